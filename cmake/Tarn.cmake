@@ -1,0 +1,36 @@
+# tarn_library(<target> SOURCES ... DEPS ... PRIVATE_DEPS ...)
+# One library per folder. The repository root is the include root, so headers are
+# included by their folder: "model/CellInfo.h".
+# QT turns on moc for the target. Libraries are unity builds (TARN_UNITY): helpers in
+# anonymous namespaces need names unique within their library.
+function(tarn_library name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# tarn_test(<target> [QT] SOURCES ... DEPS ...)
+# Tests run from the build tree with no install step. QT tests get a QApplication on the
+# offscreen platform before any test runs.
+function(tarn_test name)
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  # Test files are compiled one by one: each keeps its own anonymous namespace.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  if(ARG_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarn_qt_test_main GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE TARN_FIXTURES_DIR="${TARN_FIXTURES_DIR}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+endfunction()
