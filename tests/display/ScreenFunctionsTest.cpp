@@ -14,12 +14,8 @@ TEST(PointToControl, BothEdgesIncludedAndRelativeResult)
     QWidget child(&parent);
     child.setGeometry(10, 20, 30, 40);
     const std::tuple<TPoint, bool, TPoint> cases[] = {
-        {{10, 20}, true, {0, 0}},
-        {{40, 60}, true, {30, 40}},
-        {{25, 30}, true, {15, 10}},
-        {{9, 30}, false, {9, 30}},
-        {{41, 30}, false, {41, 30}},
-        {{25, 61}, false, {25, 61}},
+        {{10, 20}, true, {0, 0}},  {{40, 60}, true, {30, 40}},  {{25, 30}, true, {15, 10}},
+        {{9, 30}, false, {9, 30}}, {{41, 30}, false, {41, 30}}, {{25, 61}, false, {25, 61}},
     };
     for (auto [in, inside, out] : cases) {
         TPoint p = in;
@@ -57,8 +53,8 @@ TEST(ResampleImagesForDpi, StretchesAboveRatioOnePointTwo)
     ASSERT_EQ(list.Height(), 20);
     ASSERT_EQ(list.Count(), 1);
     const QImage& img = list.Image(0);
-    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0));       // stretched from the corner
-    EXPECT_EQ(qAlpha(img.pixel(19, 19)), 0);            // the olive edge is transparent
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 0, 0)); // stretched from the corner
+    EXPECT_EQ(qAlpha(img.pixel(19, 19)), 0);     // the olive edge is transparent
     EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255));
 }
 
@@ -69,8 +65,8 @@ TEST(ResampleImagesForDpi, CentresAtOldSizeUpToRatioOnePointTwo)
     ResampleImagesForDpi(list, 96, 110, false);
     ASSERT_EQ(list.Height(), 18);
     const QImage& img = list.Image(0);
-    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);            // olive border, see-through
-    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 0, 0));      // the old image starts at (1, 1)
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0);       // olive border, see-through
+    EXPECT_EQ(img.pixel(1, 1), qRgb(255, 0, 0)); // the old image starts at (1, 1)
     EXPECT_EQ(img.pixel(16, 16), qRgb(255, 255, 255));
 }
 

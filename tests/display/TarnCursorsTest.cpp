@@ -1,0 +1,68 @@
+#include "display/TarnCursors.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+using namespace tarn;
+
+namespace {
+
+TEST(TarnCursors, NineSystemCursorsAtThirtyTwoOrFortyEightPixels)
+{
+    const struct {
+        double scale;
+        int size;
+    } cases[] = {{1.0, 32}, {1.25, 32}, {1.26, 48}, {2.0, 48}};
+    for (const auto& c : cases) {
+        LoadTarnCursors(c.scale);
+        EXPECT_EQ(TarnCursorSize(), c.size) << c.scale;
+        for (int id = TarnCursorFirst; id <= TarnCursorLast; ++id) {
+            const QCursor cursor = CursorFromId(id);
+            ASSERT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+            EXPECT_EQ(cursor.pixmap().size(), QSize(c.size, c.size)) << id;
+            const QPoint hot = cursor.hotSpot();
+            EXPECT_TRUE(hot.x() >= 0 && hot.x() < c.size && hot.y() >= 0 && hot.y() < c.size);
+        }
+    }
+}
+
+TEST(TarnCursors, EachSystemCursorHasItsOwnFigure)
+{
+    LoadTarnCursors(1.0);
+    std::vector<QImage> images;
+    for (int id = TarnCursorFirst; id <= TarnCursorLast; ++id)
+        images.push_back(CursorFromId(id).pixmap().toImage());
+    for (size_t i = 0; i < images.size(); ++i) {
+        bool hasInk = false;
+        for (int y = 0; y < images[i].height() && !hasInk; ++y)
+            for (int x = 0; x < images[i].width() && !hasInk; ++x)
+                hasInk = qAlpha(images[i].pixel(x, y)) != 0;
+        EXPECT_TRUE(hasInk) << i;
+        for (size_t j = i + 1; j < images.size(); ++j)
+            EXPECT_NE(images[i], images[j]) << i << " and " << j;
+    }
+}
+
+TEST(TarnCursors, BuiltInAndUnknownIds)
+{
+    EXPECT_EQ(CursorFromId(crHourGlass).shape(), Qt::WaitCursor);
+    EXPECT_EQ(CursorFromId(crCross).shape(), Qt::CrossCursor);
+    EXPECT_EQ(CursorFromId(crDefault).shape(), Qt::ArrowCursor);
+    EXPECT_EQ(CursorFromId(4711).shape(), Qt::ArrowCursor);
+}
+
+TEST(TarnCursors, ScreenCursorOverridesUntilReset)
+{
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    SetScreenCursor(crHourGlass);
+    EXPECT_EQ(ScreenCursor(), crHourGlass);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    SetScreenCursor(crDefault);
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
