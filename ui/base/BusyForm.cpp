@@ -1,0 +1,304 @@
+#include "ui/base/BusyForm.h"
+
+#include "platform/qt/QtConvert.h"
+#include "ui/base/Hourglass.h"
+#include "ui/base/ScreenInfo.h"
+
+#include "platform/core/MsgDlg.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kBusyBorder = 8;
+constexpr int kBusyCancelRowHeight = 49;
+constexpr int kBusyGaugeRowHeight = 17;
+constexpr int kBusyGlyph = 64;
+
+} // namespace
+
+TdlgBusy::TdlgBusy(QWidget* parent)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle("Calculating");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    QFont f("Tahoma");
+    f.setPixelSize(11);
+    setFont(f);
+
+    mainPanel_ = new QFrame(this);
+    mainPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    hourglass_ = new THourglassView(mainPanel_);
+    pleaseWait_ = new QLabel("Please wait.", mainPanel_);
+    pleaseWait_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    label3_ = new QLabel(mainPanel_);
+    label3_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label3_->setWordWrap(true);
+    panel1_ = new QFrame(mainPanel_);
+    gauge1_ = new QProgressBar(panel1_);
+    gauge1_->setTextVisible(false);
+    gauge1_->setRange(0, 1);
+    gauge1_->setValue(0);
+    QPalette gp = gauge1_->palette();
+    gp.setColor(QPalette::Highlight, ToQColor(clNavy));
+    gauge1_->setPalette(gp);
+    panel1_->hide();
+
+    panel2_ = new QFrame(this);
+    btnCancel_ = new QPushButton("Cancel", panel2_);
+    btnCancel_->setAutoDefault(false);
+    lblCancel_ = new QLabel("Cancelling. Please be patient.", panel2_);
+    lblCancel_->setAlignment(Qt::AlignCenter);
+    lblCancel_->hide();
+    connect(btnCancel_, &QPushButton::clicked, this, &TdlgBusy::CancelClick);
+
+    timer1_.setInterval(500);
+    connect(&timer1_, &QTimer::timeout, this, [this] { timer1_.stop(); });
+
+    resize(396 + 2 * kBusyBorder, 225 + 2 * kBusyBorder);
+    LayoutControls();
+}
+
+void TdlgBusy::InitRun()
+{
+    executing_ = false;
+    cancelPressed_ = false;
+    startPending_ = false;
+    error_ = nullptr;
+}
+
+void TdlgBusy::PlaceWindow()
+{
+    const TScreenMetrics screen = ScreenMetrics();
+    QWidget* main = ApplicationMainForm();
+    QRect r(0, 0, width(), height());
+    if (!ScreenCenter && main != nullptr) {
+        const QRect m = main->frameGeometry();
+        r.moveTo(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
+    } else {
+        r.moveTo((screen.Width - width()) / 2, (screen.Height - height()) / 2);
+    }
+    move(r.topLeft());
+}
+
+int TdlgBusy::ProgressMax() const
+{
+    return progressMax_;
+}
+
+// A gauge whose maximum is 0 shows empty (Qt would show a running indicator for 0 to 0).
+void TdlgBusy::SetProgressMax(int value)
+{
+    if (progressMax_ == value)
+        return;
+    progressMax_ = value;
+    gauge1_->setRange(0, std::max(1, value));
+    gauge1_->setValue(std::clamp(progress_, 0, std::max(1, value)));
+}
+
+int TdlgBusy::Progress() const
+{
+    return progress_;
+}
+
+void TdlgBusy::SetProgress(int value)
+{
+    if (progress_ != value) {
+        progress_ = value;
+        gauge1_->setValue(std::clamp(value, 0, gauge1_->maximum()));
+        ProcessMessages();
+    }
+    if (useTimer_)
+        WaitForTimerTick();
+}
+
+void TdlgBusy::WaitForTimerTick()
+{
+    timer1_.start();
+    while (timer1_.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+bool TdlgBusy::ProgressVisible() const
+{
+    return !panel1_->isHidden();
+}
+
+void TdlgBusy::SetProgressVisible(bool value)
+{
+    panel1_->setVisible(value);
+    LayoutControls();
+}
+
+void TdlgBusy::SetCancelVisible(bool value)
+{
+    if (value != cancelVisible_) {
+        cancelVisible_ = value;
+        panel2_->setVisible(value);
+        resize(width(), height() + (value ? kBusyCancelRowHeight : -kBusyCancelRowHeight));
+        LayoutControls();
+    }
+    lblCancel_->hide();
+    btnCancel_->show();
+}
+
+void TdlgBusy::SetFormStyle(TFormStyle style)
+{
+    formStyle_ = style;
+    const bool onTop = style == fsStayOnTop;
+    if (onTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (shown)
+            show();
+    }
+}
+
+std::string TdlgBusy::StatusMessage() const
+{
+    return FromQString(label3_->text());
+}
+
+void TdlgBusy::SetStatusMessage(const std::string& text)
+{
+    label3_->setText(ToQString(text));
+    label3_->setGeometry(0, label3_->y(), mainPanel_->contentsRect().width(), label3_->height());
+    ProcessMessages();
+}
+
+void TdlgBusy::PostStart()
+{
+    if (startPending_)
+        return;
+    startPending_ = true;
+    QMetaObject::invokeMethod(this, &TdlgBusy::StartWork, Qt::QueuedConnection);
+}
+
+std::exception_ptr TdlgBusy::TakeException()
+{
+    std::exception_ptr e = error_;
+    error_ = nullptr;
+    return e;
+}
+
+void TdlgBusy::CancelClick()
+{
+    cancelPressed_ = true;
+    lblCancel_->show();
+    btnCancel_->hide();
+    ProcessMessages();
+}
+
+// Showing a modal window activates it; the window system's own activation event may follow
+// later and is the same activation, so only an activation after a deactivation counts again.
+void TdlgBusy::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    active_ = true;
+    FormActivate();
+}
+
+bool TdlgBusy::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (isVisible() && !active_) {
+            active_ = true;
+            FormActivate();
+        }
+        break;
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        active_ = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(event);
+}
+
+// Every activation: a window whose work has not started yet gets its start message.
+void TdlgBusy::FormActivate()
+{
+    lblCancel_->hide();
+    if (!executing_ && !startPending_)
+        PostStart();
+}
+
+void TdlgBusy::StartWork()
+{
+    startPending_ = false;
+    if (!OnExecute || executing_) {
+        done(mrAbort);
+        return;
+    }
+    executing_ = true;
+    try {
+        OnExecute(this);
+    } catch (...) {
+        cancelPressed_ = true;
+        error_ = std::current_exception();
+        done(mrAbort);
+    }
+}
+
+void TdlgBusy::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    done(mrCancel);
+}
+
+void TdlgBusy::reject()
+{
+    if (btnCancel_->isVisibleTo(this) && cancelVisible_)
+        btnCancel_->click();
+}
+
+void TdlgBusy::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutControls();
+}
+
+void TdlgBusy::LayoutControls()
+{
+    const QRect client = rect().adjusted(kBusyBorder, kBusyBorder, -kBusyBorder, -kBusyBorder);
+    int bottom = client.bottom() + 1;
+    if (cancelVisible_) {
+        panel2_->setGeometry(client.left(), bottom - kBusyCancelRowHeight, client.width(),
+                             kBusyCancelRowHeight);
+        bottom -= kBusyCancelRowHeight;
+        const int bw = 75;
+        const int bh = 25;
+        btnCancel_->setGeometry((client.width() - bw) / 2, (kBusyCancelRowHeight - bh) / 2, bw, bh);
+        lblCancel_->setGeometry(0, 0, client.width(), kBusyCancelRowHeight);
+    }
+    mainPanel_->setGeometry(client.left(), client.top(), client.width(), bottom - client.top());
+    const QRect inner = mainPanel_->contentsRect();
+    const int w = inner.width();
+    hourglass_->setGeometry(inner.left() + (w - kBusyGlyph) / 2, inner.top() + 8, kBusyGlyph,
+                            kBusyGlyph);
+    pleaseWait_->setGeometry(inner.left(), 8 + kBusyGlyph + 4, w, 18);
+    const int gaugeTop = inner.bottom() + 1 - kBusyGaugeRowHeight - 8;
+    const int statusTop = pleaseWait_->geometry().bottom() + 5;
+    const int statusBottom = panel1_->isHidden() ? inner.bottom() - 4 : gaugeTop - 4;
+    label3_->setGeometry(inner.left(), statusTop, w, std::max(0, statusBottom - statusTop));
+    panel1_->setGeometry(inner.left() + 8, gaugeTop, std::max(0, w - 16), kBusyGaugeRowHeight);
+    gauge1_->setGeometry(0, 0, panel1_->width(), kBusyGaugeRowHeight);
+}
+
+} // namespace tarn

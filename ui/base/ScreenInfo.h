@@ -1,0 +1,43 @@
+#pragma once
+// The screen as forms see it: resolution, size and desktop (work) area in logical pixels,
+// and the application's main form. Tests and hosts replace the metrics so that resolution-
+// dependent behaviour (saved window bounds, wide message boxes) does not depend on the
+// machine.
+
+#include "platform/core/Geometry.h"
+
+class QWidget;
+
+namespace tarn {
+
+struct TScreenMetrics {
+    int PixelsPerInch = 96;
+    int Width = 1024;
+    int Height = 768;
+    // The desktop rectangle: the screen without task bars and panels.
+    TRect WorkArea{0, 0, 1024, 768};
+};
+
+// The replaced metrics when a ScopedScreenMetrics is alive, else the primary screen's.
+TScreenMetrics ScreenMetrics();
+
+class ScopedScreenMetrics {
+public:
+    explicit ScopedScreenMetrics(const TScreenMetrics& metrics);
+    ~ScopedScreenMetrics();
+    ScopedScreenMetrics(const ScopedScreenMetrics&) = delete;
+    ScopedScreenMetrics& operator=(const ScopedScreenMetrics&) = delete;
+
+private:
+    bool hadSaved_;
+    TScreenMetrics saved_;
+};
+
+// The window that "centred over the application's main form" refers to; none by default.
+QWidget* ApplicationMainForm();
+void SetApplicationMainForm(QWidget* form);
+
+// Lets pending window events run (the class library's ProcessMessages).
+void ProcessMessages();
+
+} // namespace tarn
