@@ -2,6 +2,8 @@
 
 #include "platform/core/Exception.h"
 
+#include <string>
+
 namespace tarn {
 
 // A malformed takeoff text.
@@ -14,6 +16,32 @@ public:
 class eCellRefException : public Exception {
 public:
     using Exception::Exception;
+};
+
+// The string list's own index error: "List index out of bounds (5)".
+class EStringListError : public Exception {
+public:
+    using Exception::Exception;
+    static EStringListError IndexOutOfBounds(int index)
+    {
+        return EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    }
+};
+
+// The generic list's index error, "Argument out of range".
+class EArgumentOutOfRangeException : public Exception {
+public:
+    EArgumentOutOfRangeException() : Exception("Argument out of range") {}
+};
+
+// The standard integer conversion error: "'abc' is not a valid integer value".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    static EConvertError NotAnInteger(const std::string& text)
+    {
+        return EConvertError("'" + text + "' is not a valid integer value");
+    }
 };
 
 } // namespace tarn

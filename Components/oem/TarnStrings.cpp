@@ -115,6 +115,11 @@ std::string AfterTag(std::string_view tag, std::string_view data)
 
 std::string FormatSignificant(double value, int digits)
 {
+    return FormatSignificant(value, digits, FormatSettings());
+}
+
+std::string FormatSignificant(double value, int digits, const TFormatSettings& fs)
+{
     assert(digits >= 1);
     if (value == 0)
         value = 0; // drops the sign of a negative zero
@@ -133,7 +138,7 @@ std::string FormatSignificant(double value, int digits)
         res = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::fixed, 0);
     }
     std::string out(buf, res.ec == std::errc() ? res.ptr : buf);
-    char sep = FormatSettings().DecimalSeparator;
+    char sep = fs.DecimalSeparator;
     if (sep != '.')
         for (char& c : out)
             if (c == '.')

@@ -3,6 +3,8 @@
 // Readers take fields from the left with NextCommaToken, so a field missing at the end of a
 // line reads as "" and the reader's default applies. Texts are UTF-8.
 
+#include "Components/oem/FormatSettings.h"
+
 #include <string>
 #include <string_view>
 
@@ -46,6 +48,9 @@ std::string AfterTag(std::string_view tag, std::string_view data);
 // Value with `digits` significant digits (digits >= 1, asserted); halves to even, the
 // process-wide decimal separator.
 std::string FormatSignificant(double value, int digits);
+// The same with the decimal separator of `fs` (comma-separated stored texts pass
+// TFormatSettings::Invariant()).
+std::string FormatSignificant(double value, int digits, const TFormatSettings& fs);
 
 // Length in UTF-16 code units, the unit of the stored texts' length limits.
 size_t Utf16Length(std::string_view s);

@@ -168,6 +168,13 @@ TEST(FormatSignificant, UsesTheProcessWideSeparator)
     EXPECT_EQ(FormatSignificant(123.456, 4), "123,5");
 }
 
+TEST(FormatSignificant, GivenSettingsOverrideTheProcessWideOnes)
+{
+    ScopedFormatSettings pin({',', '.'});
+    EXPECT_EQ(FormatSignificant(-1, 4, TFormatSettings::Invariant()), "-1.000");
+    EXPECT_EQ(FormatSignificant(0.5, 2, TFormatSettings{';', ' '}), "0;50");
+}
+
 TEST(Utf16, LengthCountsCodeUnits)
 {
     EXPECT_EQ(Utf16Length("abc"), 3u);
