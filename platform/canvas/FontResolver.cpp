@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QString>
 
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -37,9 +38,11 @@ TResolvedFamily Lookup(const std::string& family)
     return {QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString(), false};
 }
 
-const TResolvedFamily& Resolved(const std::string& family)
+TResolvedFamily Resolved(const std::string& family)
 {
+    static std::mutex mutex;
     static std::unordered_map<std::string, TResolvedFamily> cache;
+    std::lock_guard lock(mutex);
     auto it = cache.find(family);
     if (it == cache.end())
         it = cache.emplace(family, Lookup(family)).first;

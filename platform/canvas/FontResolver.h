@@ -1,7 +1,7 @@
 #pragma once
 // Maps a requested font family to an installed one, the same way on every machine (see
-// FontStandIns.h). Needs a running QGuiApplication; answers are cached per name. Call on the
-// user-interface thread.
+// FontStandIns.h). Needs a running QGuiApplication; answers are cached per name, and both
+// functions may be called from any thread (pages may be rendered on workers).
 
 #include <string>
 

@@ -361,7 +361,9 @@ struct TPainterCanvas::TImpl {
         font.setItalic(style.Italic);
         font.setUnderline(style.Underline);
         font.setStrikeOut(style.StrikeOut);
+        // Unhinted outlines and grey smoothing look the same on every screen and printout.
         font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::NoSubpixelAntialias);
         return font;
     }
 
