@@ -1,0 +1,95 @@
+#pragma once
+// Draws the sources of a layout with a QPainter. The mapping from rotated drawing
+// coordinates to painter coordinates is screen = (OffsetX + x * ScaleX, OffsetY - y * ScaleY).
+// Only what meets the clip rectangle is drawn (through the blocks' spatial indexes);
+// entities smaller than a pixel become a dot.
+
+#include "platform/cad/CadScene.h"
+#include "platform/cad/TsgCADImage.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPen>
+#include <QRectF>
+#include <QVector>
+
+class QPainter;
+class QPainterPath;
+
+namespace tarn {
+
+struct TCadRenderSettings {
+    bool LineWeights = true;
+    bool WinEllipse = true;
+    bool Hatches = true;
+    TsgDXFDrawMode Mode = dmNormal;
+    TColor Background = clWhite;
+    TColor Default = clBlack;
+};
+
+class TCadRenderer {
+public:
+    TCadRenderer(QPainter& painter, const TCadRenderSettings& settings, double scaleX,
+                 double scaleY, double offsetX, double offsetY, const QRectF& clip);
+    ~TCadRenderer();
+    TCadRenderer(const TCadRenderer&) = delete;
+    TCadRenderer& operator=(const TCadRenderer&) = delete;
+
+    void DrawSource(const TCadSource& source);
+
+private:
+    // Block coordinates to painter coordinates (plan: Z is dropped).
+    struct TAffine {
+        double A = 1, B = 0, C = 0, D = 1, E = 0, F = 0;
+        QPointF Map(const TFPoint& p) const
+        {
+            return {A * p.X + C * p.Y + E, B * p.X + D * p.Y + F};
+        }
+        QPointF MapVector(double x, double y) const { return {A * x + C * y, B * x + D * y}; }
+        double Det() const { return A * D - B * C; }
+        double MaxScale() const;
+    };
+    TAffine AffineOf(const TFMatrix& m) const;
+
+    bool Visit(TsgDXFEntity& e, const TsgCADIterate& params);
+    void DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QColor& color, double width);
+    void UsePen(const QColor& color, double width);
+    void Flush();
+    void Line(const QPointF& p, const QPointF& q);
+    void Polyline(const std::vector<QPointF>& pts);
+    void Dot(const QPointF& p);
+    void DrawPoints(const std::vector<TFPoint>& pts, const TAffine& a, bool close);
+    void DrawCircle(const TsgDXFCircle& c, const TAffine& a);
+    void DrawPolyline(const TsgDXFPolyline& p, const TAffine& a);
+    void DrawText(const std::string& text, const QPointF& origin, const QPointF& along,
+                  const QPointF& up, const QColor& color);
+    void DrawTextEntity(const TsgDXFText& t, const TAffine& a, const QColor& color);
+    void DrawMText(const TsgDXFMText& t, const TAffine& a, const QColor& color);
+    void DrawFill(const TsgCADPolyPolygon& p, const TAffine& a, const QColor& color);
+    void DrawPattern(const TsgCADHatch& h, const TAffine& a, const QColor& color,
+                     const QPainterPath& outline);
+    void DrawImage(const TsgDXFImageEnt& img, const TAffine& a, const QColor& color);
+    void DrawLeader(const TsgDXFLeader& l, const TAffine& a, const QColor& color);
+    QColor ColorOf(int32_t color) const;
+    double WidthOf(int16_t lineWeight) const;
+    double TextWidth(const std::string& text, double height) const;
+
+    QPainter& painter_;
+    TCadRenderSettings settings_;
+    double sx_, sy_, ox_, oy_;
+    QRectF clip_;
+    // The clip grown a little: what lies outside it is not drawn at all.
+    QRectF guard_;
+    TCadBox clipBox_;
+    const TCadSource* source_ = nullptr;
+    QColor penColor_;
+    double penWidth_ = -1;
+    QVector<QLineF> lines_;
+    QVector<QPointF> dots_;
+    QFont font_;
+    QFontMetricsF metrics_;
+    double capHeight_;
+    double dpi_;
+};
+
+} // namespace tarn

@@ -1,0 +1,96 @@
+#include "platform/cad/CadScene.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace tarn {
+
+bool TCadSource::Frozen(const TsgDXFLayer* layer) const
+{
+    if (!FrozenLayers || !layer)
+        return false;
+    return std::find(FrozenLayers->begin(), FrozenLayers->end(), layer) != FrozenLayers->end();
+}
+
+bool TCadSource::InsideClip(double x, double y) const
+{
+    if (Clip.size() < 3)
+        return true;
+    // Even-odd crossing test.
+    bool inside = false;
+    for (size_t i = 0, j = Clip.size() - 1; i < Clip.size(); j = i++) {
+        const TFPoint& a = Clip[i];
+        const TFPoint& b = Clip[j];
+        if ((a.Y > y) != (b.Y > y) && x < (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X)
+            inside = !inside;
+    }
+    return inside;
+}
+
+std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLayout& layout,
+                                      const TFMatrix& rotation)
+{
+    std::vector<TCadSource> sources;
+    if (!layout.Block)
+        return sources;
+    TCadSource own;
+    own.Block = layout.Block;
+    own.Matrix = rotation;
+    sources.push_back(own);
+    if (layout.IsModel())
+        return sources;
+    for (const auto& e : layout.Block->Entities) {
+        if (e->Kind() != ekViewport)
+            continue;
+        const auto& vp = static_cast<const TsgDXFViewport&>(*e);
+        if (!vp.ShowsModel() || vp.Invisible || (vp.Layer && vp.Layer->Frozen))
+            continue;
+        TCadSource view;
+        view.Block = db.ModelLayout().Block;
+        view.Matrix = FMatMultiply(vp.ModelToPaper(), rotation);
+        double hw = vp.Width / 2, hh = vp.Height / 2;
+        for (auto [dx, dy] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}})
+            view.Clip.push_back(
+                FMatTransform(rotation, {vp.PaperCenter.X + dx, vp.PaperCenter.Y + dy, 0}));
+        view.FrozenLayers = &vp.FrozenLayers;
+        sources.push_back(std::move(view));
+    }
+    return sources;
+}
+
+namespace cad_scene_detail {
+
+bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEntity& e)
+{
+    if (e.Invisible)
+        return false;
+    for (const TsgDXFLayer* l : params.InsertLayers)
+        if (l && (l->Frozen || source.Frozen(l)))
+            return false;
+    const TsgDXFLayer* layer = params.EntityLayer(e);
+    if (!layer)
+        return true;
+    return layer->Visible && !layer->Frozen && !source.Frozen(layer);
+}
+
+void EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out)
+{
+    out.clear();
+    const auto& entities = block.DrawnEntities();
+    if (!blockBox.Valid())
+        return;
+    const TCadBox& all = block.Box();
+    bool whole = all.Valid() && blockBox.Left <= all.Left && blockBox.Right >= all.Right &&
+                 blockBox.Bottom <= all.Bottom && blockBox.Top >= all.Top;
+    if (whole || entities.size() <= 32) {
+        out.resize(entities.size());
+        std::iota(out.begin(), out.end(), 0u);
+        return;
+    }
+    block.Index().Query(blockBox, [&](uint32_t id) { out.push_back(id); });
+    std::sort(out.begin(), out.end());
+}
+
+} // namespace cad_scene_detail
+
+} // namespace tarn

@@ -1,0 +1,94 @@
+#pragma once
+// What a layout shows, as blocks placed in rotated drawing coordinates: the layout's own
+// block and, for a paper layout, model space through each of its viewports (clipped to the
+// viewport and without the layers frozen there). Drawing and snapping both walk these.
+
+#include "platform/cad/TsgDXFConverter.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tarn {
+
+struct TCadSource {
+    const TsgDXFBlock* Block = nullptr;
+    // Block coordinates to rotated drawing coordinates.
+    TFMatrix Matrix;
+    // Outline (rotated drawing coordinates) outside which nothing of the source shows;
+    // empty for no limit.
+    std::vector<TFPoint> Clip;
+    const std::vector<TsgDXFLayer*>* FrozenLayers = nullptr;
+
+    bool Frozen(const TsgDXFLayer* layer) const;
+    bool InsideClip(double x, double y) const;
+};
+
+std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLayout& layout,
+                                      const TFMatrix& rotation);
+
+// Walks the entities of a source's block that may meet `box` (rotated drawing coordinates)
+// in drawing order, descending into inserts: visit(entity, params) for every entity on a
+// shown layer. Inserts are visited themselves (before their contents) so callers can use
+// their insertion point; visit returns false to skip an insert's contents.
+template <typename Visit>
+void WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
+
+namespace cad_scene_detail {
+
+bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEntity& e);
+// The entity positions of the block meeting the query box (block coordinates), in order.
+void EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
+
+template <typename Visit>
+void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADIterate& params,
+               const TCadBox& box, Visit& visit)
+{
+    TFMatrix inverse;
+    if (!FMatInverse(params.Matrix, inverse))
+        return;
+    TCadBox local = box.Transformed(inverse);
+    std::vector<uint32_t> ids;
+    EntitiesIn(block, local, ids);
+    const auto& entities = block.DrawnEntities();
+    for (uint32_t id : ids) {
+        TsgDXFEntity& e = *entities[id];
+        if (!Shown(source, params, e))
+            continue;
+        if (!visit(e, params))
+            continue;
+        if (e.Kind() != ekInsert && e.Kind() != ekDimension)
+            continue;
+        const auto& insert = static_cast<const TsgDXFInsert&>(e);
+        if (!insert.Block || params.Depth >= MaxInsertDepth)
+            continue;
+        TsgCADIterate inner;
+        inner.Insert = &insert;
+        inner.InsertLayer = params.EntityLayer(insert);
+        inner.InsertColor = params.EntityColor(insert);
+        inner.InsertLineWeight = params.EntityLineWeight(insert);
+        inner.InsertLayers = params.InsertLayers;
+        inner.InsertLayers.push_back(inner.InsertLayer);
+        inner.Depth = params.Depth + 1;
+        int cols = std::max(1, insert.ColCount);
+        int rows = std::max(1, insert.RowCount);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
+                WalkBlock(source, *insert.Block, inner, box, visit);
+            }
+    }
+}
+
+} // namespace cad_scene_detail
+
+template <typename Visit>
+void WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit)
+{
+    if (!source.Block)
+        return;
+    TsgCADIterate params;
+    params.Matrix = source.Matrix;
+    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit);
+}
+
+} // namespace tarn

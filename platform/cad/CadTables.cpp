@@ -1,0 +1,101 @@
+#include "platform/cad/CadTables.h"
+
+#include "platform/cad/TsgDXFConverter.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <filesystem>
+
+namespace tarn {
+
+TColor TsgDXFLayer::ColorValue() const
+{
+    return IsTrueColor(Color) ? (Color & 0x00FFFFFF) : IndexToColor(Color);
+}
+
+TsgDXFBlock::TsgDXFBlock() = default;
+TsgDXFBlock::~TsgDXFBlock() = default;
+
+const std::vector<std::unique_ptr<TsgDXFEntity>>& TsgDXFBlock::DrawnEntities() const
+{
+    if (XRef)
+        return XRef->ModelLayout().Block->Entities;
+    return Entities;
+}
+
+const TCadBox& TsgDXFBlock::Box() const
+{
+    if (boxValid_ || computing_)
+        return box_;
+    computing_ = true;
+    TCadBox b;
+    for (const auto& e : DrawnEntities())
+        if (!e->Invisible)
+            b.Add(e->Box());
+    box_ = b;
+    boxValid_ = true;
+    computing_ = false;
+    return box_;
+}
+
+const TCadSpatialIndex& TsgDXFBlock::Index() const
+{
+    if (indexValid_)
+        return index_;
+    std::vector<TCadSpatialIndex::Item> items;
+    const auto& entities = DrawnEntities();
+    items.reserve(entities.size());
+    for (size_t i = 0; i < entities.size(); ++i) {
+        TCadBox b = entities[i]->Box();
+        if (b.Valid())
+            items.push_back(TCadSpatialIndex::MakeItem(b, static_cast<uint32_t>(i)));
+    }
+    index_.Build(std::move(items));
+    indexValid_ = true;
+    return index_;
+}
+
+void TsgDXFBlock::Changed()
+{
+    boxValid_ = false;
+    indexValid_ = false;
+    index_.Clear();
+}
+
+TFRect TsgDXFVport::ViewRect() const
+{
+    double hw = ViewHeight * ViewAspectRatio / 2;
+    double hh = ViewHeight / 2;
+    return MakeFRect(ViewCenter.X - hw, ViewCenter.Y + hh, ViewCenter.X + hw, ViewCenter.Y - hh);
+}
+
+TsgDXFImageDef::TsgDXFImageDef() = default;
+TsgDXFImageDef::~TsgDXFImageDef() = default;
+
+bool TsgDXFImageDef::Loaded() const
+{
+    return picture_ && !picture_->isNull();
+}
+
+bool TsgDXFImageDef::Loads(const std::string& baseFolder)
+{
+    picture_.reset();
+    std::string name = FileName;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    std::filesystem::path path(name);
+    if (path.is_relative() && !baseFolder.empty())
+        path = std::filesystem::path(baseFolder) / path;
+    std::error_code ec;
+    if (name.empty() || !std::filesystem::is_regular_file(path, ec))
+        return false;
+    QImageReader reader(QString::fromStdString(path.string()));
+    auto image = std::make_unique<QImage>(reader.read());
+    if (image->isNull())
+        return false;
+    picture_ = std::move(image);
+    return true;
+}
+
+} // namespace tarn

@@ -1,0 +1,66 @@
+#pragma once
+// The (group code, value) pairs of a DXF file, from its ASCII or binary form. Values are
+// views into the file's bytes, which must outlive the groups.
+//
+// ASCII files hold each pair on two lines, the code right-aligned:
+//   " 10"
+//   "12.5"
+// Binary files start "AutoCAD Binary DXF\r\n\x1a\0" and hold each code in one byte (R12)
+// or two (later versions), followed by its value in the type the code implies.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarn {
+
+class TDxfGroupReader;
+
+struct TDxfGroup {
+    int Code = 0;
+    // The value's text (ASCII files, and strings of binary files).
+    std::string_view Text;
+    // The value of a numeric group of a binary file.
+    double Number = 0;
+    bool Binary = false;
+    // Line of the value (ASCII) or byte offset of the group (binary), for messages.
+    int64_t Pos = 0;
+    const TDxfGroupReader* Reader = nullptr;
+
+    // Numeric values; a text that is no number raises the reader's error naming the line.
+    double AsDouble() const;
+    int AsInt() const;
+    int64_t AsInt64() const;
+    // A handle (hexadecimal text).
+    uint64_t AsHandle() const;
+    std::string_view AsText() const { return Text; }
+};
+
+class TDxfGroupReader {
+public:
+    virtual ~TDxfGroupReader() = default;
+    // False at the end of the data.
+    virtual bool Next(TDxfGroup& group) = 0;
+    // A group's place for messages: "line 12" or "byte 480".
+    virtual std::string Where(int64_t pos) const = 0;
+    // Raises eCADReadException: Cannot read the drawing "<file>": <message> at <where>.
+    [[noreturn]] void Fail(int64_t pos, const std::string& message) const;
+    [[noreturn]] void Fail(const TDxfGroup& group, const std::string& message) const
+    {
+        Fail(group.Pos, message);
+    }
+
+    // ASCII or binary by the file's first bytes.
+    static std::unique_ptr<TDxfGroupReader> Open(std::string_view data,
+                                                 const std::string& fileName);
+    static bool IsBinary(std::string_view data);
+
+protected:
+    explicit TDxfGroupReader(std::string fileName) : fileName_(std::move(fileName)) {}
+
+private:
+    std::string fileName_;
+};
+
+} // namespace tarn

@@ -1,0 +1,116 @@
+#pragma once
+// Internal to the DXF reader: the pass over a file's groups that fills a database.
+// Sections are read in file order; names and handles that may refer forwards (block
+// names of inserts, layer handles of viewports, image definitions) are settled at the end.
+
+#include "platform/cad/DxfGroupReader.h"
+#include "platform/cad/TsgDXFConverter.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tarn {
+
+class TDxfParser {
+public:
+    TDxfParser(TDxfGroupReader& reader, TsgDXFConverter& db);
+    void Run();
+
+private:
+    // One record: the groups after a "0" group up to the next one, without the groups of
+    // "{...}" application sections; extended data (codes 1000 and up) is kept apart.
+    struct TRecord {
+        std::string_view Type;
+        int64_t Pos = 0;
+        std::vector<TDxfGroup> Groups;
+        std::vector<TDxfGroup> XData;
+        const TDxfGroup* Find(int code) const;
+        std::string_view Text(int code, std::string_view def = {}) const;
+        double Double(int code, double def = 0) const;
+        int Int(int code, int def = 0) const;
+        TFPoint Point(int xCode, TFPoint def = {}) const;
+    };
+
+    bool Read(TDxfGroup& g);
+    void Unread(const TDxfGroup& g);
+    // After a "0" group: collects the record of that type.
+    void CollectRecord(const TDxfGroup& zero, TRecord& record);
+    std::string Str(std::string_view raw) const;
+
+    void ReadHeader();
+    void ReadTables();
+    void ReadBlocks();
+    void ReadEntities();
+    void ReadObjects();
+    void SkipSection();
+    void Finish();
+
+    void ReadLayer(const TRecord& r);
+    void ReadVPort(const TRecord& r);
+    void ReadLayout(const TRecord& r);
+    void ReadImageDef(const TRecord& r);
+
+    // Entities (DxfEntityReader.cpp). `target` receives the entity; paper-space entities of
+    // the entities section go to the paper block instead.
+    void AddEntity(const TRecord& r, TsgDXFBlock& target);
+    void ApplyCommon(const TRecord& r, TsgDXFEntity& e);
+    // Ends an open polyline (adding it to its block) or attribute list.
+    void EndSequence();
+    std::unique_ptr<TsgDXFEntity> MakePoint(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeLine(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeSolid(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeFace(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeCircle(const TRecord& r, bool arc);
+    std::unique_ptr<TsgDXFEntity> MakeEllipse(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeLWPolyline(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeSpline(const TRecord& r);
+    void FillText(const TRecord& r, TsgDXFText& t);
+    std::unique_ptr<TsgDXFEntity> MakeMText(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeHatch(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeInsert(const TRecord& r, bool dimension);
+    std::unique_ptr<TsgDXFEntity> MakeLeader(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeViewport(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeImage(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeProxy(const TRecord& r);
+    void StartPolyline(const TRecord& r, TsgDXFBlock& target);
+    void AddVertex(const TRecord& r);
+
+    TDxfGroupReader& reader_;
+    TsgDXFConverter& db_;
+    TDxfGroup pending_;
+    bool hasPending_ = false;
+    bool ansi_ = true;
+    int tileMode_ = 1;
+    TRecord record_;
+    TsgDXFBlock* paperBlock_ = nullptr;
+    // The layer of the previous entity, looked up again only when the name changes.
+    std::string lastLayerRaw_;
+    TsgDXFLayer* lastLayer_ = nullptr;
+
+    // An old-style polyline collects its vertices until SEQEND; an insert its attributes.
+    std::unique_ptr<TsgDXFPolyline> polyline_;
+    TsgDXFBlock* polylineTarget_ = nullptr;
+    TFPoint polylineExtrusion_{0, 0, 1};
+    std::vector<TFPoint> faceVertices_;
+    TsgDXFInsert* attribOwner_ = nullptr;
+
+    std::unordered_map<uint64_t, TsgDXFLayer*> layerHandles_;
+    std::unordered_map<uint64_t, std::string> blockRecordNames_;
+    std::unordered_map<uint64_t, TsgDXFBlock*> blockOwners_;
+    std::unordered_map<uint64_t, TsgDXFImageDef*> imageDefHandles_;
+    struct TLayoutRecord {
+        std::string Name;
+        int TabOrder = 0;
+        uint64_t BlockRecord = 0;
+        TCadBox Limits;
+    };
+    std::vector<TLayoutRecord> layouts_;
+    std::vector<std::pair<TsgDXFInsert*, std::string>> insertBlocks_;
+    std::vector<std::pair<TsgDXFViewport*, std::vector<uint64_t>>> viewportLayerHandles_;
+    std::vector<std::pair<TsgDXFViewport*, std::vector<std::string>>> viewportLayerNames_;
+    std::vector<std::pair<TsgDXFImageEnt*, uint64_t>> imageRefs_;
+};
+
+} // namespace tarn

@@ -1,0 +1,158 @@
+#include "platform/cad/TsgCADImage.h"
+
+#include "platform/cad/CadRenderer.h"
+#include "platform/cad/CadSnapper.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <cmath>
+#include <limits>
+
+namespace tarn {
+namespace {
+
+int ClampToInt(double v)
+{
+    if (!(v > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (!(v < std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::nearbyint(v));
+}
+
+} // namespace
+
+TsgCADImage::TsgCADImage(std::unique_ptr<TsgDXFConverter> converter)
+    : converter_(std::move(converter)),
+      layout_(&converter_->Layouts(converter_->DefaultLayoutIndex()))
+{
+    GetExtents();
+}
+
+TsgCADImage::~TsgCADImage() = default;
+
+void TsgCADImage::SetCurrentLayout(TsgDXFLayout& layout)
+{
+    layout_ = &layout;
+    GetExtents();
+}
+
+void TsgCADImage::GetExtents()
+{
+    TCadBox box = converter_->LayoutBox(*layout_);
+    if (!box.Valid())
+        box = layout_->Limits.Valid() ? layout_->Limits : TCadBox::Of(0, 0, 1, 1);
+    box = box.Transformed(rotation_);
+    pureExtents_ = box.ToFRect();
+    double margin = std::max(box.Width(), box.Height()) * 0.01;
+    if (!(margin > 0))
+        margin = 1;
+    box.Grow(margin);
+    extents_ = box.ToFRect();
+}
+
+void TsgCADImage::Rotate(TsgAxis axis, double degrees)
+{
+    if (axis != axisZ || degrees == 0)
+        return;
+    rotation_ = FMatMultiply(rotation_, FMatRotateZ(degrees));
+    // Quarter turns compose exactly; rounding noise of other angles is cut off.
+    for (auto& row : rotation_.E)
+        for (double& v : row)
+            if (std::fabs(v) < 1e-15)
+                v = 0;
+    GetExtents();
+}
+
+void TsgCADImage::RotDefault()
+{
+    rotation_ = FMatIdentity();
+    GetExtents();
+}
+
+TPoint TsgCADImage::GetPoint(const TFPoint& p) const
+{
+    double w = AbsWidth(), h = AbsHeight();
+    double sx = w > 0 ? (drawRect_.Right - drawRect_.Left) / w : 0;
+    double sy = h > 0 ? (drawRect_.Bottom - drawRect_.Top) / h : 0;
+    return {ClampToInt(drawRect_.Left + (p.X - extents_.TopLeft.X) * sx),
+            ClampToInt(drawRect_.Top + (extents_.TopLeft.Y - p.Y) * sy)};
+}
+
+TFPoint TsgCADImage::ScreenToDrawing(double x, double y) const
+{
+    double w = AbsWidth(), h = AbsHeight();
+    double sx = w > 0 ? (drawRect_.Right - drawRect_.Left) / w : 0;
+    double sy = h > 0 ? (drawRect_.Bottom - drawRect_.Top) / h : 0;
+    return {sx != 0 ? extents_.TopLeft.X + (x - drawRect_.Left) / sx : extents_.TopLeft.X,
+            sy != 0 ? extents_.TopLeft.Y - (y - drawRect_.Top) / sy : extents_.TopLeft.Y, 0};
+}
+
+void TsgCADImage::DrawRect(QPainter& painter, const TFRect& source, const QRectF& dest)
+{
+    TCadBox src = TCadBox::FromFRect(source);
+    if (!src.Valid() || src.Width() <= 0 || src.Height() <= 0 || dest.isEmpty())
+        return;
+    double sx = dest.width() / src.Width();
+    double sy = dest.height() / src.Height();
+    double left = dest.left(), top = dest.top();
+    if (!Stretch) {
+        double s = std::min(sx, sy);
+        left += (dest.width() - src.Width() * s) / 2;
+        top += (dest.height() - src.Height() * s) / 2;
+        sx = sy = s;
+    }
+    Render(painter, sx, sy, left - src.Left * sx, top + src.Top * sy, dest);
+}
+
+void TsgCADImage::Draw(QPainter& painter, const TF2DRect& pictureRect, const QRectF& clip)
+{
+    double w = AbsWidth(), h = AbsHeight();
+    double pw = pictureRect.Right - pictureRect.Left;
+    double ph = pictureRect.Bottom - pictureRect.Top;
+    if (!(w > 0) || !(h > 0) || !(pw > 0) || !(ph > 0))
+        return;
+    double sx = pw / w, sy = ph / h;
+    Render(painter, sx, sy, pictureRect.Left - extents_.TopLeft.X * sx,
+           pictureRect.Top + extents_.TopLeft.Y * sy, clip);
+}
+
+void TsgCADImage::Render(QPainter& painter, double sx, double sy, double ox, double oy,
+                         const QRectF& clip)
+{
+    if (OnBeforeDraw)
+        OnBeforeDraw(this);
+    if (!CustomDraw) {
+        TCadRenderSettings settings;
+        settings.LineWeights = IsShowLineWeight;
+        settings.WinEllipse = UseWinEllipse;
+        settings.Hatches = DrawHatches;
+        settings.Mode = DrawMode;
+        settings.Background = BackgroundColor;
+        settings.Default = DefaultColor;
+        QRectF visible = clip;
+        if (painter.hasClipping())
+            visible = visible.intersected(painter.clipBoundingRect());
+        painter.save();
+        painter.setClipRect(clip, Qt::IntersectClip);
+        {
+            TCadRenderer renderer(painter, settings, sx, sy, ox, oy, visible);
+            for (const TCadSource& s : LayoutSources(*converter_, *layout_, rotation_))
+                renderer.DrawSource(s);
+        }
+        painter.restore();
+    }
+    if (OnAfterDraw)
+        OnAfterDraw(this);
+}
+
+std::optional<TFClosestPoint> TsgCADImage::Snap(const TFPoint& point, double radius,
+                                                TObjectSnapMask mask, const TFPoint* from) const
+{
+    TCadSnapper snapper(point, radius, mask, from);
+    for (const TCadSource& s : LayoutSources(*converter_, *layout_, rotation_))
+        snapper.Walk(s);
+    return snapper.Result();
+}
+
+} // namespace tarn
