@@ -1,0 +1,130 @@
+#pragma once
+// The PDF library of the system: open documents, numbered by ID from 1 in load order and
+// never reused, with one selected document and one selected page in it. It reads the page
+// tree, boxes and rotation, decoded page content, resources and optional content (qpdf),
+// and renders a page or a rectangle of it at a resolution (Qt PDF). Results follow the
+// library convention the callers rely on: 1 success, 0 failure, with LastErrorCode or
+// LastRenderError telling why.
+//
+// Optional-content groups have IDs 1..OptionalContentGroupCount, their positions in the
+// catalog's /OCProperties /OCGs array. Visibility set here is applied to rendering by
+// writing the group states into the default configuration (/OCProperties /D) of a copy of
+// the document that the renderer reads.
+
+#include "platform/pdf/PdfObject.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarn {
+
+// One item of a configuration's "Order" array, nested arrays flattened in order.
+struct TPdfOCGConfigOrderItem {
+    int ItemType = 0;      // 1 optional-content group, 2 label string, 0 anything else
+    TPdfObject ItemOCG;    // the group (type 1)
+    std::string ItemLabel; // the group's /Name or the label text, UTF-8
+    int ItemLevel = 0;     // nesting level, the top array being the starting level
+};
+using TPdfOCGConfigOrderItems = std::vector<TPdfOCGConfigOrderItem>;
+
+// One group of the default view, in /OCGs order.
+struct TPdfOCGState {
+    std::string OCGIndRef; // "12 0 R"
+    bool Show = true;
+};
+using TPdfOCGStateList = std::vector<TPdfOCGState>;
+
+// Error codes of loading (LastErrorCode).
+enum : int {
+    pdfErrCannotOpen = 401,   // the file exists but cannot be read
+    pdfErrBadPassword = 404,  // encrypted and the password does not open it
+    pdfErrDamaged = 409,      // not a PDF file, or damaged beyond repair
+    pdfErrFileNotFound = 411, // no such file
+};
+
+class TPdfLibrary {
+public:
+    TPdfLibrary();
+    virtual ~TPdfLibrary();
+    TPdfLibrary(const TPdfLibrary&) = delete;
+    TPdfLibrary& operator=(const TPdfLibrary&) = delete;
+
+    // Documents. A successful load selects the new document and its first page.
+    int LoadFromFile(const std::string& fileName, const std::string& password);
+    // The bytes of a PDF file (a stream's content).
+    int LoadFromString(const std::string& data, const std::string& password);
+    int LastErrorCode() const { return lastErrorCode_; }
+    virtual int SelectDocument(int documentID);
+    // Removes a document; when it was selected, the most recently loaded remaining document
+    // becomes selected (none when it was the last).
+    virtual int RemoveDocument(int documentID);
+    int SelectedDocument() const; // 0 when none
+    int DocumentCount() const;
+    // ID of the document at position index (1-based, load order); 0 outside.
+    int GetDocumentID(int index) const;
+    // The file name the selected document was loaded from; "" for one loaded from data.
+    std::string DocumentFileName() const;
+
+    // Pages of the selected document, numbered from 1.
+    virtual int SelectPage(int pageNumber);
+    int SelectedPage() const; // 0 when no document is selected
+    int PageCount() const;
+    // Size of the shown area (crop box intersected with the media box), unrotated, points.
+    double PageWidth() const;
+    double PageHeight() const;
+    // 0, 90, 180 or 270.
+    int PageRotation() const;
+    TPdfObject PageDictionary() const;
+    // The selected page's content streams, decoded and joined by a line feed.
+    std::string GetPageContentToString() const;
+    TPdfObject Catalog() const;
+
+    // Optional content of the selected document.
+    int OptionalContentGroupCount() const;
+    // The group at /OCGs position index (1-based) has ID index; 0 outside.
+    int GetOptionalContentGroupID(int index) const;
+    // ID of a group object; 0 when /OCGs does not list it.
+    int GetOptionalContentGroupIDFor(const TPdfObject& group) const;
+    // Object number of group ID; -1 when there is no such group.
+    int GetOptionalContentGroupObjectNumber(int groupID) const;
+    std::string GetOptionalContentGroupName(int groupID) const;
+    // 1 shown, 0 hidden or no such group.
+    int GetOptionalContentGroupVisible(int groupID) const;
+    // 1 done, 0 no such group.
+    int SetOptionalContentGroupVisible(int groupID, bool visible);
+    // Configuration 1 is the default (/D), 2.. the alternates of /Configs.
+    TPdfObject GetOCGConfigDictionary(int configIndex) const;
+    // Number of flattened "Order" items of the configuration; 0 without optional content.
+    int GetOCGConfigOrderCount(int configIndex) const;
+    // Flattens an "Order" array; nested arrays take level + 1.
+    TPdfOCGConfigOrderItems BuildOCGConfigOrderItems(const TPdfObject& order, int level) const;
+    // The groups of /OCGs with their default-view state.
+    TPdfOCGStateList GetOCGStateList() const;
+
+    // Rendering of the selected document, white background. The page is scaled to
+    // pageSize pixels (its rotated shown area); the result holds the pixels of clip within
+    // that page image (the whole page when clip is empty). 1 done, 0 failed (see
+    // LastRenderError).
+    int RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result);
+    std::string LastRenderError() const { return lastRenderError_; }
+
+    struct Impl;
+
+protected:
+    Impl& impl() { return *impl_; }
+    const Impl& impl() const { return *impl_; }
+
+private:
+    int Load(std::string data, const std::string& fileName, const std::string& password);
+
+    std::unique_ptr<Impl> impl_;
+    int lastErrorCode_ = 0;
+    std::string lastRenderError_;
+};
+
+} // namespace tarn

@@ -1,0 +1,97 @@
+#include "platform/pdf/PdfPageGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tarn {
+
+namespace {
+
+// Page trees are shallow; a longer chain is a cycle in a damaged file.
+constexpr int MaxParentDepth = 64;
+
+const char* BoxKey(TPdfBoxType type)
+{
+    switch (type) {
+    case pbMediaBox:
+        return "MediaBox";
+    case pbCropBox:
+        return "CropBox";
+    case pbBleedBox:
+        return "BleedBox";
+    case pbTrimBox:
+        return "TrimBox";
+    case pbArtBox:
+        return "ArtBox";
+    }
+    return "CropBox";
+}
+
+std::optional<TPdfBox> ReadBox(const TPdfObject& page, TPdfBoxType type)
+{
+    TPdfObject array = PdfInheritedKey(page, BoxKey(type));
+    if (!array.IsArray() || array.Count() != 4)
+        return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        TPdfObject item = array.Item(i); // an indirect item reads as the number it names
+        if (!item.IsNumber())
+            return std::nullopt;
+        v[i] = item.Number();
+    }
+    return TPdfBox{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
+                   std::max(v[1], v[3])};
+}
+
+} // namespace
+
+TPdfObject PdfInheritedKey(const TPdfObject& page, std::string_view key)
+{
+    TPdfObject node = page;
+    for (int depth = 0; depth < MaxParentDepth && node.IsDictionary(); ++depth) {
+        if (node.HasKey(key))
+            return node.Key(key);
+        node = node.Key("Parent");
+    }
+    return {};
+}
+
+TPdfBox PdfPageBox(const TPdfObject& page, TPdfBoxType type)
+{
+    std::optional<TPdfBox> media = ReadBox(page, pbMediaBox);
+    if (type == pbMediaBox)
+        return media.value_or(TPdfBox{});
+    if (auto box = ReadBox(page, type))
+        return *box;
+    if (type != pbCropBox)
+        if (auto crop = ReadBox(page, pbCropBox))
+            return *crop;
+    return media.value_or(TPdfBox{});
+}
+
+TPdfBox PdfVisibleBox(const TPdfObject& page, TPdfBoxType type)
+{
+    TPdfBox box = PdfPageBox(page, type);
+    TPdfBox media = PdfPageBox(page, pbMediaBox);
+    return {std::max(box.X0, media.X0), std::max(box.Y0, media.Y0), std::min(box.X1, media.X1),
+            std::min(box.Y1, media.Y1)};
+}
+
+int NormalizePdfRotation(long long degrees)
+{
+    long long quarter = (degrees / 90) % 4; // truncating, as the format's readers do
+    int r = static_cast<int>(quarter * 90);
+    return r < 0 ? r + 360 : r;
+}
+
+int PdfPageRotation(const TPdfObject& page)
+{
+    TPdfObject rotate = PdfInheritedKey(page, "Rotate");
+    double value = rotate.Number();
+    if (!std::isfinite(value) || std::fabs(value) > 1e12)
+        return 0;
+    return NormalizePdfRotation(static_cast<long long>(value));
+}
+
+} // namespace tarn

@@ -1,0 +1,172 @@
+#include "platform/pdf/PdfStrings.h"
+
+#include <cstdint>
+
+namespace tarn {
+
+namespace {
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+void AppendUtf8(std::string& out, uint32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Code page 1252 in 0x80 to 0x9F; 0 marks the five unassigned codes (shown as U+FFFD).
+constexpr uint16_t Cp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::string DecodeLiteral(std::string_view t)
+{
+    std::string out;
+    out.reserve(t.size());
+    // Without the outer parentheses; an unterminated string runs to the end.
+    size_t end = t.size();
+    if (end >= 2 && t.back() == ')')
+        --end;
+    for (size_t i = 1; i < end; ++i) {
+        char c = t[i];
+        if (c == '\r') {
+            // An end of line inside a string is one line feed.
+            if (i + 1 < end && t[i + 1] == '\n')
+                ++i;
+            out += '\n';
+            continue;
+        }
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= end)
+            break;
+        c = t[i];
+        switch (c) {
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case '\r':
+            if (i + 1 < end && t[i + 1] == '\n')
+                ++i;
+            break;
+        case '\n':
+            break;
+        default:
+            if (c >= '0' && c <= '7') {
+                int v = c - '0';
+                for (int k = 0; k < 2 && i + 1 < end && t[i + 1] >= '0' && t[i + 1] <= '7'; ++k)
+                    v = v * 8 + (t[++i] - '0');
+                out += static_cast<char>(v & 0xFF);
+            } else {
+                out += c; // "\(", "\)", "\\" and unknown escapes give the character
+            }
+        }
+    }
+    return out;
+}
+
+std::string DecodeHex(std::string_view t)
+{
+    std::string out;
+    int high = -1;
+    for (size_t i = 1; i < t.size() && t[i] != '>'; ++i) {
+        int v = HexDigitValue(t[i]);
+        if (v < 0)
+            continue;
+        if (high < 0) {
+            high = v;
+        } else {
+            out += static_cast<char>(high * 16 + v);
+            high = -1;
+        }
+    }
+    if (high >= 0)
+        out += static_cast<char>(high * 16);
+    return out;
+}
+
+} // namespace
+
+std::string DecodePdfStringToken(std::string_view token)
+{
+    if (token.empty())
+        return {};
+    if (token[0] == '(')
+        return DecodeLiteral(token);
+    if (token[0] == '<')
+        return DecodeHex(token);
+    return std::string(token);
+}
+
+std::string PdfContentStringToUtf8(std::string_view token)
+{
+    std::string bytes = DecodePdfStringToken(token);
+    std::string out;
+    out.reserve(bytes.size());
+    bool utf16 = !token.empty() && token[0] == '<' && bytes.size() > 2 &&
+                 static_cast<unsigned char>(bytes[0]) == 0xFE &&
+                 static_cast<unsigned char>(bytes[1]) == 0xFF;
+    if (utf16) {
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            uint32_t u = (static_cast<unsigned char>(bytes[i]) << 8) |
+                         static_cast<unsigned char>(bytes[i + 1]);
+            if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+                uint32_t lo = (static_cast<unsigned char>(bytes[i + 2]) << 8) |
+                              static_cast<unsigned char>(bytes[i + 3]);
+                if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                    AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
+                    i += 2;
+                    continue;
+                }
+            }
+            AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+        }
+        return out;
+    }
+    for (unsigned char c : bytes) {
+        if (c >= 0x80 && c <= 0x9F)
+            AppendUtf8(out, Cp1252High[c - 0x80] ? Cp1252High[c - 0x80] : 0xFFFD);
+        else
+            AppendUtf8(out, c);
+    }
+    return out;
+}
+
+} // namespace tarn

@@ -1,0 +1,150 @@
+#include "platform/pdf/PdfLibrary.h"
+#include "tests/platform/pdf/PdfTestFile.h"
+
+#include <QColor>
+
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+using test::MakeTestPdf;
+using test::TPdfTestFile;
+using test::TPdfTestPages;
+
+bool IsBlack(const QImage& img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 64;
+}
+bool IsWhite(const QImage& img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) > 224;
+}
+
+// A 200 x 100 point page with a filled rectangle over its lower left quarter.
+std::string QuarterPage(const std::string& rotate)
+{
+    TPdfTestPages spec;
+    spec.Contents = {"0 0 100 50 re f"};
+    spec.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
+    return MakeTestPdf(spec);
+}
+
+TEST(PdfLibraryRenderTest, PageIsScaledToTheGivenSizeOnWhitePaper)
+{
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(QuarterPage(""), ""), 1);
+    QImage img;
+    ASSERT_EQ(lib.RenderPage(1, QSize(400, 200), QRect(), img), 1);
+    ASSERT_EQ(img.size(), QSize(400, 200));
+    EXPECT_TRUE(IsBlack(img, 50, 150));
+    EXPECT_TRUE(IsBlack(img, 195, 105));
+    EXPECT_TRUE(IsWhite(img, 205, 150));
+    EXPECT_TRUE(IsWhite(img, 50, 95));
+    EXPECT_TRUE(IsWhite(img, 300, 50));
+}
+
+// Rectangles at positions that are no whole pixels, so every edge is anti-aliased.
+std::string GridPage(const std::string& rotate)
+{
+    std::string content;
+    for (int x = 0; x < 200; x += 13)
+        for (int y = 0; y < 100; y += 11)
+            content += std::to_string(x) + ".3 " + std::to_string(y) + ".7 6.5 4.25 re f ";
+    TPdfTestPages spec;
+    spec.Contents = {content};
+    spec.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
+    return MakeTestPdf(spec);
+}
+
+TEST(PdfLibraryRenderTest, ClipPixelsEqualThoseOfTheWholePage)
+{
+    const struct {
+        const char* Rotate;
+        QSize Page;
+        QRect Clip;
+    } cases[] = {
+        {"", QSize(400, 200), QRect(150, 80, 100, 60)},
+        {"", QSize(400, 200), QRect(0, 0, 400, 200)},
+        {"", QSize(4000, 2000), QRect(3000, 1500, 64, 32)},
+        {"/Rotate 90", QSize(200, 400), QRect(37, 213, 100, 60)},
+    };
+    for (const auto& c : cases) {
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(GridPage(c.Rotate), ""), 1);
+        QImage full, part;
+        ASSERT_EQ(lib.RenderPage(1, c.Page, QRect(), full), 1);
+        ASSERT_EQ(lib.RenderPage(1, c.Page, c.Clip, part), 1);
+        ASSERT_EQ(part.size(), c.Clip.size());
+        int differing = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                differing += std::abs(qGray(part.pixel(x, y)) -
+                                      qGray(full.pixel(c.Clip.left() + x, c.Clip.top() + y))) > 2;
+        EXPECT_EQ(differing, 0) << c.Rotate << " " << c.Clip.x() << "," << c.Clip.y();
+    }
+}
+
+TEST(PdfLibraryRenderTest, OddRotationRendersAsItsNormalisedQuarterTurn)
+{
+    // /Rotate -90 is a quarter turn counter-clockwise (270): the rectangle's user-space
+    // corner (0, 0) lands at pixel (200, 400) of the 200 x 400 page image.
+    for (const char* rotate : {"/Rotate -90", "/Rotate 270"}) {
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(QuarterPage(rotate), ""), 1);
+        EXPECT_EQ(lib.PageRotation(), 270);
+        QImage img;
+        ASSERT_EQ(lib.RenderPage(1, QSize(200, 400), QRect(), img), 1);
+        EXPECT_TRUE(IsBlack(img, 150, 300)) << rotate;
+        EXPECT_TRUE(IsWhite(img, 50, 300)) << rotate;
+        EXPECT_TRUE(IsWhite(img, 150, 100)) << rotate;
+    }
+}
+
+TEST(PdfLibraryRenderTest, HiddenGroupsAreNotRendered)
+{
+    TPdfTestFile f;
+    f.Add("<< /Type /OCG /Name (Left) >>");
+    f.Add("<< /Type /OCG /Name (Right) >>");
+    TPdfTestPages spec;
+    spec.Contents = {"/OC /L BDC 0 0 50 100 re f EMC /OC /R BDC 150 0 50 100 re f EMC"};
+    spec.PageEntries =
+        "/MediaBox [0 0 200 100] /Resources << /Properties << /L 1 0 R /R 2 0 R >> >>";
+    spec.CatalogEntries = "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R 2 0 R] >> >>";
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, spec), ""), 1);
+    QImage img;
+    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    EXPECT_TRUE(IsBlack(img, 25, 50));
+    EXPECT_TRUE(IsBlack(img, 175, 50));
+
+    lib.SetOptionalContentGroupVisible(2, false);
+    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    EXPECT_TRUE(IsBlack(img, 25, 50));
+    EXPECT_TRUE(IsWhite(img, 175, 50));
+    // The document model still holds the file's configuration.
+    EXPECT_TRUE(lib.GetOCGConfigDictionary(1).Key("OFF").IsNull());
+
+    lib.SetOptionalContentGroupVisible(2, true);
+    lib.SetOptionalContentGroupVisible(1, false);
+    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    EXPECT_TRUE(IsWhite(img, 25, 50));
+    EXPECT_TRUE(IsBlack(img, 175, 50));
+}
+
+TEST(PdfLibraryRenderTest, RenderFailuresReportWhy)
+{
+    TPdfLibrary lib;
+    QImage img;
+    EXPECT_EQ(lib.RenderPage(1, QSize(10, 10), QRect(), img), 0);
+    EXPECT_FALSE(lib.LastRenderError().empty());
+    ASSERT_EQ(lib.LoadFromString(QuarterPage(""), ""), 1);
+    EXPECT_EQ(lib.RenderPage(2, QSize(10, 10), QRect(), img), 0);
+    EXPECT_FALSE(lib.LastRenderError().empty());
+    EXPECT_EQ(lib.RenderPage(1, QSize(0, 10), QRect(), img), 0);
+    EXPECT_EQ(lib.RenderPage(1, QSize(10, 10), QRect(), img), 1);
+    EXPECT_TRUE(lib.LastRenderError().empty());
+}
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,214 @@
+#include "platform/pdf/PdfLibrary.h"
+#include "tests/platform/pdf/PdfTestFile.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace tarn {
+namespace {
+
+using test::MakeTestPdf;
+using test::TPdfTestFile;
+using test::TPdfTestPages;
+
+std::string TempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("tarn_pdflib_" + name)).string();
+}
+
+std::string EncryptedPdf(const std::string& userPassword)
+{
+    std::string plain = MakeTestPdf(test::Pages({"0 0 10 10 re f"}));
+    QPDF pdf;
+    pdf.processMemoryFile("plain", plain.data(), plain.size());
+    QPDFWriter w(pdf);
+    w.setOutputMemory();
+    w.setR6EncryptionParameters(userPassword.c_str(), "owner", true, true, true, true, true, true,
+                                qpdf_r3p_full, true);
+    w.write();
+    auto buffer = w.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+TEST(PdfLibraryTest, LoadErrorsGiveTheirCodes)
+{
+    std::string notPdf = TempPath("notpdf.pdf");
+    test::WriteTestFile(notPdf, "this is not a PDF file at all");
+    std::string encrypted = TempPath("encrypted.pdf");
+    test::WriteTestFile(encrypted, EncryptedPdf("secret"));
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Password;
+        int Result;
+        int Code;
+    } cases[] = {
+        {"missing file", TempPath("no_such_file.pdf"), "", 0, pdfErrFileNotFound},
+        {"a folder", std::filesystem::temp_directory_path().string(), "", 0, pdfErrCannotOpen},
+        {"not a PDF", notPdf, "", 0, pdfErrDamaged},
+        {"no password", encrypted, "", 0, pdfErrBadPassword},
+        {"wrong password", encrypted, "guess", 0, pdfErrBadPassword},
+        {"right password", encrypted, "secret", 1, 0},
+    };
+    for (const auto& c : cases) {
+        TPdfLibrary lib;
+        EXPECT_EQ(lib.LoadFromFile(c.File, c.Password), c.Result) << c.Name;
+        EXPECT_EQ(lib.LastErrorCode(), c.Code) << c.Name;
+        EXPECT_EQ(lib.DocumentCount(), c.Result) << c.Name;
+    }
+    std::filesystem::remove(notPdf);
+    std::filesystem::remove(encrypted);
+}
+
+TEST(PdfLibraryTest, DocumentsAreNumberedFromOneAndNeverReused)
+{
+    TPdfLibrary lib;
+    std::string pdf = MakeTestPdf(test::Pages({""}));
+    std::string path = TempPath("ids.pdf");
+    test::WriteTestFile(path, pdf);
+    ASSERT_EQ(lib.LoadFromString(pdf, ""), 1);
+    ASSERT_EQ(lib.LoadFromFile(path, ""), 1);
+    ASSERT_EQ(lib.LoadFromString(pdf, ""), 1);
+    EXPECT_EQ(lib.DocumentCount(), 3);
+    EXPECT_EQ(lib.SelectedDocument(), 3);
+    EXPECT_EQ(lib.GetDocumentID(2), 2);
+    EXPECT_EQ(lib.GetDocumentID(4), 0);
+
+    EXPECT_EQ(lib.SelectDocument(2), 1);
+    EXPECT_EQ(lib.DocumentFileName(), path);
+    EXPECT_EQ(lib.SelectDocument(7), 0);
+    EXPECT_EQ(lib.SelectedDocument(), 2);
+
+    // Removing an unselected document keeps the selection.
+    EXPECT_EQ(lib.RemoveDocument(1), 1);
+    EXPECT_EQ(lib.SelectedDocument(), 2);
+    // Removing the selected one selects the latest remaining.
+    EXPECT_EQ(lib.RemoveDocument(2), 1);
+    EXPECT_EQ(lib.SelectedDocument(), 3);
+    EXPECT_EQ(lib.RemoveDocument(2), 0);
+    ASSERT_EQ(lib.LoadFromString(pdf, ""), 1);
+    EXPECT_EQ(lib.SelectedDocument(), 4);
+    EXPECT_EQ(lib.GetDocumentID(1), 3);
+    EXPECT_EQ(lib.RemoveDocument(3), 1);
+    EXPECT_EQ(lib.RemoveDocument(4), 1);
+    EXPECT_EQ(lib.SelectedDocument(), 0);
+    EXPECT_EQ(lib.PageCount(), 0);
+    EXPECT_EQ(lib.SelectPage(1), 0);
+    std::filesystem::remove(path);
+}
+
+TEST(PdfLibraryTest, PagesAreSelectedPerDocument)
+{
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(test::Pages({"1 w", "2 w", "3 w"})), ""), 1);
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(test::Pages({"9 w"})), ""), 1);
+    EXPECT_EQ(lib.SelectedPage(), 1);
+    lib.SelectDocument(1);
+    EXPECT_EQ(lib.PageCount(), 3);
+    EXPECT_EQ(lib.SelectPage(2), 1);
+    EXPECT_EQ(lib.GetPageContentToString(), "2 w");
+    EXPECT_EQ(lib.SelectPage(0), 0);
+    EXPECT_EQ(lib.SelectPage(4), 0);
+    EXPECT_EQ(lib.SelectedPage(), 2);
+    lib.SelectDocument(2);
+    EXPECT_EQ(lib.GetPageContentToString(), "9 w");
+    lib.SelectDocument(1);
+    EXPECT_EQ(lib.SelectedPage(), 2);
+}
+
+TEST(PdfLibraryTest, ContentStreamArraysAreJoinedByLineFeeds)
+{
+    TPdfTestFile f;
+    int a = f.AddStream("", "0 0 m");
+    int b = f.AddStream("/Filter /ASCIIHexDecode", "3130203130206C>");
+    int catalog = f.Reserve();
+    int pages = f.Reserve();
+    int page = f.Add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents [" +
+                     std::to_string(a) + " 0 R " + std::to_string(b) + " 0 R] >>");
+    f.Set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+    f.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(f.Bytes(catalog), ""), 1);
+    EXPECT_EQ(lib.GetPageContentToString(), "0 0 m\n10 10 l");
+}
+
+// Groups A (1), B (2) and C (3); the default order is [(Drawing) A [B]], B is off.
+class PdfOptionalContentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPdfTestFile f;
+        f.Add("<< /Type /OCG /Name (A) >>");
+        f.Add("<< /Type /OCG /Name <FEFF00C9> >>");
+        f.Add("<< /Type /OCG /Name (C) >>");
+        TPdfTestPages spec;
+        spec.Contents = {""};
+        spec.CatalogEntries =
+            "/OCProperties << /OCGs [1 0 R 2 0 R 3 0 R] /D << /Order [(Drawing) 1 0 R [2 0 R]] "
+            "/OFF [2 0 R] >> /Configs [<< /Order [3 0 R] >>] >>";
+        ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, spec), ""), 1);
+    }
+    TPdfLibrary lib;
+};
+
+TEST_F(PdfOptionalContentTest, GroupsAreNumberedByTheirListPosition)
+{
+    EXPECT_EQ(lib.OptionalContentGroupCount(), 3);
+    EXPECT_EQ(lib.GetOptionalContentGroupID(2), 2);
+    EXPECT_EQ(lib.GetOptionalContentGroupID(4), 0);
+    EXPECT_EQ(lib.GetOptionalContentGroupObjectNumber(3), 3);
+    EXPECT_EQ(lib.GetOptionalContentGroupObjectNumber(0), -1);
+    EXPECT_EQ(lib.GetOptionalContentGroupName(2), "\xC3\x89");
+}
+
+TEST_F(PdfOptionalContentTest, OrderIsFlattenedWithLevels)
+{
+    EXPECT_EQ(lib.GetOCGConfigOrderCount(1), 3);
+    EXPECT_EQ(lib.GetOCGConfigOrderCount(2), 1);
+    EXPECT_EQ(lib.GetOCGConfigOrderCount(3), 0);
+    TPdfOCGConfigOrderItems items =
+        lib.BuildOCGConfigOrderItems(lib.GetOCGConfigDictionary(1).Key("Order"), 1);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].ItemType, 2);
+    EXPECT_EQ(items[0].ItemLabel, "Drawing");
+    EXPECT_EQ(items[0].ItemLevel, 1);
+    EXPECT_EQ(items[1].ItemType, 1);
+    EXPECT_EQ(items[1].ItemLabel, "A");
+    EXPECT_EQ(lib.GetOptionalContentGroupIDFor(items[1].ItemOCG), 1);
+    EXPECT_EQ(items[2].ItemType, 1);
+    EXPECT_EQ(items[2].ItemLevel, 2);
+    EXPECT_EQ(lib.GetOptionalContentGroupIDFor(items[2].ItemOCG), 2);
+}
+
+TEST_F(PdfOptionalContentTest, DefaultViewAndVisibility)
+{
+    TPdfOCGStateList states = lib.GetOCGStateList();
+    ASSERT_EQ(states.size(), 3u);
+    EXPECT_EQ(states[1].OCGIndRef, "2 0 R");
+    EXPECT_TRUE(states[0].Show);
+    EXPECT_FALSE(states[1].Show);
+    EXPECT_EQ(lib.GetOptionalContentGroupVisible(2), 0);
+    EXPECT_EQ(lib.SetOptionalContentGroupVisible(2, true), 1);
+    EXPECT_EQ(lib.GetOptionalContentGroupVisible(2), 1);
+    EXPECT_EQ(lib.SetOptionalContentGroupVisible(9, true), 0);
+    EXPECT_EQ(lib.GetOptionalContentGroupVisible(9), 0);
+    // The default view still reports the file's states.
+    EXPECT_FALSE(lib.GetOCGStateList()[1].Show);
+}
+
+TEST(PdfLibraryTest, DocumentWithoutOptionalContentHasNoOrder)
+{
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(test::Pages({""})), ""), 1);
+    EXPECT_EQ(lib.OptionalContentGroupCount(), 0);
+    EXPECT_EQ(lib.GetOCGConfigOrderCount(1), 0);
+    EXPECT_TRUE(lib.GetOCGConfigDictionary(1).IsNull());
+    EXPECT_TRUE(lib.GetOCGStateList().empty());
+}
+
+} // namespace
+} // namespace tarn

@@ -1,0 +1,107 @@
+#pragma once
+// Hand-written PDF files for tests: objects are numbered from 1 in the order they are added,
+// and Bytes() writes them with a correct cross-reference table.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tarn::test {
+
+class TPdfTestFile {
+public:
+    // Reserves the next object number; fill it with Set.
+    int Reserve()
+    {
+        objects_.emplace_back();
+        return static_cast<int>(objects_.size());
+    }
+    void Set(int number, const std::string& body) { objects_[number - 1] = body; }
+    int Add(const std::string& body)
+    {
+        objects_.push_back(body);
+        return static_cast<int>(objects_.size());
+    }
+    // A stream object; dictEntries go into its dictionary next to /Length.
+    int AddStream(const std::string& dictEntries, const std::string& data)
+    {
+        return Add("<< " + dictEntries + " /Length " + std::to_string(data.size()) +
+                   " >>\nstream\n" + data + "\nendstream");
+    }
+    void SetStream(int number, const std::string& dictEntries, const std::string& data)
+    {
+        Set(number, "<< " + dictEntries + " /Length " + std::to_string(data.size()) +
+                        " >>\nstream\n" + data + "\nendstream");
+    }
+
+    std::string Bytes(int root) const
+    {
+        std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+        std::vector<size_t> offsets;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            offsets.push_back(out.size());
+            out += std::to_string(i + 1) + " 0 obj\n" + objects_[i] + "\nendobj\n";
+        }
+        size_t xref = out.size();
+        out += "xref\n0 " + std::to_string(objects_.size() + 1) + "\n0000000000 65535 f \n";
+        for (size_t off : offsets) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", off);
+            out += line;
+        }
+        out += "trailer\n<< /Size " + std::to_string(objects_.size() + 1) + " /Root " +
+               std::to_string(root) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        return out;
+    }
+
+private:
+    std::vector<std::string> objects_;
+};
+
+// A document of one page per content stream, every page with the same page entries
+// (boxes, rotation, resources as PDF text). catalogEntries go into the catalog.
+struct TPdfTestPages {
+    std::vector<std::string> Contents;
+    std::string PageEntries = "/MediaBox [0 0 612 792]";
+    std::string CatalogEntries;
+};
+
+inline TPdfTestPages Pages(std::vector<std::string> contents)
+{
+    TPdfTestPages spec;
+    spec.Contents = std::move(contents);
+    return spec;
+}
+
+inline std::string MakeTestPdf(TPdfTestFile& file, const TPdfTestPages& spec)
+{
+    int catalog = file.Reserve();
+    int pages = file.Reserve();
+    std::string kids;
+    for (const auto& content : spec.Contents) {
+        int stream = file.AddStream("", content);
+        int page = file.Add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R " +
+                            spec.PageEntries + " /Contents " + std::to_string(stream) + " 0 R >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    file.Set(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " +
+                        std::to_string(spec.Contents.size()) + " >>");
+    file.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R " +
+                          spec.CatalogEntries + " >>");
+    return file.Bytes(catalog);
+}
+
+inline std::string MakeTestPdf(const TPdfTestPages& spec)
+{
+    TPdfTestFile file;
+    return MakeTestPdf(file, spec);
+}
+
+inline void WriteTestFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+} // namespace tarn::test
