@@ -1,0 +1,86 @@
+#pragma once
+// Image files of the raster imaging layer: information without loading, loading one page,
+// saving. TIFF (any compression libtiff decodes, CCITT Group 3 and 4 included, multi-page,
+// tiled, every orientation) is read with libtiff; CALS type 1 files are Group 4 data behind a
+// 2048-byte text header; JPEG, PNG, BMP and the other formats Qt's image plug-ins know are read
+// with Qt. LEAD CMP, Windows Metafiles and PostScript have no reader here and are refused
+// with their own codes; PDF files are refused too (they open as PDF drawings).
+
+#include "platform/raster/RasterBitmap.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarn {
+
+// File formats (TRasterFileInfo::Format and the save format).
+enum TRasterFileFormat : int {
+    rffUnknown = 0,
+    rffTiff = 1,   // uncompressed or any compression not listed
+    rffTiffG3 = 2, // CCITT Group 3
+    rffTiffG4 = 3, // CCITT Group 4
+    rffTiffLzw = 4,
+    rffTiffPackBits = 5,
+    rffBmp = 6,
+    rffTiffJpeg = 7,
+    rffTiffDeflate = 8,
+    rffJpeg = 10,
+    rffGif = 20,
+    rffCals = 50,
+    rffPng = 75,
+    rffOther = 99, // another format Qt's plug-ins read
+};
+
+struct TRasterFileInfo {
+    int Format = rffUnknown;
+    std::string Name;
+    // Size as stored in the file (before any view-perspective change).
+    int Width = 0;
+    int Height = 0;
+    int BitsPerPixel = 0;
+    // Bytes the loaded bitmap takes at the file's depth.
+    int64_t SizeMem = 0;
+    int ViewPerspective = vpTopLeft;
+    int PageNumber = 0;
+    int TotalPages = 0;
+    // Dots per inch; 0 when the file does not say.
+    int XResolution = 0;
+    int YResolution = 0;
+};
+
+struct TRasterLoadOptions {
+    int PageNumber = 1; // counted from 1
+    int Flags = 0;
+};
+
+// Flags of RasterFileInfo.
+constexpr int RASTER_INFO_TOTALPAGES = 1; // count the pages of the file
+// Flags of RasterSaveFile.
+constexpr int RASTER_SAVE_APPEND = 1; // add the bitmap as a further page of a TIFF file
+
+int RasterGetDefaultLoadFileOption(TRasterLoadOptions& options);
+
+// Reads the information of a page (options' page, page 1 without options).
+int RasterFileInfo(const std::string& fileName, TRasterFileInfo& info, int flags,
+                   const TRasterLoadOptions* options);
+
+// Loads a page into bitmap (freed first). bitsPerPixel 0 keeps the file's depth; 1, 8, 24 or
+// 32 converts after loading. The bitmap keeps the file's view perspective; info, when given,
+// receives the page's information with PageNumber and TotalPages.
+int RasterLoadBitmap(const std::string& fileName, TRasterBitmap& bitmap, int bitsPerPixel,
+                     int order, const TRasterLoadOptions* options, TRasterFileInfo* info);
+
+// Saves as PNG (rffPng) or TIFF (rffTiff uncompressed, rffTiffG3, rffTiffG4 for bilevel
+// bitmaps, rffTiffLzw, rffTiffPackBits, rffTiffDeflate). bitsPerPixel 0 keeps the bitmap's
+// depth; 1, 8, 24 or 32 converts a copy first. quality 0 is the writer's default, else 1-100
+// (PNG: higher is less compression). TIFF files carry the bitmap's view perspective as their
+// orientation and its resolution.
+int RasterSaveFile(const std::string& fileName, const TRasterBitmap& bitmap, int format,
+                   int bitsPerPixel, int quality, int flags);
+
+// Decodes every strip or tile of one TIFF page with libtiff alone and discards the pixels:
+// the reference against which loading is measured. Answers the decoded byte count, or a
+// negative result code.
+int64_t RasterDecodeTiffPageOnly(const std::string& fileName, int page);
+
+} // namespace tarn

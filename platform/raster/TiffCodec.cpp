@@ -1,0 +1,783 @@
+#include "platform/raster/TiffCodec.h"
+
+#include "platform/raster/RasterCodes.h"
+
+#include <tiffio.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tarn::tiffcodec {
+
+namespace {
+
+// libtiff reports through process-wide handlers; the last error text is kept for debugging
+// and warnings are dropped (they are frequent and harmless in scanned drawings).
+thread_local std::string tiffLastError;
+
+void TiffErrorToText(const char* module, const char* fmt, va_list ap)
+{
+    char buffer[512];
+    std::vsnprintf(buffer, sizeof buffer, fmt, ap);
+    tiffLastError = std::string(module ? module : "") + ": " + buffer;
+}
+
+void EnsureTiffHandlers()
+{
+    static const bool installed = [] {
+        TIFFSetErrorHandler(TiffErrorToText);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+// Reading a TIFF that lies in memory.
+struct MemoryStream {
+    const char* data = nullptr;
+    toff_t size = 0;
+    toff_t pos = 0;
+};
+
+tmsize_t MemRead(thandle_t h, void* buf, tmsize_t n)
+{
+    auto* s = static_cast<MemoryStream*>(h);
+    if (n <= 0 || s->pos >= s->size)
+        return 0;
+    const toff_t count = std::min<toff_t>(static_cast<toff_t>(n), s->size - s->pos);
+    std::memcpy(buf, s->data + s->pos, static_cast<size_t>(count));
+    s->pos += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t MemWrite(thandle_t, void*, tmsize_t)
+{
+    return 0;
+}
+
+toff_t MemSeek(thandle_t h, toff_t off, int whence)
+{
+    auto* s = static_cast<MemoryStream*>(h);
+    toff_t base = 0;
+    if (whence == SEEK_CUR)
+        base = s->pos;
+    else if (whence == SEEK_END)
+        base = s->size;
+    s->pos = base + off;
+    return s->pos;
+}
+
+int MemClose(thandle_t)
+{
+    return 0;
+}
+
+toff_t MemSize(thandle_t h)
+{
+    return static_cast<MemoryStream*>(h)->size;
+}
+
+int MemMap(thandle_t h, void** base, toff_t* size)
+{
+    auto* s = static_cast<MemoryStream*>(h);
+    *base = const_cast<char*>(s->data);
+    *size = s->size;
+    return 1;
+}
+
+void MemUnmap(thandle_t, void*, toff_t) {}
+
+struct TiffCloser {
+    void operator()(TIFF* t) const
+    {
+        if (t)
+            TIFFClose(t);
+    }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+// Keeps the memory stream alive as long as the handle.
+struct OpenTiff {
+    MemoryStream stream;
+    TiffPtr tif;
+};
+
+int OpenSource(const Source& source, OpenTiff& open)
+{
+    EnsureTiffHandlers();
+    if (!source.memory.isEmpty()) {
+        open.stream = {source.memory.constData(), static_cast<toff_t>(source.memory.size()), 0};
+        open.tif.reset(TIFFClientOpen("memory", "r", &open.stream, MemRead, MemWrite, MemSeek,
+                                      MemClose, MemSize, MemMap, MemUnmap));
+    } else {
+        if (!QFile::exists(QString::fromStdString(source.path)))
+            return RASTER_ERR_FILE_NOT_FOUND;
+        open.tif.reset(TIFFOpen(source.path.c_str(), "r"));
+    }
+    return open.tif ? RASTER_SUCCESS : RASTER_ERR_FILE_READ;
+}
+
+struct PageFields {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t bps = 1;
+    uint16_t spp = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    uint16_t extraCount = 0;
+    int xRes = 0;
+    int yRes = 0;
+};
+
+int ReadFields(TIFF* tif, PageFields& f)
+{
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &f.width) ||
+        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &f.height) || f.width == 0 || f.height == 0)
+        return RASTER_ERR_FILE_CORRUPT;
+    if (f.width > 0x7FFFFFF || f.height > 0x7FFFFFF)
+        return RASTER_ERR_TOO_LARGE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &f.bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &f.spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &f.compression);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &f.orientation);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &f.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &f.sampleFormat);
+    uint16_t* extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &f.extraCount, &extraTypes);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &f.photometric))
+        f.photometric = f.bps == 1 && f.spp == 1 ? PHOTOMETRIC_MINISWHITE
+                        : f.spp >= 3             ? PHOTOMETRIC_RGB
+                                                 : PHOTOMETRIC_MINISBLACK;
+    if (f.orientation < ORIENTATION_TOPLEFT || f.orientation > ORIENTATION_LEFTBOT)
+        f.orientation = ORIENTATION_TOPLEFT;
+    float xr = 0, yr = 0;
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xr) && xr > 0)
+        f.xRes = static_cast<int>(xr * perInch + 0.5);
+    if (TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yr) && yr > 0)
+        f.yRes = static_cast<int>(yr * perInch + 0.5);
+    return RASTER_SUCCESS;
+}
+
+// The pixels are read directly (as stored) for these layouts; everything else goes through
+// libtiff's RGBA reader.
+bool DirectLayout(const PageFields& f)
+{
+    if (f.planar != PLANARCONFIG_CONTIG || f.sampleFormat != SAMPLEFORMAT_UINT)
+        return false;
+    if (f.spp == 1) {
+        const bool grey =
+            f.photometric == PHOTOMETRIC_MINISWHITE || f.photometric == PHOTOMETRIC_MINISBLACK;
+        if (grey && (f.bps == 1 || f.bps == 2 || f.bps == 4 || f.bps == 8 || f.bps == 16))
+            return true;
+        return f.photometric == PHOTOMETRIC_PALETTE &&
+               (f.bps == 1 || f.bps == 2 || f.bps == 4 || f.bps == 8);
+    }
+    if (f.photometric != PHOTOMETRIC_RGB || f.bps != 8)
+        return false;
+    return f.spp == 3 || (f.spp == 4 && f.extraCount == 1);
+}
+
+int FileFormatOf(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+        return rffTiffG3;
+    case COMPRESSION_CCITTFAX4:
+        return rffTiffG4;
+    case COMPRESSION_LZW:
+        return rffTiffLzw;
+    case COMPRESSION_PACKBITS:
+        return rffTiffPackBits;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        return rffTiffJpeg;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return rffTiffDeflate;
+    default:
+        return rffTiff;
+    }
+}
+
+int ReportedBits(const PageFields& f)
+{
+    if (DirectLayout(f))
+        return f.bps * f.spp;
+    if (f.photometric == PHOTOMETRIC_SEPARATED || f.photometric == PHOTOMETRIC_YCBCR)
+        return 24;
+    return f.extraCount > 0 ? 32 : 24;
+}
+
+void FillInfo(const PageFields& f, int page, TRasterFileInfo& info)
+{
+    info.Format = FileFormatOf(f.compression);
+    info.Width = static_cast<int>(f.width);
+    info.Height = static_cast<int>(f.height);
+    info.BitsPerPixel = ReportedBits(f);
+    const int64_t stride = (static_cast<int64_t>(f.width) * info.BitsPerPixel + 31) / 32 * 4;
+    info.SizeMem = stride * f.height;
+    info.ViewPerspective = f.orientation;
+    info.PageNumber = page;
+    info.XResolution = f.xRes;
+    info.YResolution = f.yRes;
+}
+
+int SelectPage(TIFF* tif, int page)
+{
+    if (page < 1 || page > static_cast<int>(TIFFNumberOfDirectories(tif)))
+        return RASTER_ERR_PAGE_NOT_FOUND;
+    return TIFFSetDirectory(tif, static_cast<tdir_t>(page - 1)) ? RASTER_SUCCESS
+                                                                : RASTER_ERR_FILE_CORRUPT;
+}
+
+using RowSink = std::function<void(int row, const uint8_t* data)>;
+
+// Decodes every row of the current page in order and hands it to sink, strips and tiles
+// alike. Rows are packed as stored (1-bit rows MSB first).
+int ReadRows(TIFF* tif, const PageFields& f, const RowSink& sink)
+{
+    const int w = static_cast<int>(f.width);
+    const int h = static_cast<int>(f.height);
+    const int bitsPerPixel = f.bps * f.spp;
+    const tmsize_t rowBytes = (static_cast<tmsize_t>(w) * bitsPerPixel + 7) / 8;
+    if (TIFFIsTiled(tif)) {
+        uint32_t tw = 0, tl = 0;
+        TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &tl);
+        const tmsize_t tileSize = TIFFTileSize(tif);
+        const tmsize_t tileRow = TIFFTileRowSize(tif);
+        if (tw == 0 || tl == 0 || tileSize <= 0 || tileRow <= 0)
+            return RASTER_ERR_FILE_CORRUPT;
+        std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
+        std::vector<uint8_t> band(static_cast<size_t>(rowBytes) * tl);
+        for (uint32_t ty = 0; ty < f.height; ty += tl) {
+            for (uint32_t tx = 0; tx < f.width; tx += tw) {
+                const ttile_t t = TIFFComputeTile(tif, tx, ty, 0, 0);
+                if (TIFFReadEncodedTile(tif, t, tile.data(), tileSize) < 0)
+                    return RASTER_ERR_FILE_CORRUPT;
+                const tmsize_t offset = static_cast<tmsize_t>(tx) * bitsPerPixel / 8;
+                const tmsize_t bytes = std::min<tmsize_t>(tileRow, rowBytes - offset);
+                for (uint32_t r = 0; r < tl && ty + r < f.height; ++r)
+                    std::memcpy(band.data() + r * rowBytes + offset, tile.data() + r * tileRow,
+                                static_cast<size_t>(bytes));
+            }
+            for (uint32_t r = 0; r < tl && ty + r < f.height; ++r)
+                sink(static_cast<int>(ty + r), band.data() + r * rowBytes);
+        }
+        return RASTER_SUCCESS;
+    }
+    uint32_t rps = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
+    if (rps == 0 || rps > f.height)
+        rps = f.height;
+    const tmsize_t stripSize = TIFFStripSize(tif);
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    if (stripSize <= 0 || scanline < rowBytes)
+        return RASTER_ERR_FILE_CORRUPT;
+    std::vector<uint8_t> strip(static_cast<size_t>(stripSize));
+    const uint32_t strips = TIFFNumberOfStrips(tif);
+    for (uint32_t s = 0; s < strips; ++s) {
+        const int64_t first = static_cast<int64_t>(s) * rps;
+        if (first >= h)
+            break;
+        if (TIFFReadEncodedStrip(tif, s, strip.data(), stripSize) < 0)
+            return RASTER_ERR_FILE_CORRUPT;
+        const int64_t rows = std::min<int64_t>(rps, h - first);
+        for (int64_t r = 0; r < rows; ++r)
+            sink(static_cast<int>(first + r), strip.data() + r * scanline);
+    }
+    return RASTER_SUCCESS;
+}
+
+QList<QRgb> ColorMap(TIFF* tif, int bps)
+{
+    uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+    QList<QRgb> table;
+    if (!TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b))
+        return table;
+    const int n = 1 << bps;
+    // Some writers store 8-bit values in the 16-bit map.
+    bool eightBit = true;
+    for (int i = 0; i < n && eightBit; ++i)
+        eightBit = r[i] < 256 && g[i] < 256 && b[i] < 256;
+    const int shift = eightBit ? 0 : 8;
+    for (int i = 0; i < n; ++i)
+        table.push_back(qRgb(r[i] >> shift, g[i] >> shift, b[i] >> shift));
+    return table;
+}
+
+QList<QRgb> GreyTable(int bps, bool minIsWhite)
+{
+    const int n = 1 << bps;
+    QList<QRgb> table;
+    for (int i = 0; i < n; ++i) {
+        int v = i * 255 / (n - 1);
+        if (minIsWhite)
+            v = 255 - v;
+        table.push_back(qRgb(v, v, v));
+    }
+    return table;
+}
+
+int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
+{
+    const int w = static_cast<int>(f.width);
+    const int h = static_cast<int>(f.height);
+    const bool minIsWhite = f.photometric == PHOTOMETRIC_MINISWHITE;
+    const bool palette = f.photometric == PHOTOMETRIC_PALETTE;
+    QImage img;
+    RowSink sink;
+    int bits = f.bps * f.spp;
+    if (f.spp == 1 && f.bps == 1) {
+        img = QImage(w, h, QImage::Format_Mono);
+        if (img.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        QList<QRgb> table = palette ? ColorMap(tif, 1) : GreyTable(1, minIsWhite);
+        if (table.size() != 2)
+            return RASTER_ERR_FILE_CORRUPT;
+        img.setColorTable(table);
+        const size_t bytes = static_cast<size_t>((w + 7) / 8);
+        sink = [&img, bytes](int row, const uint8_t* data) {
+            std::memcpy(img.scanLine(row), data, bytes);
+        };
+    } else if (f.spp == 1 && f.bps <= 8 && (palette || f.bps < 8)) {
+        img = QImage(w, h, QImage::Format_Indexed8);
+        if (img.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        QList<QRgb> table = palette ? ColorMap(tif, f.bps) : GreyTable(f.bps, minIsWhite);
+        if (table.size() != (1 << f.bps))
+            return RASTER_ERR_FILE_CORRUPT;
+        img.setColorTable(table);
+        const int bps = f.bps;
+        sink = [&img, w, bps](int row, const uint8_t* data) {
+            uchar* line = img.scanLine(row);
+            if (bps == 8) {
+                std::memcpy(line, data, static_cast<size_t>(w));
+                return;
+            }
+            const int perByte = 8 / bps;
+            const int mask = (1 << bps) - 1;
+            for (int x = 0; x < w; ++x) {
+                const int shift = 8 - bps * (x % perByte + 1);
+                line[x] = static_cast<uchar>((data[x / perByte] >> shift) & mask);
+            }
+        };
+    } else if (f.spp == 1 && f.bps == 8) {
+        img = QImage(w, h, QImage::Format_Grayscale8);
+        if (img.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        sink = [&img, w, minIsWhite](int row, const uint8_t* data) {
+            uchar* line = img.scanLine(row);
+            if (!minIsWhite) {
+                std::memcpy(line, data, static_cast<size_t>(w));
+                return;
+            }
+            for (int x = 0; x < w; ++x)
+                line[x] = static_cast<uchar>(255 - data[x]);
+        };
+    } else if (f.spp == 1 && f.bps == 16) {
+        img = QImage(w, h, QImage::Format_Grayscale16);
+        if (img.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        sink = [&img, w, minIsWhite](int row, const uint8_t* data) {
+            auto* line = reinterpret_cast<quint16*>(img.scanLine(row));
+            std::memcpy(line, data, static_cast<size_t>(w) * 2);
+            if (minIsWhite)
+                for (int x = 0; x < w; ++x)
+                    line[x] = static_cast<quint16>(65535 - line[x]);
+        };
+    } else if (f.spp == 3) {
+        img = QImage(w, h, QImage::Format_RGB888);
+        if (img.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        sink = [&img, w](int row, const uint8_t* data) {
+            std::memcpy(img.scanLine(row), data, static_cast<size_t>(w) * 3);
+        };
+    } else {
+        img = QImage(w, h, QImage::Format_ARGB32);
+        if (img.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        sink = [&img, w](int row, const uint8_t* data) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(row));
+            for (int x = 0; x < w; ++x, data += 4)
+                line[x] = qRgba(data[0], data[1], data[2], data[3]);
+        };
+    }
+    const int rc = ReadRows(tif, f, sink);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    bitmap.Pixels = img;
+    bitmap.BitsPerPixel = bits;
+    return RASTER_SUCCESS;
+}
+
+int ReadRgba(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
+{
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message))
+        return RASTER_ERR_COMPRESSION;
+    if (f.compression == COMPRESSION_JPEG && f.photometric == PHOTOMETRIC_YCBCR)
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    const int w = static_cast<int>(f.width);
+    const int h = static_cast<int>(f.height);
+    std::vector<uint32_t> raster;
+    try {
+        raster.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    } catch (const std::bad_alloc&) {
+        return RASTER_ERR_NO_MEMORY;
+    }
+    // Asking for the file's own orientation keeps the rows in stored order; the caller turns
+    // the bitmap through its view perspective like any other.
+    if (!TIFFReadRGBAImageOriented(tif, f.width, f.height, raster.data(), f.orientation, 0))
+        return RASTER_ERR_FILE_CORRUPT;
+    const bool alpha = f.extraCount > 0;
+    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    if (img.isNull())
+        return RASTER_ERR_NO_MEMORY;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* src = raster.data() + static_cast<size_t>(y) * w;
+        uchar* line = img.scanLine(y);
+        if (alpha) {
+            auto* out = reinterpret_cast<QRgb*>(line);
+            for (int x = 0; x < w; ++x)
+                out[x] =
+                    qRgba(TIFFGetR(src[x]), TIFFGetG(src[x]), TIFFGetB(src[x]), TIFFGetA(src[x]));
+        } else {
+            for (int x = 0; x < w; ++x, line += 3) {
+                line[0] = static_cast<uchar>(TIFFGetR(src[x]));
+                line[1] = static_cast<uchar>(TIFFGetG(src[x]));
+                line[2] = static_cast<uchar>(TIFFGetB(src[x]));
+            }
+        }
+    }
+    bitmap.Pixels = img;
+    bitmap.BitsPerPixel = alpha ? 32 : 24;
+    return RASTER_SUCCESS;
+}
+
+void PutLe16(QByteArray& b, uint16_t v)
+{
+    b.append(static_cast<char>(v & 0xFF));
+    b.append(static_cast<char>(v >> 8));
+}
+
+void PutLe32(QByteArray& b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+} // namespace
+
+bool LooksLikeTiff(const QByteArray& head)
+{
+    if (head.size() < 4)
+        return false;
+    const auto b = [&](int i) { return static_cast<uint8_t>(head[i]); };
+    const bool little = b(0) == 'I' && b(1) == 'I' && (b(2) == 42 || b(2) == 43) && b(3) == 0;
+    const bool big = b(0) == 'M' && b(1) == 'M' && b(2) == 0 && (b(3) == 42 || b(3) == 43);
+    return little || big;
+}
+
+int ReadInfo(const Source& source, int page, bool countPages, TRasterFileInfo& info)
+{
+    OpenTiff open;
+    int rc = OpenSource(source, open);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    TIFF* tif = open.tif.get();
+    rc = SelectPage(tif, page);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    PageFields f;
+    rc = ReadFields(tif, f);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    FillInfo(f, page, info);
+    info.TotalPages = countPages ? static_cast<int>(TIFFNumberOfDirectories(tif)) : 0;
+    return RASTER_SUCCESS;
+}
+
+int ReadPage(const Source& source, int page, TRasterBitmap& bitmap, TRasterFileInfo& info)
+{
+    OpenTiff open;
+    int rc = OpenSource(source, open);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    TIFF* tif = open.tif.get();
+    rc = SelectPage(tif, page);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    PageFields f;
+    rc = ReadFields(tif, f);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    if (!TIFFIsCODECConfigured(f.compression))
+        return RASTER_ERR_COMPRESSION;
+    FillInfo(f, page, info);
+    info.TotalPages = static_cast<int>(TIFFNumberOfDirectories(tif));
+    rc = DirectLayout(f) ? ReadDirect(tif, f, bitmap) : ReadRgba(tif, f, bitmap);
+    if (rc != RASTER_SUCCESS) {
+        bitmap.Free();
+        return rc;
+    }
+    bitmap.ViewPerspective = f.orientation;
+    bitmap.XResolution = f.xRes;
+    bitmap.YResolution = f.yRes;
+    return RASTER_SUCCESS;
+}
+
+int Write(const std::string& path, const QImage& image, int viewPerspective, int xRes, int yRes,
+          int format, bool append)
+{
+    EnsureTiffHandlers();
+    uint16_t compression = COMPRESSION_NONE;
+    switch (format) {
+    case rffTiff:
+        break;
+    case rffTiffG3:
+        compression = COMPRESSION_CCITTFAX3;
+        break;
+    case rffTiffG4:
+        compression = COMPRESSION_CCITTFAX4;
+        break;
+    case rffTiffLzw:
+        compression = COMPRESSION_LZW;
+        break;
+    case rffTiffPackBits:
+        compression = COMPRESSION_PACKBITS;
+        break;
+    case rffTiffDeflate:
+        compression = COMPRESSION_ADOBE_DEFLATE;
+        break;
+    default:
+        return RASTER_ERR_SAVE_FORMAT;
+    }
+    const bool ccitt = compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+    if (ccitt && image.format() != QImage::Format_Mono)
+        return RASTER_ERR_BITS_PER_PIXEL;
+    TiffPtr tif(TIFFOpen(path.c_str(), append ? "a" : "w"));
+    if (!tif)
+        return RASTER_ERR_FILE_WRITE;
+    TIFF* t = tif.get();
+    const int w = image.width();
+    const int h = image.height();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(w));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(h));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, static_cast<uint16_t>(viewPerspective));
+    if (xRes > 0 && yRes > 0) {
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(xRes));
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(yRes));
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
+    std::vector<uint16_t> map[3];
+    const QList<QRgb> table = image.colorTable();
+    bool greyIdentity = true;
+    for (int i = 0; i < table.size() && greyIdentity; ++i)
+        greyIdentity = table[i] == qRgb(i, i, i);
+    std::function<void(int, uint8_t*)> row;
+    std::vector<uint8_t> buffer;
+    switch (image.format()) {
+    case QImage::Format_Mono: {
+        bool allGrey = true;
+        for (QRgb c : table)
+            allGrey = allGrey && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+        uint16_t photometric;
+        if (allGrey || ccitt)
+            photometric = qGray(table.value(0)) >= qGray(table.value(1)) ? PHOTOMETRIC_MINISWHITE
+                                                                         : PHOTOMETRIC_MINISBLACK;
+        else
+            photometric = PHOTOMETRIC_PALETTE;
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+        if (photometric == PHOTOMETRIC_PALETTE) {
+            for (int c = 0; c < 3; ++c)
+                map[c].resize(2);
+            for (int i = 0; i < 2; ++i) {
+                map[0][i] = static_cast<uint16_t>(qRed(table.value(i)) * 257);
+                map[1][i] = static_cast<uint16_t>(qGreen(table.value(i)) * 257);
+                map[2][i] = static_cast<uint16_t>(qBlue(table.value(i)) * 257);
+            }
+            TIFFSetField(t, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+        }
+        const size_t bytes = static_cast<size_t>((w + 7) / 8);
+        buffer.resize(bytes);
+        row = [&image, bytes](int y, uint8_t* out) {
+            std::memcpy(out, image.constScanLine(y), bytes);
+        };
+        break;
+    }
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8: {
+        const bool grey =
+            image.format() == QImage::Format_Grayscale8 || (greyIdentity && table.size() == 256);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE);
+        if (!grey) {
+            for (int c = 0; c < 3; ++c)
+                map[c].assign(256, 0);
+            for (int i = 0; i < table.size() && i < 256; ++i) {
+                map[0][i] = static_cast<uint16_t>(qRed(table[i]) * 257);
+                map[1][i] = static_cast<uint16_t>(qGreen(table[i]) * 257);
+                map[2][i] = static_cast<uint16_t>(qBlue(table[i]) * 257);
+            }
+            TIFFSetField(t, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+        }
+        buffer.resize(static_cast<size_t>(w));
+        row = [&image, w](int y, uint8_t* out) {
+            std::memcpy(out, image.constScanLine(y), static_cast<size_t>(w));
+        };
+        break;
+    }
+    case QImage::Format_Grayscale16:
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+        buffer.resize(static_cast<size_t>(w) * 2);
+        row = [&image, w](int y, uint8_t* out) {
+            std::memcpy(out, image.constScanLine(y), static_cast<size_t>(w) * 2);
+        };
+        break;
+    case QImage::Format_RGB888:
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        buffer.resize(static_cast<size_t>(w) * 3);
+        row = [&image, w](int y, uint8_t* out) {
+            std::memcpy(out, image.constScanLine(y), static_cast<size_t>(w) * 3);
+        };
+        break;
+    case QImage::Format_ARGB32: {
+        const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        buffer.resize(static_cast<size_t>(w) * 4);
+        row = [&image, w](int y, uint8_t* out) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x, out += 4) {
+                out[0] = static_cast<uint8_t>(qRed(in[x]));
+                out[1] = static_cast<uint8_t>(qGreen(in[x]));
+                out[2] = static_cast<uint8_t>(qBlue(in[x]));
+                out[3] = static_cast<uint8_t>(qAlpha(in[x]));
+            }
+        };
+        break;
+    }
+    default:
+        return RASTER_ERR_BITS_PER_PIXEL;
+    }
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
+                 ccitt ? static_cast<uint32_t>(h) : TIFFDefaultStripSize(t, 0));
+    for (int y = 0; y < h; ++y) {
+        row(y, buffer.data());
+        if (TIFFWriteScanline(t, buffer.data(), static_cast<uint32_t>(y), 0) < 0)
+            return RASTER_ERR_FILE_WRITE;
+    }
+    if (!TIFFWriteDirectory(t))
+        return RASTER_ERR_FILE_WRITE;
+    return RASTER_SUCCESS;
+}
+
+int64_t DecodeOnly(const std::string& path, int page)
+{
+    OpenTiff open;
+    int rc = OpenSource(Source{path, {}}, open);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    TIFF* tif = open.tif.get();
+    rc = SelectPage(tif, page);
+    if (rc != RASTER_SUCCESS)
+        return rc;
+    int64_t total = 0;
+    if (TIFFIsTiled(tif)) {
+        const tmsize_t size = TIFFTileSize(tif);
+        std::vector<uint8_t> buffer(static_cast<size_t>(std::max<tmsize_t>(size, 1)));
+        for (ttile_t t = 0; t < TIFFNumberOfTiles(tif); ++t) {
+            const tmsize_t n = TIFFReadEncodedTile(tif, t, buffer.data(), size);
+            if (n < 0)
+                return RASTER_ERR_FILE_CORRUPT;
+            total += n;
+        }
+        return total;
+    }
+    const tmsize_t size = TIFFStripSize(tif);
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::max<tmsize_t>(size, 1)));
+    for (uint32_t s = 0; s < TIFFNumberOfStrips(tif); ++s) {
+        const tmsize_t n = TIFFReadEncodedStrip(tif, s, buffer.data(), size);
+        if (n < 0)
+            return RASTER_ERR_FILE_CORRUPT;
+        total += n;
+    }
+    return total;
+}
+
+// The wrapper is a little-endian classic TIFF: header, one directory of twelve entries, the
+// two resolution rationals, then the data as its only strip. Group 4 data of a CALS file is
+// MSB first with 0 meaning white, as in TIFF.
+QByteArray WrapGroup4(const QByteArray& data, int width, int height, int orientation, int xRes,
+                      int yRes)
+{
+    constexpr uint16_t kEntries = 12;
+    const uint32_t ifdOffset = 8;
+    const uint32_t rationals = ifdOffset + 2 + kEntries * 12 + 4;
+    const uint32_t dataOffset = rationals + 16;
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(dataOffset) + data.size());
+    out.append("II", 2);
+    PutLe16(out, 42);
+    PutLe32(out, ifdOffset);
+    PutLe16(out, kEntries);
+    const auto entry = [&out](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        PutLe16(out, tag);
+        PutLe16(out, type);
+        PutLe32(out, count);
+        if (type == 3 && count == 1) {
+            PutLe16(out, static_cast<uint16_t>(value));
+            PutLe16(out, 0);
+        } else {
+            PutLe32(out, value);
+        }
+    };
+    constexpr uint16_t kShort = 3, kLong = 4, kRational = 5;
+    entry(256, kLong, 1, static_cast<uint32_t>(width));
+    entry(257, kLong, 1, static_cast<uint32_t>(height));
+    entry(258, kShort, 1, 1);
+    entry(259, kShort, 1, COMPRESSION_CCITTFAX4);
+    entry(262, kShort, 1, PHOTOMETRIC_MINISWHITE);
+    entry(273, kLong, 1, dataOffset);
+    entry(274, kShort, 1, static_cast<uint32_t>(orientation));
+    entry(277, kShort, 1, 1);
+    entry(278, kLong, 1, static_cast<uint32_t>(height));
+    entry(279, kLong, 1, static_cast<uint32_t>(data.size()));
+    entry(282, kRational, 1, rationals);
+    entry(283, kRational, 1, rationals + 8);
+    PutLe32(out, 0);
+    PutLe32(out, static_cast<uint32_t>(std::max(xRes, 0)));
+    PutLe32(out, 1);
+    PutLe32(out, static_cast<uint32_t>(std::max(yRes, 0)));
+    PutLe32(out, 1);
+    out.append(data);
+    return out;
+}
+
+} // namespace tarn::tiffcodec

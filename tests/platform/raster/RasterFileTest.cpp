@@ -1,0 +1,419 @@
+#include "platform/raster/RasterFile.h"
+
+#include "RasterTestImages.h"
+#include "platform/raster/RasterCodes.h"
+#include "platform/raster/RasterTransform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace {
+
+class RasterFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+    void WriteBytes(const std::string& path, const QByteArray& bytes) const
+    {
+        QFile f(QString::fromStdString(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+};
+
+bool Checker(int x, int y)
+{
+    return ((x / 3) + (y / 2)) % 2 == 0 || x == y;
+}
+
+TEST_F(RasterFileTest, EveryDepthRoundTripsThroughTiffAndPng)
+{
+    const TRasterBitmap mono = MonoBitmap(37, 21, Checker);
+    const TRasterBitmap monoBlackFirst = MonoBitmap(19, 7, Checker, false);
+    const TRasterBitmap grey =
+        GreyBitmap(23, 11, [](int x, int y) { return (x * 11 + y * 7) % 256; });
+    const TRasterBitmap grey16 = Grey16Bitmap(9, 5, [](int x, int y) { return x * 7000 + y * 13; });
+    const TRasterBitmap rgb =
+        RgbBitmap(17, 9, [](int x, int y) { return qRgb(x * 15, y * 28, (x * y) % 256); });
+    const TRasterBitmap pal =
+        PaletteBitmap(12, 4, {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(10, 20, 30)},
+                      [](int x, int y) { return (x + y) % 4; });
+    const struct {
+        const char* name;
+        const TRasterBitmap& bitmap;
+        int format;
+        int bits;
+    } cases[] = {
+        {"mono.tif", mono, rffTiff, 1},
+        {"monog4.tif", mono, rffTiffG4, 1},
+        {"monog3.tif", mono, rffTiffG3, 1},
+        {"monopb.tif", mono, rffTiffPackBits, 1},
+        {"monobw.tif", monoBlackFirst, rffTiffG4, 1},
+        {"grey.tif", grey, rffTiffLzw, 8},
+        {"grey16.tif", grey16, rffTiffDeflate, 16},
+        {"rgb.tif", rgb, rffTiffLzw, 24},
+        {"pal.tif", pal, rffTiff, 8},
+        {"mono.png", mono, rffPng, 1},
+        {"grey.png", grey, rffPng, 8},
+        {"grey16.png", grey16, rffPng, 16},
+        {"rgb.png", rgb, rffPng, 24},
+        {"pal.png", pal, rffPng, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRasterBitmap b = c.bitmap;
+        b.XResolution = 300;
+        b.YResolution = 200;
+        ASSERT_EQ(RasterSaveFile(Path(c.name), b, c.format, 0, 0, 0), RASTER_SUCCESS);
+        TRasterFileInfo info;
+        ASSERT_EQ(RasterFileInfo(Path(c.name), info, RASTER_INFO_TOTALPAGES, nullptr),
+                  RASTER_SUCCESS);
+        EXPECT_EQ(info.Format, c.format);
+        EXPECT_EQ(info.Width, b.Width());
+        EXPECT_EQ(info.Height, b.Height());
+        EXPECT_EQ(info.BitsPerPixel, c.bits);
+        EXPECT_EQ(info.XResolution, 300);
+        EXPECT_EQ(info.YResolution, 200);
+        EXPECT_EQ(info.TotalPages, 1);
+        EXPECT_EQ(info.PageNumber, 1);
+        TRasterBitmap loaded;
+        TRasterFileInfo loadInfo;
+        ASSERT_EQ(RasterLoadBitmap(Path(c.name), loaded, 0, 1, nullptr, &loadInfo), RASTER_SUCCESS);
+        EXPECT_EQ(loaded.BitsPerPixel, c.bits);
+        EXPECT_EQ(loaded.XResolution, 300);
+        EXPECT_EQ(loaded.YResolution, 200);
+        EXPECT_EQ(loadInfo.Name, Path(c.name));
+        EXPECT_TRUE(SamePicture(loaded, b));
+        if (c.bits == 1) { // bilevel pages stay one bit per pixel in memory
+            EXPECT_EQ(loaded.Pixels.format(), QImage::Format_Mono);
+        }
+        if (c.bits == 16) {
+            EXPECT_EQ(reinterpret_cast<const quint16*>(loaded.Pixels.constScanLine(4))[8],
+                      8 * 7000 + 4 * 13);
+        }
+    }
+}
+
+TEST_F(RasterFileTest, MultiPageTiffLoadsTheRequestedPage)
+{
+    const std::string path = Path("pages.tif");
+    for (int page = 0; page < 3; ++page) {
+        const TRasterBitmap b = MonoBitmap(16 + page, 8, [page](int x, int) { return x == page; });
+        ASSERT_EQ(RasterSaveFile(path, b, rffTiffG4, 0, 0, page ? RASTER_SAVE_APPEND : 0),
+                  RASTER_SUCCESS);
+    }
+    TRasterFileInfo info;
+    ASSERT_EQ(RasterFileInfo(path, info, RASTER_INFO_TOTALPAGES, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(info.TotalPages, 3);
+    TRasterFileInfo noCount;
+    ASSERT_EQ(RasterFileInfo(path, noCount, 0, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(noCount.TotalPages, 0);
+    for (int page = 1; page <= 3; ++page) {
+        TRasterLoadOptions options;
+        options.PageNumber = page;
+        TRasterBitmap b;
+        TRasterFileInfo pageInfo;
+        ASSERT_EQ(RasterLoadBitmap(path, b, 0, 1, &options, &pageInfo), RASTER_SUCCESS);
+        EXPECT_EQ(b.Width(), 15 + page);
+        EXPECT_EQ(pageInfo.PageNumber, page);
+        EXPECT_EQ(pageInfo.TotalPages, 3);
+        EXPECT_EQ(RasterGetPixelColor(b, 3, page - 1), clBlack);
+        EXPECT_EQ(RasterGetPixelColor(b, 3, page), clWhite);
+    }
+    for (int bad : {0, 4}) {
+        TRasterLoadOptions options;
+        options.PageNumber = bad;
+        TRasterBitmap b;
+        EXPECT_EQ(RasterLoadBitmap(path, b, 0, 1, &options, nullptr), RASTER_ERR_PAGE_NOT_FOUND);
+        EXPECT_FALSE(b.Allocated());
+    }
+}
+
+// Where each displayed pixel (x, y) of a W x H picture lies in the stored pixels, per TIFF
+// orientation: returns (column, row).
+std::pair<int, int> StoredPosition(int vp, int x, int y, int w, int h)
+{
+    switch (vp) {
+    case 1:
+        return {x, y};
+    case 2:
+        return {w - 1 - x, y};
+    case 3:
+        return {w - 1 - x, h - 1 - y};
+    case 4:
+        return {x, h - 1 - y};
+    case 5:
+        return {y, x};
+    case 6:
+        return {y, w - 1 - x};
+    case 7:
+        return {h - 1 - y, w - 1 - x};
+    default:
+        return {h - 1 - y, x};
+    }
+}
+
+TEST_F(RasterFileTest, OrientationTagsTurnToTopLeft)
+{
+    // An asymmetric picture, 13 x 6 as shown (sizes off the byte grid on purpose).
+    const int W = 13, H = 6;
+    const auto shownInk = [](int x, int y) {
+        return (x * 3 + y * 5) % 7 < 3 || (x == 0 && y == 0);
+    };
+    for (bool mono : {true, false}) {
+        for (int vp = 1; vp <= 8; ++vp) {
+            SCOPED_TRACE(testing::Message() << "perspective " << vp << (mono ? " mono" : " grey"));
+            const bool turned = vp >= 5;
+            const int sw = turned ? H : W, sh = turned ? W : H;
+            // Stored pixels built from the shown picture through the TIFF definition.
+            std::vector<std::vector<bool>> stored(static_cast<size_t>(sh),
+                                                  std::vector<bool>(static_cast<size_t>(sw)));
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const auto [c, r] = StoredPosition(vp, x, y, W, H);
+                    stored[static_cast<size_t>(r)][static_cast<size_t>(c)] = shownInk(x, y);
+                }
+            const auto at = [&](int c, int r) {
+                return stored[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            };
+            TRasterBitmap b =
+                mono ? MonoBitmap(sw, sh, at)
+                     : GreyBitmap(sw, sh, [&](int c, int r) { return at(c, r) ? 0 : 255; });
+            b.ViewPerspective = vp;
+            b.XResolution = 100;
+            b.YResolution = 50;
+            const std::string path = Path("orient.tif");
+            ASSERT_EQ(RasterSaveFile(path, b, mono ? rffTiffG4 : rffTiff, 0, 0, 0), RASTER_SUCCESS);
+            TRasterBitmap loaded;
+            TRasterFileInfo info;
+            ASSERT_EQ(RasterLoadBitmap(path, loaded, 0, 1, nullptr, &info), RASTER_SUCCESS);
+            EXPECT_EQ(info.ViewPerspective, vp);
+            EXPECT_EQ(loaded.ViewPerspective, vp);
+            ASSERT_EQ(RasterChangeViewPerspective(nullptr, loaded, vpTopLeft), RASTER_SUCCESS);
+            ASSERT_EQ(loaded.Width(), W);
+            ASSERT_EQ(loaded.Height(), H);
+            EXPECT_EQ(loaded.XResolution, turned ? 50 : 100);
+            EXPECT_EQ(loaded.YResolution, turned ? 100 : 50);
+            if (mono) {
+                EXPECT_EQ(loaded.Pixels.format(), QImage::Format_Mono);
+            }
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(RasterGetPixelColor(loaded, y, x), shownInk(x, y) ? clBlack : clWhite)
+                        << x << "," << y;
+        }
+    }
+}
+
+// The strip of a single-strip TIFF written by this layer (little-endian, first directory).
+QByteArray FirstStrip(const QByteArray& tiff)
+{
+    const auto u16 = [&](qsizetype at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(tiff[at]) |
+                                     static_cast<uint8_t>(tiff[at + 1]) << 8);
+    };
+    const auto u32 = [&](qsizetype at) { return u16(at) | u16(at + 2) << 16; };
+    const uint32_t ifd = u32(4);
+    uint32_t offset = 0, count = 0;
+    for (uint32_t i = 0; i < u16(ifd); ++i) {
+        const qsizetype e = ifd + 2 + i * 12;
+        const uint32_t value = u16(e + 2) == 3 ? u16(e + 8) : u32(e + 8);
+        if (u16(e) == 273)
+            offset = value;
+        if (u16(e) == 279)
+            count = value;
+    }
+    return tiff.mid(offset, count);
+}
+
+QByteArray CalsHeader(int w, int h, int dpi, const char* orient)
+{
+    QByteArray header;
+    const auto record = [&header](const QString& text) {
+        header.append(text.toLatin1().leftJustified(128, ' '));
+    };
+    record("srcdocid: NONE");
+    record("dstdocid: NONE");
+    record("txtfilid: NONE");
+    record("figid: NONE");
+    record("srcgph: NONE");
+    record("docls: NONE");
+    record("rtype: 1");
+    record(QString("rorient: %1").arg(orient));
+    record(QString("rpelcnt: %1,%2").arg(w, 6, 10, QChar('0')).arg(h, 6, 10, QChar('0')));
+    record(QString("rdensty: %1").arg(dpi, 4, 10, QChar('0')));
+    record("notes: NONE");
+    while (header.size() < 2048)
+        header.append(QByteArray(128, ' '));
+    return header;
+}
+
+TEST_F(RasterFileTest, CalsFilesAreGroupFourBehindATextHeader)
+{
+    const TRasterBitmap page = MonoBitmap(45, 30, Checker);
+    const std::string tif = Path("cals-source.tif");
+    ASSERT_EQ(RasterSaveFile(tif, page, rffTiffG4, 0, 0, 0), RASTER_SUCCESS);
+    QFile f(QString::fromStdString(tif));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray g4 = FirstStrip(f.readAll());
+    ASSERT_FALSE(g4.isEmpty());
+
+    const std::string cal = Path("drawing.cal");
+    WriteBytes(cal, CalsHeader(45, 30, 400, "000,270") + g4);
+    TRasterFileInfo info;
+    ASSERT_EQ(RasterFileInfo(cal, info, RASTER_INFO_TOTALPAGES, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(info.Format, rffCals);
+    EXPECT_EQ(info.Width, 45);
+    EXPECT_EQ(info.Height, 30);
+    EXPECT_EQ(info.BitsPerPixel, 1);
+    EXPECT_EQ(info.XResolution, 400);
+    EXPECT_EQ(info.TotalPages, 1);
+    TRasterBitmap loaded;
+    ASSERT_EQ(RasterLoadBitmap(cal, loaded, 0, 1, nullptr, nullptr), RASTER_SUCCESS);
+    EXPECT_TRUE(SamePicture(loaded, page));
+    EXPECT_EQ(loaded.XResolution, 400);
+
+    // Rotated storage: pel path 90, lines to the right of it, is the left-bottom perspective.
+    WriteBytes(cal, CalsHeader(45, 30, 200, "090,270") + g4);
+    TRasterFileInfo turned;
+    ASSERT_EQ(RasterFileInfo(cal, turned, 0, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(turned.ViewPerspective, vpLeftBottom);
+}
+
+TEST_F(RasterFileTest, FormatsWithoutReaderAndBadFilesAreRefused)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        {"plan.ps", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n", RASTER_ERR_POSTSCRIPT},
+        {"plan.eps", QByteArray("\xC5\xD0\xD3\xC6\x20\x00\x00\x00", 8) + QByteArray(64, 'x'),
+         RASTER_ERR_POSTSCRIPT},
+        {"plan.wmf", QByteArray("\xD7\xCD\xC6\x9A\x00\x00", 6) + QByteArray(64, '\0'),
+         RASTER_ERR_WMF},
+        {"plan2.wmf", QByteArray("\x01\x00\x09\x00\x00\x03", 6) + QByteArray(64, '\0'),
+         RASTER_ERR_WMF},
+        {"plan.cmp", QByteArray(64, '\x42'), RASTER_ERR_LEAD_CMP},
+        {"plan.pdf", "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n", RASTER_ERR_PDF},
+        {"plan.xyz", QByteArray(200, '\x07'), RASTER_ERR_FILE_FORMAT},
+        {"broken.tif", QByteArray("II*\0\x08\0\0\0\x01\0", 10), RASTER_ERR_FILE_READ},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(c.name), c.bytes);
+        TRasterFileInfo info;
+        EXPECT_EQ(RasterFileInfo(Path(c.name), info, RASTER_INFO_TOTALPAGES, nullptr), c.code);
+        TRasterBitmap b;
+        EXPECT_EQ(RasterLoadBitmap(Path(c.name), b, 0, 1, nullptr, nullptr), c.code);
+        EXPECT_FALSE(b.Allocated());
+        EXPECT_NE(RasterErrorText(c.code).find(" "), std::string::npos);
+    }
+    TRasterBitmap b;
+    EXPECT_EQ(RasterLoadBitmap(Path("absent.tif"), b, 0, 1, nullptr, nullptr),
+              RASTER_ERR_FILE_NOT_FOUND);
+    EXPECT_EQ(RasterErrorText(RASTER_ERR_LEAD_CMP), "LEAD CMP files cannot be read on this system");
+}
+
+TEST_F(RasterFileTest, PageWithoutDecodableDataIsReportedAsDamaged)
+{
+    const std::string cal = Path("empty.cal");
+    WriteBytes(cal, CalsHeader(200, 120, 300, "000,270"));
+    TRasterBitmap b;
+    EXPECT_EQ(RasterLoadBitmap(cal, b, 0, 1, nullptr, nullptr), RASTER_ERR_FILE_CORRUPT);
+    EXPECT_FALSE(b.Allocated());
+    WriteBytes(cal, QByteArray("rpelcnt: 000000,000010").leftJustified(2048, ' ') + "x");
+    TRasterFileInfo info;
+    EXPECT_EQ(RasterFileInfo(cal, info, 0, nullptr), RASTER_ERR_FILE_CORRUPT);
+}
+
+TEST_F(RasterFileTest, QtFormatsReportHeaderResolutionAndDepth)
+{
+    QImage rgb(31, 17, QImage::Format_RGB32);
+    rgb.fill(qRgb(200, 100, 50));
+    rgb.setPixel(3, 4, qRgb(0, 0, 0));
+    rgb.setDotsPerMeterX(qRound(150 / 0.0254));
+    rgb.setDotsPerMeterY(qRound(75 / 0.0254));
+    const struct {
+        const char* name;
+        const char* format;
+        int code;
+        int bits;
+    } cases[] = {
+        {"a.png", "PNG", rffPng, 24}, {"a.bmp", "BMP", rffBmp, 24}, {"a.jpg", "JPEG", rffJpeg, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(rgb.save(dir.filePath(c.name), c.format, 100));
+        TRasterFileInfo info;
+        ASSERT_EQ(RasterFileInfo(Path(c.name), info, RASTER_INFO_TOTALPAGES, nullptr),
+                  RASTER_SUCCESS);
+        EXPECT_EQ(info.Format, c.code);
+        EXPECT_EQ(info.Width, 31);
+        EXPECT_EQ(info.Height, 17);
+        EXPECT_EQ(info.XResolution, 150);
+        EXPECT_EQ(info.YResolution, 75);
+        TRasterBitmap b;
+        ASSERT_EQ(RasterLoadBitmap(Path(c.name), b, 0, 1, nullptr, nullptr), RASTER_SUCCESS);
+        EXPECT_EQ(b.BitsPerPixel, c.bits);
+        EXPECT_EQ(b.XResolution, 150);
+        if (c.code != rffJpeg) {
+            EXPECT_EQ(RasterGetPixelColor(b, 4, 3), clBlack);
+        }
+    }
+    // A PNG without pHYs has no resolution.
+    QImage plain(5, 5, QImage::Format_Grayscale8);
+    plain.fill(0);
+    plain.setDotsPerMeterX(0);
+    plain.setDotsPerMeterY(0);
+    ASSERT_TRUE(plain.save(dir.filePath("plain.png"), "PNG"));
+    TRasterFileInfo info;
+    ASSERT_EQ(RasterFileInfo(Path("plain.png"), info, 0, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(info.BitsPerPixel, 8);
+}
+
+TEST_F(RasterFileTest, LoadConvertsToTheRequestedDepth)
+{
+    const TRasterBitmap rgb =
+        RgbBitmap(8, 8, [](int x, int) { return x < 4 ? qRgb(255, 0, 0) : qRgb(0, 0, 255); });
+    ASSERT_EQ(RasterSaveFile(Path("two.png"), rgb, rffPng, 0, 0, 0), RASTER_SUCCESS);
+    const struct {
+        int requested, bits;
+    } cases[] = {{0, 24}, {24, 24}, {8, 8}, {32, 32}, {1, 1}};
+    for (const auto& c : cases) {
+        TRasterBitmap b;
+        ASSERT_EQ(RasterLoadBitmap(Path("two.png"), b, c.requested, 1, nullptr, nullptr),
+                  RASTER_SUCCESS);
+        EXPECT_EQ(b.BitsPerPixel, c.bits) << c.requested;
+        EXPECT_EQ(RasterGetPixelColor(b, 0, 0), clRed) << c.requested;
+        EXPECT_EQ(RasterGetPixelColor(b, 0, 7), clBlue) << c.requested;
+    }
+    TRasterBitmap b;
+    EXPECT_EQ(RasterLoadBitmap(Path("two.png"), b, 7, 1, nullptr, nullptr),
+              RASTER_ERR_BITS_PER_PIXEL);
+}
+
+TEST_F(RasterFileTest, SaveRefusesWhatItCannotWrite)
+{
+    TRasterBitmap empty;
+    EXPECT_EQ(RasterSaveFile(Path("e.png"), empty, rffPng, 0, 0, 0), RASTER_ERR_NO_BITMAP);
+    const TRasterBitmap grey = GreyBitmap(4, 4, [](int, int) { return 9; });
+    EXPECT_EQ(RasterSaveFile(Path("g.jpg"), grey, rffJpeg, 0, 0, 0), RASTER_ERR_SAVE_FORMAT);
+    EXPECT_EQ(RasterSaveFile(Path("g.tif"), grey, rffTiffG4, 0, 0, 0), RASTER_ERR_BITS_PER_PIXEL);
+    EXPECT_EQ(RasterSaveFile(Path("g.tif"), grey, rffTiffG4, 1, 0, 0), RASTER_SUCCESS);
+    EXPECT_EQ(RasterSaveFile(Path("nodir/x/g.png"), grey, rffPng, 0, 0, 0), RASTER_ERR_FILE_WRITE);
+}
+
+TEST_F(RasterFileTest, DecodeOnlyCountsTheDecodedBytes)
+{
+    const TRasterBitmap page = MonoBitmap(64, 40, Checker);
+    ASSERT_EQ(RasterSaveFile(Path("d.tif"), page, rffTiffG4, 0, 0, 0), RASTER_SUCCESS);
+    EXPECT_EQ(RasterDecodeTiffPageOnly(Path("d.tif"), 1), 8 * 40);
+    EXPECT_EQ(RasterDecodeTiffPageOnly(Path("d.tif"), 2), RASTER_ERR_PAGE_NOT_FOUND);
+}
+
+} // namespace
