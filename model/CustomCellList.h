@@ -71,8 +71,6 @@ public:
     // Current line's text, "" when CellIndex is out of range.
     std::string CellString() const;
     void SetCellString(const std::string& value);
-    const std::string& DrawingComments() const { return fDrawingComments; }
-    void SetDrawingComments(const std::string& value) { fDrawingComments = value; }
     int Version() const { return fVersion; }
     void SetVersion(int value) { fVersion = value; }
 
@@ -157,7 +155,6 @@ private:
     void ResettleCursor();
 
     std::vector<Line> fLines;
-    std::string fDrawingComments;
     std::unique_ptr<TTarnCustomCellInfo> fCellInfo;
     int fVersion = 4;
     int fCellIndex = 0;

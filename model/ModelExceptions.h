@@ -18,6 +18,13 @@ public:
     using Exception::Exception;
 };
 
+// Raised by the engine's print path for a missing handler ("OnGetCADPoint event not
+// assigned"); declared with the drawing list.
+class eMyException : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // The string list's own index error: "List index out of bounds (5)".
 class EStringListError : public Exception {
 public:

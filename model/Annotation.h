@@ -1,0 +1,156 @@
+#pragma once
+// The annotations of one drawing: comments (text in a box anchored at a point), arrows and
+// highlights, in drawing coordinates. They travel as text, stored as the comment lines of
+// the drawing's entry:
+//
+//   20,512,330,2,0
+//   27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0
+//   21,0,0,Check the door schedule, sheet A5
+//   22
+//   28,600,400,2,0,255,0,5
+//   29,650,450,
+//   30
+//   23,100,100,2,0,65535,255
+//   24,200,100,
+//   25,200,200
+//
+// The first field of every line is a TDrawAction ordinal. Drawing and hit testing are the
+// drawing layer's.
+
+#include "model/DrawAction.h"
+#include "model/TarnFont.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Object.h"
+#include "platform/core/PenStyle.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarn {
+
+enum TAnnotationType : uint8_t {
+    at_None,
+    at_Comment,
+    at_Arrow,
+    at_HighlightPoly,
+    at_HighlightCtrRad,
+    at_HighlightCirc3Pt,
+    at_HighlightRect
+};
+
+enum TAnnotationSelection : uint8_t { ats_None, ats_Comment, ats_Arrow, ats_Highlight };
+
+struct TCommentInfo {
+    TDrawAction Action = daAnnotateStart;
+    // The anchor in drawing coordinates.
+    double X = 0;
+    double Y = 0;
+    TPenStyle Style = psSolid;
+    int Width = 2;
+    TarnFont Font;
+    // The box in screen pixels as last drawn.
+    TRect Box;
+    // One entry per text line.
+    std::vector<std::string> Comment;
+};
+
+struct TArrowInfo {
+    TDrawAction Action = daArrowStart;
+    // Drawing coordinates.
+    std::vector<TTarnRealPoint> PointList;
+    TColor Color = 255;
+    TPenStyle Style = psSolid;
+    int Width = 2;
+    // The comment whose box the arrow starts from, -1 for none; which point of the box (0 to
+    // 7).
+    int Associated = -1;
+    int AssociatedPosition = 0;
+};
+
+struct THighlightInfo {
+    // daCircle1 (three points), daRect1 (three corners), daHighlightStart (polygon) or
+    // daCircleCtr (centre and a point on the circle).
+    TDrawAction Action = daHighlightStart;
+    std::vector<TTarnRealPoint> PointList;
+    TColor Color = 255;
+    TPenStyle Style = psSolid;
+    int Width = 2;
+    int FillStyle = 255;
+};
+
+// Converts a drawing point into a screen point.
+using TOffsetScalePointEvent =
+    std::function<void(double X, double Y, TPoint& thePoint, TObject* Sender)>;
+
+class TAnnotation : public TObject {
+public:
+    TAnnotation() = default;
+
+    // The font of new comments.
+    TarnFont AnnotationFont;
+    bool CADCanvas = false;
+    // The annotations belong to a cell and take its colour.
+    bool CellAnnotation = false;
+    int DpiX = 0;
+    TColor LineColor = 0;
+    TPenStyle LineStyle = psSolid;
+    int LineWidth = 0;
+    TTarnRealPoint Origin;
+    double Scale = 0;
+    TColor SelectionColor = 0;
+    // Drawing units.
+    double SelectionRadius = 0;
+    double Zoom = 1.0;
+    TOffsetScalePointEvent OffsetScalePointEvent;
+    TNotifyEvent OnSelectionChange;
+
+    TAnnotationSelection Selected = ats_None;
+    int SelectedIndex = -1;
+    int SelectedPoint = -1;
+
+    // Arrows + comments + highlights.
+    int Count() const;
+    int CommentCount() const { return static_cast<int>(fComments.size()); }
+    int ArrowCount() const { return static_cast<int>(fArrows.size()); }
+    int HighlightCount() const { return static_cast<int>(fHighlights.size()); }
+
+    // Append, clear the selection and raise OnSelectionChange.
+    void AddComment(TCommentInfo info);
+    void AddArrow(TArrowInfo info);
+    void AddHighlight(THighlightInfo info);
+    // EArgumentOutOfRangeException for an index outside the list.
+    const TCommentInfo& getCommentInfo(int i) const;
+    void setCommentInfo(int i, TCommentInfo info);
+    const TArrowInfo& getArrowInfo(int i) const;
+    void setArrowInfo(int i, TArrowInfo info);
+    const THighlightInfo& getHighlightInfo(int i) const;
+    void setHighlightInfo(int i, THighlightInfo info);
+
+    // Removes every annotation; the selection stays.
+    void Clear();
+    // ats_None, -1, -1 without an event.
+    void ClearSelection();
+
+    // Per comment: its font colour, "," and its first text line (empty for a comment without
+    // text), each ended by a line break.
+    std::string CommentLines() const;
+
+    // The text form: comments, arrows, highlights; every line ended by CR LF. An arrow or
+    // highlight without the points its kind needs cannot be written
+    // (EArgumentOutOfRangeException).
+    std::string Text() const;
+    // Replaces every annotation by those read from text. A line inside a record whose code is
+    // not an integer raises EConvertError and leaves the annotations as they were.
+    void SetText(const std::string& text);
+
+private:
+    void SelectionReset();
+
+    std::vector<TCommentInfo> fComments;
+    std::vector<TArrowInfo> fArrows;
+    std::vector<THighlightInfo> fHighlights;
+};
+
+} // namespace tarn
