@@ -744,6 +744,12 @@ bool TRegistryHive::UnmountFile(const std::string& path)
     return true;
 }
 
+std::string TRegistryHive::MountedFile(const std::string& path)
+{
+    Node* node = Find(path);
+    return node == nullptr ? std::string() : node->mountFile;
+}
+
 void TRegistryHive::EraseNode(const std::string& path)
 {
     const std::vector<std::string> levels = RegSplitPath(path);

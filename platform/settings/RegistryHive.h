@@ -97,6 +97,8 @@ public:
     // subtree back to that file and removes it. Mounted subtrees are not part of Flush.
     bool MountFile(const std::string& path, const std::string& fileName, std::string& error);
     bool UnmountFile(const std::string& path);
+    // The file a mounted key came from; empty for a key that is not mounted.
+    std::string MountedFile(const std::string& path);
 
     // Writes the file when something changed. False when it could not be written.
     bool Flush();
