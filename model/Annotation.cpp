@@ -2,9 +2,9 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
-#include "model/CustomCellInfo.h"
 #include "model/LineList.h"
 #include "model/ModelExceptions.h"
+#include "model/StoredFields.h"
 
 #include <algorithm>
 
@@ -28,7 +28,7 @@ template <class T> const T& At(const std::vector<T>& v, int i)
 
 std::string PointFields(const TTarnRealPoint& p)
 {
-    return cellfields::Decimal(p.X) + "," + cellfields::Decimal(p.Y);
+    return fields::Decimal(p.X) + "," + fields::Decimal(p.Y);
 }
 
 void WriteLine(std::string& out, const std::string& line)
@@ -69,8 +69,8 @@ std::string AfterThirdComma(const std::string& line)
 TTarnRealPoint ReadPoint(std::string& rest)
 {
     TTarnRealPoint p;
-    p.X = cellfields::DecimalOr(NextCommaToken(rest), 0);
-    p.Y = cellfields::DecimalOr(NextCommaToken(rest), 0);
+    p.X = fields::DecimalOr(NextCommaToken(rest), 0);
+    p.Y = fields::DecimalOr(NextCommaToken(rest), 0);
     return p;
 }
 
@@ -256,7 +256,7 @@ std::string TAnnotation::Text() const
 {
     std::string out;
     for (const auto& c : fComments) {
-        WriteLine(out, "20," + cellfields::Decimal(c.X) + "," + cellfields::Decimal(c.Y) + "," +
+        WriteLine(out, "20," + fields::Decimal(c.X) + "," + fields::Decimal(c.Y) + "," +
                            IntToStr(c.Width) + "," + IntToStr(c.Style));
         WriteLine(out, "27,0,0," + FontToText(c.Font));
         for (const auto& line : c.Comment)

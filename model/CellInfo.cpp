@@ -2,6 +2,7 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
+#include "model/StoredFields.h"
 
 namespace tarn {
 
@@ -24,7 +25,7 @@ void TTarnCellInfo::Initialize(int DefaultUnits)
 
 std::string TTarnCellInfo::ExtractFromString(int AVersion, const std::string& sInput)
 {
-    using namespace cellfields;
+    using namespace fields;
     std::string rest = TTarnCustomCellInfo::ExtractFromString(AVersion, sInput);
     DrawingIndex = IntOr(NextCommaToken(rest), 0);
     Style = IntOr(NextCommaToken(rest), 1);
@@ -39,14 +40,14 @@ std::string TTarnCellInfo::ExtractFromString(int AVersion, const std::string& sI
 
 std::string TTarnCellInfo::MakeTailString() const
 {
-    using namespace cellfields;
+    using namespace fields;
     return "," + Join({IntToStr(DrawingIndex), IntToStr(Style), Flag(RoundUp), IntToStr(Units),
                        Flag(DualScale), Decimal(ScaleSkew), ScaleY, Decimal(FactorY)});
 }
 
 std::string TTarnCellInfo::MakeDefaultString(int AVersion, const std::string& SRC) const
 {
-    using namespace cellfields;
+    using namespace fields;
     return TTarnCustomCellInfo::MakeDefaultString(AVersion, SRC) + "," +
            Join({IntToStr(DrawingIndex), IntToStr(Style), Flag(RoundUp), IntToStr(Units)});
 }

@@ -3,6 +3,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
 #include "model/DrawPrimitives.h"
+#include "model/StoredFields.h"
 
 namespace tarn {
 
@@ -66,7 +67,7 @@ void TTarnCellInfoOS::setLayerVisible(int Index, bool value)
 
 std::string TTarnCellInfoOS::ExtractFromString(int AVersion, const std::string& sInput)
 {
-    using namespace cellfields;
+    using namespace fields;
     std::string rest = TTarnCustomCellInfo::ExtractFromString(AVersion, sInput);
     auto next = [&rest] { return NextCommaToken(rest); };
     auto skip = [&next](int n) {
@@ -106,10 +107,10 @@ std::string TTarnCellInfoOS::ExtractFromString(int AVersion, const std::string& 
 
 std::string TTarnCellInfoOS::MakeTailString() const
 {
-    using namespace cellfields;
+    using namespace fields;
     // Fields 14 to 43; the reserved ones stay empty.
-    std::vector<std::string> fields(30);
-    auto field = [&fields](int n) -> std::string& { return fields[static_cast<size_t>(n - 14)]; };
+    std::vector<std::string> tail(30);
+    auto field = [&tail](int n) -> std::string& { return tail[static_cast<size_t>(n - 14)]; };
     field(14) = "RFU";
     field(17) = FormatSignificant(Zoom, 4, TFormatSettings::Invariant());
     field(23) = Flag(RoundUp);
@@ -130,7 +131,7 @@ std::string TTarnCellInfoOS::MakeTailString() const
     field(41) = ScaleY;
     field(42) = Decimal(FactorY);
     field(43) = "4";
-    return "," + Join(fields);
+    return "," + Join(tail);
 }
 
 std::string TTarnCellInfoOS::MakeDefaultString(int AVersion, const std::string& SRC) const

@@ -2,41 +2,11 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
+#include "model/StoredFields.h"
 
 #include <limits>
 
 namespace tarn {
-
-namespace cellfields {
-
-int IntOr(const std::string& text, int def)
-{
-    return StrToIntDef(text, def);
-}
-
-double DecimalOr(const std::string& text, double def)
-{
-    double v = 0;
-    return ValFloat(text, v) == 0 ? v : def;
-}
-
-std::string Decimal(double value)
-{
-    return FloatToStr(value, TFormatSettings::Invariant());
-}
-
-std::string Join(const std::vector<std::string>& fields)
-{
-    std::string out;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            out.push_back(',');
-        out += fields[i];
-    }
-    return out;
-}
-
-} // namespace cellfields
 
 namespace {
 
@@ -50,7 +20,7 @@ double ExtentOr(const std::string& text)
 
 template <class E> E OrdinalOr(const std::string& text, E def)
 {
-    int v = cellfields::IntOr(text, def);
+    int v = fields::IntOr(text, def);
     return (v >= 0 && v <= 255) ? static_cast<E>(v) : def;
 }
 
@@ -161,7 +131,7 @@ void TTarnCustomCellInfo::assign(const TTarnCustomCellInfo& value)
 
 std::string TTarnCustomCellInfo::ExtractFromString(int AVersion, const std::string& sInput)
 {
-    using namespace cellfields;
+    using namespace fields;
     std::string rest = sInput;
     CellRef = NextEqualsToken(rest);
     MinX = ExtentOr(NextCommaToken(rest));
@@ -188,7 +158,7 @@ std::string TTarnCustomCellInfo::ExtractFromString(int AVersion, const std::stri
 
 std::string TTarnCustomCellInfo::CommonFields(TTabletAction action) const
 {
-    using namespace cellfields;
+    using namespace fields;
     return Join({Decimal(MinX), Decimal(MaxX), Decimal(MinY), Decimal(MaxY), IntToStr(LineColor),
                  IntToStr(action), IntToStr(PointStyle), IntToStr(LineStyle), IntToStr(FillStyle),
                  IntToStr(Rounding), Scale, FloatToStr(Factor, fLocaleSettings),

@@ -15,7 +15,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tarn {
 
@@ -94,20 +93,5 @@ private:
     std::unique_ptr<TTarnPointList> fOwnedPointList;
     TFormatSettings fLocaleSettings;
 };
-
-// Field readers shared by the cell info classes.
-namespace cellfields {
-// Integer text or the default; also for enumerations stored as ordinals (0 to 255).
-int IntOr(const std::string& text, int def);
-// Locale-independent decimal: sign, digits, ".", digits, exponent; else the default.
-double DecimalOr(const std::string& text, double def);
-// General format, 15 digits, "." separator.
-std::string Decimal(double value);
-inline const char* Flag(bool value)
-{
-    return value ? "1" : "0";
-}
-std::string Join(const std::vector<std::string>& fields);
-} // namespace cellfields
 
 } // namespace tarn

@@ -2,8 +2,8 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
-#include "model/CustomCellInfo.h"
 #include "model/DrawPrimitives.h"
+#include "model/StoredFields.h"
 
 #include <vector>
 
@@ -26,7 +26,7 @@ bool EntryBool(const std::string& text, bool def)
 
 TDrawingEntry TDrawingEntry::Parse(const std::string& line)
 {
-    using cellfields::DecimalOr;
+    using fields::DecimalOr;
     TDrawingKey key = SplitDrawingKey(line);
     TDrawingEntry e;
     e.FileName = key.FileName;
@@ -95,9 +95,9 @@ std::string TDrawingEntry::Key() const
 
 std::string TDrawingEntry::Format(int drawingNo) const
 {
-    using cellfields::Decimal;
-    using cellfields::Flag;
-    const std::vector<std::string> fields = {
+    using fields::Decimal;
+    using fields::Flag;
+    const std::vector<std::string> values = {
         IntToStr(drawingNo),
         IntToStr(DpiX),
         IntToStr(DpiY),
@@ -142,7 +142,7 @@ std::string TDrawingEntry::Format(int drawingNo) const
         LayerBitsToHex(LayersFrozen),
         Flag(EnableHatches),
     };
-    return Key() + "=" + cellfields::Join(fields);
+    return Key() + "=" + fields::Join(values);
 }
 
 std::string DefaultEntryTailText(int DpiX, int DpiY, int SizeX, int SizeY, int ViewerVersion,
@@ -175,16 +175,16 @@ std::string ReplaceEntryField(const std::string& line, int n, const std::string&
     auto eq = line.find('=');
     std::string head = eq == std::string::npos ? line + "=" : line.substr(0, eq + 1);
     std::string rest = eq == std::string::npos ? std::string() : line.substr(eq + 1);
-    std::vector<std::string> fields;
+    std::vector<std::string> values;
     bool more = eq != std::string::npos;
     while (more) {
         more = rest.find(',') != std::string::npos;
-        fields.push_back(NextCommaToken(rest));
+        values.push_back(NextCommaToken(rest));
     }
-    if (static_cast<int>(fields.size()) < n)
-        fields.resize(static_cast<size_t>(n));
-    fields[static_cast<size_t>(n - 1)] = value;
-    return head + cellfields::Join(fields);
+    if (static_cast<int>(values.size()) < n)
+        values.resize(static_cast<size_t>(n));
+    values[static_cast<size_t>(n - 1)] = value;
+    return head + fields::Join(values);
 }
 
 std::string EntryText(const std::string& text)

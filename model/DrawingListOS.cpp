@@ -4,6 +4,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
 #include "model/ModelExceptions.h"
+#include "model/StoredFields.h"
 
 #include <algorithm>
 
@@ -337,17 +338,17 @@ bool TTarnDrawingListOS::getHidden(int i) const
 
 double TTarnDrawingListOS::getDrawingFactor(int i) const
 {
-    return InRange(i) ? cellfields::DecimalOr(EntryField(Get(i), 9), 0) : 0;
+    return InRange(i) ? fields::DecimalOr(EntryField(Get(i), 9), 0) : 0;
 }
 
 double TTarnDrawingListOS::getDrawingFactorY(int i) const
 {
-    return InRange(i) ? cellfields::DecimalOr(EntryField(Get(i), 36), 0) : 0;
+    return InRange(i) ? fields::DecimalOr(EntryField(Get(i), 36), 0) : 0;
 }
 
 double TTarnDrawingListOS::getDrawingScaleSkew(int i) const
 {
-    return InRange(i) ? cellfields::DecimalOr(EntryField(Get(i), 34), 0) : 0;
+    return InRange(i) ? fields::DecimalOr(EntryField(Get(i), 34), 0) : 0;
 }
 
 std::string TTarnDrawingListOS::getDrawingScaleY(int i) const
