@@ -79,7 +79,6 @@ bool TsgDXFImageDef::Loaded() const
 
 bool TsgDXFImageDef::Loads(const std::string& baseFolder)
 {
-    picture_.reset();
     std::string name = FileName;
     for (char& c : name)
         if (c == '\\')
@@ -87,10 +86,16 @@ bool TsgDXFImageDef::Loads(const std::string& baseFolder)
     std::filesystem::path path(name);
     if (path.is_relative() && !baseFolder.empty())
         path = std::filesystem::path(baseFolder) / path;
+    return !name.empty() && LoadFrom(path.string());
+}
+
+bool TsgDXFImageDef::LoadFrom(const std::string& path)
+{
+    picture_.reset();
     std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(path, ec))
         return false;
-    QImageReader reader(QString::fromStdString(path.string()));
+    QImageReader reader(QString::fromStdString(path));
     auto image = std::make_unique<QImage>(reader.read());
     if (image->isNull())
         return false;

@@ -112,6 +112,8 @@ public:
 
     // Reads FileName (relative names against `baseFolder`); false leaves it not loaded.
     bool Loads(const std::string& baseFolder);
+    // Reads the picture from `path` (FileName stays); false leaves it not loaded.
+    bool LoadFrom(const std::string& path);
     bool Loaded() const;
     const QImage* Picture() const { return picture_.get(); }
 

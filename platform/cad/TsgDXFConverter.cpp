@@ -130,6 +130,12 @@ TsgDXFLayer& TsgDXFConverter::AdoptLayer(std::unique_ptr<TsgDXFLayer> layer)
     return *layers_.back();
 }
 
+std::vector<std::unique_ptr<TsgDXFLayer>> TsgDXFConverter::ExtractLayers()
+{
+    layerNames_.clear();
+    return std::move(layers_);
+}
+
 TsgDXFBlock* TsgDXFConverter::FindBlock(std::string_view name) const
 {
     auto it = blockNames_.find(NameKey(name));

@@ -71,6 +71,9 @@ public:
     TsgDXFLayer& Layer0() const;
     // Takes over a layer created elsewhere (layers of a loaded external reference).
     TsgDXFLayer& AdoptLayer(std::unique_ptr<TsgDXFLayer> layer);
+    // Gives up the whole layer table, to the drawing that refers to this one as an external
+    // reference; only the entities of this database may be used afterwards.
+    std::vector<std::unique_ptr<TsgDXFLayer>> ExtractLayers();
 
     int BlocksCount() const { return static_cast<int>(blocks_.size()); }
     TsgDXFBlock& Blocks(int index) const { return *blocks_.at(static_cast<size_t>(index)); }
