@@ -1,0 +1,174 @@
+// Text operators of the content interpreter: text and line matrices, font selection and one
+// text entity per shown string.
+
+#include "display/pdf/PDFParser.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
+#include "platform/pdf/PdfStrings.h"
+
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+
+bool EndsWithReferenceMark(const std::string& s)
+{
+    return s.size() >= 2 && s.compare(s.size() - 2, 2, " R") == 0;
+}
+
+} // namespace
+
+bool TPDFParser::TextOperator(std::string_view op)
+{
+    if (op == "BT") {
+        gs_.TM = gs_.TLM = TPDFXForm::Identity();
+    } else if (op == "Tf") {
+        double size = PopNumber();
+        gs_.TextSize = size;
+        gs_.TextFont = std::string(PopToken());
+        SelectFont();
+    } else if (op == "Tm") {
+        double f = PopNumber(), e = PopNumber(), d = PopNumber(), c = PopNumber(), b = PopNumber(),
+               a = PopNumber();
+        gs_.TM = gs_.TLM = TPDFXForm{a, b, c, d, e, f};
+    } else if (op == "Td") {
+        double ty = PopNumber(), tx = PopNumber();
+        NextLine(tx, ty);
+    } else if (op == "TD") {
+        double ty = PopNumber(), tx = PopNumber();
+        gs_.TextLeading = -ty;
+        NextLine(tx, ty);
+    } else if (op == "T*") {
+        NextLine(0, -gs_.TextLeading);
+    } else if (op == "Tc") {
+        gs_.CharSpacing = PopNumber();
+    } else if (op == "Tw") {
+        gs_.WordSpacing = PopNumber();
+    } else if (op == "Tz") {
+        gs_.TextScaling = PopNumber();
+    } else if (op == "TL") {
+        gs_.TextLeading = PopNumber();
+    } else if (op == "Ts") {
+        gs_.TextRise = PopNumber();
+    } else if (op == "Tr") {
+        gs_.TextRenderingMode = static_cast<int>(Round(PopNumber()));
+    } else if (op == "Tj") {
+        arrayCount_ = 1;
+        ShowText();
+    } else if (op == "'") {
+        NextLine(0, -gs_.TextLeading);
+        arrayCount_ = 1;
+        ShowText();
+    } else if (op == "\"") {
+        NextLine(0, -gs_.TextLeading);
+        std::string_view text = PopToken();
+        gs_.CharSpacing = PopNumber();
+        gs_.WordSpacing = PopNumber();
+        stack_.push_back(text);
+        arrayCount_ = 1;
+        ShowText();
+    } else if (op == "TJ") {
+        if (arrayCount_ > 0)
+            ShowText();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TPDFParser::NextLine(double tx, double ty)
+{
+    gs_.TLM = TPDFXForm{1, 0, 0, 1, tx, ty} * gs_.TLM;
+    gs_.TM = gs_.TLM;
+    gs_.TextRotation = 0;
+}
+
+void TPDFParser::SelectFont()
+{
+    if (!FFontCol || gs_.TextFont.empty())
+        return;
+    const std::string& name = gs_.TextFont;
+    auto memo = fontByName_.find(name);
+    if (memo == fontByName_.end()) {
+        TPdfObject font;
+        if (EndsWithReferenceMark(name)) {
+            std::string text = name;
+            int number = StrToIntDef(NextToken(text, ' '), 0);
+            int generation = StrToIntDef(NextToken(text, ' '), 0);
+            font = FPageDict.DocumentObject(number, generation);
+        } else if (resources_.IsDictionary() && name[0] == '/') {
+            font = fonts_.Key(name.substr(1));
+        }
+        memo = fontByName_.emplace(name, font).first;
+    }
+    // A font that cannot be found leaves the current font as it was.
+    FFontCol->LoadFont(memo->second);
+}
+
+void TPDFParser::ShowText()
+{
+    const int n = arrayCount_;
+    if (!FFontCol || !FFontCol->HasCurrentFont() || gs_.TextSize == 0)
+        return;
+    Picasso->NullPath();
+    gs_.FillMode = pfUnknown;
+
+    const TPdfFontInfo& font = FFontCol->CurrentFont();
+    const TPDFXForm saved = CanvasMat;
+    CanvasMat = gs_.TM * CanvasMat;
+    double k = 1000;
+    if (font.IsType3) {
+        const double* m = font.FontMatrix;
+        CanvasMat = TPDFXForm{m[0], m[1], m[2], m[3], m[4], m[5]} * CanvasMat;
+        k = 1;
+    }
+    const double th = gs_.TextScaling / 100.0;
+    CanvasMat = TPDFXForm{gs_.TextSize / k * th, 0, 0, gs_.TextSize / k, 0, 0} * CanvasMat;
+    const double s = font.FontMatrixScale;
+
+    // Displacement in thousandths of text space; horizontal scaling is applied once, when
+    // the text matrix moves.
+    double displacement = 0;
+    const size_t count = std::min(static_cast<size_t>(std::max(n, 0)), stack_.size());
+    for (size_t i = stack_.size() - count; i < stack_.size(); ++i) {
+        std::string_view entry = stack_[i];
+        if (!entry.empty() && (entry[0] == '(' || entry[0] == '<')) {
+            if (!CurrentLayerTakesEntities())
+                continue;
+            const double angle = std::atan2(-CanvasMat.eM12, CanvasMat.eM11);
+            gs_.TextRotation = angle;
+            TTarnPDFEntity& e = NewEntity(pde_Text);
+            e.fPath.push_back({{CanvasMat.eDx, CanvasMat.eDy}, ept_Move});
+            e.FText = PdfContentStringToUtf8(entry);
+            e.FTextFont = gs_.TextFont;
+            e.FTextSize = gs_.TextSize;
+            e.FTextScaling = gs_.TextScaling;
+            e.FTextMode = gs_.TextRenderingMode;
+            e.FFillMode = pfUnknown;
+            e.FTextRotation = static_cast<int>(Round(angle * DegreesPerRadian));
+        } else if (s != 0) {
+            displacement -= PDFStrToFloat(entry) * k / 1000.0 / s;
+        }
+    }
+    if (displacement != 0) {
+        const double shift = displacement * gs_.TextSize * s / k * th;
+        if (font.IsVertical)
+            gs_.TM = TPDFXForm{1, 0, 0, 1, 0, shift} * gs_.TM;
+        else
+            gs_.TM = TPDFXForm{1, 0, 0, 1, shift, 0} * gs_.TM;
+    }
+
+    CanvasMat = saved;
+    arrayCount_ = 0;
+    const int mode = gs_.TextRenderingMode;
+    if (mode == 0 || mode == 2 || mode == 4 || mode == 6)
+        gs_.FillMode = pfWinding;
+    if (mode >= 4 && mode <= 7)
+        Picasso->SetClippingPath(pfWinding);
+}
+
+} // namespace tarn

@@ -1,0 +1,84 @@
+#include "display/pdf/PDFContentTokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tarn {
+namespace {
+
+std::vector<std::string> Tokens(std::string_view content)
+{
+    TPDFContentTokenizer t(content);
+    std::vector<std::string> out;
+    for (std::string_view tok = t.Next(); !tok.empty(); tok = t.Next())
+        out.emplace_back(tok);
+    return out;
+}
+
+TEST(PDFContentTokenizerTest, TokenKinds)
+{
+    const struct {
+        const char* Content;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"10 20 m", {"10", "20", "m"}},
+        {"  \t\r\n\f", {}},
+        {"/F1/F2 12 Tf", {"/F1", "/F2", "12", "Tf"}},
+        {"(a (nested) \\) string)Tj", {"(a (nested) \\) string)", "Tj"}},
+        {"<48656C>Tj", {"<48656C>", "Tj"}},
+        {"/OC <</MCID 3 /Sub <</A 1>> >>BDC", {"/OC", "<</MCID 3 /Sub <</A 1>>", ">>BDC"}},
+        {"[(A)-250(B)]TJ", {"[", "(A)", "-250", "(B)", "]", "TJ"}},
+        {"(x)'", {"(x)", "'"}},
+        {"1 2 (x)\"", {"1", "2", "(x)", "\""}},
+        {"a)b>c{d}", {"a)b>c{d}"}},
+        {"S", {"S"}},
+        {"(unterminated", {"(unterminated"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tokens(c.Content), c.Expected) << c.Content;
+}
+
+TEST(PDFContentTokenizerTest, CommentsAreSkippedToTheEndOfTheLine)
+{
+    const struct {
+        const char* Content;
+        std::vector<std::string> Expected;
+    } cases[] = {
+        {"% whole line\n1 w", {"1", "w"}},
+        {"1 w% trailing\r0 J", {"1", "w", "0", "J"}},
+        {"%a\n%b\r\n%c", {}},
+        {"(100%)Tj", {"(100%)", "Tj"}},
+        {"S %no end of line", {"S"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tokens(c.Content), c.Expected) << c.Content;
+}
+
+TEST(PDFContentTokenizerTest, PositionCountsFromOne)
+{
+    TPDFContentTokenizer t("ab cd");
+    t.Next();
+    EXPECT_EQ(t.Position(), 3u);
+    t.Next();
+    EXPECT_EQ(t.Position(), 6u);
+    EXPECT_TRUE(t.Next().empty());
+}
+
+TEST(PDFContentTokenizerTest, NumberReader)
+{
+    const struct {
+        const char* Token;
+        double Value;
+    } cases[] = {
+        {"12", 12}, {"-3.5", -3.5}, {".25", 0.25}, {"4.", 4},     {"--2", -2},
+        {"+7", 7},  {"12abc", 12},  {"/Name", 0},  {"", 0},       {"-", 0},
+        {"  8", 8}, {"1.5.5", 1.5}, {"0.1", 0.1},  {"-.5", -0.5},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(PDFStrToFloat(c.Token), c.Value) << c.Token;
+}
+
+} // namespace
+} // namespace tarn
