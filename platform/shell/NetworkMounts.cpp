@@ -1,5 +1,6 @@
 #include "platform/shell/NetworkMounts.h"
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -54,11 +55,29 @@ std::vector<TNetworkMount> ParseMountTable(const std::string& text)
 
 std::vector<TNetworkMount> NetworkMounts()
 {
-    if (MountTableReader())
-        return ParseMountTable(MountTableReader()());
+    std::vector<TNetworkMount> mounts;
+    int error = 0;
+    TryNetworkMounts(mounts, error);
+    return mounts;
+}
+
+bool TryNetworkMounts(std::vector<TNetworkMount>& mounts, int& error)
+{
+    mounts.clear();
+    error = 0;
+    if (MountTableReader()) {
+        mounts = ParseMountTable(MountTableReader()());
+        return true;
+    }
+    errno = 0;
     std::ifstream in("/proc/self/mounts");
+    if (!in) {
+        error = errno != 0 ? errno : ENOENT;
+        return false;
+    }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseMountTable(text);
+    mounts = ParseMountTable(text);
+    return true;
 }
 
 void SetMountTableReader(std::function<std::string()> reader)

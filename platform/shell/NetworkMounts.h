@@ -22,8 +22,10 @@ struct TNetworkMount {
 // The network shares (cifs, smb3, smbfs) of a mount table text.
 std::vector<TNetworkMount> ParseMountTable(const std::string& text);
 
-// The shares mounted now.
+// The shares mounted now; an unreadable mount table gives none.
 std::vector<TNetworkMount> NetworkMounts();
+// The same, telling a mount table that cannot be read (false, with the system error code).
+bool TryNetworkMounts(std::vector<TNetworkMount>& mounts, int& error);
 
 // Replaces the mount table reader (tests); an empty function goes back to /proc/self/mounts.
 void SetMountTableReader(std::function<std::string()> reader);
