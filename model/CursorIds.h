@@ -23,6 +23,9 @@ constexpr int TarnCursorLast = crTarnEdit;
 inline constexpr const char* TarnCursorNames[] = {
     "TAKEOFF1", "TAKEOFF2", "TAKEOFF3", "SELECT", "ZOOMIN", "ZOOMOUT", "HAND", "ZOOMSEL", "EDIT"};
 
-constexpr bool IsTakeoffCursor(int id) { return id >= crTarnTakeoff1 && id <= crTarnTakeoff3; }
+constexpr bool IsTakeoffCursor(int id)
+{
+    return id >= crTarnTakeoff1 && id <= crTarnTakeoff3;
+}
 
 } // namespace tarn

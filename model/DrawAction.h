@@ -6,13 +6,43 @@
 namespace tarn {
 
 enum TDrawAction : uint8_t {
-    daNone, daMove, daPoint, daLine, daClose, daNegMove, daArc2, daArc3,
-    daCircle1, daCircle2, daCircle3, daRect1, daRect2, daRect3, daNegCircle1, daNegRect1,
-    daArc0, daCircle0, daRect0, daCloseArea,
-    daAnnotateStart, daAnnotateLine, daAnnotateEnd,
-    daHighlightStart, daHighlightLine, daHighlightEnd,
-    daNegPoint, daAnnotateFont, daArrowStart, daArrowPoint, daArrowEnd,
-    daCircleCtr, daCircleRad, daBez1, daBez2, daBez3, daBez4
+    daNone,
+    daMove,
+    daPoint,
+    daLine,
+    daClose,
+    daNegMove,
+    daArc2,
+    daArc3,
+    daCircle1,
+    daCircle2,
+    daCircle3,
+    daRect1,
+    daRect2,
+    daRect3,
+    daNegCircle1,
+    daNegRect1,
+    daArc0,
+    daCircle0,
+    daRect0,
+    daCloseArea,
+    daAnnotateStart,
+    daAnnotateLine,
+    daAnnotateEnd,
+    daHighlightStart,
+    daHighlightLine,
+    daHighlightEnd,
+    daNegPoint,
+    daAnnotateFont,
+    daArrowStart,
+    daArrowPoint,
+    daArrowEnd,
+    daCircleCtr,
+    daCircleRad,
+    daBez1,
+    daBez2,
+    daBez3,
+    daBez4
 };
 
 constexpr int DrawActionCount = 37;
@@ -20,8 +50,15 @@ constexpr int DrawActionCount = 37;
 constexpr bool IsPrimitiveStart(TDrawAction a)
 {
     switch (a) {
-    case daMove: case daPoint: case daNegMove: case daCircle1: case daRect1:
-    case daNegCircle1: case daNegRect1: case daAnnotateStart: case daHighlightStart:
+    case daMove:
+    case daPoint:
+    case daNegMove:
+    case daCircle1:
+    case daRect1:
+    case daNegCircle1:
+    case daNegRect1:
+    case daAnnotateStart:
+    case daHighlightStart:
         return true;
     default:
         return false;
@@ -32,8 +69,13 @@ constexpr bool IsPrimitiveStart(TDrawAction a)
 constexpr bool IsPrimitiveEnd(TDrawAction a)
 {
     switch (a) {
-    case daNone: case daClose: case daCircle3: case daRect3: case daAnnotateEnd:
-    case daHighlightEnd: case daBez4:
+    case daNone:
+    case daClose:
+    case daCircle3:
+    case daRect3:
+    case daAnnotateEnd:
+    case daHighlightEnd:
+    case daBez4:
         return true;
     default:
         return false;
@@ -44,14 +86,21 @@ constexpr bool IsPrimitiveEnd(TDrawAction a)
 constexpr bool HasNoCoordinates(TDrawAction a)
 {
     switch (a) {
-    case daNone: case daAnnotateLine: case daAnnotateEnd: case daHighlightLine:
-    case daHighlightEnd: case daAnnotateFont:
+    case daNone:
+    case daAnnotateLine:
+    case daAnnotateEnd:
+    case daHighlightLine:
+    case daHighlightEnd:
+    case daAnnotateFont:
         return true;
     default:
         return false;
     }
 }
 
-constexpr bool IsCountedPoint(TDrawAction a) { return a == daPoint || a == daNegPoint; }
+constexpr bool IsCountedPoint(TDrawAction a)
+{
+    return a == daPoint || a == daNegPoint;
+}
 
 } // namespace tarn

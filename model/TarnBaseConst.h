@@ -17,14 +17,40 @@
 namespace tarn {
 
 enum TTabletAction : uint8_t {
-    taNone, taScale, taCount, taContLine, taSecLine, taArea, taPrint, taDeskew, taAnnotate,
-    taHighlight, taMovePoint, taRotateDeskew, taMarkup, taDisplay, taEditObject,
-    taSelectLayer, taCopyObject, taMoveObject
+    taNone,
+    taScale,
+    taCount,
+    taContLine,
+    taSecLine,
+    taArea,
+    taPrint,
+    taDeskew,
+    taAnnotate,
+    taHighlight,
+    taMovePoint,
+    taRotateDeskew,
+    taMarkup,
+    taDisplay,
+    taEditObject,
+    taSelectLayer,
+    taCopyObject,
+    taMoveObject
 };
 
 enum TButtonAction : uint8_t {
-    ba_NoAction, ba_Point, ba_Stop, ba_Close, ba_Backspace, ba_Suspend, ba_NegArea, ba_Arc,
-    ba_Circle, ba_Rectangle, ba_Popup, ba_Annotate, ba_NoButton
+    ba_NoAction,
+    ba_Point,
+    ba_Stop,
+    ba_Close,
+    ba_Backspace,
+    ba_Suspend,
+    ba_NegArea,
+    ba_Arc,
+    ba_Circle,
+    ba_Rectangle,
+    ba_Popup,
+    ba_Annotate,
+    ba_NoButton
 };
 
 enum TTarnZoomMode : uint8_t { zm_None, zm_In, zm_Out, zm_Selection, zm_Pan, zm_Zoom };
@@ -32,24 +58,61 @@ enum TTarnZoomMode : uint8_t { zm_None, zm_In, zm_Out, zm_Selection, zm_Pan, zm_
 enum TOSMouseAction : uint8_t { osm_None, osm_Draw, osm_ZoomIn, osm_ZoomOut, osm_ZoomSel, osm_Pan };
 
 enum TVeskPointStyle : uint8_t {
-    veskpsCross, veskpsX, veskpsBox, veskpsCircle, veskpsTriangle, veskpsDiamond,
-    veskpsBoxCross, veskpsBoxX, veskpsCircleCross, veskpsCircleX, veskpsDiamondCross,
-    veskpsDiamondX, veskpsCustom
+    veskpsCross,
+    veskpsX,
+    veskpsBox,
+    veskpsCircle,
+    veskpsTriangle,
+    veskpsDiamond,
+    veskpsBoxCross,
+    veskpsBoxX,
+    veskpsCircleCross,
+    veskpsCircleX,
+    veskpsDiamondCross,
+    veskpsDiamondX,
+    veskpsCustom
 };
 
 enum TTarnEntityPointType : uint8_t {
-    ept_Move, ept_Line, ept_Curve2, ept_Curve3, ept_Curve4, ept_Arc2, ept_Arc3, ept_Rect
+    ept_Move,
+    ept_Line,
+    ept_Curve2,
+    ept_Curve3,
+    ept_Curve4,
+    ept_Arc2,
+    ept_Arc3,
+    ept_Rect
 };
 
 enum TViewerTakeoffMode : uint8_t { tm_None, tm_Line, tm_Point, tm_Area, tm_SelectLayer };
 
 enum TAdvTarnStyle : uint8_t {
-    fsOffice2003Blue, fsOffice2003Olive, fsOffice2003Silver, fsOffice2003Classic,
-    fsOffice2007Luna, fsOffice2007Obsidian, fsWindowsXP, fsWhidbey, fsCustom,
-    fsOffice2007Silver, fsWindowsVista, fsWindows7, fsTerminal, fsOffice2010Blue,
-    fsOffice2010Silver, fsOffice2010Black, fsWindows8, fsOffice2013White,
-    fsOffice2013LightGray, fsOffice2013Gray, fswindows10, fsOffice2016White,
-    fsOffice2016Gray, fsOffice2016Black, fsOffice2019White, fsOffice2019Gray,
+    fsOffice2003Blue,
+    fsOffice2003Olive,
+    fsOffice2003Silver,
+    fsOffice2003Classic,
+    fsOffice2007Luna,
+    fsOffice2007Obsidian,
+    fsWindowsXP,
+    fsWhidbey,
+    fsCustom,
+    fsOffice2007Silver,
+    fsWindowsVista,
+    fsWindows7,
+    fsTerminal,
+    fsOffice2010Blue,
+    fsOffice2010Silver,
+    fsOffice2010Black,
+    fsWindows8,
+    fsOffice2013White,
+    fsOffice2013LightGray,
+    fsOffice2013Gray,
+    fswindows10,
+    fsOffice2016White,
+    fsOffice2016Gray,
+    fsOffice2016Black,
+    fsOffice2019White,
+    fsOffice2019Gray,
     fsOffice2019Black
 };
 constexpr int AdvTarnStyleCount = 27;

@@ -9,7 +9,14 @@ namespace tarn {
 
 // Stored per drawing as its ordinal (drawing entry field 27).
 enum TTarnViewerType : uint8_t {
-    tv_Default, tv_Raster, tv_Acrobat, tv_CAD, tv_Unknown, tv_Vector, tv_RFU, tv_RasterPDF,
+    tv_Default,
+    tv_Raster,
+    tv_Acrobat,
+    tv_CAD,
+    tv_Unknown,
+    tv_Vector,
+    tv_RFU,
+    tv_RasterPDF,
     tv_RasterPDF_L
 };
 
@@ -19,7 +26,10 @@ enum TTarnScrollDir : uint8_t { sm_Left, sm_Right, sm_Up, sm_Down };
 
 // A set of TTarnScrollDir as bits.
 using TTarnScrollMode = uint8_t;
-constexpr TTarnScrollMode ScrollBit(TTarnScrollDir d) { return static_cast<TTarnScrollMode>(1u << d); }
+constexpr TTarnScrollMode ScrollBit(TTarnScrollDir d)
+{
+    return static_cast<TTarnScrollMode>(1u << d);
+}
 
 // Decided from the extension alone, by a substring test against fixed extension lists, so
 // short extensions match longer entries (".hp" and ".d" are CAD). Never bsft_Unknown.

@@ -14,9 +14,8 @@ TFormatSettings FromUserLocale()
         s.DecimalSeparator = np.decimal_point();
         char t = np.thousands_sep();
         // Locales without grouping report the decimal point or a NUL here.
-        s.ThousandSeparator = (t == '\0' || t == s.DecimalSeparator)
-                                  ? (s.DecimalSeparator == ',' ? '.' : ',')
-                                  : t;
+        s.ThousandSeparator =
+            (t == '\0' || t == s.DecimalSeparator) ? (s.DecimalSeparator == ',' ? '.' : ',') : t;
     } catch (const std::exception&) {
         // An unknown locale name in the environment: keep the invariant form.
     }
@@ -35,6 +34,9 @@ ScopedFormatSettings::ScopedFormatSettings(const TFormatSettings& s) : saved_(Fo
     FormatSettings() = s;
 }
 
-ScopedFormatSettings::~ScopedFormatSettings() { FormatSettings() = saved_; }
+ScopedFormatSettings::~ScopedFormatSettings()
+{
+    FormatSettings() = saved_;
+}
 
 } // namespace tarn

@@ -159,7 +159,10 @@ std::string FixedText(const FloatRec& rec, int decimals, bool thousands, const T
     return out;
 }
 
-int ClampPrecision(int p) { return std::clamp(p, 1, 17); }
+int ClampPrecision(int p)
+{
+    return std::clamp(p, 1, 17);
+}
 
 void CheckRange(double value)
 {
@@ -168,7 +171,10 @@ void CheckRange(double value)
         throw std::out_of_range("Invalid floating point operation");
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
@@ -192,14 +198,20 @@ std::string FloatToStr(double value, const TFormatSettings& fs)
     return FloatToStrF(value, TFloatFormat::ffGeneral, 15, 0, fs);
 }
 
-std::string FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
+std::string FloatToStr(double value)
+{
+    return FloatToStr(value, FormatSettings());
+}
 
 std::string FormatFixed(double value, int decimals, int precision, const TFormatSettings& fs)
 {
     return FloatToStrF(value, TFloatFormat::ffFixed, precision, decimals, fs);
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value)
+{
+    return std::to_string(value);
+}
 
 int64_t Round(double value)
 {
@@ -253,7 +265,8 @@ bool TryStrToInt64(std::string_view text, int64_t& value)
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
@@ -351,8 +364,8 @@ bool ConvertNormal(const std::string& normal, double& value)
         long double wide = 0;
         std::from_chars(first, last, wide);
         if (std::fabs(wide) > 1.0L && std::fabs(wide) <= 1.79769313486232E308L) {
-            value = wide < 0 ? -std::numeric_limits<double>::max()
-                             : std::numeric_limits<double>::max();
+            value =
+                wide < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
             return true;
         }
         return false;

@@ -3,7 +3,10 @@
 namespace tarn {
 
 namespace {
-bool IsFolderSep(char c) { return c == '\\' || c == '/'; }
+bool IsFolderSep(char c)
+{
+    return c == '\\' || c == '/';
+}
 } // namespace
 
 size_t LastDelimiter(std::string_view path)

@@ -4,10 +4,10 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 
-#include <cassert>
-#include <cmath>
 #include <algorithm>
+#include <cassert>
 #include <charconv>
+#include <cmath>
 
 namespace tarn {
 
@@ -24,11 +24,26 @@ std::string NextToken(std::string& source, char delimiter)
     return token;
 }
 
-std::string NextCommaToken(std::string& source) { return NextToken(source, ','); }
-std::string NextEqualsToken(std::string& source) { return NextToken(source, '='); }
-std::string NextTabToken(std::string& source) { return NextToken(source, '\t'); }
-std::string NextBarToken(std::string& source) { return NextToken(source, '|'); }
-std::string NextDotToken(std::string& source) { return NextToken(source, '.'); }
+std::string NextCommaToken(std::string& source)
+{
+    return NextToken(source, ',');
+}
+std::string NextEqualsToken(std::string& source)
+{
+    return NextToken(source, '=');
+}
+std::string NextTabToken(std::string& source)
+{
+    return NextToken(source, '\t');
+}
+std::string NextBarToken(std::string& source)
+{
+    return NextToken(source, '|');
+}
+std::string NextDotToken(std::string& source)
+{
+    return NextToken(source, '.');
+}
 
 std::string CutBeforeLastDelimiter(std::string& source, char delimiter)
 {
@@ -43,7 +58,10 @@ std::string CutBeforeLastDelimiter(std::string& source, char delimiter)
     return token;
 }
 
-std::string CutBeforeLastComma(std::string& source) { return CutBeforeLastDelimiter(source, ','); }
+std::string CutBeforeLastComma(std::string& source)
+{
+    return CutBeforeLastDelimiter(source, ',');
+}
 
 TDrawingKey SplitDrawingKey(const std::string& line)
 {
@@ -129,7 +147,8 @@ std::string FormatSignificant(double value, int digits, const TFormatSettings& f
     char buf[1100];
     std::to_chars_result res;
     if (d >= 0) {
-        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, std::min(d, 1000));
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
+                            std::min(d, 1000));
     } else {
         double m = std::pow(10.0, d);
         double r = std::nearbyint(value * m) / m;
@@ -191,7 +210,10 @@ std::string UpperCase(std::string_view s)
     return out;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return LowerCase(a) == LowerCase(b); }
+bool SameText(std::string_view a, std::string_view b)
+{
+    return LowerCase(a) == LowerCase(b);
+}
 
 std::string Trim(std::string_view s)
 {

@@ -59,8 +59,14 @@ struct TAXIS {
     friend bool operator==(const TAXIS&, const TAXIS&) = default;
 };
 
-constexpr TPoint Point(int x, int y) { return {x, y}; }
-constexpr TRect Rect(int l, int t, int r, int b) { return {l, t, r, b}; }
+constexpr TPoint Point(int x, int y)
+{
+    return {x, y};
+}
+constexpr TRect Rect(int l, int t, int r, int b)
+{
+    return {l, t, r, b};
+}
 // Both edges included, as the class library's PtInRect is not: callers that need the
 // exclusive test compare themselves.
 constexpr bool PointInRectInclusive(const TRect& r, const TPoint& p)

@@ -19,18 +19,18 @@ TEST(LookupScaleName, WindowsTiesAndTables)
 {
     const LookupCase cases[] = {
         {1, 96, "1/8\"", 16},
-        {1, 100, "1/8\"", 16},          // within 10 %
-        {1, 105.6, "1/8\"", 16},        // upper window edge is inclusive
-        {1, 86.4, "1/8\"", 16},         // lower edge too (96 * 0.9)
-        {1, 110, "Nonstandard", -1},    // between 105.6 and 115.2
-        {1, 13.1, "15/16\"", 3},        // three windows, the closest wins
+        {1, 100, "1/8\"", 16},       // within 10 %
+        {1, 105.6, "1/8\"", 16},     // upper window edge is inclusive
+        {1, 86.4, "1/8\"", 16},      // lower edge too (96 * 0.9)
+        {1, 110, "Nonstandard", -1}, // between 105.6 and 115.2
+        {1, 13.1, "15/16\"", 3},     // three windows, the closest wins
         {1, 4, "3\"", 0},
         {1, 6144, "1/512\"", 26},
         {2, 105, "1:100", 4},
         {3, 1200, "1:100", 11},
-        {0, 1200, "1:100", 11},         // any other units search the engineering table
+        {0, 1200, "1:100", 11}, // any other units search the engineering table
         {7, 120, "1:10", 0},
-        {2, 0, "", 22},                 // factor 0 matches the first empty row
+        {2, 0, "", 22}, // factor 0 matches the first empty row
         {3, 0, "", 23},
         {1, 0, "Nonstandard", -1},
         {2, -5, "Nonstandard", -1},

@@ -9,15 +9,29 @@ namespace {
 TEST(DrawingFileType, DecidedByExtensionSubstring)
 {
     const std::pair<const char*, TbsFileType> cases[] = {
-        {"Plan.DWG", bsft_CAD},     {"site.Dxf", bsft_CAD},   {"x.plt", bsft_CAD},
-        {"a.hpgl2", bsft_CAD},      {"b.PRN", bsft_CAD},      {"model.dwf", bsft_CAD2},
-        {"Sheet.PDF", bsft_PDF},    {"scan.tif", bsft_LEAD},  {"photo.jpeg", bsft_LEAD},
-        {"noextension", bsft_LEAD}, {"dir.d/noext", bsft_LEAD}, // the file name's dot decides
+        {"Plan.DWG", bsft_CAD},
+        {"site.Dxf", bsft_CAD},
+        {"x.plt", bsft_CAD},
+        {"a.hpgl2", bsft_CAD},
+        {"b.PRN", bsft_CAD},
+        {"model.dwf", bsft_CAD2},
+        {"Sheet.PDF", bsft_PDF},
+        {"scan.tif", bsft_LEAD},
+        {"photo.jpeg", bsft_LEAD},
+        {"noextension", bsft_LEAD},
+        {"dir.d/noext", bsft_LEAD}, // the file name's dot decides
         // Short extensions match longer entries of the lists.
-        {"a.h", bsft_CAD},          {"a.hp", bsft_CAD},       {"a.d", bsft_CAD},
-        {"a.dw", bsft_CAD},         {"a.g", bsft_CAD},        {"a.p", bsft_CAD},
-        {"a.s", bsft_CAD},          {"a.pd", bsft_PDF},       {"a.df", bsft_LEAD},
-        {"a.", bsft_CAD},           {"C:\\Plans\\Level.1\\A", bsft_LEAD},
+        {"a.h", bsft_CAD},
+        {"a.hp", bsft_CAD},
+        {"a.d", bsft_CAD},
+        {"a.dw", bsft_CAD},
+        {"a.g", bsft_CAD},
+        {"a.p", bsft_CAD},
+        {"a.s", bsft_CAD},
+        {"a.pd", bsft_PDF},
+        {"a.df", bsft_LEAD},
+        {"a.", bsft_CAD},
+        {"C:\\Plans\\Level.1\\A", bsft_LEAD},
     };
     for (auto [name, kind] : cases)
         EXPECT_EQ(DrawingFileType(name), kind) << name;
@@ -42,7 +56,7 @@ TEST(ImageScaleForPixels, BoundedEnlargement)
     EXPECT_DOUBLE_EQ(ImageScaleForPixels(8323072), 1);
     EXPECT_DOUBLE_EQ(ImageScaleForPixels(8323072 / 4.0), 2);
     EXPECT_DOUBLE_EQ(ImageScaleForPixels(8323072 / 2.0), 1.41);
-    EXPECT_DOUBLE_EQ(ImageScaleForPixels(612 * 792), 3);  // 4.14 limited to 3
+    EXPECT_DOUBLE_EQ(ImageScaleForPixels(612 * 792), 3); // 4.14 limited to 3
     EXPECT_DOUBLE_EQ(ImageScaleForPixels(100), 3);
     EXPECT_DOUBLE_EQ(ImageScaleForPixels(8323072.0 * 4), 0.5);
     EXPECT_DOUBLE_EQ(ImageScaleForPixels(0), 3);

@@ -70,19 +70,19 @@ struct FixedCase {
 TEST(FormatFixed, RoundsTheDecimalExpansionHalfAwayFromZero)
 {
     const FixedCase cases[] = {
-        {2.675, 2, 15, "2.67"},     // binary value lies below the half
-        {0.125, 2, 15, "0.13"},     // exact half
+        {2.675, 2, 15, "2.67"}, // binary value lies below the half
+        {0.125, 2, 15, "0.13"}, // exact half
         {-0.125, 2, 15, "-0.13"},
         {12.5, 0, 15, "13"},
         {-12.5, 0, 15, "-13"},
         {1234.5, 2, 16, "1234.50"},
-        {-0.001, 2, 15, "0.00"},    // rounds to zero: no sign
+        {-0.001, 2, 15, "0.00"}, // rounds to zero: no sign
         {-0.0, 3, 10, "0.000"},
         {0.0, 0, 15, "0"},
         {999.995, 2, 15, "1000.00"},
         {9.9999, 3, 15, "10.000"},
         {1234.5678, 3, 10, "1234.568"},
-        {12345678.1234, 3, 10, "12345678.120"},  // ten significant digits, then zeros
+        {12345678.1234, 3, 10, "12345678.120"},   // ten significant digits, then zeros
         {123456789012.5, 3, 10, "1.23456789E11"}, // more integer digits than the precision
         {0.0004, 3, 10, "0.000"},
         {0.0005, 3, 10, "0.001"},
@@ -101,8 +101,8 @@ TEST(FloatToStrF, NumberFormatGroupsThousands)
 
 TEST(Round, HalvesGoToTheEvenNeighbour)
 {
-    const std::pair<double, int64_t> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},  {3.5, 4},
-                                                {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
+    const std::pair<double, int64_t> cases[] = {{0.5, 0},    {1.5, 2},   {2.5, 2},   {3.5, 4},
+                                                {-0.5, 0},   {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
                                                 {2.5001, 3}, {-7.7, -8}};
     for (auto [v, r] : cases)
         EXPECT_EQ(Round(v), r) << v;
@@ -143,10 +143,21 @@ TEST(MulDiv, RoundsHalvesAwayFromZeroAndAnswersMinusOneForZeroDivisor)
 
 TEST(StrToInt, AcceptsDecimalAndHexWithLeadingBlanksOnly)
 {
-    const std::pair<const char*, int> cases[] = {
-        {"12", 12}, {" 12", 12}, {"-5", -5}, {"+7", 7}, {"$1F", 31}, {"0x10", 16},
-        {"12 ", -99}, {"", -99}, {"1.5", -99}, {"abc", -99}, {"99999999999", -99},
-        {"-2147483648", -2147483647 - 1}, {"2147483648", -99}, {"-", -99}, {"$", -99}};
+    const std::pair<const char*, int> cases[] = {{"12", 12},
+                                                 {" 12", 12},
+                                                 {"-5", -5},
+                                                 {"+7", 7},
+                                                 {"$1F", 31},
+                                                 {"0x10", 16},
+                                                 {"12 ", -99},
+                                                 {"", -99},
+                                                 {"1.5", -99},
+                                                 {"abc", -99},
+                                                 {"99999999999", -99},
+                                                 {"-2147483648", -2147483647 - 1},
+                                                 {"2147483648", -99},
+                                                 {"-", -99},
+                                                 {"$", -99}};
     for (auto [text, expected] : cases)
         EXPECT_EQ(StrToIntDef(text, -99), expected) << '"' << text << '"';
 }

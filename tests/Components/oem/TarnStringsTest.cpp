@@ -178,10 +178,16 @@ TEST(FormatSignificant, GivenSettingsOverrideTheProcessWideOnes)
 TEST(Utf16, LengthCountsCodeUnits)
 {
     EXPECT_EQ(Utf16Length("abc"), 3u);
-    EXPECT_EQ(Utf16Length("\xC3\xA9"), 1u);          // é
-    EXPECT_EQ(Utf16Length("\xF0\x9F\x93\x90"), 2u);  // a character beyond the basic plane
-    EXPECT_EQ(Utf16Left("a\xF0\x9F\x93\x90" "b", 2), "a");
-    EXPECT_EQ(Utf16Left("a\xC3\xA9" "b", 2), "a\xC3\xA9");
+    EXPECT_EQ(Utf16Length("\xC3\xA9"), 1u);         // é
+    EXPECT_EQ(Utf16Length("\xF0\x9F\x93\x90"), 2u); // a character beyond the basic plane
+    EXPECT_EQ(Utf16Left("a\xF0\x9F\x93\x90"
+                        "b",
+                        2),
+              "a");
+    EXPECT_EQ(Utf16Left("a\xC3\xA9"
+                        "b",
+                        2),
+              "a\xC3\xA9");
 }
 
 } // namespace
