@@ -26,7 +26,7 @@ TAlign GetAlign(const QWidget* control)
     return v.isValid() ? static_cast<TAlign>(v.toInt()) : alNone;
 }
 
-void SetBorderWidth(QWidget* container, int width)
+void SetBorderWidthOf(QWidget* container, int width)
 {
     container->setProperty(kBorderWidthProperty, width);
     AlignControls(container);

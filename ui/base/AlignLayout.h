@@ -15,7 +15,7 @@ void SetAlign(QWidget* control, TAlign align);
 TAlign GetAlign(const QWidget* control);
 
 // Inner margin, in pixels, kept free on each side of the container.
-void SetBorderWidth(QWidget* container, int width);
+void SetBorderWidthOf(QWidget* container, int width);
 int GetBorderWidth(const QWidget* container);
 
 // Lays out the aligned children of the container and, recursively, of every child. Safe to

@@ -1,0 +1,14 @@
+#pragma once
+// TTarnAdvGlowButton: the system's glow button; it follows the style as the pack's does.
+
+#include "ui/base/AdvGlowButton.h"
+
+namespace tarn {
+
+class TTarnAdvGlowButton : public TAdvGlowButton {
+    Q_OBJECT
+public:
+    using TAdvGlowButton::TAdvGlowButton;
+};
+
+} // namespace tarn
