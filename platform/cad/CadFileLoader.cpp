@@ -96,6 +96,12 @@ bool Exists(const fs::path& p)
 
 class TReferenceResolver {
 public:
+    explicit TReferenceResolver(const std::string& rootFile)
+    {
+        std::error_code ec;
+        if (!rootFile.empty())
+            open_.insert(fs::weakly_canonical(rootFile, ec).string());
+    }
     void Resolve(TsgDXFConverter& db, int depth);
 
 private:
@@ -215,7 +221,7 @@ std::unique_ptr<TsgDXFConverter> ReadCADFile(const std::string& fileName)
 
 void ResolveReferences(TsgDXFConverter& db)
 {
-    TReferenceResolver resolver;
+    TReferenceResolver resolver(db.FileName);
     resolver.Resolve(db, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/cad/CadGeometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,526 @@
+#include "platform/cad/DxfReader.h"
+#include "platform/cad/CadExceptions.h"
+#include "platform/cad/TsgDXFConverter.h"
+#include "tests/platform/cad/DxfTestFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace tarn {
+namespace {
+
+using test::TDxfTestFile;
+
+std::unique_ptr<TsgDXFConverter> Read(const std::string& text, const std::string& name = "t.dxf")
+{
+    auto db = std::make_unique<TsgDXFConverter>();
+    ReadDxfData(text, name, *db);
+    return db;
+}
+
+const std::vector<std::unique_ptr<TsgDXFEntity>>& Model(const TsgDXFConverter& db)
+{
+    return db.ModelLayout().Block->Entities;
+}
+
+template <typename T> const T& As(const TsgDXFEntity& e)
+{
+    EXPECT_NE(dynamic_cast<const T*>(&e), nullptr);
+    return static_cast<const T&>(e);
+}
+
+void ExpectPoint(const TFPoint& p, double x, double y, double z = 0)
+{
+    EXPECT_NEAR(p.X, x, 1e-9);
+    EXPECT_NEAR(p.Y, y, 1e-9);
+    EXPECT_NEAR(p.Z, z, 1e-9);
+}
+
+TEST(DxfReader, ReadsEveryEntityKindWithItsGeometry)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES");
+    f.G(0, "POINT").G(8, "0").Point(10, 1, 2, 3);
+    f.Line("0", 0, 0, 10, 5);
+    f.G(0, "SOLID").G(8, "0").Point(10, 0, 0).Point(11, 4, 0).Point(12, 0, 3).Point(13, 4, 3);
+    f.G(0, "CIRCLE").G(8, "0").Point(10, 5, 5).G(40, 2.5);
+    f.G(0, "ARC").G(8, "0").Point(10, 0, 0).G(40, 1.0).G(50, 90.0).G(51, 180.0);
+    f.G(0, "ELLIPSE").G(8, "0").Point(10, 1, 1).Point(11, 4, 0).G(40, 0.5).G(41, 0.0).G(42, 3.14);
+    f.G(0, "LWPOLYLINE").G(8, "0").G(90, 3).G(70, 1).G(10, 0.0).G(20, 0.0).G(42, 1.0);
+    f.G(10, 2.0).G(20, 0.0).G(10, 2.0).G(20, 2.0);
+    f.G(0, "SPLINE").G(8, "0").G(70, 8).G(71, 3).G(72, 8).G(73, 4).G(74, 0);
+    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
+        f.G(40, k);
+    f.Point(10, 0, 0).Point(10, 1, 2).Point(10, 3, 2).Point(10, 4, 0);
+    f.G(0, "TEXT").G(8, "0").Point(10, 7, 8).G(40, 2.0).G(1, "Door").G(50, 30.0);
+    f.G(0, "MTEXT")
+        .G(8, "0")
+        .Point(10, 1, 9)
+        .G(40, 1.5)
+        .G(71, 1)
+        .G(3, "First\\P")
+        .G(1, "{\\fArial|b1;Second}");
+    f.G(0, "LEADER").G(8, "0").G(71, 1).G(76, 3).Point(10, 0, 0).Point(10, 5, 5).Point(10, 8, 5);
+    f.End().Eof();
+
+    auto db = Read(f.Ascii());
+    const auto& m = Model(*db);
+    ASSERT_EQ(m.size(), 11u);
+    std::vector<TsgEntityKind> kinds;
+    for (const auto& e : m)
+        kinds.push_back(e->Kind());
+    EXPECT_EQ(kinds,
+              (std::vector<TsgEntityKind>{ekPoint, ekLine, ekSolid, ekCircle, ekArc, ekEllipse,
+                                          ekLWPolyline, ekSpline, ekText, ekMText, ekLeader}));
+    ExpectPoint(As<TsgDXFPoint>(*m[0]).Point, 1, 2, 3);
+    ExpectPoint(As<TsgDXFLine>(*m[1]).Point1, 10, 5);
+    // The outline of a solid runs through its third corner last.
+    auto corners = As<TsgDXFSolid>(*m[2]).Corners();
+    ExpectPoint(corners[2], 4, 3);
+    ExpectPoint(corners[3], 0, 3);
+    EXPECT_EQ(As<TsgDXFCircle>(*m[3]).Radius, 2.5);
+    const auto& arc = As<TsgDXFArc>(*m[4]);
+    ExpectPoint(arc.PointAt(arc.StartAngle), 0, 1);
+    ExpectPoint(arc.Approximation().back(), -1, 0);
+    EXPECT_EQ(As<TsgDXFEllipse>(*m[5]).Ratio, 0.5);
+    const auto& lw = As<TsgDXFLWPolyline>(*m[6]);
+    ASSERT_EQ(lw.Vertices.size(), 3u);
+    EXPECT_TRUE(lw.Closed());
+    EXPECT_EQ(lw.Vertices[0].Bulge, 1.0);
+    const auto& spline = As<TsgDXFSpline>(*m[7]);
+    EXPECT_EQ(spline.Knots.size(), 8u);
+    std::vector<TFPoint> curve = spline.Curve(8);
+    ExpectPoint(curve.front(), 0, 0);
+    ExpectPoint(curve.back(), 4, 0);
+    // The middle of the symmetric cubic: (0 + 3 + 9 + 4) / 8, (0 + 6 + 6 + 0) / 8.
+    ExpectPoint(curve[curve.size() / 2], 2, 1.5);
+    const auto& text = As<TsgDXFText>(*m[8]);
+    EXPECT_EQ(text.Text, "Door");
+    EXPECT_EQ(text.Rotation, 30.0);
+    EXPECT_EQ(As<TsgDXFMText>(*m[9]).Lines(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(As<TsgDXFLeader>(*m[10]).Points.size(), 3u);
+}
+
+TEST(DxfReader, BulgesBecomeArcsThroughTheirMiddlePoint)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES");
+    // A half circle from (0, 0) to (2, 0) counter-clockwise passes (1, -1).
+    f.G(0, "LWPOLYLINE").G(8, "0").G(90, 2).G(70, 0).G(10, 0.0).G(20, 0.0).G(42, 1.0);
+    f.G(10, 2.0).G(20, 0.0);
+    // The same as an old-style polyline with a negative bulge: it passes (1, 1).
+    f.G(0, "POLYLINE").G(8, "0").G(66, 1).G(70, 0).Point(10, 0, 0, 0);
+    f.G(0, "VERTEX").G(8, "0").Point(10, 0, 0).G(42, -1.0);
+    f.G(0, "VERTEX").G(8, "0").Point(10, 2, 0);
+    f.G(0, "SEQEND").End().Eof();
+    auto db = Read(f.Ascii());
+    const auto& m = Model(*db);
+    ASSERT_EQ(m.size(), 2u);
+    struct Case {
+        const TsgDXFPolyline* Poly;
+        double MidY;
+    } cases[] = {{&As<TsgDXFPolyline>(*m[0]), -1}, {&As<TsgDXFPolyline>(*m[1]), 1}};
+    for (const Case& c : cases) {
+        const auto& v = c.Poly->Vertices;
+        ASSERT_EQ(v.size(), 2u);
+        ExpectPoint(BulgeMidPoint(v[0].Point, v[1].Point, v[0].Bulge), 1, c.MidY);
+        std::vector<TFPoint> outline = c.Poly->Outline(8);
+        ExpectPoint(outline.front(), 0, 0);
+        ExpectPoint(outline.back(), 2, 0);
+        for (const TFPoint& p : outline)
+            EXPECT_NEAR(std::hypot(p.X - 1, p.Y), 1, 1e-9);
+        EXPECT_NEAR(c.Poly->Box().Top - c.Poly->Box().Bottom, 1, 1e-9);
+    }
+}
+
+TEST(DxfReader, NestedBlocksPlaceTheirEntitiesWithRotationAndScale)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS");
+    // INNER: a line from its base (1, 0) one unit to the right.
+    f.G(0, "BLOCK").G(2, "INNER").G(70, 0).Point(10, 1, 0);
+    f.Line("0", 1, 0, 2, 0);
+    f.G(0, "ENDBLK");
+    // OUTER: INNER at (10, 0) turned a quarter, and twice as large.
+    f.G(0, "BLOCK").G(2, "OUTER").G(70, 0).Point(10, 0, 0);
+    f.G(0, "INSERT").G(8, "Walls").G(2, "INNER").Point(10, 10, 0).G(41, 2.0).G(42, 2.0).G(50, 90.0);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES");
+    f.G(0, "INSERT").G(8, "Doors").G(2, "OUTER").Point(10, 100, 50).G(41, 3.0).G(42, 3.0);
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    db->AutoInsert = true;
+    std::vector<std::pair<TFPoint, TFPoint>> lines;
+    std::vector<std::string> layers;
+    db->Iterate(db->ModelLayout(), TsgCADIterate{}, [&](TsgDXFEntity& e, const TsgCADIterate& it) {
+        if (e.Kind() != ekLine)
+            return;
+        const auto& l = static_cast<const TsgDXFLine&>(e);
+        lines.emplace_back(FMatTransform(it.Matrix, l.Point), FMatTransform(it.Matrix, l.Point1));
+        layers.push_back(it.EntityLayer(e)->Name);
+    });
+    ASSERT_EQ(lines.size(), 1u);
+    // Inner: (0..1, 0) -> scaled 2 and turned: (0, 0..2) -> at (10, 0): (10, 0..2) -> scaled
+    // 3 and moved: (130, 50..56).
+    ExpectPoint(lines[0].first, 130, 50);
+    ExpectPoint(lines[0].second, 130, 56);
+    // A layer-0 entity takes the layer of the innermost insert.
+    EXPECT_EQ(layers[0], "Walls");
+
+    // Without automatic insertion the insert is one entity whose box covers the line.
+    db->AutoInsert = false;
+    int visited = 0;
+    db->Iterate(db->ModelLayout(), TsgCADIterate{},
+                [&](TsgDXFEntity&, const TsgCADIterate&) { ++visited; });
+    EXPECT_EQ(visited, 1);
+    TCadBox box = Model(*db)[0]->Box();
+    EXPECT_NEAR(box.Left, 130, 1e-9);
+    EXPECT_NEAR(box.Top, 56, 1e-9);
+}
+
+TEST(DxfReader, ABlockThatContainsItselfIsExpandedOnlyToTheDepthLimit)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "LOOP").Point(10, 0, 0);
+    f.Line("0", 0, 0, 1, 0);
+    f.G(0, "INSERT").G(8, "0").G(2, "LOOP").Point(10, 1, 0);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "LOOP").Point(10, 0, 0).End().Eof();
+    auto db = Read(f.Ascii());
+    db->AutoInsert = true;
+    int lines = 0;
+    db->Iterate(db->ModelLayout(), TsgCADIterate{},
+                [&](TsgDXFEntity& e, const TsgCADIterate&) { lines += e.Kind() == ekLine; });
+    EXPECT_EQ(lines, MaxInsertDepth);
+    EXPECT_TRUE(Model(*db)[0]->Box().Valid());
+}
+
+TEST(DxfReader, LayersKeepColourStateAndWeight)
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+    f.Layer("Walls", 1);
+    f.Layer("Hidden", -3);    // negative colour: switched off
+    f.Layer("Ice", 5, 1 | 4); // frozen and locked
+    f.G(0, "LAYER").G(2, "Rgb").G(70, 0).G(62, 7).G(420, 0x123456).G(370, 50);
+    f.G(0, "ENDTAB").End();
+    f.Begin("ENTITIES").Line("walls", 0, 0, 1, 1).Line("New", 0, 0, 1, 1).End().Eof();
+    auto db = Read(f.Ascii());
+    ASSERT_EQ(db->LayersCount(), 6); // 0, the four of the table, and New
+    TsgDXFLayer* walls = db->FindLayer("WALLS");
+    ASSERT_NE(walls, nullptr);
+    EXPECT_TRUE(walls->Visible);
+    EXPECT_EQ(walls->ColorValue(), clRed);
+    EXPECT_TRUE(walls->Used);
+    EXPECT_FALSE(db->FindLayer("Hidden")->Visible);
+    EXPECT_EQ(db->FindLayer("Hidden")->Color, 3);
+    EXPECT_FALSE(db->FindLayer("Hidden")->Used);
+    EXPECT_TRUE(db->FindLayer("Ice")->Frozen);
+    EXPECT_TRUE(db->FindLayer("Ice")->Locked);
+    EXPECT_EQ(db->FindLayer("Rgb")->ColorValue(), RGB(0x12, 0x34, 0x56));
+    EXPECT_EQ(db->FindLayer("Rgb")->LineWeight, 50);
+    // An entity naming a layer missing from the table creates it.
+    EXPECT_EQ(db->Layers(5).Name, "New");
+    EXPECT_EQ(Model(*db)[0]->Layer, walls);
+}
+
+TDxfTestFile PaperSpaceDrawing()
+{
+    TDxfTestFile f;
+    f.Begin("HEADER").G(9, "$ACADVER").G(1, "AC1027").G(9, "$TILEMODE").G(70, 0).End();
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+    f.G(0, "LAYER").G(5, "A1").G(2, "Plan").G(70, 0).G(62, 3);
+    f.G(0, "LAYER").G(5, "A2").G(2, "Notes").G(70, 0).G(62, 4);
+    f.G(0, "ENDTAB");
+    f.G(0, "TABLE").G(2, "VPORT").G(0, "VPORT").G(2, "*ACTIVE").G(70, 0).Point(12, 50, 40, 0);
+    f.G(40, 30.0).G(41, 2.0).G(0, "ENDTAB");
+    f.G(0, "TABLE").G(2, "BLOCK_RECORD");
+    f.G(0, "BLOCK_RECORD").G(5, "1F").G(2, "*Model_Space");
+    f.G(0, "BLOCK_RECORD").G(5, "20").G(2, "*Paper_Space");
+    f.G(0, "BLOCK_RECORD").G(5, "21").G(2, "*Paper_Space0");
+    f.G(0, "ENDTAB").End();
+    f.Begin("BLOCKS");
+    f.G(0, "BLOCK").G(330, "21").G(2, "*Paper_Space0").G(70, 0).Point(10, 0, 0);
+    f.Line("Notes", 0, 0, 420, 0);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES");
+    f.Line("Plan", 0, 0, 100, 80);
+    f.Line("Notes", 0, 80, 100, 0);
+    // The active paper space: its own viewport 1 and a view of the model with Notes frozen.
+    f.G(0, "VIEWPORT").G(67, 1).G(8, "0").Point(10, 148, 105).G(40, 297.0).G(41, 210.0);
+    f.G(68, 1).G(69, 1);
+    f.G(0, "VIEWPORT").G(67, 1).G(8, "0").Point(10, 100, 100).G(40, 100.0).G(41, 80.0);
+    f.G(68, 2).G(69, 2).Point(12, 50, 40).G(45, 80.0).G(331, "A2");
+    f.End();
+    f.Begin("OBJECTS");
+    f.G(0, "LAYOUT").G(100, "AcDbPlotSettings").G(1, "page setup").G(100, "AcDbLayout");
+    f.G(1, "Model").G(71, 0).G(330, "1F");
+    f.G(0, "LAYOUT").G(100, "AcDbPlotSettings").G(1, "").G(100, "AcDbLayout");
+    f.G(1, "Second").G(71, 2).G(330, "21");
+    f.G(0, "LAYOUT").G(100, "AcDbPlotSettings").G(1, "").G(100, "AcDbLayout");
+    f.G(1, "First").G(71, 1).Point(10, 0, 0).Point(11, 420, 297).G(330, "20");
+    f.End().Eof();
+    return f;
+}
+
+TEST(DxfReader, PaperSpaceLayoutsFollowTheirTabOrderAndKeepTheirViewports)
+{
+    auto db = Read(PaperSpaceDrawing().Ascii());
+    ASSERT_EQ(db->LayoutsCount(), 3);
+    EXPECT_EQ(db->Layouts(0).Name, "Model");
+    EXPECT_TRUE(db->Layouts(0).IsModel());
+    EXPECT_EQ(db->Layouts(1).Name, "First");
+    EXPECT_EQ(db->Layouts(2).Name, "Second");
+    EXPECT_FALSE(db->Layouts(1).IsModel());
+    // Saved with a paper space shown: that layout is the default.
+    EXPECT_EQ(db->DefaultLayoutIndex(), 1);
+    EXPECT_EQ(db->Layouts(1).Limits, TCadBox::Of(0, 0, 420, 297));
+    EXPECT_EQ(db->Layouts(2).Block->Entities.size(), 1u);
+    const auto& paper = db->Layouts(1).Block->Entities;
+    ASSERT_EQ(paper.size(), 2u);
+    const auto& vp = As<TsgDXFViewport>(*paper[1]);
+    EXPECT_FALSE(As<TsgDXFViewport>(*paper[0]).ShowsModel());
+    EXPECT_TRUE(vp.ShowsModel());
+    ASSERT_EQ(vp.FrozenLayers.size(), 1u);
+    EXPECT_EQ(vp.FrozenLayers[0]->Name, "Notes");
+    // Model (50, 40) is the view's centre, at the viewport's centre; 80 model units fill
+    // its 80 paper units.
+    ExpectPoint(FMatTransform(vp.ModelToPaper(), {50, 40, 0}), 100, 100);
+    ExpectPoint(FMatTransform(vp.ModelToPaper(), {60, 40, 0}), 110, 100);
+    TsgDXFVport* active = db->ActiveVPort();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->ViewRect(), MakeFRect(20, 55, 80, 25));
+    EXPECT_EQ(db->LayoutBox(db->ModelLayout()), TCadBox::Of(0, 0, 100, 80));
+}
+
+TEST(DxfReader, BinaryFilesReadLikeTheirAsciiForm)
+{
+    TDxfTestFile f = PaperSpaceDrawing();
+    auto ascii = Read(f.Ascii());
+    for (bool wide : {true, false}) {
+        auto binary = Read(f.Binary(wide), "b.dxf");
+        ASSERT_EQ(binary->LayoutsCount(), ascii->LayoutsCount()) << wide;
+        ASSERT_EQ(Model(*binary).size(), Model(*ascii).size());
+        ExpectPoint(As<TsgDXFLine>(*Model(*binary)[0]).Point1, 100, 80);
+        const auto& vp = As<TsgDXFViewport>(*binary->Layouts(1).Block->Entities[1]);
+        EXPECT_EQ(vp.ViewHeight, 80.0);
+        ASSERT_EQ(vp.FrozenLayers.size(), 1u);
+    }
+}
+
+TEST(DxfReader, MalformedFilesNameTheLineWhereReadingStopped)
+{
+    struct Case {
+        std::string Text;
+        std::string Expected;
+    } cases[] = {
+        {"0\nSECTION\n2\nENTITIES\nabc\nLINE\n",
+         "a group code was expected but \"abc\" was found at line 5"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1,5\n0\nENDSEC\n0\nEOF\n",
+         "group 10 holds \"1,5\", which is not a number at line 8"},
+        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "the file ends after group code 10 at line 7"},
+        {"0\nSECTION\n0\nENDSEC\n", "the section has no name at line 2"},
+        {"5\nhello\n", "a \"0\" group was expected but group 5 was found at line 2"},
+        {"", "the file holds no DXF sections"},
+        {std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENT", 36),
+         "the file ends inside the text of group 2 at byte 32"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Read(c.Text, "plan.dxf");
+            ADD_FAILURE() << "no error for: " << c.Expected;
+        } catch (const eCADReadException& e) {
+            std::string m = e.what();
+            EXPECT_NE(m.find("\"plan.dxf\""), std::string::npos) << m;
+            EXPECT_NE(m.find(c.Expected), std::string::npos) << m;
+        }
+    }
+}
+
+TEST(DxfReader, UnknownSectionsEntitiesAndGroupsAreSkipped)
+{
+    TDxfTestFile f;
+    f.G(999, "a comment");
+    f.Begin("THUMBNAILIMAGE").G(90, 3).G(310, "ABCDEF").End();
+    f.Begin("ENTITIES");
+    f.G(0, "MESH").G(8, "0").G(92, 4).Point(10, 1, 1);
+    f.G(0, "LINE").G(8, "0").G(102, "{ACAD_REACTORS").G(330, "1F").G(102, "}").G(1234, "x");
+    f.Point(10, 1, 1).Point(11, 2, 2).G(1001, "APP").G(1000, "data");
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    ASSERT_EQ(Model(*db).size(), 1u);
+    ExpectPoint(As<TsgDXFLine>(*Model(*db)[0]).Point1, 2, 2);
+}
+
+TEST(DxfReader, TextValuesAreDecodedByVersion)
+{
+    struct Case {
+        std::string Version;
+        std::string Raw;
+        std::string Shown;
+    } cases[] = {
+        {"AC1015", "90\xB0", "90\u00B0"}, // Windows-1252 byte
+        {"AC1015", "%%c50 %%p1 %%d", "\u230050 \u00B11 \u00B0"},
+        {"AC1015", "\\U+00C4rger 100%%%", "\u00C4rger 100%"},
+        {"AC1024", "Stra\u00DFe", "Stra\u00DFe"}, // UTF-8 from R2007 on
+    };
+    for (const Case& c : cases) {
+        TDxfTestFile f;
+        f.Begin("HEADER").G(9, "$ACADVER").G(1, c.Version).End();
+        f.Begin("ENTITIES").G(0, "TEXT").G(8, "0").Point(10, 0, 0).G(40, 1.0).G(1, c.Raw);
+        f.End().Eof();
+        auto db = Read(f.Ascii());
+        EXPECT_EQ(As<TsgDXFText>(*Model(*db)[0]).Text, c.Shown) << c.Raw;
+    }
+}
+
+TEST(DxfReader, EntitiesSeenFromBelowAreMirroredIntoWorldCoordinates)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES");
+    // Extrusion (0, 0, -1): object X runs along world -X.
+    f.G(0, "ARC").G(8, "0").Point(10, 5, 0).G(40, 1.0).G(50, 0.0).G(51, 90.0).Point(210, 0, 0, -1);
+    f.G(0, "LWPOLYLINE").G(8, "0").G(90, 2).G(70, 0).G(10, 0.0).G(20, 0.0).G(42, 1.0);
+    f.G(10, 2.0).G(20, 0.0).Point(210, 0, 0, -1);
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    const auto& arc = As<TsgDXFArc>(*Model(*db)[0]);
+    ExpectPoint(arc.Center, -5, 0);
+    ExpectPoint(arc.PointAt(arc.StartAngle), -6, 0);
+    ExpectPoint(arc.PointAt(arc.EndAngle), -5, 1);
+    const auto& p = As<TsgDXFLWPolyline>(*Model(*db)[1]);
+    ExpectPoint(p.Vertices[1].Point, -2, 0);
+    // The half circle still bulges to the same side on paper: through (-1, -1).
+    ExpectPoint(BulgeMidPoint(p.Vertices[0].Point, p.Vertices[1].Point, p.Vertices[0].Bulge), -1,
+                -1);
+}
+
+TEST(DxfReader, HatchBoundariesAndPatternLinesAreRead)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES");
+    f.G(0, "HATCH").G(8, "0").Point(10, 0, 0).Point(210, 0, 0, 1).G(2, "ANSI31").G(70, 0).G(71, 0);
+    f.G(91, 2);
+    // Outer: a polyline square.
+    f.G(92, 3).G(72, 0).G(73, 1).G(93, 4);
+    f.G(10, 0.0).G(20, 0.0).G(10, 10.0).G(20, 0.0).G(10, 10.0).G(20, 10.0).G(10, 0.0).G(20, 10.0);
+    f.G(97, 0);
+    // Hole: a circle from two arc edges, one clockwise.
+    f.G(92, 16).G(93, 2);
+    f.G(72, 2).G(10, 5.0).G(20, 5.0).G(40, 2.0).G(50, 0.0).G(51, 180.0).G(73, 1);
+    f.G(72, 2).G(10, 5.0).G(20, 5.0).G(40, 2.0).G(50, 180.0).G(51, 360.0).G(73, 0);
+    f.G(97, 0);
+    f.G(75, 1).G(76, 1).G(52, 0.0).G(41, 1.0).G(77, 0).G(78, 1);
+    f.G(53, 45.0).G(43, 0.0).G(44, 0.0).G(45, -0.5).G(46, 0.5).G(79, 2).G(49, 1.0).G(49, -0.5);
+    f.G(98, 0);
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    const auto& h = As<TsgCADHatch>(*Model(*db)[0]);
+    EXPECT_EQ(h.PatternName, "ANSI31");
+    EXPECT_FALSE(h.SolidFill);
+    ASSERT_EQ(h.Boundaries.size(), 2u);
+    EXPECT_EQ(h.Boundaries[0].size(), 5u);
+    for (const TFPoint& p : h.Boundaries[1])
+        EXPECT_NEAR(std::hypot(p.X - 5, p.Y - 5), 2, 1e-9);
+    ASSERT_EQ(h.PatternLines.size(), 1u);
+    EXPECT_EQ(h.PatternLines[0].Angle, 45.0);
+    EXPECT_EQ(h.PatternLines[0].Dashes, (std::vector<double>{1.0, -0.5}));
+}
+
+TEST(DxfReader, InsertAttributesBelongToTheirInsert)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "TAG").Point(10, 0, 0).G(0, "ENDBLK").End();
+    f.Begin("ENTITIES");
+    f.G(0, "INSERT").G(8, "0").G(66, 1).G(2, "TAG").Point(10, 3, 4);
+    f.G(0, "ATTRIB").G(8, "0").Point(10, 3, 4).G(40, 1.0).G(1, "D-101").G(2, "NUMBER").G(70, 0);
+    f.G(0, "ATTRIB").G(8, "0").Point(10, 3, 5).G(40, 1.0).G(1, "secret").G(2, "NOTE").G(70, 1);
+    f.G(0, "SEQEND");
+    f.Line("0", 0, 0, 1, 1);
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    ASSERT_EQ(Model(*db).size(), 2u);
+    const auto& ins = As<TsgDXFInsert>(*Model(*db)[0]);
+    ASSERT_EQ(ins.Attribs.size(), 2u);
+    EXPECT_EQ(ins.Attribs[0].Text, "D-101");
+    EXPECT_EQ(ins.Attribs[0].Tag, "NUMBER");
+    EXPECT_TRUE(ins.Attribs[1].Invisible);
+    EXPECT_EQ(ins.Block, db->FindBlock("TAG"));
+}
+
+// Proxy drawing data: "size, count", then primitives "size, type, data".
+std::string ProxyData()
+{
+    std::string d;
+    auto i32 = [&](int32_t v) { d.append(reinterpret_cast<const char*>(&v), 4); };
+    auto f64 = [&](double v) { d.append(reinterpret_cast<const char*>(&v), 8); };
+    i32(0);
+    i32(3);
+    // Colour 1 for what follows.
+    i32(12);
+    i32(14);
+    i32(1);
+    // A polyline of three points: two lines.
+    i32(8 + 4 + 3 * 24);
+    i32(6);
+    i32(3);
+    for (double v : {0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 4.0, 3.0, 0.0})
+        f64(v);
+    // A text "AB" at (1, 1).
+    i32(8 + 3 * 24 + 3 * 8 + 4);
+    i32(10);
+    for (double v : {1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 2.5, 1.0, 0.0})
+        f64(v);
+    d += "AB";
+    d.append(2, '\0');
+    return d;
+}
+
+TEST(DxfReader, ProxyEntitiesCarryTheirDrawingAsItems)
+{
+    std::string hex;
+    for (unsigned char c : ProxyData()) {
+        static const char* digits = "0123456789ABCDEF";
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    TDxfTestFile f;
+    f.Begin("ENTITIES").G(0, "ACAD_PROXY_ENTITY").G(8, "Misc").G(90, 499);
+    f.G(92, static_cast<int>(hex.size() / 2)).G(310, hex.substr(0, 64)).G(310, hex.substr(64));
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    const auto& proxy = As<TsgDXFProxy>(*Model(*db)[0]);
+    ASSERT_EQ(proxy.Items.size(), 3u);
+    ExpectPoint(As<TsgDXFLine>(*proxy.Items[0]).Point1, 4, 0);
+    ExpectPoint(As<TsgDXFLine>(*proxy.Items[1]).Point1, 4, 3);
+    EXPECT_EQ(proxy.Items[1]->Color, 1);
+    EXPECT_EQ(proxy.Items[1]->Layer, db->FindLayer("Misc"));
+    EXPECT_EQ(As<TsgDXFText>(*proxy.Items[2]).Text, "AB");
+    EXPECT_EQ(As<TsgDXFText>(*proxy.Items[2]).Height, 2.5);
+}
+
+TEST(DxfReader, EditingAddsAndDeletesEntitiesOfALayout)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES").Line("A", -3, 0, 1, 0).End().Eof();
+    auto db = Read(f.Ascii());
+    std::vector<TsgDXFEntity*> created;
+    db->OnCreate = [&](TsgDXFEntity& e) { created.push_back(&e); };
+    auto poly = std::make_unique<TsgDXFPolyline>();
+    poly->Flags = TsgDXFPolyline::Flag3D;
+    poly->Layer = &db->LayerByName("Added");
+    poly->Vertices = {{{0, 0, 0}, 0}, {{5, 5, 0}, 0}};
+    TsgDXFEntity& added = db->AddEntity(db->ModelLayout(), std::move(poly));
+    ASSERT_EQ(created, std::vector<TsgDXFEntity*>{&added});
+    EXPECT_TRUE(db->FindLayer("Added")->Used);
+    EXPECT_EQ(db->LayoutBox(db->ModelLayout()), TCadBox::Of(-3, 0, 5, 5));
+    EXPECT_TRUE(db->DeleteEntity(db->ModelLayout(), Model(*db)[0].get()));
+    EXPECT_FALSE(db->DeleteEntity(db->ModelLayout(), nullptr));
+    EXPECT_EQ(Model(*db).size(), 1u);
+    EXPECT_EQ(db->LayoutBox(db->ModelLayout()), TCadBox::Of(0, 0, 5, 5));
+}
+
+} // namespace
+} // namespace tarn
