@@ -9,11 +9,11 @@
 // takes the outputs.
 
 #include "display/pdf/PDFContentTokenizer.h"
+#include "display/pdf/PDFExceptions.h"
 #include "display/pdf/PDFGraphicsState.h"
 #include "display/pdf/PDFLayers.h"
 #include "display/pdf/PDFParsePicasso.h"
 #include "display/pdf/TarnPDFEntity.h"
-#include "platform/core/Exception.h"
 #include "platform/pdf/PdfColorSpace.h"
 #include "platform/pdf/PdfFontCollection.h"
 #include "platform/pdf/PdfLibrary.h"
@@ -27,12 +27,6 @@
 #include <vector>
 
 namespace tarn {
-
-// Malformed content that ends the interpretation (an inline image without its end).
-class ePDFContentError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Colour-space objects are addressed by handle: this base plus their index in FIntCasts.
 constexpr long long PDFColorSpaceHandleBase = 0x58000000;

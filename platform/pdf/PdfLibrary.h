@@ -111,6 +111,9 @@ public:
     // that page image (the whole page when clip is empty). 1 done, 0 failed (see
     // LastRenderError).
     int RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result);
+    // Whether the renderer reads the selected document and has the page, without drawing
+    // it: 1 yes, 0 no (see LastRenderError).
+    int RenderCheck(int pageNumber);
     std::string LastRenderError() const { return lastRenderError_; }
 
     struct Impl;

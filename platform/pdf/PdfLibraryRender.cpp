@@ -93,6 +93,23 @@ bool PrepareRenderer(TPdfDocumentEntry& doc, std::string& error)
 
 } // namespace
 
+int TPdfLibrary::RenderCheck(int pageNumber)
+{
+    lastRenderError_.clear();
+    TPdfDocumentEntry* doc = impl_->Selected;
+    if (!doc) {
+        lastRenderError_ = "No document selected";
+        return 0;
+    }
+    if (!PrepareRenderer(*doc, lastRenderError_))
+        return 0;
+    if (pageNumber < 1 || pageNumber > doc->Renderer->pageCount()) {
+        lastRenderError_ = "Invalid page number";
+        return 0;
+    }
+    return 1;
+}
+
 int TPdfLibrary::RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result)
 {
     lastRenderError_.clear();

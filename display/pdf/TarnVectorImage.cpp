@@ -1,0 +1,588 @@
+#include "display/pdf/TarnVectorImage.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
+#include "display/pdf/PDFRenderResolution.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/raster/RasterCodes.h"
+#include "platform/raster/RasterColor.h"
+
+#include <QIODevice>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+// Selects a document in the library for the duration of a render and then selects again
+// what was selected before, so rendering never moves the library's selection.
+class TLibrarySelection {
+public:
+    explicit TLibrarySelection(TTarnPDFLibrary* library)
+        : library_(library), document_(library->SelectedDocument()), page_(library->SelectedPage())
+    {
+    }
+    ~TLibrarySelection()
+    {
+        if (document_ > 0 && library_->SelectedDocument() != document_)
+            library_->SelectDocument(document_);
+        if (page_ > 0)
+            library_->SelectPage(page_);
+    }
+    TLibrarySelection(const TLibrarySelection&) = delete;
+    TLibrarySelection& operator=(const TLibrarySelection&) = delete;
+
+private:
+    TTarnPDFLibrary* library_;
+    int document_;
+    int page_;
+};
+
+} // namespace
+
+TTarnVectorImage::TTarnVectorImage(QWidget* parent) : TTarnLEADImage(parent) {}
+
+TTarnVectorImage::~TTarnVectorImage() = default;
+
+bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int ADocument)
+{
+    FreeBitmap();
+    fDrawingBitmap = TRasterBitmap{};
+    fPagePending = false;
+    FileInfo() = TRasterFileInfo{};
+    fPDFDocument = ADocument;
+    if (!QuickPDF)
+        throw ePDFException("QuickPDF not assigned");
+    if (ADocument < 0) {
+        if (QuickPDF->LoadFromFile(AFileName, "") != 1) {
+            Record(-QuickPDF->LastErrorCode() + pdfLoadFailedBase);
+            return false;
+        }
+        fPDFDocument = QuickPDF->SelectedDocument();
+        QuickPDF->SelectDocument(fPDFDocument);
+    }
+    if (UsingPDFLibrary || IsVector()) {
+        QuickPDF->SelectPage(APage);
+        TTarnLEADImage::SetPage(-1);
+        return true;
+    }
+    Record(pdfNotVectorDocument);
+    QuickPDF->RemoveDocument(fPDFDocument);
+    return false;
+}
+
+bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
+{
+    fPDFDocument = -1;
+    if (!QuickPDF)
+        throw ePDFException("QuickPDF not assigned");
+    QByteArray bytes = AStream.readAll();
+    if (QuickPDF->LoadFromString(bytes.toStdString(), "") != 1) {
+        Record(-QuickPDF->LastErrorCode() + pdfLoadFailedBase);
+        return false;
+    }
+    const int document = QuickPDF->SelectedDocument();
+    QuickPDF->SelectDocument(document);
+    if (UsingPDFLibrary || IsVector()) {
+        QuickPDF->SelectPage(iPage);
+        fPDFDocument = document;
+        TTarnLEADImage::SetPage(-1);
+        return true;
+    }
+    Record(pdfNotVectorDocument);
+    QuickPDF->RemoveDocument(document);
+    return false;
+}
+
+bool TTarnVectorImage::SelectForRender()
+{
+    if (QuickPDF->SelectDocument(fPDFDocument) != 1) {
+        DoMessage("PDF Library", "Error selecting document.", mtError, TMsgDlgButtons{mbOK}, 0,
+                  mbRetry);
+        return false;
+    }
+    return true;
+}
+
+bool TTarnVectorImage::QuickPDFToBitmap(bool ADraw)
+{
+    if (!QuickPDF || !SelectForRender())
+        return false;
+    const int page = StoredPage();
+    if (QuickPDF->SelectPage(page) != 1) {
+        DoMessage("PDF Library", "Error selecting page.", mtError, TMsgDlgButtons{mbOK}, 0,
+                  mbRetry);
+        return false;
+    }
+
+    // The owner presets the resolution with UpdateDPI; -1 asks for the computed one. A
+    // resolution that was never set (0) cannot render a page and is taken as -1 too.
+    const int heldWidth = BitmapWidth(), heldHeight = BitmapHeight();
+    int resolution = fBitmapHdl.XResolution;
+    if (resolution == -1 || resolution <= 0) {
+        TPDFRenderResolution r = PDFRenderResolution(QuickPDF->PageWidth(), QuickPDF->PageHeight(),
+                                                     QuickPDF->PageRotation(), ScreenPPI);
+        SetMaxZoom(r.MaxZoom);
+        resolution = r.Resolution;
+        QuickPDF->SetPageParsed(page, false); // parsed again at this resolution
+    }
+    if (heldWidth * heldHeight != 0)
+        SetMaxZoom(PDFHeldBitmapMaxZoom(heldWidth, heldHeight));
+
+    QuickPDF->SetPageString(QuickPDF->GetPageContentToString());
+
+    if (ADraw) {
+        const TSize size = PDFPageBitmapSize(QuickPDF->PageWidth(), QuickPDF->PageHeight(),
+                                             QuickPDF->PageRotation(), resolution);
+        if (size.cx <= 0 || size.cy <= 0 || QuickPDF->RenderCheck(page) != 1) {
+            Record(pdfRenderFailed);
+            return false;
+        }
+        // The bitmap of the new page is rendered when its pixels are first read.
+        FreeBitmap();
+        fDrawingBitmap = TRasterBitmap{};
+        fPageSize = size;
+        fPendingPage = page;
+        fPagePending = true;
+        fRenderResolution = resolution;
+        UpdateDPI(resolution, resolution);
+        Record(RASTER_SUCCESS);
+    }
+    QuickPDF->ParsePage(resolution, page, fPDFDocument);
+    return true;
+}
+
+bool TTarnVectorImage::EnsurePageBitmap()
+{
+    if (!fPagePending)
+        return true;
+    if (!QuickPDF)
+        return false;
+    QImage rendered;
+    {
+        TLibrarySelection keep(QuickPDF);
+        if (QuickPDF->SelectDocument(fPDFDocument) != 1 ||
+            QuickPDF->RenderPage(fPendingPage, QSize(fPageSize.cx, fPageSize.cy), QRect(),
+                                 rendered) != 1)
+            return Record(pdfRenderFailed);
+    }
+    // The drawing bitmap holds the page at 8 bits per pixel; the raster bitmap shares it.
+    TRasterBitmap drawing;
+    if (!Record(RasterConvertFromImage(drawing, rendered)))
+        return false;
+    rendered = QImage();
+    if (!Record(RasterColorRes(drawing, drawing, 8, RASTER_CRF_OPTIMIZED_PALETTE, nullptr, 0)))
+        return false;
+    fDrawingBitmap = drawing;
+    fDrawingBitmap.XResolution = fDrawingBitmap.YResolution = fRenderResolution;
+    if (!Record(RasterCopyBitmap(fBitmapHdl, fDrawingBitmap, 1)))
+        return false;
+    UpdateDPI(fRenderResolution, fRenderResolution);
+    fPagePending = false;
+    return true;
+}
+
+bool TTarnVectorImage::RenderScaled(QSize scaledPage, const QRect& clip, QImage& out)
+{
+    TLibrarySelection keep(QuickPDF);
+    return QuickPDF->SelectDocument(fPDFDocument) == 1 &&
+           QuickPDF->RenderPage(fPendingPage, scaledPage, clip, out) == 1;
+}
+
+QImage TTarnVectorImage::RenderPageRect(const TRect& ASrcRect, QSize ADestSize)
+{
+    if (!QuickPDF || fPendingPage < 1 || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
+        ADestSize.isEmpty())
+        return {};
+    const double zx = static_cast<double>(ADestSize.width()) / ASrcRect.Width();
+    const double zy = static_cast<double>(ADestSize.height()) / ASrcRect.Height();
+    const QSize scaled(static_cast<int>(Round(fPageSize.cx * zx)),
+                       static_cast<int>(Round(fPageSize.cy * zy)));
+    const QRect wanted(static_cast<int>(Round(ASrcRect.Left * zx)),
+                       static_cast<int>(Round(ASrcRect.Top * zy)), ADestSize.width(),
+                       ADestSize.height());
+    QImage result(ADestSize, QImage::Format_RGB32);
+    result.fill(Qt::white);
+    const QRect onPage = wanted.intersected(QRect(QPoint(0, 0), scaled));
+    if (onPage.isEmpty())
+        return result;
+    QImage tile;
+    if (!RenderScaled(scaled, onPage, tile))
+        return {};
+    QPainter painter(&result);
+    painter.drawImage(onPage.topLeft() - wanted.topLeft(), tile);
+    return result;
+}
+
+void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
+                                   const TRect& AClientRect)
+{
+    // The raster source paints a rendered bitmap and the bands around it; while the bitmap
+    // is not rendered it fills the whole client, and the visible part of the page is
+    // rendered over it at the zoom shown.
+    TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+    if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
+        ADestRect.Width() <= 0 || ADestRect.Height() <= 0)
+        return;
+
+    const double zx = static_cast<double>(ADestRect.Width()) / ASrcRect.Width();
+    const double zy = static_cast<double>(ADestRect.Height()) / ASrcRect.Height();
+    const QSize scaled(static_cast<int>(Round(fPageSize.cx * zx)),
+                       static_cast<int>(Round(fPageSize.cy * zy)));
+    // The page's top left corner on the device, and what of the page is visible there.
+    const QPoint origin(ADestRect.Left - static_cast<int>(Round(ASrcRect.Left * zx)),
+                        ADestRect.Top - static_cast<int>(Round(ASrcRect.Top * zy)));
+    QRect visible = ToQRect(ADestRect).intersected(QRect(origin, scaled));
+    if (const QPaintDevice* device = ACanvas.device())
+        visible = visible.intersected(QRect(0, 0, device->width(), device->height()));
+    if (ACanvas.hasClipping())
+        visible = visible.intersected(ACanvas.clipBoundingRect().toAlignedRect());
+    if (visible.isEmpty())
+        return;
+    const QRect clip = visible.translated(-origin);
+
+    if (fTile.Document != fPDFDocument || fTile.Page != fPendingPage || fTile.Scaled != scaled ||
+        fTile.Clip != clip || fTile.Generation != fVisibilityGeneration) {
+        QImage pixels;
+        if (!RenderScaled(scaled, clip, pixels))
+            return;
+        fTile = {fPDFDocument, fPendingPage, scaled, clip, fVisibilityGeneration, pixels};
+    }
+    ACanvas.drawImage(visible.topLeft(), fTile.Pixels);
+}
+
+void TTarnVectorImage::paintEvent(QPaintEvent* /*event*/)
+{
+    const int bw = BitmapWidth(), bh = BitmapHeight();
+    const int cw = width(), ch = height();
+    if (bw <= 0 || bh <= 0 || cw <= 0 || ch <= 0)
+        return;
+    TRect dest{0, 0, cw, ch};
+    if (static_cast<double>(bh) / ch > static_cast<double>(bw) / cw)
+        dest.Right = dest.Left + static_cast<int>(Trunc(static_cast<double>(bw) * ch / bh));
+    else
+        dest.Bottom = dest.Top + static_cast<int>(Trunc(static_cast<double>(bh) * cw / bw));
+    QPainter painter(this);
+    painter.setClipRect(rect());
+    PaintCanvas(painter, TRect{0, 0, bw - 1, bh - 1}, dest, TRect{0, 0, cw, ch});
+}
+
+int TTarnVectorImage::Page() const
+{
+    if (UsingPDFLibrary && QuickPDF)
+        return QuickPDF->SelectedPage();
+    return TTarnLEADImage::Page();
+}
+
+void TTarnVectorImage::SetPage(int Value)
+{
+    if (!UsingPDFLibrary) {
+        TTarnLEADImage::SetPage(Value);
+        return;
+    }
+    if (!QuickPDF)
+        return;
+    if (Value < 0) {
+        TTarnLEADImage::SetPage(Value);
+        return;
+    }
+    const int old = StoredPage();
+    QuickPDF->SelectDocument(fPDFDocument);
+    const bool wasParsed = QuickPDF->GetPageParsed(Value);
+    TTarnLEADImage::SetPage(Value);
+    QuickPDF->SelectPage(Value);
+    if ((Value == old && wasParsed) || fPDFPaintInhibit)
+        return;
+    QuickPDFError = !QuickPDFToBitmap(Value != old);
+}
+
+int TTarnVectorImage::InfoTotalPages() const
+{
+    if (UsingPDFLibrary && QuickPDF)
+        return QuickPDF->PageCount();
+    return TTarnLEADImage::InfoTotalPages();
+}
+
+int TTarnVectorImage::PageRotation() const
+{
+    return UsingPDFLibrary && QuickPDF ? QuickPDF->PageRotation() : 0;
+}
+
+double TTarnVectorImage::PageWidth() const
+{
+    if (UsingPDFLibrary)
+        return QuickPDF ? static_cast<double>(Round(QuickPDF->PageWidth() / 72.0)) : 11;
+    const int xres = FileInfo().XResolution;
+    if (xres <= 0)
+        return 0;
+    return static_cast<double>(Round(static_cast<double>(fBitmapHdl.Width()) / xres));
+}
+
+bool TTarnVectorImage::IsVector() const
+{
+    if (!QuickPDF || QuickPDF->DocumentCount() < 1 || QuickPDF->GetOCGConfigOrderCount(1) < 1)
+        return false;
+    const int page = Page();
+    if (!QuickPDF->GetPageParsed(page))
+        return true;
+    return QuickPDF->GetPageLayerCount(page - 1) > 0 && QuickPDF->GetPageEntityCount(page - 1) > 0;
+}
+
+bool TTarnVectorImage::PageParsed() const
+{
+    return QuickPDF && QuickPDF->GetPageParsed(StoredPage());
+}
+
+int TTarnVectorImage::LayerCount() const
+{
+    return QuickPDF ? QuickPDF->GetOCGConfigOrderCount(1) : 0;
+}
+
+TPdfOCGConfigOrderItems TTarnVectorImage::OrderItems() const
+{
+    if (!QuickPDF)
+        return {};
+    return QuickPDF->BuildOCGConfigOrderItems(QuickPDF->GetOCGConfigDictionary(1).Key("Order"), 1);
+}
+
+std::string TTarnVectorImage::getLayerName(int Index) const
+{
+    TPdfOCGConfigOrderItems items = OrderItems();
+    if (Index < 1 || Index > static_cast<int>(items.size()))
+        return {};
+    return items[Index - 1].ItemLabel;
+}
+
+bool TTarnVectorImage::getLayerVisible(int Layer) const
+{
+    return QuickPDF && QuickPDF->GetOptionalContentGroupVisible(Layer) == 1;
+}
+
+void TTarnVectorImage::setLayerVisible(int Layer, bool value)
+{
+    if (!IsVector() || getLayerVisible(Layer) == value)
+        return;
+    QuickPDF->SetOptionalContentGroupVisible(Layer, value);
+    ++fVisibilityGeneration;
+    // The whole-page pixels show the old visibility: rendered again when next read.
+    if (fBitmapHdl.Allocated() && fPendingPage > 0) {
+        FreeBitmap();
+        fDrawingBitmap = TRasterBitmap{};
+        fPagePending = true;
+    }
+}
+
+int TTarnVectorImage::GetPDFOCGItemID(int Layer) const
+{
+    TPdfOCGConfigOrderItems items = OrderItems();
+    if (Layer < 1 || Layer > static_cast<int>(items.size()) || items[Layer - 1].ItemType != 1)
+        return 0;
+    return QuickPDF->GetOptionalContentGroupIDFor(items[Layer - 1].ItemOCG);
+}
+
+int TTarnVectorImage::GetPDFLayer(int AOCGItemID) const
+{
+    if (!QuickPDF)
+        return -1;
+    TPdfOCGConfigOrderItems items = OrderItems();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].ItemType == 1 &&
+            QuickPDF->GetOptionalContentGroupIDFor(items[i].ItemOCG) == AOCGItemID)
+            return static_cast<int>(i) + 1;
+    return -1;
+}
+
+int TTarnVectorImage::GetPageLayerCount(int APage) const
+{
+    return QuickPDF ? QuickPDF->GetPageLayerCount(APage) : 0;
+}
+
+int TTarnVectorImage::GetPageEntityCount(int APage) const
+{
+    return QuickPDF ? QuickPDF->GetPageEntityCount(APage) : 0;
+}
+
+int TTarnVectorImage::EntityCount() const
+{
+    return QuickPDF ? QuickPDF->EntityCount() : 0;
+}
+
+int TTarnVectorImage::DocumentIndex() const
+{
+    return QuickPDF ? QuickPDF->DocumentIndex() : 0;
+}
+
+TRect TTarnVectorImage::ImageRect() const
+{
+    return {0, 0, BitmapWidth() - 1, BitmapHeight() - 1};
+}
+
+int TTarnVectorImage::IsPDFLoaded(const std::string& sFileName)
+{
+    if (!QuickPDF)
+        return -1;
+    const int selected = QuickPDF->SelectedDocument();
+    int found = -1;
+    for (int i = 1; i <= QuickPDF->DocumentCount() && found < 0; ++i) {
+        int id = QuickPDF->GetDocumentID(i);
+        QuickPDF->SelectDocument(id);
+        if (SameText(QuickPDF->DocumentFileName(), sFileName))
+            found = id;
+    }
+    if (selected > 0)
+        QuickPDF->SelectDocument(selected);
+    return found;
+}
+
+void TTarnVectorImage::IterateEntities(int Layer)
+{
+    if (!QuickPDF)
+        return;
+    QuickPDF->OnEnumerateEntity = OnEnumerateEntity;
+    QuickPDF->EnumerateEntities(Layer, Page(), fPDFDocument);
+}
+
+void TTarnVectorImage::SelectDocument(int Document)
+{
+    if (QuickPDF)
+        QuickPDF->SelectDocument(Document);
+    fPDFDocument = Document;
+}
+
+void TTarnVectorImage::SetPDFDocument(int Value)
+{
+    SelectDocument(Value);
+    TTarnLEADImage::SetPage(-1);
+}
+
+void TTarnVectorImage::SetPDFPaintInhibit(bool Value)
+{
+    if (Value == fPDFPaintInhibit)
+        return;
+    fPDFPaintInhibit = Value;
+    if (!Value)
+        QuickPDFToBitmap(true);
+}
+
+bool TTarnVectorImage::CanRemove(int ADocumentID) const
+{
+    return CanDelete(ADocumentID, 0);
+}
+
+bool TTarnVectorImage::CanDelete(int ADocumentID, int APage) const
+{
+    if (!QuickPDF)
+        return false;
+    const int index = QuickPDF->FindDocument(ADocumentID);
+    if (index < 0)
+        return true;
+    if (index == 0)
+        return false;
+    return !QuickPDF->Parsed(index, APage);
+}
+
+void TTarnVectorImage::DeleteDrawing(const std::string& AFileName, int APage)
+{
+    if (QuickPDF && FullFileName() == AFileName && CanDelete(fPDFDocument, APage))
+        QuickPDF->RemoveDocument(fPDFDocument);
+}
+
+void TTarnVectorImage::Assign(const TTarnLEADImage& Value)
+{
+    TTarnLEADImage::Assign(Value);
+    SetMaxZoom(Value.MaxZoom());
+    fDrawingBitmap = TRasterBitmap{};
+    const auto* source = dynamic_cast<const TTarnVectorImage*>(&Value);
+    if (!source)
+        return;
+    if (!QuickPDF)
+        QuickPDF = source->QuickPDF;
+    fPDFPaintInhibit = source->fPDFPaintInhibit;
+    fRenderResolution = source->fRenderResolution;
+    fPendingPage = source->fPendingPage;
+    fPageSize = source->fPageSize;
+    fPagePending = source->fPagePending;
+    if (source->fDrawingBitmap.Allocated())
+        RasterCopyBitmap(fDrawingBitmap, source->fDrawingBitmap, 1);
+    if (source->QuickPDF) {
+        fPDFDocument = source->fPDFDocument;
+        UsingPDFLibrary = source->UsingPDFLibrary;
+        source->QuickPDF->SelectDocument(fPDFDocument);
+        source->QuickPDF->SelectPage(source->StoredPage());
+    }
+}
+
+std::string TTarnVectorImage::ErrorMsg() const
+{
+    if (fLastError == pdfRenderFailed)
+        return "Error rendering image - " + (QuickPDF ? QuickPDF->LastRenderError() : "");
+    if (fLastError == pdfNotVectorDocument)
+        return "Error converting TBitmap to Dib";
+    if (fLastError <= pdfLoadFailedBase)
+        return "PDF Error " + std::to_string(-fLastError + pdfLoadFailedBase);
+    return TTarnLEADImage::ErrorMsg();
+}
+
+int TTarnVectorImage::BitmapWidth() const
+{
+    return fPagePending ? fPageSize.cx : TTarnLEADImage::BitmapWidth();
+}
+
+int TTarnVectorImage::BitmapHeight() const
+{
+    return fPagePending ? fPageSize.cy : TTarnLEADImage::BitmapHeight();
+}
+
+int TTarnVectorImage::BitmapXRes() const
+{
+    return fPagePending ? fBitmapHdl.XResolution : TTarnLEADImage::BitmapXRes();
+}
+
+int TTarnVectorImage::BitmapYRes() const
+{
+    return fPagePending ? fBitmapHdl.YResolution : TTarnLEADImage::BitmapYRes();
+}
+
+TRasterBitmap& TTarnVectorImage::BitmapHdl()
+{
+    EnsurePageBitmap();
+    return fBitmapHdl;
+}
+
+TRasterBitmap& TTarnVectorImage::DrawingBitmap()
+{
+    EnsurePageBitmap();
+    return fDrawingBitmap;
+}
+
+bool TTarnVectorImage::Save(const std::string& sFileName, int iFormat, int iBitsPerPixel,
+                            int iQuality, int iFlags)
+{
+    return EnsurePageBitmap() &&
+           TTarnLEADImage::Save(sFileName, iFormat, iBitsPerPixel, iQuality, iFlags);
+}
+
+std::optional<TRasterBitmap> TTarnVectorImage::Bitmap()
+{
+    if (!EnsurePageBitmap())
+        return std::nullopt;
+    return TTarnLEADImage::Bitmap();
+}
+
+bool TTarnVectorImage::PaintDC(QPainter& hDevContext, const TRect& ASrcRect, const TRect& ADestRect,
+                               const TRect& AClipRect)
+{
+    return EnsurePageBitmap() &&
+           TTarnLEADImage::PaintDC(hDevContext, ASrcRect, ADestRect, AClipRect);
+}
+
+bool TTarnVectorImage::Copy(int iFlags)
+{
+    return EnsurePageBitmap() && TTarnLEADImage::Copy(iFlags);
+}
+
+} // namespace tarn

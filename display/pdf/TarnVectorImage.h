@@ -1,0 +1,170 @@
+#pragma once
+// TTarnVectorImage: the page source of a PDF drawing. It opens documents in the shared PDF
+// library, renders the selected page at a resolution of its own choosing, and asks the
+// library to parse the page's vector content into entities. Drawing coordinates of a PDF
+// page are the pixels of the page rendered at that resolution (RenderResolution, which is the
+// drawing's DpiX and DpiY); page points map to them exactly as the entity extraction maps
+// them.
+//
+// Rendering follows what is read: selecting a page fixes the resolution and the bitmap size
+// (BitmapWidth, BitmapHeight, BitmapXRes) at once, but the whole-page bitmap is rendered only
+// when its pixels are read (EnsurePageBitmap: saving, the drawing cache, tracing). Viewers
+// paint through PaintCanvas or RenderPageRect, which render just the part shown at the zoom
+// shown.
+//
+// The raster page source's pixel readers are not virtual: code that holds this image as a
+// TTarnLEADImage and reads BitmapHdl, DrawingBitmap or the resolution must call
+// EnsurePageBitmap first; the readers declared here do it themselves.
+//
+// Threads: user-interface thread only; the library and its entity store are shared by every
+// page source of the control.
+
+#include "display/pdf/PDFExceptions.h"
+#include "display/pdf/TarnPDFLibrary.h"
+#include "display/raster/TarnLEADImage.h"
+
+#include <QImage>
+#include <QSize>
+#include <optional>
+#include <string>
+
+class QIODevice;
+
+namespace tarn {
+
+// Result codes of the page source (LastError reads them negated).
+enum : int {
+    pdfRenderFailed = -100001,      // the library could not render the page
+    pdfNotVectorDocument = -100002, // neither in use through UsingPDFLibrary nor vector
+    pdfLoadFailedBase = -100003,    // minus the library's load error code
+};
+
+class TTarnVectorImage : public TTarnLEADImage {
+    Q_OBJECT
+public:
+    explicit TTarnVectorImage(QWidget* parent = nullptr);
+    ~TTarnVectorImage() override;
+
+    // The shared library; not owned, set by the owner.
+    TTarnPDFLibrary* QuickPDF = nullptr;
+    // The page comes from the library (set by the owner after a successful load): page
+    // number, page count and rotation are then the library's.
+    bool UsingPDFLibrary = false;
+    // The last page change failed to render.
+    bool QuickPDFError = false;
+    TTarnEnumerateEntityEvent OnEnumerateEntity;
+    // The screen's pixels per inch, in which MaxZoom is counted.
+    int ScreenPPI = 96;
+
+    // Opens a file in the library, or (ADocument >= 0) uses that open document, which the
+    // caller has selected. Raises ePDFException without a library.
+    bool LoadPDFFile(const std::string& AFileName, int APage, int ADocument);
+    // The same from a stream holding a PDF file.
+    bool LoadPDFStream(QIODevice& AStream, int iPage);
+    // Selects the page, fixes its resolution and size (ADraw) and parses it; false with a
+    // message event when the document or page cannot be selected, or with pdfRenderFailed.
+    bool QuickPDFToBitmap(bool ADraw);
+
+    int Page() const override;
+    void SetPage(int Value) override;
+    int InfoTotalPages() const override;
+    int PageRotation() const;
+    // Whole inches.
+    double PageWidth() const;
+    bool IsVector() const;
+    bool PageParsed() const;
+
+    // Layers: "Order" items of the default configuration, counted from 1; groups by the
+    // library's group IDs.
+    int LayerCount() const;
+    std::string getLayerName(int Index) const;
+    bool getLayerVisible(int Layer) const;
+    void setLayerVisible(int Layer, bool value);
+    int GetPDFOCGItemID(int Layer) const;
+    int GetPDFLayer(int AOCGItemID) const;
+    int GetPageLayerCount(int APage) const;
+    int GetPageEntityCount(int APage) const;
+    int EntityCount() const;
+    int DocumentIndex() const;
+    TRect ImageRect() const;
+    // The ID of the open document loaded from that file (case ignored); -1 when none.
+    int IsPDFLoaded(const std::string& sFileName);
+    void IterateEntities(int Layer);
+    void SelectDocument(int Document);
+    int PDFDocument() const { return fPDFDocument; }
+    // Selects the document; the next page selection renders.
+    void SetPDFDocument(int Value);
+    bool PDFPaintInhibit() const { return fPDFPaintInhibit; }
+    void SetPDFPaintInhibit(bool Value);
+    bool DoNotParse() const { return fDoNotParse; }
+    void SetDoNotParse(bool Value) { fDoNotParse = Value; }
+    int RenderResolution() const { return fRenderResolution; }
+    bool CanRemove(int ADocumentID) const;
+    bool CanDelete(int ADocumentID, int APage) const;
+    void DeleteDrawing(const std::string& AFileName, int APage);
+
+    void Assign(const TTarnLEADImage& Value) override;
+    std::string ErrorMsg() const override;
+
+    // The page bitmap's size, also before its pixels are rendered.
+    int BitmapWidth() const override;
+    int BitmapHeight() const override;
+    int BitmapXRes() const;
+    int BitmapYRes() const;
+
+    // Renders the whole page into the drawing and raster bitmaps (8 bits per pixel, at the
+    // render resolution) unless they hold it already; false with pdfRenderFailed recorded.
+    bool EnsurePageBitmap();
+    // The page pixels of ASrcRect (Right and Bottom exclusive) scaled to ADestSize, rendered
+    // from the PDF at that zoom; white outside the page. Null on failure.
+    QImage RenderPageRect(const TRect& ASrcRect, QSize ADestSize);
+    // Paints ASrcRect of the page onto ADestRect like the raster source, rendering only the
+    // part inside the painter's clip at the zoom shown.
+    void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
+                     const TRect& AClientRect);
+
+    // Readers of the whole-page pixels: the page is rendered first.
+    TRasterBitmap& BitmapHdl();
+    TRasterBitmap& DrawingBitmap();
+    bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
+              int iFlags);
+    std::optional<TRasterBitmap> Bitmap();
+    bool PaintDC(QPainter& hDevContext, const TRect& ASrcRect, const TRect& ADestRect,
+                 const TRect& AClipRect);
+    bool Copy(int iFlags);
+
+protected:
+    // The control's own paint (a preview) renders the page like PaintCanvas.
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Selects the document in the library; false after the message event.
+    bool SelectForRender();
+    // Renders a rectangle of the page scaled to scaledPage pixels for the whole page.
+    bool RenderScaled(QSize scaledPage, const QRect& clip, QImage& out);
+    int StoredPage() const { return FileInfo().PageNumber; }
+    TPdfOCGConfigOrderItems OrderItems() const;
+
+    int fPDFDocument = -1;
+    bool fPDFPaintInhibit = false;
+    bool fDoNotParse = false;
+    int fRenderResolution = 0;
+    // The page whose bitmap is due: its number, size at the render resolution, and whether
+    // its pixels are still to be rendered.
+    int fPendingPage = 0;
+    TSize fPageSize;
+    bool fPagePending = false;
+    // The last tile PaintCanvas rendered, reused while the view does not change.
+    struct TTileCache {
+        int Document = -1;
+        int Page = 0;
+        QSize Scaled;
+        QRect Clip;
+        int Generation = -1;
+        QImage Pixels;
+    } fTile;
+    // Counts layer visibility changes, so a cached tile of other visibility is not reused.
+    int fVisibilityGeneration = 0;
+};
+
+} // namespace tarn
