@@ -14,11 +14,14 @@
 //   24,200,100,
 //   25,200,200
 //
-// The first field of every line is a TDrawAction ordinal. Drawing and hit testing are the
-// drawing layer's.
+// The first field of every line is a TDrawAction ordinal.
+//
+// Drawing goes through the owner's canvas and OffsetScalePointEvent, which maps a drawing
+// point to a screen point of that canvas; hit tests work in drawing coordinates.
 
 #include "model/DrawAction.h"
 #include "model/TarnFont.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Object.h"
@@ -90,6 +93,8 @@ public:
 
     // The font of new comments.
     TarnFont AnnotationFont;
+    // The surface Draw paints on, not owned; none at creation.
+    TCanvas* Canvas = nullptr;
     bool CADCanvas = false;
     // The annotations belong to a cell and take its colour.
     bool CellAnnotation = false;
@@ -98,7 +103,10 @@ public:
     TPenStyle LineStyle = psSolid;
     int LineWidth = 0;
     TTarnRealPoint Origin;
+    // Together with DpiX and ScreenPixelsPerInch, sizes the arrow heads.
     double Scale = 0;
+    // The screen's pixels per inch; the owner sets it from the screen it shows.
+    int ScreenPixelsPerInch = 96;
     TColor SelectionColor = 0;
     // Drawing units.
     double SelectionRadius = 0;
@@ -133,6 +141,30 @@ public:
     // ats_None, -1, -1 without an event.
     void ClearSelection();
 
+    // Draws all comments, then all arrows, then all highlights on Canvas, the selected one in
+    // SelectionColor, and stores each comment's screen box in its Box; then sets the canvas
+    // pen width to 1. Nothing without OffsetScalePointEvent or Canvas. Highlights without the
+    // points their kind needs are left out. Without CellAnnotation, LineColor is left at the
+    // colour last drawn; with it, every comment's font takes LineColor.
+    void Draw();
+    // The screen box of the comment's text at its anchor, measured on Canvas with its font at
+    // its own size (not zoomed). Without OffsetScalePointEvent the anchor's coordinates are
+    // taken as screen pixels; without Canvas the box is empty.
+    TRect CommentBox(const TCommentInfo& theComment) const;
+    // A point of comment Comment's last drawn Box: 0 top left, then counter-clockwise round
+    // the box to 7, the middle of the top edge; any other value gives (0, 0). An index
+    // outside the comments raises EArgumentOutOfRangeException.
+    TPoint getArrowStart(int Comment, int ArrowStartPoint) const;
+    // Hit test in drawing units around ptTest1 (SelectionRadius, bounds included): arrow
+    // points first, then comment anchors, then highlight points. A hit on the annotation
+    // already selected changes nothing; any other result becomes the selection and raises
+    // OnSelectionChange. ptTest2 is not used.
+    void TestSelection(const TTarnRealPoint& ptTest1, const TTarnRealPoint& ptTest2);
+    // Deletes the selected annotation (a comment with the arrows that start at it) and clears
+    // the selection. A SelectedIndex that names no annotation raises
+    // EArgumentOutOfRangeException and deletes nothing.
+    void DeleteSelected();
+
     // Per comment: its font colour, "," and its first text line (empty for a comment without
     // text), each ended by a line break.
     std::string CommentLines() const;
@@ -147,6 +179,11 @@ public:
 
 private:
     void SelectionReset();
+    void ChangeSelection(TAnnotationSelection kind, int index, int point);
+    TPoint ScreenPoint(double x, double y) const;
+    void DrawComment(TCanvas& canvas, int i);
+    void DrawArrow(TCanvas& canvas, int i);
+    void DrawHighlight(TCanvas& canvas, int i);
 
     std::vector<TCommentInfo> fComments;
     std::vector<TArrowInfo> fArrows;
