@@ -242,7 +242,7 @@ std::vector<std::string> MTextLines(std::string_view s)
 
 double EstimateTextWidth(std::string_view utf8, double height, double widthFactor)
 {
-    return static_cast<double>(Utf8Length(utf8)) * 0.6 * height * widthFactor;
+    return static_cast<double>(Utf8Length(utf8)) * 0.75 * height * widthFactor;
 }
 
 TCadBox TTextPlacement::Box() const

@@ -37,7 +37,8 @@ struct TTextPlacement {
 TTextPlacement PlaceText(const TsgDXFText& text, double naturalWidth);
 TTextPlacement PlaceMText(const TsgDXFMText& text, double width, int lineCount);
 
-// A width for texts that are not measured: 0.6 of the height per character.
+// A width for texts that are not measured: 0.75 of the height per character, on the wide
+// side of most fonts so that culling keeps texts near the edges.
 double EstimateTextWidth(std::string_view utf8, double height, double widthFactor);
 
 // The shown lines of a multi-line text value: paragraph breaks become lines, font, height,

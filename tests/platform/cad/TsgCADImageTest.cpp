@@ -1,0 +1,299 @@
+#include "platform/cad/TsgCADImage.h"
+#include "platform/cad/DxfReader.h"
+#include "tests/platform/cad/DxfTestFile.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+using test::TDxfTestFile;
+
+std::unique_ptr<TsgCADImage> Image(const TDxfTestFile& f)
+{
+    auto db = std::make_unique<TsgDXFConverter>();
+    ReadDxfData(f.Ascii(), "t.dxf", *db);
+    return std::make_unique<TsgCADImage>(std::move(db));
+}
+
+// Draws the drawing rectangle (0, 100)-(100, 0) into 200 x 200 pixels: drawing (x, y) is
+// pixel (2x, 200 - 2y).
+QImage Render(TsgCADImage& image, const TFRect& source = MakeFRect(0, 100, 100, 0))
+{
+    QImage out(200, 200, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    image.DrawRect(p, source, QRectF(0, 0, 200, 200));
+    return out;
+}
+
+QRgb At(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+constexpr QRgb White = 0xFFFFFF;
+constexpr QRgb Red = 0xFF0000;
+constexpr QRgb Black = 0x000000;
+
+TDxfTestFile Drawing(const std::function<void(TDxfTestFile&)>& tables,
+                     const std::function<void(TDxfTestFile&)>& entities)
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+    tables(f);
+    f.G(0, "ENDTAB").End();
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
+    f.Line("0", 0, 0, 40, 0);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES");
+    entities(f);
+    f.End().Eof();
+    return f;
+}
+
+TEST(TsgCADImage, DrawsEntitiesWhereTheSourceRectangleMapsThem)
+{
+    auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("R", 1); },
+                               [](TDxfTestFile& f) { f.Line("R", 10, 50, 90, 50); }));
+    QImage img = Render(*image);
+    EXPECT_EQ(At(img, 100, 100), Red);
+    EXPECT_EQ(At(img, 30, 100), Red);
+    EXPECT_EQ(At(img, 100, 96), White);
+    EXPECT_EQ(At(img, 10, 100), White); // before the line's start at x = 20
+}
+
+TEST(TsgCADImage, LayerStatesAndDrawModesDecideWhatIsDrawnAndInWhichColour)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TsgCADImage&)> Setup;
+        QRgb Line;  // pixel of the line on layer R
+        QRgb Block; // pixel of the block inserted on layer I
+    } cases[] = {
+        {"as drawn", [](TsgCADImage&) {}, Red, Black},
+        {"layer off", [](TsgCADImage& i) { i.Converter().FindLayer("R")->Visible = false; }, White,
+         Black},
+        {"layer frozen", [](TsgCADImage& i) { i.Converter().FindLayer("R")->Frozen = true; }, White,
+         Black},
+        // The block's own line is on layer 0 and so takes the insert's layer.
+        {"insert layer off", [](TsgCADImage& i) { i.Converter().FindLayer("I")->Visible = false; },
+         Red, White},
+        {"one colour", [](TsgCADImage& i) { i.DrawMode = dmBlack; }, Black, Black},
+        {"black background",
+         [](TsgCADImage& i) {
+             i.BackgroundColor = clBlack;
+             i.DefaultColor = clWhite;
+         },
+         Red, White},
+    };
+    for (const Case& c : cases) {
+        auto image = Image(Drawing(
+            [](TDxfTestFile& f) {
+                f.Layer("R", 1);
+                f.Layer("I", 7);
+            },
+            [](TDxfTestFile& f) {
+                f.Line("R", 10, 50, 90, 50);
+                f.G(0, "INSERT").G(8, "I").G(2, "B").Point(10, 10, 20);
+            }));
+        c.Setup(*image);
+        QImage img = Render(*image);
+        EXPECT_EQ(At(img, 100, 100), c.Line) << c.Name;
+        EXPECT_EQ(At(img, 60, 160), c.Block) << c.Name;
+    }
+}
+
+TEST(TsgCADImage, HatchesAreFilledOnlyWhileHatchDrawingIsOn)
+{
+    auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("H", 1); },
+                               [](TDxfTestFile& f) {
+                                   f.G(0, "HATCH").G(8, "H").Point(10, 0, 0).G(2, "SOLID").G(70, 1);
+                                   f.G(91, 1).G(92, 2).G(72, 0).G(73, 1).G(93, 4);
+                                   f.G(10, 10.0).G(20, 10.0).G(10, 30.0).G(20, 10.0);
+                                   f.G(10, 30.0).G(20, 30.0).G(10, 10.0).G(20, 30.0).G(97, 0);
+                               }));
+    EXPECT_EQ(At(Render(*image), 40, 160), Red);
+    image->DrawHatches = false;
+    EXPECT_EQ(At(Render(*image), 40, 160), White);
+}
+
+TEST(TsgCADImage, LineWeightsWidenLinesWhenShown)
+{
+    auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("R", 1); },
+                               [](TDxfTestFile& f) { f.Line("R", 10, 50, 90, 50).G(370, 100); }));
+    // One millimetre at 96 pixels per inch is four pixels.
+    QImage wide = Render(*image);
+    EXPECT_EQ(At(wide, 100, 98), Red);
+    image->IsShowLineWeight = false;
+    QImage thin = Render(*image);
+    EXPECT_EQ(At(thin, 100, 98), White);
+    EXPECT_EQ(At(thin, 100, 100), Red);
+}
+
+TEST(TsgCADImage, ExtentsGrowByAMarginAndFollowTheRotation)
+{
+    auto image =
+        Image(Drawing([](TDxfTestFile&) {}, [](TDxfTestFile& f) { f.Line("0", 0, 0, 100, 20); }));
+    EXPECT_EQ(image->PureExtents(), MakeFRect(0, 20, 100, 0));
+    EXPECT_EQ(image->Extents(), MakeFRect(-1, 21, 101, -1));
+    EXPECT_DOUBLE_EQ(image->AbsWidth(), 102);
+    image->Rotate(axisZ, 90);
+    EXPECT_EQ(image->PureExtents(), MakeFRect(-20, 100, 0, 0));
+    image->Rotate(axisX, 90); // only turns about Z count
+    image->Rotate(axisZ, 90);
+    EXPECT_EQ(image->PureExtents(), MakeFRect(-100, 0, 0, -20));
+    image->RotDefault();
+    EXPECT_EQ(image->PureExtents(), MakeFRect(0, 20, 100, 0));
+}
+
+TEST(TsgCADImage, ScreenMappingUsesTheDrawRectangle)
+{
+    auto image =
+        Image(Drawing([](TDxfTestFile&) {}, [](TDxfTestFile& f) { f.Line("0", 0, 0, 100, 100); }));
+    // Extents (-1, 101)-(101, -1) drawn into (10, 20)-(214, 224): two pixels a unit.
+    image->SetDrawRect({10, 20, 214, 224});
+    EXPECT_EQ(image->GetPoint({-1, 101, 0}), Point(10, 20));
+    EXPECT_EQ(image->GetPoint({50, 50, 0}), Point(112, 122));
+    // Halves round to the even neighbour.
+    EXPECT_EQ(image->GetPoint({0.25, 101, 0}), Point(12, 20));
+    EXPECT_EQ(image->GetPoint({0.75, 101, 0}), Point(14, 20));
+    // Far outside stays inside the integer range.
+    EXPECT_EQ(image->GetPoint({1e300, 0, 0}).X, std::numeric_limits<int>::max());
+    TFPoint back = image->ScreenToDrawing(112, 122);
+    EXPECT_DOUBLE_EQ(back.X, 50);
+    EXPECT_DOUBLE_EQ(back.Y, 50);
+}
+
+TDxfTestFile PaperDrawing()
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+    f.G(0, "LAYER").G(5, "A1").G(2, "Plan").G(70, 0).G(62, 1);
+    f.G(0, "LAYER").G(5, "A2").G(2, "Notes").G(70, 0).G(62, 5);
+    f.G(0, "ENDTAB").End();
+    f.Begin("ENTITIES");
+    f.Line("Plan", -100, 10, 100, 10);  // through the viewport and beyond it
+    f.Line("Notes", -100, 20, 100, 20); // frozen in the viewport
+    // Viewport centred at paper (50, 50), 40 x 40, showing model (0, 10) +- 20 at scale 1.
+    f.G(0, "VIEWPORT").G(67, 1).G(8, "0").Point(10, 50, 50).G(40, 40.0).G(41, 40.0);
+    f.G(68, 1).G(69, 2).Point(12, 0, 10).G(45, 40.0).G(331, "A2");
+    f.Line("0", 0, 0, 100, 100).G(67, 1); // paper space diagonal
+    f.End().Eof();
+    return f;
+}
+
+TEST(TsgCADImage, PaperLayoutsShowModelSpaceInsideTheirViewportsOnly)
+{
+    auto image = Image(PaperDrawing());
+    ASSERT_EQ(image->LayoutsCount(), 2);
+    image->SetCurrentLayout(image->Layouts(1));
+    QImage img = Render(*image);
+    // Model y = 10 is paper y = 50 inside the viewport (paper x 30..70): pixel row 100.
+    EXPECT_EQ(At(img, 100, 100), Red);
+    EXPECT_EQ(At(img, 20, 100), White); // paper x 10: outside the viewport
+    // Model y = 20 (frozen here) would be paper y = 60: row 80.
+    EXPECT_EQ(At(img, 80, 80), White);
+    // The paper space's own line runs corner to corner.
+    EXPECT_NE(At(img, 20, 180), White);
+}
+
+struct TSnapCase {
+    const char* Name;
+    TFPoint At;
+    TObjectSnapMask Mask;
+    int Flag;
+    TFPoint Expected;
+};
+
+TEST(TsgCADImage, SnapsToTheKindOfPointNearest)
+{
+    auto image =
+        Image(Drawing([](TDxfTestFile&) {},
+                      [](TDxfTestFile& f) {
+                          f.Line("0", 0, 0, 40, 0).Line("0", 20, -10, 20, 10);
+                          f.G(0, "CIRCLE").G(8, "0").Point(10, 70, 0).G(40, 5.0);
+                          f.G(0, "POINT").G(8, "0").Point(10, 0, 30, 7);
+                          f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 50, 40).G(50, 90.0);
+                          f.G(0, "TEXT").G(8, "0").Point(10, 90, 30).G(40, 2.0).G(1, "T");
+                      }));
+    TFPoint from{30, 5, 0};
+    TSnapCase cases[] = {
+        {"end", {39, 1, 0}, EntitySnapMask, osEndPt, {40, 0, 0}},
+        {"middle", {19.6, 0.3, 0}, {osMiddle}, osMiddle, {20, 0, 0}},
+        {"centre", {70.5, 0.5, 0}, EntitySnapMask, osCenter, {70, 0, 0}},
+        {"node with elevation", {0.5, 29.5, 0}, EntitySnapMask, osNode, {0, 30, 7}},
+        {"insertion point", {50.5, 40.5, 0}, EntitySnapMask, osInsert, {50, 40, 0}},
+        {"text insertion", {90.2, 30.2, 0}, EntitySnapMask, osInsert, {90, 30, 0}},
+        {"crossing", {20.4, 0.4, 0}, {osIntersection}, osIntersection, {20, 0, 0}},
+        {"nearest only", {30, 0.8, 0}, {osNearest}, osNearest, {30, 0, 0}},
+        {"perpendicular foot", {29, 0.5, 0}, {osNormal}, osNormal, {30, 0, 0}},
+        // The block is turned a quarter: its line runs up from (50, 40) to (50, 80).
+        {"end inside a block", {50.5, 79, 0}, {osEndPt}, osEndPt, {50, 80, 0}},
+    };
+    for (const TSnapCase& c : cases) {
+        auto snap = image->Snap(c.At, 2, c.Mask, &from);
+        ASSERT_TRUE(snap) << c.Name;
+        EXPECT_EQ(snap->Flag, c.Flag) << c.Name;
+        EXPECT_NEAR(snap->X, c.Expected.X, 1e-9) << c.Name;
+        EXPECT_NEAR(snap->Y, c.Expected.Y, 1e-9) << c.Name;
+        EXPECT_NEAR(snap->Z, c.Expected.Z, 1e-9) << c.Name;
+        ASSERT_NE(snap->Entity, nullptr) << c.Name;
+    }
+    // The snapped entity inside the block comes with the transform into the drawing.
+    auto inBlock = image->Snap({50.5, 79, 0}, 2, {osEndPt});
+    ASSERT_TRUE(inBlock);
+    ASSERT_EQ(inBlock->Entity->Kind(), ekLine);
+    const auto& line = static_cast<const TsgDXFLine&>(*inBlock->Entity);
+    EXPECT_EQ(FMatTransform(inBlock->Matrix, line.Point1), (TFPoint{50, 80, 0}));
+
+    EXPECT_FALSE(image->Snap({30, 5, 0}, 2, EntitySnapMask)) << "too far";
+    EXPECT_FALSE(image->Snap({39, 1, 0}, 2, {osDisabled, osEndPt})) << "disabled";
+    image->Converter().Layer0().Visible = false;
+    EXPECT_FALSE(image->Snap({39, 1, 0}, 2, EntitySnapMask)) << "hidden layer";
+}
+
+TEST(TsgCADImage, CustomDrawingLeavesTheDrawingToItsEvents)
+{
+    auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("R", 1); },
+                               [](TDxfTestFile& f) { f.Line("R", 10, 50, 90, 50); }));
+    std::vector<std::string> events;
+    image->OnBeforeDraw = [&](TObject* s) {
+        EXPECT_EQ(s, image.get());
+        events.push_back("before");
+    };
+    image->OnAfterDraw = [&](TObject*) { events.push_back("after"); };
+    image->CustomDraw = true;
+    EXPECT_EQ(At(Render(*image), 100, 100), White);
+    EXPECT_EQ(events, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST(TsgCADImage, TextIsDrawnInsideItsBoxAndLeftOutWhenTooSmall)
+{
+    auto image =
+        Image(Drawing([](TDxfTestFile& f) { f.Layer("R", 1); },
+                      [](TDxfTestFile& f) {
+                          f.G(0, "TEXT").G(8, "R").Point(10, 10, 40).G(40, 10.0).G(1, "iiii");
+                      }));
+    auto redPixels = [](const QImage& img, QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += (At(img, x, y) & 0xFF0000) == 0xFF0000 && (At(img, x, y) & 0xFF) < 0x80;
+        return n;
+    };
+    TCadBox box = image->Converter().ModelLayout().Block->Entities[0]->Box();
+    QImage img = Render(*image);
+    QRect inside(static_cast<int>(box.Left * 2), static_cast<int>(200 - box.Top * 2),
+                 static_cast<int>(box.Width() * 2), static_cast<int>(box.Height() * 2));
+    EXPECT_GT(redPixels(img, inside), 50);
+    EXPECT_EQ(redPixels(img, QRect(0, 0, 200, 200)), redPixels(img, inside.adjusted(-2, -2, 2, 2)));
+    // Drawn a thousand times smaller the text is under a pixel high and left out.
+    QImage tiny = Render(*image, MakeFRect(0, 100000, 100000, 0));
+    EXPECT_EQ(redPixels(tiny, QRect(0, 0, 200, 200)), 0);
+}
+
+} // namespace
+} // namespace tarn
