@@ -39,7 +39,10 @@ bool PointToControl(const QWidget* control, TPoint& p)
     return true;
 }
 
-void SetResampleInfoHandler(TInfoMessageHandler handler) { InfoHandler() = std::move(handler); }
+void SetResampleInfoHandler(TInfoMessageHandler handler)
+{
+    InfoHandler() = std::move(handler);
+}
 
 void ResampleImagesForDpi(TImageList& list, int fromDpi, int toDpi, bool showInfo)
 {
@@ -69,7 +72,8 @@ void ResampleImagesForDpi(TImageList& list, int fromDpi, int toDpi, bool showInf
             if (stretch) {
                 p.drawImage(QRect(0, 0, newWidth - 1, newHeight - 1), src);
             } else {
-                p.drawImage(QPoint((newWidth - src.width()) / 2, (newHeight - src.height()) / 2), src);
+                p.drawImage(QPoint((newWidth - src.width()) / 2, (newHeight - src.height()) / 2),
+                            src);
             }
         }
         list.AddMasked(target, clOlive);

@@ -57,8 +57,8 @@ public:
     // Fills FileInfo without loading; iPage does not select a page.
     bool GetFileInfo(const std::string& sName, int iPage);
     // iFormat rffPng (75) or a TIFF format (platform/raster/RasterFile.h).
-    bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
-              int iFlags);
+    virtual bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
+                      int iFlags);
 
     // ---- Pixel operations -----------------------------------------------------------------
     bool ChangeTo8Bit();
@@ -71,7 +71,7 @@ public:
     bool Sharpen(int iChange);
 
     // ---- Clipboard and device images ----------------------------------------------------------
-    bool Copy(int iFlags);
+    virtual bool Copy(int iFlags);
     bool ClipboardReady();
     // Replaces the raster bitmap with the clipboard's image; the window is not needed here.
     bool CopyFromClipboard(QWidget* hWnd);
@@ -81,14 +81,14 @@ public:
     // ---- Painting -----------------------------------------------------------------------------
     // Paints ASrcRect of the raster bitmap onto ADestRect (device pixels) of the painter's
     // device; false at once when no raster bitmap is allocated. AClipRect plays no part.
-    bool PaintDC(QPainter& hDevContext, const TRect& ASrcRect, const TRect& ADestRect,
-                 const TRect& AClipRect);
+    virtual bool PaintDC(QPainter& hDevContext, const TRect& ASrcRect, const TRect& ADestRect,
+                         const TRect& AClipRect);
     // Makes ABitmap the raster bitmap's picture at 8 bits per pixel (sharing its pixels when
     // they are 8 bits or fewer already).
     void LEADToBitmap(TRasterBitmap& ABitmap);
     // A copy of the raster bitmap's picture that the caller keeps; none, with the code -2
     // (RASTER_ERR_NO_BITMAP) recorded, when no raster bitmap is allocated.
-    std::optional<TRasterBitmap> Bitmap();
+    virtual std::optional<TRasterBitmap> Bitmap();
     // Builds the paint palette again. Screens here show every colour, so realising it never
     // changes colours and the answer is false.
     bool QueryNewPalette();
@@ -96,8 +96,8 @@ public:
     // control's colour the bands of AClientRect around the destination and the shares of the
     // client that correspond to source parts outside the bitmap. Only what lies inside the
     // painter's clip is drawn.
-    void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
-                     const TRect& AClientRect);
+    virtual void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
+                             const TRect& AClientRect);
     void UpdateDrawingBitmap();
     bool ForceRepaint();
     // The control's own drawing surface.
@@ -134,12 +134,12 @@ public:
     virtual int BitmapWidth() const;
     virtual int BitmapHeight() const;
     // The raster bitmap's bits per pixel; 8 when none is allocated.
-    int BitmapBits() const;
+    virtual int BitmapBits() const;
     // Dots per inch; 0 when no raster bitmap is allocated, and writes are then ignored.
-    int BitmapXRes() const;
-    int BitmapYRes() const;
-    void SetBitmapXRes(int Value);
-    void SetBitmapYRes(int Value);
+    virtual int BitmapXRes() const;
+    virtual int BitmapYRes() const;
+    virtual void SetBitmapXRes(int Value);
+    virtual void SetBitmapYRes(int Value);
     int InfoWidth() const { return fFileInfo.Width; }
     int InfoHeight() const { return fFileInfo.Height; }
     int InfoBits() const { return fFileInfo.BitsPerPixel; }
@@ -196,10 +196,12 @@ public:
     TTarnMessageDialogEvent OnMessageEvent;
 
     // ---- Bitmaps and records (derived page sources fill them) ---------------------------------
-    TRasterBitmap& BitmapHdl() { return fBitmapHdl; }
+    // The non-const readers are virtual so that a page source that renders on demand can fill
+    // the bitmaps before they are read; the viewers read through them.
+    virtual TRasterBitmap& BitmapHdl() { return fBitmapHdl; }
     const TRasterBitmap& BitmapHdl() const { return fBitmapHdl; }
     TRasterBitmap& BackupBitmapHdl() { return fBackupBitmapHdl; }
-    TRasterBitmap& DrawingBitmap() { return fDrawingBitmap; }
+    virtual TRasterBitmap& DrawingBitmap() { return fDrawingBitmap; }
     const TRasterBitmap& DrawingBitmap() const { return fDrawingBitmap; }
     TRasterFileInfo& FileInfo() { return fFileInfo; }
     const TRasterFileInfo& FileInfo() const { return fFileInfo; }

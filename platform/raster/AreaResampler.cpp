@@ -16,7 +16,7 @@ TAreaResampler::TAreaResampler(int channels, int srcWidth, int srcHeight)
 {
 }
 
-TAreaResampler::Axis TAreaResampler::BuildAxis(double origin, double step, int outCount,
+TAreaResampler::Axis TAreaResampler::BuildAxis(double origin, double step, int first, int outCount,
                                                int srcCount)
 {
     Axis a;
@@ -26,8 +26,9 @@ TAreaResampler::Axis TAreaResampler::BuildAxis(double origin, double step, int o
     a.lo = srcCount;
     std::vector<double> overlap;
     for (int i = 0; i < outCount; ++i) {
-        const double s0 = std::max(origin + i * step, 0.0);
-        const double s1 = std::min(origin + (i + 1) * step, static_cast<double>(srcCount));
+        const double n = static_cast<double>(first) + i;
+        const double s0 = std::max(origin + n * step, 0.0);
+        const double s1 = std::min(origin + (n + 1) * step, static_cast<double>(srcCount));
         const auto idx = static_cast<size_t>(i);
         a.start[idx] = static_cast<uint32_t>(a.weights.size());
         if (s1 <= s0) {
@@ -61,13 +62,14 @@ TAreaResampler::Axis TAreaResampler::BuildAxis(double origin, double step, int o
     return a;
 }
 
-bool TAreaResampler::Run(double x0, double y0, double sx, double sy, int outWidth, int outHeight,
-                         const RowFetch& fetch, const RowEmit& deliver) const
+bool TAreaResampler::Run(double x0, double y0, double sx, double sy, int firstX, int firstY,
+                         int outWidth, int outHeight, const RowFetch& fetch,
+                         const RowEmit& deliver) const
 {
     if (outWidth <= 0 || outHeight <= 0 || sx <= 0 || sy <= 0)
         return true;
-    const Axis ax = BuildAxis(x0, sx, outWidth, srcWidth_);
-    const Axis ay = BuildAxis(y0, sy, outHeight, srcHeight_);
+    const Axis ax = BuildAxis(x0, sx, firstX, outWidth, srcWidth_);
+    const Axis ay = BuildAxis(y0, sy, firstY, outHeight, srcHeight_);
     const int c = channels_;
     const int span = ax.hi >= ax.lo ? ax.hi - ax.lo + 1 : 0;
     std::vector<uint8_t> source(static_cast<size_t>(std::max(span, 1)) * c);

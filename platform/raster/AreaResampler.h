@@ -18,11 +18,13 @@ public:
 
     TAreaResampler(int channels, int srcWidth, int srcHeight);
 
-    // Output pixel (i, j) covers source x from x0 + i * sx to x0 + (i + 1) * sx and source y
-    // likewise (sx, sy > 0). Parts outside the source do not count; an output pixel with no
-    // source under it is black. Answers false when deliver asked to stop.
-    bool Run(double x0, double y0, double sx, double sy, int outWidth, int outHeight,
-             const RowFetch& fetch, const RowEmit& deliver) const;
+    // Output pixel (i, j) is pixel (firstX + i, firstY + j) of a grid whose pixel (n, m) covers
+    // source x from x0 + n * sx to x0 + (n + 1) * sx and source y likewise (sx, sy > 0), so a
+    // part of the grid computes exactly what the whole grid computes there. Parts outside the
+    // source do not count; an output pixel with no source under it is black. Answers false
+    // when deliver asked to stop.
+    bool Run(double x0, double y0, double sx, double sy, int firstX, int firstY, int outWidth,
+             int outHeight, const RowFetch& fetch, const RowEmit& deliver) const;
 
 private:
     struct Axis {
@@ -33,7 +35,7 @@ private:
         int lo = 0;                    // smallest source index used
         int hi = -1;                   // largest source index used
     };
-    static Axis BuildAxis(double origin, double step, int outCount, int srcCount);
+    static Axis BuildAxis(double origin, double step, int first, int outCount, int srcCount);
 
     int channels_;
     int srcWidth_;

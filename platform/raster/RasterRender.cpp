@@ -208,19 +208,22 @@ int RasterPaint(QPainter& painter, const TRasterBitmap& bitmap, const TRect& src
     QImage out(vw, vh, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (out.isNull())
         return RASTER_ERR_NO_MEMORY;
-    // Source position of the left (top) edge of the first painted device pixel.
-    const double sx0 = src.Left + (left - dst.Left) * fx;
-    const double sy0 = src.Top + (top - dst.Top) * fy;
+    // Device pixel n of the destination (counted from its left or top edge) samples from
+    // src + n * f: computed from n alone, a clipped part paints exactly what a whole paint
+    // paints there.
+    const int firstX = static_cast<int>(left - dst.Left);
+    const int firstY = static_cast<int>(top - dst.Top);
     if (fx <= 1.0 && fy <= 1.0) {
         std::vector<int> column(static_cast<size_t>(vw));
         for (int i = 0; i < vw; ++i)
-            column[static_cast<size_t>(i)] =
-                std::clamp(static_cast<int>(std::floor(sx0 + (i + 0.5) * fx)), 0, w - 1);
+            column[static_cast<size_t>(i)] = std::clamp(
+                static_cast<int>(std::floor(src.Left + (firstX + i + 0.5) * fx)), 0, w - 1);
         const int lo = column.front(), hi = column.back();
         std::vector<uint8_t> row(static_cast<size_t>(hi - lo + 1) * channels);
         int previous = -1;
         for (int j = 0; j < vh; ++j) {
-            const int sy = std::clamp(static_cast<int>(std::floor(sy0 + (j + 0.5) * fy)), 0, h - 1);
+            const int sy = std::clamp(
+                static_cast<int>(std::floor(src.Top + (firstY + j + 0.5) * fy)), 0, h - 1);
             uchar* line = out.scanLine(j);
             if (sy == previous) {
                 std::memcpy(line, out.constScanLine(j - 1), static_cast<size_t>(vw) * channels);
@@ -257,7 +260,7 @@ int RasterPaint(QPainter& painter, const TRasterBitmap& bitmap, const TRect& src
             const double scale = std::ldexp(1.0, levelIndex);
             const TAreaResampler resampler(channels, level->width(), level->height());
             resampler.Run(
-                sx0 / scale, sy0 / scale, fx / scale, fy / scale, vw, vh,
+                src.Left / scale, src.Top / scale, fx / scale, fy / scale, firstX, firstY, vw, vh,
                 [level, channels](int r, int x0, int count, uint8_t* data) {
                     std::memcpy(data, level->constScanLine(r) + x0 * channels,
                                 static_cast<size_t>(count) * channels);
@@ -266,7 +269,7 @@ int RasterPaint(QPainter& painter, const TRasterBitmap& bitmap, const TRect& src
         } else {
             const TAreaResampler resampler(channels, w, h);
             resampler.Run(
-                sx0, sy0, fx, fy, vw, vh,
+                src.Left, src.Top, fx, fy, firstX, firstY, vw, vh,
                 [&bitmap, grey](int r, int x0, int count, uint8_t* data) {
                     if (grey)
                         bitmap.ReadRowGrey(r, x0, count, data);

@@ -360,7 +360,7 @@ int RasterResize(TRasterBitmap& bitmap, int width, int height, int flags)
         return RASTER_ERR_NO_MEMORY;
     const TAreaResampler resampler(channels, w, h);
     const bool completed = resampler.Run(
-        0, 0, static_cast<double>(w) / width, static_cast<double>(h) / height, width, height,
+        0, 0, static_cast<double>(w) / width, static_cast<double>(h) / height, 0, 0, width, height,
         [&](int row, int x0, int count, uint8_t* dst) {
             if (grey)
                 bitmap.ReadRowGrey(row, x0, count, dst);
