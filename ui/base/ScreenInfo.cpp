@@ -67,6 +67,26 @@ void SetApplicationMainForm(QWidget* form)
     MainFormPointer() = form;
 }
 
+namespace {
+
+std::string& HelpFileName()
+{
+    static std::string name;
+    return name;
+}
+
+} // namespace
+
+const std::string& ApplicationHelpFile()
+{
+    return HelpFileName();
+}
+
+void SetApplicationHelpFile(const std::string& fileName)
+{
+    HelpFileName() = fileName;
+}
+
 void ProcessMessages()
 {
     QCoreApplication::processEvents();

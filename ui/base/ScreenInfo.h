@@ -6,6 +6,8 @@
 
 #include "platform/core/Geometry.h"
 
+#include <string>
+
 class QWidget;
 
 namespace tarn {
@@ -36,6 +38,10 @@ private:
 // The window that "centred over the application's main form" refers to; none by default.
 QWidget* ApplicationMainForm();
 void SetApplicationMainForm(QWidget* form);
+
+// The application's help file, which forms hand back to help when they close.
+const std::string& ApplicationHelpFile();
+void SetApplicationHelpFile(const std::string& fileName);
 
 // Lets pending window events run (the class library's ProcessMessages).
 void ProcessMessages();

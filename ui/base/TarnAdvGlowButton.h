@@ -6,7 +6,6 @@
 namespace tarn {
 
 class TTarnAdvGlowButton : public TAdvGlowButton {
-    Q_OBJECT
 public:
     using TAdvGlowButton::TAdvGlowButton;
 };
