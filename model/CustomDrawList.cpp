@@ -1,0 +1,535 @@
+#include "model/CustomDrawList.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
+#include "model/LineList.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace tarn {
+
+namespace {
+
+// The maximum X of a cell whose extents were never set, as the base engine knows it.
+constexpr double kUnsetExtent = -2147483648.0;
+
+} // namespace
+
+TTarnCustomDrawList::TTarnCustomDrawList() : fLocaleSettings(FormatSettings())
+{
+    fAnnotation.CellAnnotation = true;
+    fSlopeX = std::tan(0.0);
+    fSlopeY = std::tan(std::numbers::pi / 2);
+}
+
+TTarnCustomDrawList::~TTarnCustomDrawList() = default;
+
+TTarnCustomCellList* TTarnCustomDrawList::CurrentCells() const
+{
+    return fDrawingList ? fDrawingList->celllist() : nullptr;
+}
+
+TTarnPointList* TTarnCustomDrawList::CurrentList() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->pointlist() : nullptr;
+}
+
+void TTarnCustomDrawList::SetLinkedControl(TLinkedControl* control)
+{
+    fLinkedControl = control;
+    fRedraw = true;
+}
+
+void TTarnCustomDrawList::SetDrawCanvas(TCanvas* canvas)
+{
+    fDrawCanvas = canvas;
+}
+
+void TTarnCustomDrawList::SetSRC(const std::string& value)
+{
+    if (value == fSRC && value != "**")
+        return;
+    fSRC = value;
+    if (!value.empty())
+        ChangeSRC(value);
+    fDrawScale = 1;
+}
+
+void TTarnCustomDrawList::SetSheetDescription(const std::string& value)
+{
+    if (value == fSheetDescription)
+        return;
+    fSheetDescription = value;
+    setEdit();
+}
+
+// --- Scale and units ----------------------------------------------------------------------
+
+int TTarnCustomDrawList::Units() const
+{
+    if (fDrawingList) {
+        int u = fDrawingList->GetUnits();
+        if (u >= 1 && u <= 3)
+            return u;
+    }
+    return fUnits;
+}
+
+void TTarnCustomDrawList::SetUnits(int value)
+{
+    if (value == fUnits)
+        return;
+    if (fDrawingList)
+        fDrawingList->SetUnits(value);
+    fUnits = value;
+    setEdit();
+}
+
+std::string TTarnCustomDrawList::Scale() const
+{
+    if (fDrawingList) {
+        std::string s = fDrawingList->Scale();
+        if (!s.empty())
+            return s;
+    }
+    return fScale;
+}
+
+void TTarnCustomDrawList::SetScale(const std::string& value)
+{
+    if (value == fScale)
+        return;
+    if (fDrawingList)
+        fDrawingList->SetScale(value);
+    fScale = value;
+    setEdit();
+}
+
+double TTarnCustomDrawList::Factor() const
+{
+    if (fDrawingList && fDrawingList->Factor() != 0)
+        return fDrawingList->Factor();
+    return fFactor;
+}
+
+void TTarnCustomDrawList::SetFactor(double value)
+{
+    if (value == fFactor)
+        return;
+    if (fDrawingList)
+        fDrawingList->SetFactor(value);
+    fFactor = value;
+    setEdit();
+}
+
+std::string TTarnCustomDrawList::YScale() const
+{
+    if (fDrawingList) {
+        std::string s = fDrawingList->ScaleY();
+        if (!s.empty())
+            return s;
+    }
+    return fScaleY;
+}
+
+void TTarnCustomDrawList::SetYScale(const std::string& value)
+{
+    if (value == fScaleY)
+        return;
+    if (fDrawingList)
+        fDrawingList->SetScaleY(value);
+    fScaleY = value;
+    setEdit();
+}
+
+double TTarnCustomDrawList::FactorY() const
+{
+    if (fDrawingList && fDrawingList->FactorY() != 0)
+        return fDrawingList->FactorY();
+    return fFactorY;
+}
+
+void TTarnCustomDrawList::SetFactorY(double value)
+{
+    if (value == fFactorY)
+        return;
+    if (fDrawingList)
+        fDrawingList->SetFactorY(value);
+    fFactorY = value;
+    setEdit();
+}
+
+double TTarnCustomDrawList::ScaleSkew() const
+{
+    if (fDrawingList && fDrawingList->ScaleSkew() != 0)
+        return fDrawingList->ScaleSkew();
+    return fScaleSkew;
+}
+
+void TTarnCustomDrawList::SetScaleSkew(double value)
+{
+    if (value == fScaleSkew)
+        return;
+    if (fDrawingList)
+        fDrawingList->SetScaleSkew(value);
+    fScaleSkew = value;
+    fSlopeX = std::tan(value);
+    fSlopeY = std::tan(value + std::numbers::pi / 2);
+    setEdit();
+}
+
+bool TTarnCustomDrawList::DualScale() const
+{
+    return fDrawingList ? fDrawingList->DualScale() : fDualScale;
+}
+
+void TTarnCustomDrawList::SetDualScale(bool value)
+{
+    fDualScale = value;
+    if (fDrawingList)
+        fDrawingList->SetDualScale(value);
+}
+
+void TTarnCustomDrawList::SetAdjFactor(double value)
+{
+    fAdjFactor = value;
+    if (!DualScale())
+        fAdjFactorY = value;
+}
+
+void TTarnCustomDrawList::SetAdjFactorY(double value)
+{
+    if (DualScale())
+        fAdjFactorY = value;
+}
+
+int TTarnCustomDrawList::Rounding() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->Rounding() : 0;
+}
+
+void TTarnCustomDrawList::SetRounding(int value)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells || cells->Rounding() == value)
+        return;
+    cells->SetRounding(value);
+    setEdit();
+}
+
+// --- Style of the current cell ------------------------------------------------------------
+
+TColor TTarnCustomDrawList::LineColor() const
+{
+    return fDrawingList ? fDrawingList->LineColor() : fLineColor;
+}
+
+void TTarnCustomDrawList::SetLineColor(TColor value)
+{
+    fLineColor = value;
+    if (fDrawingList)
+        fDrawingList->SetLineColor(value);
+    setEdit();
+}
+
+TVeskPointStyle TTarnCustomDrawList::PointStyle() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->PointStyle() : veskpsCross;
+}
+
+void TTarnCustomDrawList::SetPointStyle(TVeskPointStyle value)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells || cells->PointStyle() == value)
+        return;
+    cells->SetPointStyle(value);
+    setEdit();
+}
+
+TPenStyle TTarnCustomDrawList::LineStyle() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->LineStyle() : psSolid;
+}
+
+void TTarnCustomDrawList::SetLineStyle(TPenStyle value)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells || cells->LineStyle() == value)
+        return;
+    cells->SetLineStyle(value);
+    setEdit();
+}
+
+int TTarnCustomDrawList::LineWidth() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->LineWidth() : 1;
+}
+
+void TTarnCustomDrawList::SetLineWidth(int value)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells || cells->LineWidth() == value)
+        return;
+    cells->SetLineWidth(value);
+    setEdit();
+}
+
+int TTarnCustomDrawList::FillStyle() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->FillStyle() : 0;
+}
+
+void TTarnCustomDrawList::SetFillStyle(int value)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells || cells->FillStyle() == value)
+        return;
+    cells->SetFillStyle(value);
+    setEdit();
+}
+
+// --- Results and number format ------------------------------------------------------------
+
+bool TTarnCustomDrawList::IsMarkupLine(TDrawAction a)
+{
+    return (a >= daAnnotateStart && a <= daHighlightEnd) || a == daAnnotateFont;
+}
+
+double TTarnCustomDrawList::digCount() const
+{
+    TTarnPointList* points = CurrentList();
+    if (!points)
+        return 0;
+    int n = 0;
+    for (int i = 0; i < points->Count(); ++i)
+        if (!IsMarkupLine(points->ActionAt(i)))
+            ++n;
+    return n;
+}
+
+std::string TTarnCustomDrawList::digCountString() const
+{
+    return IntToStr(Round(digCount()));
+}
+
+void TTarnCustomDrawList::SetDecimalSeparator(int value)
+{
+    fDecimalSeparator = value;
+    switch (value) {
+    case 0:
+        fLocaleSettings = FormatSettings();
+        break;
+    case 1:
+        fLocaleSettings.DecimalSeparator = '.';
+        fLocaleSettings.ThousandSeparator = ',';
+        break;
+    case 2:
+        fLocaleSettings.DecimalSeparator = ',';
+        fLocaleSettings.ThousandSeparator = '.';
+        break;
+    default:
+        break;
+    }
+}
+
+std::string TTarnCustomDrawList::FormatResult(double value) const
+{
+    return FormatFixed(value, NumDecimals, 16, fLocaleSettings);
+}
+
+void TTarnCustomDrawList::ParseCellRef(const std::string& sCellRef, std::string& sSheet,
+                                       std::string& sRowCol)
+{
+    sRowCol = sCellRef;
+    sSheet.clear();
+    bool found = false;
+    for (size_t bang = sRowCol.find('!'); bang != std::string::npos; bang = sRowCol.find('!')) {
+        sSheet += sRowCol.substr(0, bang + 1);
+        sRowCol = Utf16Left(std::string_view(sRowCol).substr(bang + 1), 255);
+        found = true;
+    }
+    if (found)
+        sSheet.pop_back();
+    std::erase(sRowCol, '$');
+}
+
+// --- Interaction state --------------------------------------------------------------------
+
+TTabletAction TTarnCustomDrawList::TabletAction() const
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    return cells ? cells->TabletAction() : taNone;
+}
+
+void TTarnCustomDrawList::SetTabletAction(TTabletAction value)
+{
+    if (TTarnCustomCellList* cells = CurrentCells(); cells && cells->TabletAction() != value)
+        cells->SetTabletAction(value);
+}
+
+void TTarnCustomDrawList::SetShowPoints(bool value)
+{
+    if (value == fShowPoints)
+        return;
+    fShowPoints = value;
+    ShowPointAction = taNone;
+    Draw();
+    if (OnStatusChange)
+        OnStatusChange(this);
+}
+
+void TTarnCustomDrawList::SetEditObject(bool value)
+{
+    if (value == fEditObject)
+        return;
+    fEditObject = value;
+    ShowPointAction = taNone;
+}
+
+void TTarnCustomDrawList::SetCopyObject(bool value)
+{
+    fCopyObject = value;
+    if (value)
+        return;
+    fCopyCursor.Cursor.clear();
+    fCopyCursor.Allocated = false;
+    fCopyCursor.Count = 0;
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------
+
+void TTarnCustomDrawList::ShowMessage(const std::string& caption, const std::string& text)
+{
+    if (OnMessageEvent)
+        OnMessageEvent(caption, text, mtWarning, TMsgDlgButtons{mbOK}, 0, mbRetry, fMessageResult,
+                       this);
+}
+
+void TTarnCustomDrawList::setEdit()
+{
+    if (OnSetEdit)
+        OnSetEdit(this);
+}
+
+void TTarnCustomDrawList::EmptyCurrentCell()
+{
+    fDrawScale = 1;
+    fCellRef.clear();
+    fSRC.clear();
+    CreationVersion = 0;
+}
+
+void TTarnCustomDrawList::Empty()
+{
+    EmptyCurrentCell();
+}
+
+void TTarnCustomDrawList::Clear()
+{
+    int creationVersion = CreationVersion;
+    Empty();
+    CreationVersion = creationVersion;
+    Job.clear();
+    Location.clear();
+    Measurement.clear();
+}
+
+void TTarnCustomDrawList::Load(const std::string& buffer)
+{
+    // Only the current cell is reset: the host loads the project's drawings first and then
+    // each cell's text, and the cells name those drawings by number.
+    EmptyCurrentCell();
+    if (!buffer.empty())
+        ParseDrawing(SplitLines(buffer), {});
+    fSRC.clear();
+}
+
+void TTarnCustomDrawList::ClearCellLists()
+{
+    if (fDrawingList)
+        fDrawingList->ClearCellLists();
+    SetTabletAction(taNone);
+}
+
+void TTarnCustomDrawList::ChangeSRC(const std::string& newSRC)
+{
+    if (newSRC.empty())
+        return;
+    fSRC = newSRC;
+    std::string sheet;
+    ParseCellRef(newSRC, sheet, fCellRef);
+    if (TTarnCustomCellList* cells = CurrentCells()) {
+        if (cells->FindCellInfo(fCellRef) < 0) {
+            cells->newCellInfo(fCellRef);
+            if (Version > 0) {
+                cells->SetScale(fScale);
+                cells->SetFactor(fFactor);
+            }
+            if (OnGetStyle)
+                OnGetStyle(this);
+        }
+        if (!cells->Scale().empty() && Version > 0) {
+            fScale = cells->Scale();
+            fFactor = cells->Factor();
+        }
+        if (TTarnPointList* points = cells->pointlist(); points && points->Count() > 0)
+            points->SetIndex(0);
+    }
+    if (OnChangeCell)
+        OnChangeCell(this);
+}
+
+// --- Extents ------------------------------------------------------------------------------
+
+void TTarnCustomDrawList::GrowExtentsX(int x)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells)
+        return;
+    int w = fLinkedControl ? fLinkedControl->Width() : 0;
+    double a = x;
+    if (cells->MaxX() == kUnsetExtent) {
+        cells->SetMaxX(a + (w / 4) * 3);
+        cells->SetMinX(a - w / 4);
+        fRedraw = true;
+    }
+    if (cells->MaxX() < a) {
+        cells->SetMaxX(static_cast<double>(Round(a + std::fabs(a) * 0.1)));
+        fRedraw = true;
+    }
+    if (cells->MinX() > a) {
+        cells->SetMinX(static_cast<double>(Round(a - std::fabs(a) * 0.1)));
+        fRedraw = true;
+    }
+}
+
+void TTarnCustomDrawList::GrowExtentsY(int y)
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells)
+        return;
+    int h = fLinkedControl ? fLinkedControl->Height() : 0;
+    double a = y;
+    if (cells->MaxY() == kUnsetExtent) {
+        cells->SetMaxY(a + (h / 3) * 2);
+        cells->SetMinY(a - h / 3);
+        fRedraw = true;
+    }
+    if (cells->MaxY() < a) {
+        cells->SetMaxY(static_cast<double>(Round(a + std::fabs(a) * 0.1)));
+        fRedraw = true;
+    }
+    if (cells->MinY() > a) {
+        cells->SetMinY(static_cast<double>(Round(a - std::fabs(a) * 0.1)));
+        fRedraw = true;
+    }
+}
+
+} // namespace tarn

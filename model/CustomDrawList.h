@@ -1,0 +1,477 @@
+#pragma once
+// The takeoff engine of the current drawing: it appends and edits the points of the current
+// cell of the current drawing, measures the cell (counts, lengths, areas with the cell's
+// units, scale and rounding), formats result numbers and splits cell references. It never
+// shows a dialog: messages go out through OnMessageEvent and changes through notify events.
+//
+// Coordinates: point lines hold drawing coordinates (page pixels of raster and PDF pages,
+// file units of CAD drawings). XRes and YRes are pixels per axis unit (inch, or centimetre
+// when the axis unit is 2); the measuring operations turn page pixels into drawing inches
+// (units 1 and 3) or centimetres (units 2) and multiply by AdjFactor / AdjFactorY, the real
+// length per drawing unit (feet or metres), which the owner sets.
+//
+// The class is abstract: the descendants create the drawing list, hand it over with
+// SetDrawingList and fill the operations declared abstract here.
+
+#include "Components/oem/FormatSettings.h"
+#include "model/Annotation.h"
+#include "model/CustomDrawingList.h"
+#include "model/DrawAction.h"
+#include "model/EditPointList.h"
+#include "model/GKernel.h"
+#include "model/LinkedControl.h"
+#include "model/PointList.h"
+#include "model/TarnBaseConst.h"
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/MsgDlg.h"
+#include "platform/core/Object.h"
+#include "platform/core/PenStyle.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarn {
+
+class TCanvas;
+
+// The text of a custom point marker for a style index.
+using TOnGetPointText =
+    std::function<void(int StyleIndex, std::string& sPointText, TObject* Sender)>;
+// Margins of a printed page in inches.
+using TGetPrinterMarginsEvent =
+    std::function<void(double& MarginLeft, double& MarginRight, double& MarginTop,
+                       double& MarginBottom, TObject* Sender)>;
+using TPrintMarkupEvent =
+    std::function<void(TCanvas* PrintCanvas, double Zoom, bool Rotate, TObject* Sender)>;
+// Handles the application's pending window messages (the owner's event loop).
+using TProcessMessagesEvent = std::function<void()>;
+
+class TTarnCustomDrawList : public TObject {
+public:
+    TTarnCustomDrawList();
+    ~TTarnCustomDrawList() override;
+    TTarnCustomDrawList(const TTarnCustomDrawList&) = delete;
+    TTarnCustomDrawList& operator=(const TTarnCustomDrawList&) = delete;
+
+    // --- Model links ---------------------------------------------------------------------
+
+    TTarnCustomDrawingList* DrawingList() const { return fDrawingList; }
+    // Point list of the current cell of the current drawing; nullptr without a drawing list,
+    // a cell list or a current cell.
+    TTarnPointList* CurrentList() const;
+    // The current cell list; nullptr without a drawing list or a current drawing.
+    TTarnCustomCellList* CurrentCells() const;
+    // The markup of the current drawing, owned by the engine.
+    TAnnotation& Annotation() { return fAnnotation; }
+    // The window's variable that holds the object being edited (not owned).
+    void SetEditPointList(TTarnEditPointList* const* list) { fEditPointList = list; }
+    TTarnEditPointList* EditPointList() const { return fEditPointList ? *fEditPointList : nullptr; }
+    TLinkedControl* LinkedControl() const { return fLinkedControl; }
+    // Stores the control (not owned) and asks for a full redraw.
+    void SetLinkedControl(TLinkedControl* control);
+    TCanvas* DrawCanvas() const { return fDrawCanvas; }
+    virtual void SetDrawCanvas(TCanvas* canvas);
+
+    // --- Current cell and project --------------------------------------------------------
+
+    // The spreadsheet reference of the current cell ("Sheet1!$B$12"); "**" stands for no cell.
+    const std::string& SRC() const { return fSRC; }
+    // Setting the current reference again does nothing, except for "**".
+    void SetSRC(const std::string& value);
+    // Cell part of the current reference ("B12").
+    const TCellRef& CellRef() const { return fCellRef; }
+
+    std::string Job;
+    std::string Location;
+    std::string Measurement;
+    std::string AppProgram;
+    // Version of the drawing data text last read; above 0 a new cell inherits the scale.
+    int Version = 0;
+    int CreationVersion = 0;
+    const std::string& SheetDescription() const { return fSheetDescription; }
+    void SetSheetDescription(const std::string& value);
+
+    // --- Scale and units -----------------------------------------------------------------
+    // Read-through: the current drawing's value when the engine has a drawing list and the
+    // value is set there (non-empty, non-zero, units 1 to 3), else the engine's own. Setters
+    // act when the value differs from the engine's own: drawing list, own field, setEdit.
+
+    virtual int Units() const;
+    virtual void SetUnits(int value);
+    virtual std::string Scale() const;
+    virtual void SetScale(const std::string& value);
+    virtual double Factor() const;
+    virtual void SetFactor(double value);
+    std::string YScale() const;
+    void SetYScale(const std::string& value);
+    double FactorY() const;
+    void SetFactorY(double value);
+    // Radians between the drawing's X axis and the first measuring axis.
+    double ScaleSkew() const;
+    void SetScaleSkew(double value);
+    bool DualScale() const;
+    // Writes the field and the list, without a comparison and without setEdit.
+    void SetDualScale(bool value);
+    // Real length (feet or metres) per drawing unit along X and Y.
+    double AdjFactor() const { return fAdjFactor; }
+    // Also sets AdjFactorY unless DualScale.
+    void SetAdjFactor(double value);
+    double AdjFactorY() const { return fAdjFactorY; }
+    // Acts only with DualScale.
+    void SetAdjFactorY(double value);
+    // tan(ScaleSkew) and tan(ScaleSkew + pi/2), following the engine's own skew.
+    double SlopeX() const { return fSlopeX; }
+    double SlopeY() const { return fSlopeY; }
+    // Pixels per axis unit.
+    double XRes() const { return fXRes; }
+    void SetXRes(double value) { fXRes = value; }
+    double YRes() const { return fYRes; }
+    void SetYRes(double value) { fYRes = value; }
+    // The axes; only axUnits is read here (1 inch, 2 centimetre). They point at the engine's
+    // own records until the owner points them elsewhere (not owned).
+    TAXIS* XAxis() const { return fXAxis; }
+    void SetXAxis(TAXIS* axis) { fXAxis = axis ? axis : &fAxisX; }
+    TAXIS* YAxis() const { return fYAxis; }
+    void SetYAxis(TAXIS* axis) { fYAxis = axis ? axis : &fAxisY; }
+    // The current cell's rounding code; 0 without a cell list.
+    virtual int Rounding() const;
+    virtual void SetRounding(int value);
+    virtual bool RoundUp() const = 0;
+    virtual void SetRoundUp(bool value) = 0;
+
+    // --- Style of the current cell -------------------------------------------------------
+
+    virtual TColor LineColor() const;
+    virtual void SetLineColor(TColor value);
+    virtual TVeskPointStyle PointStyle() const;
+    virtual void SetPointStyle(TVeskPointStyle value);
+    virtual TPenStyle LineStyle() const;
+    virtual void SetLineStyle(TPenStyle value);
+    virtual int LineWidth() const;
+    virtual void SetLineWidth(int value);
+    virtual int FillStyle() const;
+    virtual void SetFillStyle(int value);
+    TColor SelectionColor = clAqua;
+    // Draw each counted point's number beside its marker.
+    bool NumberPoints = false;
+
+    // --- Results -------------------------------------------------------------------------
+
+    // Recounted on every read: the lines of the current list that are not comment, font or
+    // highlight lines.
+    double digCount() const;
+    std::string digCountString() const;
+    // The count and its text as the last calculation wrote them.
+    double LastCount() const { return fCount; }
+    const std::string& LastCountString() const { return fCountString; }
+    void SetdigCount(double value) { fCount = value; }
+    void SetdigCountString(const std::string& value) { fCountString = value; }
+    double digLength() const { return fLength; }
+    const std::string& digLengthString() const { return fLengthString; }
+    double digArea() const { return fArea; }
+    const std::string& digAreaString() const { return fAreaString; }
+    double digSubTotal() const { return fSubTotal; }
+    const std::string& digSubTotalString() const { return fSubTotalString; }
+    const std::string& digSegmentString() const { return fSegmentString; }
+    // Where the last sub-quantity lies, in page pixels.
+    const TTarnRealPoint& digAveCoord() const { return fAveCoord; }
+
+    // --- Number format -------------------------------------------------------------------
+
+    int NumDecimals = 2;
+    // Separator mode: 0 the user's locale, 1 "." and ",", 2 "," and ".".
+    int DecimalSeparator() const { return fDecimalSeparator; }
+    void SetDecimalSeparator(int value);
+    const TFormatSettings& LocaleSettings() const { return fLocaleSettings; }
+    // Splits "Sheet1!$B$12" into the sheet (everything before the last "!", quotes kept) and
+    // the cell without "$".
+    static void ParseCellRef(const std::string& sCellRef, std::string& sSheet,
+                             std::string& sRowCol);
+
+    // --- Interaction state ---------------------------------------------------------------
+
+    // Kind of the current cell; taNone without a cell list.
+    TTabletAction TabletAction() const;
+    void SetTabletAction(TTabletAction value);
+    TDrawAction LastDrawAction() const { return fLastDrawAction; }
+    void SetLastDrawAction(TDrawAction value) { fLastDrawAction = value; }
+    // The selected point line, -1 for none.
+    int SelectedPoint() const { return fSelectedPoint; }
+    void SetSelectedPoint(int value) { fSelectedPoint = value; }
+    bool PointSelected() const { return fSelectedPoint != -1; }
+    int SelectedPolyStart() const { return fSelectedPolyStart; }
+    int SelectedPolyEnd() const { return fSelectedPolyEnd; }
+    bool ShowPoints() const { return fShowPoints; }
+    // On a change: ShowPointAction taNone, Draw, OnStatusChange.
+    void SetShowPoints(bool value);
+    TTabletAction ShowPointAction = taNone;
+    bool EditObject() const { return fEditObject; }
+    void SetEditObject(bool value);
+    bool CopyObject() const { return fCopyObject; }
+    // False frees the copy outline.
+    void SetCopyObject(bool value);
+    const TCopyCursor& CopyCursor() const { return fCopyCursor; }
+    // Points are taken as deductions.
+    bool Negative = false;
+    // Hit radius of point tests, in point-list coordinates.
+    double SelectRad() const { return fSelectRad; }
+    void SetSelectRad(double value) { fSelectRad = value; }
+    // First point of the shape being drawn, in drawing coordinates.
+    const TTarnRealPoint& StartPoint() const { return fStartPoint; }
+    bool Redraw() const { return fRedraw; }
+    void SetRedraw(bool value) { fRedraw = value; }
+    bool ListCleared = false;
+    // Runs inside AddPoint between storing and drawing a point.
+    TProcessMessagesEvent OnProcessMessages;
+
+    // --- Printing settings ---------------------------------------------------------------
+
+    std::vector<std::string> PrintCells;
+    bool PrintBorders = false;
+    // Sub-quantities are reported through OnSubCalculation only when set.
+    bool PrintMeasure = false;
+    bool PrintStyleLegend = false;
+    bool PrintToPDF = false;
+    bool PrintLandscape = false;
+    bool PrintMetaFiles = false;
+    bool PrintDrawing = false;
+    bool PrintTakeoff = true;
+    bool PrintMarkup = false;
+    bool PrintStyle_2nd = false;
+    bool CompressPDF = false;
+    // 0 upper left, 1 lower left, 2 upper right, 3 lower right.
+    int StyleLegendLocation = 0;
+    std::string ReportTitle1;
+    std::string ReportTitle2;
+    std::string ReportTitle3;
+    int PointUnitLength = 0;
+
+    // --- Events --------------------------------------------------------------------------
+
+    // Without a handler messages are not shown and the operation goes on.
+    TTarnMessageDialogEvent OnMessageEvent;
+    TGetPrinterMarginsEvent OnGetPrinterMargins;
+    TPrintMarkupEvent OnPrintMarkup;
+    TOnGetPointText OnGetPointText;
+    TNotifyEvent OnSubCalculation;
+    TNotifyEvent OnChangeCell;
+    TNotifyEvent OnGetStyle;
+    TNotifyEvent OnChangeLastPoint;
+    TNotifyEvent OnStatusChange;
+    TNotifyEvent OnSetEdit;
+    // The answer of the last message.
+    int MessageResult() const { return fMessageResult; }
+
+    // --- Lifecycle -----------------------------------------------------------------------
+
+    // Reads a drawing data text into the drawing list; the project's drawings stay.
+    void Load(const std::string& buffer);
+    // Resets the current cell.
+    virtual void Empty();
+    // As Empty, and clears Job, Location and Measurement; CreationVersion stays.
+    void Clear();
+    // Empties every drawing's cell list and sets TabletAction to taNone.
+    virtual void ClearCellLists();
+    // Makes the cell of a reference current.
+    virtual void ChangeSRC(const std::string& newSRC);
+    // Raises OnSetEdit.
+    void setEdit();
+
+    virtual void Draw() = 0;
+    virtual void ParseDrawing(const std::vector<std::string>& theList,
+                              const std::string& AppendCell) = 0;
+    virtual void ApplySettings() = 0;
+    virtual void ChangeDrawingIndex(int iNewIndex) = 0;
+    // 1 done, 3 not possible.
+    virtual int ChangeStyle(int iNewStyle) = 0;
+    virtual std::string ExtDrawingName(const std::string& newSRC) = 0;
+
+    // --- Point capture and editing -------------------------------------------------------
+
+    // Appends a point line to the current cell and draws it. Throws eCellRefException
+    // "Sheet List entry does not exist" without a current cell.
+    void AddPoint(double X, double Y, TDrawAction theAction);
+    void DeleteLast();
+    virtual void DeletePoint(double X, double Y);
+    void DeleteSelectedPoint();
+    void DeleteAll();
+    void DeleteAnnotation(int StartPoint);
+    // Line iLine without its action and coordinates; bReturn: another text line follows.
+    std::string GetAnnotateLine(int iLine, bool& bReturn) const;
+    virtual void TestPoint(double X, double Y);
+    virtual void TestEditPoint(double X, double Y);
+    TDrawAction SelectedPointType() const;
+    TTarnRealPoint SelectedPointXY() const;
+    void ChangeSelectedPointXY(const TTarnRealPoint& value);
+    // The point list's count of points of the primitive being drawn.
+    int PointCount() const;
+    // Coordinates of the last point line; (0, 0) here without one.
+    virtual TTarnRealPoint LastPoint() const;
+    void InitCopyCursor();
+    // A screen point of the copy outline; invalid indexes are ignored.
+    void AddCopyPoint(int AIndex, const TPoint& APoint);
+    void FinalizeCopyCursor();
+
+    // --- Quantity calculation ------------------------------------------------------------
+
+    // Always 1.
+    int CalcCount();
+    int CalcSecLength();
+    int CalcContLength();
+    int CalcArea(bool ShowErrors);
+    double LineLength(int iIndex, bool bNegative);
+    double PointSegmentLength(int iIndex, bool bNegative);
+    double DualDistance(const RXYCoord& P1, const RXYCoord& P2) const;
+    virtual double RoundLength(double x) const;
+    // Action of line iLine of the current list; daNone when it is not a number.
+    TDrawAction GetAction(int iLine) const;
+    // Page pixels to drawing units (inches, or centimetres for units 2); a zero resolution
+    // raises eTarnCalcEngineException.
+    RXYCoord PointRXY(const TTarnRealPoint& thePoint) const;
+    RXYCoord LongPointRXY(const TPoint& thePoint) const;
+    RXYCoord MakeRXY(const std::string& sLine) const;
+    void unRXY(double rX, double rY, double& dX, double& dY) const;
+    // Circle through P1, P2, P3 (radius -1 when they define none), the angles of P1 and P3
+    // and the signed sweep, and how many points approximate the arc (at least 3).
+    CircleEq ArcSetupCountPoint(int& iCount, double& Angle_P1, double& Angle_P3,
+                                double& Angle_Delta, const RXYCoord& P1, const RXYCoord& P2,
+                                const RXYCoord& P3) const;
+    // As ArcSetupCountPoint, Angle_Delta being the step between successive arc points.
+    CircleEq ArcSetupPoint(int& iCount, double& Angle_P1, double& Angle_Delta, const RXYCoord& P1,
+                           const RXYCoord& P2, const RXYCoord& P3) const;
+    // Appends the arc from start through middle to end (end always, as a straight edge
+    // when the points define no circle).
+    void AddArcPoints(std::vector<RXYCoord>& points, const RXYCoord& start, const RXYCoord& middle,
+                      const RXYCoord& end) const;
+
+protected:
+    // Comment, highlight and font lines: no takeoff points.
+    static bool IsMarkupLine(TDrawAction a);
+    // Descendants create the drawing list and hand it over (not owned here).
+    void SetDrawingList(TTarnCustomDrawingList* list) { fDrawingList = list; }
+    // The message convention: warning, OK only, help 0, default Retry; the answer goes to
+    // MessageResult.
+    void ShowMessage(const std::string& caption, const std::string& text);
+    // What Empty and Load reset of the current cell.
+    virtual void EmptyCurrentCell();
+    // Result texts in the engine's separator mode.
+    std::string FormatResult(double value) const;
+
+    // Extents of the current cell for a new point (rounded page pixels); may set Redraw.
+    virtual void GrowExtentsX(int x);
+    virtual void GrowExtentsY(int y);
+
+    // Draw hooks: point capture and editing call these where the takeoff on screen changes.
+    // The engine's own state (start point, point count of the primitive) is kept by the
+    // callers; the takeoff drawing overrides the hooks to paint, so here they paint nothing.
+    virtual void DrawPointList() {}
+    virtual void DrawEditObject() {}
+    virtual void DrawCountMarker([[maybe_unused]] double X, [[maybe_unused]] double Y,
+                                 [[maybe_unused]] int iLine)
+    {
+    }
+    virtual void DrawStartPoint([[maybe_unused]] double X, [[maybe_unused]] double Y) {}
+    virtual void DrawLineToPoint([[maybe_unused]] double X, [[maybe_unused]] double Y,
+                                 [[maybe_unused]] bool bNegative)
+    {
+    }
+    virtual void DrawMiddlePoint([[maybe_unused]] double X, [[maybe_unused]] double Y) {}
+    // The arc through lines iLine - 2, iLine - 1 and iLine.
+    virtual void DrawArcToPoint([[maybe_unused]] int iLine, [[maybe_unused]] bool bNegative) {}
+    // The selection box of a point in drawing coordinates.
+    virtual void DrawSelectionMark([[maybe_unused]] const TTarnRealPoint& thePoint,
+                                   [[maybe_unused]] TColor color)
+    {
+    }
+
+    // Screen state the drawing works with.
+    double lOrgX = 0;
+    double lOrgY = 0;
+    // Control pixels per drawing pixel.
+    double fDrawScale = 1;
+    // Zoom in per cent.
+    double fZoom = 0;
+    bool fRotate = false;
+    bool fIsCAD = false;
+    bool fIsPDF = false;
+    int FPointNumber = 0;
+
+private:
+    // A selected line's primitive range (first and last line).
+    void SelectRange(TTarnPointList& points, int i);
+    void DrawNewPiece(TDrawAction action, double X, double Y, int iLine);
+    void CheckResolution() const;
+    TTarnRealPoint LinePoint(int iLine) const;
+    // Parts of CalcContLength.
+    double ArcLength(int s, bool bNegative);
+    double CircleLength(int s, bool bNegative);
+    // Parts of CalcArea; the extents are those of the sub-quantity being measured.
+    struct TAreaExtents;
+    double PolygonPart(int s, int e, int n, bool ShowErrors, TAreaExtents& ext);
+    // Signed parts of the circle or rectangle whose first line is s; none when its points
+    // define no shape.
+    std::optional<double> CirclePart(int s);
+    std::optional<double> RectanglePart(int s);
+    void ReportAreaPart(double part, TAreaExtents& ext);
+
+    TTarnCustomDrawingList* fDrawingList = nullptr;
+    TAnnotation fAnnotation;
+    TTarnEditPointList* const* fEditPointList = nullptr;
+    TLinkedControl* fLinkedControl = nullptr;
+    TCanvas* fDrawCanvas = nullptr;
+
+    std::string fSRC;
+    TCellRef fCellRef;
+    std::string fSheetDescription;
+
+    int fUnits = 1;
+    std::string fScale;
+    std::string fScaleY;
+    double fFactor = 0;
+    double fFactorY = 0;
+    double fScaleSkew = 0;
+    bool fDualScale = false;
+    double fAdjFactor = 0;
+    double fAdjFactorY = 0;
+    double fSlopeX = 0;
+    double fSlopeY = 0;
+    double fXRes = 0;
+    double fYRes = 0;
+    TAXIS fAxisX;
+    TAXIS fAxisY;
+    TAXIS* fXAxis = &fAxisX;
+    TAXIS* fYAxis = &fAxisY;
+    TColor fLineColor = 0;
+
+    double fCount = 0;
+    std::string fCountString;
+    double fLength = 0;
+    std::string fLengthString;
+    double fArea = 0;
+    std::string fAreaString;
+    double fSubTotal = 0;
+    std::string fSubTotalString;
+    std::string fSegmentString;
+    TTarnRealPoint fAveCoord;
+
+    int fDecimalSeparator = 0;
+    TFormatSettings fLocaleSettings;
+
+    TDrawAction fLastDrawAction = daNone;
+    int fSelectedPoint = -1;
+    int fSelectedPolyStart = 0;
+    int fSelectedPolyEnd = 0;
+    bool fShowPoints = false;
+    bool fEditObject = false;
+    bool fCopyObject = false;
+    TCopyCursor fCopyCursor;
+    double fSelectRad = 0;
+    TTarnRealPoint fStartPoint;
+    bool fRedraw = false;
+    int fMessageResult = 0;
+};
+
+} // namespace tarn
