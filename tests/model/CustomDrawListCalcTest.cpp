@@ -223,6 +223,12 @@ TEST_F(CalcTest, RoundLengthByUnitsCodeAndRoundUp)
         {1, 5, false, 1.0, 2 / 1.5},   // 8 in: 1.5 -> 2 steps of 2/3
         {1, 6, false, 1.04, 1.0},      // 1 in: 12.48 -> 12 steps of 1/12
         {1, 6, true, 1.01, 13.0 / 12}, // 12.12 -> 13
+        {1, 2, true, 1.1, 1.5},        // 2.2 -> 3 steps of 1/2
+        {1, 3, true, 1.1, 4.0 / 3},    // 3.3 -> 4 steps of 1/3
+        {1, 4, true, 1.1, 1.25},       // 4.4 -> 5 steps of 1/4
+        {1, 5, true, 0.7, 2 / 1.5},    // 1.05 -> 2 steps of 2/3
+        {2, 1, true, 2.01, 3},         // 1 m up
+        {2, 2, true, 1.01, 1.5},       // 2.02 -> 3 steps of 50 cm
         {1, 7, false, 3.1, 4.0},       // 2 ft: 1.55 -> 2 steps of 2
         {1, 7, true, 2.1, 4.0},        // 1.05 -> 2 steps of 2
         {3, 5, false, 1.0, 2 / 1.5},   // engineering feet as architectural
