@@ -12,7 +12,7 @@ namespace tarn {
 
 TShiftState CurrentShiftState()
 {
-    return ShiftFromQt(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+    return ShiftFromQt(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
 }
 
 TTarnCustomNav::TTarnCustomNav(QWidget* parent) : TsgDrawingNavigator(parent) {}

@@ -132,7 +132,7 @@ private:
     TWheelGather fWheel;
 };
 
-// The current modifier keys and mouse buttons.
+// The modifier keys and mouse buttons as of the event being handled.
 TShiftState CurrentShiftState();
 
 } // namespace tarn
