@@ -7,16 +7,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
 
 namespace tarn {
 
 namespace {
 
-constexpr uint8_t kNibbleBits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-
 int DivRound(int64_t a, int64_t b)
 {
     return static_cast<int>((a + b / 2) / b);
+}
+
+// Runs work(begin, end) over row ranges of [0, rows) on a few threads; the rows written by one
+// range are its own. Small jobs run on the calling thread.
+void ParallelRows(int rows, const std::function<void(int, int)>& work)
+{
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+    if (threads == 1 || rows < 256) {
+        work(0, rows);
+        return;
+    }
+    std::vector<std::thread> pool;
+    const int step = (rows + threads - 1) / threads;
+    for (int begin = step; begin < rows; begin += step)
+        pool.emplace_back(work, begin, std::min(rows, begin + step));
+    work(0, std::min(rows, step));
+    for (std::thread& t : pool)
+        t.join();
 }
 
 } // namespace
@@ -78,7 +97,7 @@ const QImage* TRasterPyramid::Level(int k)
 }
 
 // Level 2: the mean of every 4 x 4 block (smaller blocks at the right and bottom edges). A
-// bilevel page is counted four bits at a time, without expanding its rows.
+// bilevel page is counted eight bytes (sixteen blocks) at a time, without expanding its rows.
 QImage TRasterPyramid::Reduce4(const TRasterBitmap& source) const
 {
     const int w = source.Width(), h = source.Height();
@@ -86,63 +105,92 @@ QImage TRasterPyramid::Reduce4(const TRasterBitmap& source) const
     QImage out(ow, oh, grey_ ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     if (out.isNull())
         return out;
+    uchar* outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
     if (source.Pixels.format() == QImage::Format_Mono && grey_) {
         const QList<QRgb> table = source.Pixels.colorTable();
         const int g0 = qGray(table.value(0)), g1 = qGray(table.value(1));
-        const int fullBytes = w / 8;
-        const int tailBits = w % 8;
-        std::vector<int> ones(static_cast<size_t>(ow) + 1);
-        for (int oy = 0; oy < oh; ++oy) {
-            std::fill(ones.begin(), ones.end(), 0);
-            const int rows = std::min(4, h - oy * 4);
-            for (int r = 0; r < rows; ++r) {
-                const uchar* line = source.Pixels.constScanLine(oy * 4 + r);
-                for (int b = 0; b < fullBytes; ++b) {
-                    ones[static_cast<size_t>(2 * b)] += kNibbleBits[line[b] >> 4];
-                    ones[static_cast<size_t>(2 * b + 1)] += kNibbleBits[line[b] & 15];
+        uint8_t full[17];
+        for (int on = 0; on <= 16; ++on)
+            full[on] =
+                static_cast<uint8_t>(DivRound(int64_t{g0} * (16 - on) + int64_t{g1} * on, 16));
+        const uchar* inBits = source.Pixels.constBits();
+        const qsizetype inStride = source.Pixels.bytesPerLine();
+        const int rowBytes = (w + 7) / 8;
+        const int words = rowBytes / 8;
+        const int tailBytes = rowBytes - words * 8;
+        // The last byte of a row may hold bits past the width.
+        const uint8_t lastMask = static_cast<uint8_t>(w % 8 ? 0xFF << (8 - w % 8) : 0xFF);
+        ParallelRows(oh, [&](int begin, int end) {
+            std::vector<uint8_t> ones(static_cast<size_t>(words + 1) * 16);
+            for (int oy = begin; oy < end; ++oy) {
+                const int rows = std::min(4, h - oy * 4);
+                for (int j = 0; j <= words; ++j) {
+                    const int bytes = j < words ? 8 : tailBytes;
+                    if (bytes == 0)
+                        break;
+                    uint64_t lo = 0, hi = 0;
+                    for (int r = 0; r < rows; ++r) {
+                        const uchar* line = inBits + (oy * 4 + r) * inStride + j * 8;
+                        uint64_t v = 0;
+                        std::memcpy(&v, line, static_cast<size_t>(bytes));
+                        if (j * 8 + bytes == rowBytes) {
+                            const int last = bytes - 1;
+                            v &= ~(uint64_t{0xFF} << (8 * last)) |
+                                 (uint64_t{lastMask} << (8 * last));
+                        }
+                        // Bits per nibble, then the nibbles of every byte apart.
+                        v = v - ((v >> 1) & 0x5555555555555555ull);
+                        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+                        lo += v & 0x0F0F0F0F0F0F0F0Full;
+                        hi += (v >> 4) & 0x0F0F0F0F0F0F0F0Full;
+                    }
+                    uint8_t* o = ones.data() + j * 16;
+                    for (int b = 0; b < 8; ++b) {
+                        o[2 * b] = static_cast<uint8_t>(hi >> (8 * b));     // left nibble
+                        o[2 * b + 1] = static_cast<uint8_t>(lo >> (8 * b)); // right nibble
+                    }
                 }
-                if (tailBits) {
-                    const uchar last =
-                        static_cast<uchar>(line[fullBytes] & (0xFF << (8 - tailBits)));
-                    ones[static_cast<size_t>(2 * fullBytes)] += kNibbleBits[last >> 4];
-                    ones[static_cast<size_t>(2 * fullBytes + 1)] += kNibbleBits[last & 15];
+                uchar* dst = outBits + oy * outStride;
+                for (int x = 0; x < ow; ++x) {
+                    const int on = ones[static_cast<size_t>(x)];
+                    const int n = rows * std::min(4, w - x * 4);
+                    dst[x] = n == 16 ? full[on]
+                                     : static_cast<uchar>(
+                                           DivRound(int64_t{g0} * (n - on) + int64_t{g1} * on, n));
                 }
             }
-            uchar* dst = out.scanLine(oy);
-            for (int x = 0; x < ow; ++x) {
-                const int n = rows * std::min(4, w - x * 4);
-                const int on = ones[static_cast<size_t>(x)];
-                dst[x] = static_cast<uchar>(DivRound(int64_t{g0} * (n - on) + int64_t{g1} * on, n));
-            }
-        }
+        });
         return out;
     }
     const int channels = grey_ ? 1 : 4;
-    std::vector<uint8_t> row(static_cast<size_t>(w) * channels);
-    std::vector<uint32_t> sums(static_cast<size_t>(ow) * channels);
-    for (int oy = 0; oy < oh; ++oy) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const int rows = std::min(4, h - oy * 4);
-        for (int r = 0; r < rows; ++r) {
-            if (grey_)
-                source.ReadRowGrey(oy * 4 + r, 0, w, row.data());
-            else
-                source.ReadRowRgb(oy * 4 + r, 0, w, reinterpret_cast<QRgb*>(row.data()));
-            for (int x = 0; x < w; ++x)
+    ParallelRows(oh, [&](int begin, int end) {
+        std::vector<uint8_t> row(static_cast<size_t>(w) * channels);
+        std::vector<uint32_t> sums(static_cast<size_t>(ow) * channels);
+        for (int oy = begin; oy < end; ++oy) {
+            std::fill(sums.begin(), sums.end(), 0);
+            const int rows = std::min(4, h - oy * 4);
+            for (int r = 0; r < rows; ++r) {
+                if (grey_)
+                    source.ReadRowGrey(oy * 4 + r, 0, w, row.data());
+                else
+                    source.ReadRowRgb(oy * 4 + r, 0, w, reinterpret_cast<QRgb*>(row.data()));
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < channels; ++c)
+                        sums[static_cast<size_t>(x / 4 * channels + c)] +=
+                            row[static_cast<size_t>(x * channels + c)];
+            }
+            uchar* dst = outBits + oy * outStride;
+            for (int x = 0; x < ow; ++x) {
+                const int n = rows * std::min(4, w - x * 4);
                 for (int c = 0; c < channels; ++c)
-                    sums[static_cast<size_t>(x / 4 * channels + c)] +=
-                        row[static_cast<size_t>(x * channels + c)];
+                    dst[x * channels + c] = static_cast<uchar>(
+                        DivRound(sums[static_cast<size_t>(x * channels + c)], n));
+                if (!grey_)
+                    dst[x * 4 + 3] = 0xFF;
+            }
         }
-        uchar* dst = out.scanLine(oy);
-        for (int x = 0; x < ow; ++x) {
-            const int n = rows * std::min(4, w - x * 4);
-            for (int c = 0; c < channels; ++c)
-                dst[x * channels + c] =
-                    static_cast<uchar>(DivRound(sums[static_cast<size_t>(x * channels + c)], n));
-            if (!grey_)
-                dst[x * 4 + 3] = 0xFF;
-        }
-    }
+    });
     return out;
 }
 
@@ -154,22 +202,28 @@ QImage TRasterPyramid::Halve(const QImage& level)
     if (out.isNull())
         return out;
     const int channels = level.format() == QImage::Format_Grayscale8 ? 1 : 4;
-    for (int oy = 0; oy < oh; ++oy) {
-        const uchar* a = level.constScanLine(oy * 2);
-        const uchar* b = level.constScanLine(std::min(oy * 2 + 1, h - 1));
-        const int rows = oy * 2 + 1 < h ? 2 : 1;
-        uchar* dst = out.scanLine(oy);
-        for (int x = 0; x < ow; ++x) {
-            const int x0 = x * 2, x1 = std::min(x * 2 + 1, w - 1);
-            const int cols = x * 2 + 1 < w ? 2 : 1;
-            for (int c = 0; c < channels; ++c) {
-                int sum = a[x0 * channels + c] + (cols == 2 ? a[x1 * channels + c] : 0);
-                if (rows == 2)
-                    sum += b[x0 * channels + c] + (cols == 2 ? b[x1 * channels + c] : 0);
-                dst[x * channels + c] = static_cast<uchar>(DivRound(sum, rows * cols));
+    const uchar* inBits = level.constBits();
+    const qsizetype inStride = level.bytesPerLine();
+    uchar* outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    ParallelRows(oh, [&](int begin, int end) {
+        for (int oy = begin; oy < end; ++oy) {
+            const uchar* a = inBits + oy * 2 * inStride;
+            const uchar* b = inBits + std::min(oy * 2 + 1, h - 1) * inStride;
+            const int rows = oy * 2 + 1 < h ? 2 : 1;
+            uchar* dst = outBits + oy * outStride;
+            for (int x = 0; x < ow; ++x) {
+                const int x0 = x * 2, x1 = std::min(x * 2 + 1, w - 1);
+                const int cols = x * 2 + 1 < w ? 2 : 1;
+                for (int c = 0; c < channels; ++c) {
+                    int sum = a[x0 * channels + c] + (cols == 2 ? a[x1 * channels + c] : 0);
+                    if (rows == 2)
+                        sum += b[x0 * channels + c] + (cols == 2 ? b[x1 * channels + c] : 0);
+                    dst[x * channels + c] = static_cast<uchar>(DivRound(sum, rows * cols));
+                }
             }
         }
-    }
+    });
     return out;
 }
 

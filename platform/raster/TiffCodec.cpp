@@ -303,6 +303,32 @@ int ReadRows(TIFF* tif, const PageFields& f, const RowSink& sink)
     return RASTER_SUCCESS;
 }
 
+// Decodes the strips straight into the image's rows when the image's row length is the
+// file's scanline length (no intermediate buffer, no copy); otherwise the row-by-row path.
+int ReadStripsInPlace(TIFF* tif, const PageFields& f, QImage& img)
+{
+    const tmsize_t scanline = TIFFScanlineSize(tif);
+    if (TIFFIsTiled(tif) || scanline != img.bytesPerLine())
+        return ReadRows(tif, f, [&img, scanline](int row, const uint8_t* data) {
+            std::memcpy(img.scanLine(row), data, static_cast<size_t>(scanline));
+        });
+    uint32_t rps = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rps);
+    if (rps == 0 || rps > f.height)
+        rps = f.height;
+    const uint32_t strips = TIFFNumberOfStrips(tif);
+    for (uint32_t s = 0; s < strips; ++s) {
+        const int64_t first = static_cast<int64_t>(s) * rps;
+        if (first >= f.height)
+            break;
+        const int64_t rows = std::min<int64_t>(rps, f.height - first);
+        if (TIFFReadEncodedStrip(tif, s, img.scanLine(static_cast<int>(first)),
+                                 static_cast<tmsize_t>(rows * scanline)) < 0)
+            return RASTER_ERR_FILE_CORRUPT;
+    }
+    return RASTER_SUCCESS;
+}
+
 QList<QRgb> ColorMap(TIFF* tif, int bps)
 {
     uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
@@ -342,6 +368,8 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
     QImage img;
     RowSink sink;
     int bits = f.bps * f.spp;
+    // The rows go to the image as they are decoded (no conversion) in these layouts.
+    bool plainCopy = false;
     if (f.spp == 1 && f.bps == 1) {
         img = QImage(w, h, QImage::Format_Mono);
         if (img.isNull())
@@ -350,6 +378,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
         if (table.size() != 2)
             return RASTER_ERR_FILE_CORRUPT;
         img.setColorTable(table);
+        plainCopy = true;
         const size_t bytes = static_cast<size_t>((w + 7) / 8);
         sink = [&img, bytes](int row, const uint8_t* data) {
             std::memcpy(img.scanLine(row), data, bytes);
@@ -380,6 +409,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
         img = QImage(w, h, QImage::Format_Grayscale8);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
+        plainCopy = !minIsWhite;
         sink = [&img, w, minIsWhite](int row, const uint8_t* data) {
             uchar* line = img.scanLine(row);
             if (!minIsWhite) {
@@ -404,6 +434,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
         img = QImage(w, h, QImage::Format_RGB888);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
+        plainCopy = true;
         sink = [&img, w](int row, const uint8_t* data) {
             std::memcpy(img.scanLine(row), data, static_cast<size_t>(w) * 3);
         };
@@ -417,7 +448,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
                 line[x] = qRgba(data[0], data[1], data[2], data[3]);
         };
     }
-    const int rc = ReadRows(tif, f, sink);
+    const int rc = plainCopy ? ReadStripsInPlace(tif, f, img) : ReadRows(tif, f, sink);
     if (rc != RASTER_SUCCESS)
         return rc;
     bitmap.Pixels = img;

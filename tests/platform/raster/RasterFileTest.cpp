@@ -40,6 +40,12 @@ TEST_F(RasterFileTest, EveryDepthRoundTripsThroughTiffAndPng)
     const TRasterBitmap grey16 = Grey16Bitmap(9, 5, [](int x, int y) { return x * 7000 + y * 13; });
     const TRasterBitmap rgb =
         RgbBitmap(17, 9, [](int x, int y) { return qRgb(x * 15, y * 28, (x * y) % 256); });
+    // Row lengths the image and the file share: strips decode straight into the image.
+    const TRasterBitmap monoAligned = MonoBitmap(256, 70, Checker);
+    const TRasterBitmap greyAligned =
+        GreyBitmap(64, 300, [](int x, int y) { return (x * 3 + y * 5) % 256; });
+    const TRasterBitmap rgbAligned =
+        RgbBitmap(32, 100, [](int x, int y) { return qRgb(x * 8, y * 2, 200); });
     const TRasterBitmap pal =
         PaletteBitmap(12, 4, {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(10, 20, 30)},
                       [](int x, int y) { return (x + y) % 4; });
@@ -63,6 +69,10 @@ TEST_F(RasterFileTest, EveryDepthRoundTripsThroughTiffAndPng)
         {"grey16.png", grey16, rffPng, 16},
         {"rgb.png", rgb, rffPng, 24},
         {"pal.png", pal, rffPng, 8},
+        {"mono-aligned.tif", monoAligned, rffTiffG4, 1},
+        {"mono-aligned-pb.tif", monoAligned, rffTiffPackBits, 1},
+        {"grey-aligned.tif", greyAligned, rffTiffLzw, 8},
+        {"rgb-aligned.tif", rgbAligned, rffTiff, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -102,6 +102,42 @@ TEST(RasterPyramid, LevelTwoCountsTheInkOfEachBlock)
     EXPECT_GT(pyramid.MemoryBytes(), 0);
 }
 
+TEST(RasterPyramid, LevelTwoOfALargeBilevelPageMatchesTheBlockMeans)
+{
+    // Wide enough for whole words and a partial last byte, tall enough to be split between
+    // threads, with random ink.
+    const int w = 203, h = 1030;
+    std::vector<uint32_t> seeds(static_cast<size_t>(w) * h);
+    uint32_t state = 12345;
+    for (auto& v : seeds) {
+        state = state * 1103515245u + 12345u;
+        v = state >> 16;
+    }
+    TRasterBitmap b = MonoBitmap(w, h, [&](int x, int y) {
+        return seeds[static_cast<size_t>(y) * w + x] % 3 == 0;
+    });
+    // Ink in the bits past the width must not count.
+    for (int y = 0; y < h; ++y) {
+        uchar* line = b.Pixels.scanLine(y);
+        line[w / 8] |= 0xFF >> (w % 8);
+        for (qsizetype i = w / 8 + 1; i < b.Pixels.bytesPerLine(); ++i)
+            line[i] = 0xFF;
+    }
+    TRasterPyramid pyramid;
+    pyramid.Attach(b);
+    const QImage* level = pyramid.Level(2);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(level->size(), QSize(51, 258));
+    for (int oy = 0; oy < 258; ++oy)
+        for (int ox = 0; ox < 51; ++ox) {
+            int sum = 0, n = 0;
+            for (int y = oy * 4; y < std::min(oy * 4 + 4, h); ++y)
+                for (int x = ox * 4; x < std::min(ox * 4 + 4, w); ++x, ++n)
+                    sum += qGray(b.PixelRgb(x, y));
+            ASSERT_EQ(level->constScanLine(oy)[ox], (sum + n / 2) / n) << ox << "," << oy;
+        }
+}
+
 TEST(RasterPyramid, LevelsFollowChangedPixels)
 {
     TRasterBitmap b = GreyBitmap(16, 16, [](int, int) { return 200; });

@@ -1,0 +1,284 @@
+// The raster page path on a construction-size scan: a 14400 x 19200 bilevel Group 4 TIFF
+// (36 x 48 inches at 400 dpi), generated once into the temporary folder. Measured: opening the
+// page to the first fitted paint, a paint at 100 %, a pan step, a zoom step, the peak memory,
+// and, as the floor the opening is compared with, libtiff alone decoding the whole page.
+
+#include "display/raster/TarnLEADImage.h"
+#include "display/raster/TarnVectorViewer_Base.h"
+#include "platform/raster/RasterCodes.h"
+#include "platform/raster/RasterFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <benchmark/benchmark.h>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace tarn;
+
+namespace {
+
+constexpr int kPageWidth = 14400;
+constexpr int kPageHeight = 19200;
+
+// The viewer made concrete: the takeoff level's entity, layer and sub-window operations do
+// nothing here.
+class BenchViewer : public TTarnVectorViewer_Base {
+public:
+    using TTarnVectorViewer_Base::TTarnVectorViewer_Base;
+    std::string EntityType() override { return {}; }
+    int EntityCount() override { return 0; }
+    TFPoint GetDrawingCoords(int, int, std::string& units) override
+    {
+        units.clear();
+        return {};
+    }
+    void IterateEntityPoints() override {}
+    void ResetSelectedEntity(bool) override {}
+    void UpdateLayersVisible(std::string&) override {}
+    int LayerCount() override { return 0; }
+    std::string getLayerName(int) override { return {}; }
+    bool getLayerVisible(int) override { return true; }
+    void setLayerVisible(int, bool) override {}
+    TColor getLayerColor(int) override { return clWhite; }
+    void CloseWindows() override {}
+    void HideWindows() override {}
+    void RestoreWindows() override {}
+    void UpdatePanWindow() override {}
+    bool MagWindowVisible() override { return false; }
+    void SetMagWindowVisible(bool) override {}
+    void SetMagWindowZoom(double) override {}
+    double MagWindowZoom() override { return 0; }
+    bool PanWindowVisible() override { return false; }
+    void SetPanWindowVisible(bool) override {}
+    int PanWindowHeight() override { return -1; }
+    void SetPanWindowHeight(int) override {}
+    int PanWindowWidth() override { return -1; }
+    void SetPanWindowWidth(int) override {}
+    TPoint FindTracePoint(double, double, TColor) override { return {-1, -1}; }
+};
+
+// A floor plan's kinds of ink: a thick border and title block, a structural grid, walls,
+// thin dimension lines with text, door swings and hatched areas.
+void DrawPlan(QPainter& p)
+{
+    std::mt19937 rng(20240611);
+    const auto uniform = [&rng](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 14));
+    p.drawRect(200, 200, kPageWidth - 400, kPageHeight - 400);
+    p.drawRect(kPageWidth - 3400, kPageHeight - 2400, 3000, 2000);
+    p.setPen(QPen(Qt::black, 3, Qt::DashDotLine));
+    for (int x = 800; x < kPageWidth - 800; x += 1200)
+        p.drawLine(x, 400, x, kPageHeight - 400);
+    for (int y = 800; y < kPageHeight - 800; y += 1200)
+        p.drawLine(400, y, kPageWidth - 400, y);
+    p.setPen(QPen(Qt::black, 12));
+    for (int i = 0; i < 2500; ++i) {
+        const int x = uniform(600, kPageWidth - 1800), y = uniform(600, kPageHeight - 1800);
+        if (uniform(0, 1))
+            p.drawLine(x, y, x + uniform(200, 1600), y);
+        else
+            p.drawLine(x, y, x, y + uniform(200, 1600));
+    }
+    p.setPen(QPen(Qt::black, 2));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(36);
+    p.setFont(font);
+    for (int i = 0; i < 2500; ++i) {
+        const int x = uniform(600, kPageWidth - 1800), y = uniform(600, kPageHeight - 1800);
+        const int len = uniform(300, 1500);
+        p.drawLine(x, y, x + len, y);
+        p.drawLine(x, y - 20, x, y + 20);
+        p.drawLine(x + len, y - 20, x + len, y + 20);
+        p.drawText(x + len / 2 - 60, y - 10, QString("%1'-%2\"").arg(len / 48).arg(len % 12));
+    }
+    p.setPen(QPen(Qt::black, 3));
+    for (int i = 0; i < 500; ++i) {
+        const int x = uniform(600, kPageWidth - 1800), y = uniform(600, kPageHeight - 1800);
+        p.drawArc(x, y, 360, 360, 0, 90 * 16);
+        p.drawLine(x + 180, y + 180, x + 360, y + 180);
+    }
+    p.setBrush(QBrush(Qt::black, Qt::BDiagPattern));
+    for (int i = 0; i < 150; ++i)
+        p.drawRect(uniform(600, kPageWidth - 1800), uniform(600, kPageHeight - 1800),
+                   uniform(200, 900), uniform(200, 900));
+}
+
+// Paints the plan band by band and keeps it as one bit per pixel, then writes it as Group 4.
+void GeneratePlan(const QString& path)
+{
+    QImage mono(kPageWidth, kPageHeight, QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    constexpr int band = 512;
+    QImage strip(kPageWidth, band, QImage::Format_RGB32);
+    for (int y0 = 0; y0 < kPageHeight; y0 += band) {
+        strip.fill(Qt::white);
+        {
+            QPainter p(&strip);
+            p.translate(0, -y0);
+            DrawPlan(p);
+        }
+        for (int r = 0; r < band && y0 + r < kPageHeight; ++r) {
+            const auto* in = reinterpret_cast<const QRgb*>(strip.constScanLine(r));
+            uchar* out = mono.scanLine(y0 + r);
+            std::fill(out, out + mono.bytesPerLine(), 0);
+            for (int x = 0; x < kPageWidth; ++x)
+                if (qGray(in[x]) < 128)
+                    out[x >> 3] |= static_cast<uchar>(0x80 >> (x & 7));
+        }
+    }
+    TRasterBitmap bitmap;
+    bitmap.Pixels = mono;
+    bitmap.BitsPerPixel = 1;
+    bitmap.XResolution = bitmap.YResolution = 400;
+    const QString partial = path + ".part";
+    if (RasterSaveFile(partial.toStdString(), bitmap, rffTiffG4, 0, 0, 0) != RASTER_SUCCESS ||
+        !QFile::rename(partial, path))
+        throw std::runtime_error("cannot write the benchmark plan " + path.toStdString());
+}
+
+const std::string& PlanPath()
+{
+    static const std::string path = [] {
+        const QString dir = QDir::tempPath() + "/tarn-raster-bench";
+        QDir().mkpath(dir);
+        const QString file = dir + "/plan-14400x19200-g4.tif";
+        if (!QFile::exists(file))
+            GeneratePlan(file);
+        return file.toStdString();
+    }();
+    return path;
+}
+
+double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+// A viewer of 1600 x 1000 pixels showing the plan, opened and fitted.
+struct ShownPlan {
+    std::unique_ptr<TTarnLEADImage> image = std::make_unique<TTarnLEADImage>();
+    std::unique_ptr<BenchViewer> viewer = std::make_unique<BenchViewer>();
+
+    ShownPlan()
+    {
+        viewer->resize(1600, 1000);
+        viewer->show();
+        QApplication::processEvents();
+    }
+    bool Open()
+    {
+        if (!image->LoadFile(PlanPath(), 1))
+            return false;
+        image->UpdateDrawingBitmap();
+        image->SetMaxZoom(400);
+        viewer->SetLEADImage(image.get());
+        viewer->SetDrawingLoaded(true);
+        viewer->RestoreToFullSize();
+        viewer->PaintBox()->repaint();
+        return true;
+    }
+};
+
+void BM_LibtiffDecodeFloor(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const int64_t bytes = RasterDecodeTiffPageOnly(PlanPath(), 1);
+        if (bytes <= 0)
+            state.SkipWithError("libtiff could not decode the plan");
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
+void BM_OpenToFirstFittedPaint(benchmark::State& state)
+{
+    ShownPlan shown;
+    ResetPeakMemory();
+    for (auto _ : state) {
+        // A fresh page source each time: decoding, reduced levels and the paint all count.
+        shown.viewer->SetLEADImage(nullptr);
+        shown.image = std::make_unique<TTarnLEADImage>();
+        if (!shown.Open())
+            state.SkipWithError(shown.image->ErrorMsg().c_str());
+    }
+    state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["scale_pct"] = shown.viewer->Scale();
+}
+
+void BM_PaintAt100Percent(benchmark::State& state)
+{
+    ShownPlan shown;
+    if (!shown.Open())
+        state.SkipWithError("cannot open the plan");
+    shown.viewer->ZoomCenter(kPageWidth / 2.0, kPageHeight / 2.0, 100);
+    for (auto _ : state) {
+        shown.viewer->InvalidateControl();
+        shown.viewer->PaintBox()->repaint();
+    }
+}
+
+void BM_PanStep(benchmark::State& state)
+{
+    ShownPlan shown;
+    if (!shown.Open())
+        state.SkipWithError("cannot open the plan");
+    shown.viewer->ZoomCenter(kPageWidth / 2.0, kPageHeight / 2.0, static_cast<double>(state.range(0)));
+    int sign = 1;
+    for (auto _ : state) {
+        shown.viewer->MovePicture(40 * sign, 25 * sign, false);
+        shown.viewer->PaintBox()->repaint();
+        sign = -sign;
+    }
+}
+
+void BM_ZoomStep(benchmark::State& state)
+{
+    ShownPlan shown;
+    if (!shown.Open())
+        state.SkipWithError("cannot open the plan");
+    const double low = static_cast<double>(state.range(0));
+    bool up = true;
+    for (auto _ : state) {
+        shown.viewer->ZoomCenter(kPageWidth / 2.0, kPageHeight / 2.0, up ? low * 1.2 : low);
+        shown.viewer->PaintBox()->repaint();
+        up = !up;
+    }
+}
+
+BENCHMARK(BM_LibtiffDecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenToFirstFittedPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaintAt100Percent)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PanStep)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoomStep)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PlanPath();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
