@@ -360,6 +360,13 @@ void TTarnCustomDrawList::ParseCellRef(const std::string& sCellRef, std::string&
     std::erase(sRowCol, '$');
 }
 
+std::string TTarnCustomDrawList::CellPartOf(const std::string& sCellRef)
+{
+    std::string sheet, cell;
+    ParseCellRef(sCellRef, sheet, cell);
+    return cell;
+}
+
 // --- Interaction state --------------------------------------------------------------------
 
 TTabletAction TTarnCustomDrawList::TabletAction() const
@@ -458,13 +465,17 @@ void TTarnCustomDrawList::ClearCellLists()
     SetTabletAction(taNone);
 }
 
+void TTarnCustomDrawList::SetCurrentReference(const std::string& src)
+{
+    fSRC = src;
+    fCellRef = CellPartOf(src);
+}
+
 void TTarnCustomDrawList::ChangeSRC(const std::string& newSRC)
 {
     if (newSRC.empty())
         return;
-    fSRC = newSRC;
-    std::string sheet;
-    ParseCellRef(newSRC, sheet, fCellRef);
+    SetCurrentReference(newSRC);
     if (TTarnCustomCellList* cells = CurrentCells()) {
         if (cells->FindCellInfo(fCellRef) < 0) {
             cells->newCellInfo(fCellRef);

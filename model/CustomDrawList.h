@@ -190,6 +190,8 @@ public:
     // the cell without "$".
     static void ParseCellRef(const std::string& sCellRef, std::string& sSheet,
                              std::string& sRowCol);
+    // The cell part of a reference, as ParseCellRef gives it.
+    static std::string CellPartOf(const std::string& sCellRef);
 
     // --- Interaction state ---------------------------------------------------------------
 
@@ -352,6 +354,8 @@ protected:
     static bool IsMarkupLine(TDrawAction a);
     // Descendants create the drawing list and hand it over (not owned here).
     void SetDrawingList(TTarnCustomDrawingList* list) { fDrawingList = list; }
+    // Stores the current reference and its cell part, without any other effect.
+    void SetCurrentReference(const std::string& src);
     // The message convention: warning, OK only, help 0, default Retry; the answer goes to
     // MessageResult.
     void ShowMessage(const std::string& caption, const std::string& text);

@@ -38,9 +38,9 @@ protected:
             result = mrOk;
         };
     }
+    ScopedFormatSettings pin{{'.', ','}};
     TestDrawList e;
     std::vector<Message> messages;
-    ScopedFormatSettings pin{{'.', ','}};
 };
 
 // --- Counts -------------------------------------------------------------------------------

@@ -1,0 +1,71 @@
+#pragma once
+// The takeoff engine linked to the takeoff style set: its style and scale accessors answer
+// from the drawing list (the current cell when the current drawing has one, else the
+// drawing), or from the selected style of the style set when UseStyles is on, and it
+// receives the stored takeoff text of one cell (Append). Printing and previewing build on it.
+
+#include "model/CustomDrawList.h"
+#include "model/CustomStyleSet.h"
+
+namespace tarn {
+
+// Extents of all takeoffs in drawing coordinates, for the print preview.
+using TOSPreviewEvent =
+    std::function<void(double dMinX, double dMinY, double dMaxX, double dMaxY, TObject* Sender)>;
+
+class TTarnAdvCustomDrawListVB : public TTarnCustomDrawList {
+public:
+    TTarnAdvCustomDrawListVB() = default;
+    ~TTarnAdvCustomDrawListVB() override;
+
+    // Draw every cell of the current drawing, not only the current one.
+    bool AllCells() const { return fAllCells; }
+    void SetAllCells(bool value) { fAllCells = value; }
+    // The drawing list's entry lines, each ended by CR LF.
+    std::string DrawingData() const;
+    // The drawing list's style; 0 without one.
+    int Style() const;
+    // Raises the edit notice when the current cell's style changes.
+    void SetStyle(int value);
+    // Kept for the owner; the engine does not read it.
+    bool UseDrawings = false;
+    // Cells take their look from the style set instead of their own settings.
+    bool UseStyles = false;
+    // The style set (not owned); cleared when it is destroyed.
+    TTarnCustomStyleSet* StyleControl() const { return fStyleControl; }
+    void SetStyleControl(TTarnCustomStyleSet* value);
+    TOSPreviewEvent OnPreview;
+
+    int Units() const override;
+    void SetUnits(int value) override;
+    std::string Scale() const override;
+    void SetScale(const std::string& value) override;
+    double Factor() const override;
+    void SetFactor(double value) override;
+    TColor LineColor() const override;
+    TVeskPointStyle PointStyle() const override;
+    void SetPointStyle(TVeskPointStyle value) override;
+    TPenStyle LineStyle() const override;
+    void SetLineStyle(TPenStyle value) override;
+    int LineWidth() const override;
+    void SetLineWidth(int value) override;
+    int FillStyle() const override;
+    void SetFillStyle(int value) override;
+
+    // Stores one cell's drawing data text for the cell AppendCell (its cell part, "B12"). An
+    // empty buffer deletes that cell's line from the current drawing instead.
+    void Append(const std::string& buffer, const std::string& AppendCell);
+    // The drawing data text of the current cell.
+    virtual std::string compressDrawing() = 0;
+    bool getHidden(int iDwg) const;
+
+private:
+    bool fAllCells = false;
+    TTarnCustomStyleSet* fStyleControl = nullptr;
+};
+
+// Routines the takeoff window uses on its engine.
+void SetDrawListAllCells(TTarnAdvCustomDrawListVB& engine, bool value);
+bool DrawingHidden(const TTarnAdvCustomDrawListVB& engine, int i);
+
+} // namespace tarn

@@ -1,0 +1,184 @@
+// The drawing data text of one takeoff cell: what the host stores in the workbook after its
+// "//Drawing Data//" line and hands back to restore the cell. Each line ends with CR LF and
+// its kind is its first character:
+//
+//   1,=1,1/8",96,4,OS                       the group header: units, scale, factor, version 4
+//   2,B12=120,512,80,330,255,5,0,0,4,0,...  the cell info string of the cell (one line)
+//   3,1,512,330.250                         one point line of the cell, in order
+//
+// A text may start with "0,Job|Location|Version". The drawing of a cell is its drawing
+// number (cell info field 27), or in texts of version 1 the file name and page it carries.
+
+#include "model/AdvDrawListOS.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "model/DrawingEntry.h"
+#include "model/LineList.h"
+#include "model/ModelExceptions.h"
+
+namespace tarn {
+
+namespace {
+
+bool StartsWithKind(const std::string& line, char kind)
+{
+    return !line.empty() && line[0] == kind;
+}
+
+// The content of a line: from its third character on.
+std::string LineContent(const std::string& line)
+{
+    return line.size() > 2 ? line.substr(2) : std::string();
+}
+
+// The drawing of a cell of an old text: its file name (cell info field 14) and, after
+// field 24, its page.
+void OldDrawingKey(const std::string& cellInfo, std::string& fileName, int& page)
+{
+    std::string rest = cellInfo;
+    NextEqualsToken(rest);
+    for (int field = 1; field <= 13; ++field)
+        NextCommaToken(rest);
+    fileName = NextCommaToken(rest);
+    for (int field = 15; field <= 24; ++field)
+        NextCommaToken(rest);
+    page = StrToIntDef(rest, 1);
+}
+
+} // namespace
+
+std::string TTarnAdvDrawListOS::compressDrawing()
+{
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!cells)
+        return {};
+    // The factor is written with "." whatever the settings: a "," would become a field of
+    // its own and hide the version.
+    std::string text = "1,=" + IntToStr(cells->Units()) + "," + cells->Scale() + "," +
+                       FloatToStr(Factor(), TFormatSettings::Invariant()) + ",4,OS";
+    text += sLineBreak;
+    if (cells->Count() == 0)
+        return text;
+    text += "2," + cells->CellInfo().MakeCellInfoString(4);
+    text += sLineBreak;
+    if (TTarnPointList* points = cells->pointlist())
+        for (const std::string& line : points->Lines()) {
+            text += "3," + line;
+            text += sLineBreak;
+        }
+    return text;
+}
+
+void TTarnAdvDrawListOS::ShowMissingDrawing(const std::string& AppendCell)
+{
+    if (fDefaultCellMessage)
+        return;
+    fDefaultCellMessage = true;
+    int result = 0;
+    if (OnMessageBox)
+        OnMessageBox("Missing Information",
+                     "The default cell containing drawing information appears to be missing. "
+                     "Sirvella is unable to correctly process takeoff cell " +
+                         AppendCell + ".",
+                     mtError, TMsgDlgButtons{mbOK}, 0, mbOK, result, this);
+}
+
+bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t& next,
+                                  const std::string& AppendCell)
+{
+    TTarnDrawingListOS& list = *fDrawingListOS;
+    const std::string content = LineContent(lines[next++]);
+
+    int drawing = 0;
+    if (Version >= 2) {
+        drawing = StrToIntDef(EntryField(content, 27), 0);
+    } else {
+        std::string fileName;
+        int page = 1;
+        OldDrawingKey(content, fileName, page);
+        int path = list.AddPath(ExtractFilePath(fileName));
+        drawing = list.IndexOf(ExtractFileName(fileName), page, path);
+        if (drawing < 0) {
+            list.AddDrawing(fileName, page, 4, 1);
+            drawing = list.DrawingNo();
+        }
+    }
+    list.SetDrawingNo(drawing);
+    // A drawing number that the list does not hold must not file the cell under whatever
+    // drawing happens to be current.
+    bool known = drawing >= 0 && drawing < list.Count() && list.celllist();
+    if (Version >= 2 && !known) {
+        ShowMissingDrawing(AppendCell);
+        return false;
+    }
+
+    TTarnCustomCellList* cells = list.celllist();
+    const std::string key = AppendCell.empty() ? std::string() : CellPartOf(AppendCell);
+    int existing = cells->IndexOfName(key);
+    if (ListCleared || existing < 0) {
+        auto points = std::make_unique<TTarnPointList>();
+        points->SetLocaleSettings(LocaleSettings());
+        cells->SetCellIndex(cells->AddObject(content, std::move(points)));
+    } else {
+        cells->SetCellIndex(existing);
+        cells->SetCellString(content);
+        cells->pointlist()->Clear();
+    }
+    if (!AppendCell.empty())
+        cells->SetCellRef(key);
+    cells->SetDrawingIndex(drawing);
+
+    TTarnPointList* points = cells->pointlist();
+    while (next < lines.size() && StartsWithKind(lines[next], '3')) {
+        points->Add(LineContent(lines[next++]));
+        while (next < lines.size() && lines[next].size() < 3)
+            ++next;
+    }
+    return true;
+}
+
+void TTarnAdvDrawListOS::ParseDrawing(const std::vector<std::string>& theList,
+                                      const std::string& AppendCell)
+{
+    if (!theList.empty() && theList[0].starts_with("Scale="))
+        return;
+    const std::string cellPart = AppendCell.empty() ? std::string() : CellPartOf(AppendCell);
+    auto invalid = [&](size_t line) {
+        return eDrawListException("Invalid drawing format in cell " + cellPart + " on line " +
+                                  IntToStr(static_cast<int64_t>(line) + 1) + " of " +
+                                  IntToStr(static_cast<int64_t>(theList.size())) + " - \"" +
+                                  theList[line] + "\".");
+    };
+    size_t next = 0;
+    if (!theList.empty() && StartsWithKind(theList[0], '0')) {
+        std::string rest = LineContent(theList[0]);
+        Job = NextBarToken(rest);
+        Location = NextBarToken(rest);
+        Version = StrToIntDef(NextBarToken(rest), 1);
+        next = 1;
+    }
+    while (next < theList.size()) {
+        const std::string& line = theList[next];
+        if (line.size() < 3) {
+            ++next;
+            continue;
+        }
+        if (!StartsWithKind(line, '1'))
+            throw invalid(next);
+        std::string rest = LineContent(line);
+        NextEqualsToken(rest);
+        for (int field = 1; field <= 3; ++field)
+            NextCommaToken(rest);
+        Version = StrToIntDef(NextCommaToken(rest), 1);
+        ++next;
+        while (next < theList.size() && theList[next].size() < 3)
+            ++next;
+        while (next < theList.size() && StartsWithKind(theList[next], '2'))
+            if (!ReadCell(theList, next, AppendCell))
+                return;
+    }
+}
+
+} // namespace tarn

@@ -1,0 +1,353 @@
+// The drawing data text of the multi-drawing engine: writing a cell, reading it back through
+// Append and Load, and the errors of malformed texts.
+
+#include "model/AdvDrawListN.h"
+
+#include "Components/oem/FormatSettings.h"
+#include "TestDrawList.h"
+#include "model/CellInfoOS.h"
+#include "model/ModelExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tarn;
+using tarn::test::TestControl;
+
+namespace {
+
+// The cell info string of a count cell of drawing `drawing`.
+std::string CellLine(const std::string& ref, int drawing)
+{
+    TTarnCellInfoOS ci(1);
+    ci.CellRef = ref;
+    ci.DrawingIndex = drawing;
+    ci.TabletAction = taCount;
+    return ci.MakeCellInfoString(4);
+}
+
+struct Box {
+    std::string Caption, Text;
+    TMsgDlgType Type;
+};
+
+class DataTextTest : public ::testing::Test {
+protected:
+    DataTextTest()
+    {
+        SetTolerance(1e-12);
+        e.SetPaintBox(&control);
+        e.OnMessageBox = [this](const std::string& c, const std::string& t, TMsgDlgType type,
+                                TMsgDlgButtons, int, TMsgDlgBtn, int& r, TObject*) {
+            boxes.push_back({c, t, type});
+            r = mrOk;
+        };
+    }
+
+    // A cell as the host makes one: current, with its kind, scale and drawing, and points.
+    void AddCell(const std::string& ref, TTabletAction kind, int units, const std::string& scale,
+                 double factor, std::initializer_list<std::tuple<TDrawAction, double, double>> pts)
+    {
+        e.SetSRC(ref);
+        TTarnCustomCellList& cells = *e.DrawingListOS().celllist();
+        cells.SetDrawingIndex(e.DrawingIndex());
+        cells.SetTabletAction(kind);
+        cells.setScaleInfo(units, scale, factor);
+        e.ApplySettings();
+        for (auto [a, x, y] : pts)
+            e.AddPoint(x, y, a);
+    }
+
+    // Every quantity of the current cell, as a text.
+    std::string Quantities(TTarnAdvDrawListN& engine)
+    {
+        engine.ApplySettings();
+        engine.CalcCount();
+        std::string count = engine.LastCountString();
+        engine.CalcSecLength();
+        std::string sec = engine.digLengthString();
+        engine.CalcContLength();
+        std::string cont = engine.digLengthString();
+        engine.CalcArea(false);
+        return count + " " + sec + " " + cont + " " + engine.digAreaString();
+    }
+
+    ScopedFormatSettings pin{{'.', ','}};
+    TTarnAdvDrawListN e;
+    TestControl control;
+    std::vector<Box> boxes;
+};
+
+// A project of two drawings and four cells.
+class ProjectTest : public DataTextTest {
+protected:
+    ProjectTest()
+    {
+        e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+        AddCell("Sheet1!$B$2", taArea, 1, "1/8\"", 96,
+                {{daMove, 0, 0},
+                 {daLine, 400, 0},
+                 {daLine, 400, 400},
+                 {daLine, 0, 400},
+                 {daClose, 0, 0},
+                 {daNegCircle1, 100, 200},
+                 {daCircle2, 300, 200},
+                 {daCircle3, 200, 300}});
+        AddCell("Sheet1!$B$3", taCount, 1, "1/8\"", 96,
+                {{daPoint, 10, 10},
+                 {daPoint, 20.5, 30.25},
+                 {daAnnotateStart, 50, 50},
+                 {daAnnotateEnd, 0, 0},
+                 {daNegPoint, 5, 5}});
+        e.setDrawingFileInfo("C:\\Plans\\B.pdf", 2, 300, 300, 5100, 6600);
+        AddCell("Sheet1!$C$4", taContLine, 2, "1:100", 100,
+                {{daMove, 0, 0}, {daLine, 300, 0}, {daArc2, 450, 150}, {daArc3, 600, 0}});
+        AddCell("Sheet2!$C$5", taSecLine, 3, "1\" = 10'", 120,
+                {{daMove, 0, 0}, {daLine, 93, 0}, {daMove, 0, 0}, {daLine, 0, 186}});
+        e.DrawingListOS().celllist()->setRoundingInfo(1, false);
+        for (const char* ref : kRefs) {
+            e.SetSRC(ref);
+            texts[ref] = e.compressDrawing();
+            quantities[ref] = Quantities(e);
+        }
+    }
+
+    // A second engine given the project's drawings the way the host stores them.
+    void LoadDrawings(TTarnAdvDrawListN& other)
+    {
+        other.DrawingListOS().SetPathData(e.PathData());
+        for (int i = 0; i < e.DrawingListOS().Count(); ++i)
+            other.DrawingListOS().LoadDrawingInfo_V3(e.DrawingListOS().getDrawingInfo(i));
+    }
+
+    static constexpr const char* kRefs[] = {"Sheet1!$B$2", "Sheet1!$B$3", "Sheet1!$C$4",
+                                            "Sheet2!$C$5"};
+    std::map<std::string, std::string> texts;
+    std::map<std::string, std::string> quantities;
+};
+
+TEST_F(ProjectTest, TextsHoldTheCellAndItsPointsLineByLine)
+{
+    const std::string& text = texts["Sheet1!$B$3"];
+    std::vector<std::string> lines = SplitLines(text);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "1,=1,1/8\",96,4,OS");
+    EXPECT_EQ(lines[1].substr(0, 5), "2,B3=");
+    EXPECT_EQ(EntryField(lines[1].substr(2), 27), "0");
+    EXPECT_EQ(lines[3], "3,2,20.500,30.250");
+    EXPECT_EQ(lines[6], "3,26,5,5");
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(SplitLines(texts["Sheet1!$C$4"])[0], "1,=2,1:100,100,4,OS");
+    EXPECT_EQ(EntryField(SplitLines(texts["Sheet1!$C$4"])[1].substr(2), 27), "1");
+    // The quantities the project measures, by hand: 4 in^2 * 64 - pi * 0.25 in^2 * 64; the
+    // counted and deduction points; 1 in * 2.54 + a half circle of 0.5 in * 2.54 (in metres,
+    // 1:100); sections of 93 and 186 px at 300 px/in and 10 ft per in, 3.1 and 6.2 ft,
+    // rounded to 3 and 6 ft.
+    EXPECT_EQ(quantities["Sheet1!$B$2"].substr(quantities["Sheet1!$B$2"].rfind(' ') + 1), "205.73");
+    EXPECT_EQ(quantities["Sheet1!$B$3"].substr(0, 2), "3 ");
+    EXPECT_EQ(quantities["Sheet1!$C$4"].substr(0, 9), "0 2.54 6.");
+    EXPECT_EQ(quantities["Sheet2!$C$5"].substr(0, 7), "0 9.00 ");
+}
+
+TEST_F(ProjectTest, AppendedTextsRebuildTheSameProject)
+{
+    TTarnAdvDrawListN other;
+    LoadDrawings(other);
+    other.ListCleared = true;
+    for (const char* ref : kRefs)
+        other.Append(texts[ref], TTarnCustomDrawList::CellPartOf(ref));
+    other.ListCleared = false;
+    EXPECT_EQ(other.DrawingData(), e.DrawingData());
+    EXPECT_EQ(other.PathData(), e.PathData());
+    EXPECT_EQ(other.DrawingListOS().getCellCount(0), 2);
+    EXPECT_EQ(other.DrawingListOS().getCellCount(1), 2);
+    for (const char* ref : kRefs) {
+        SCOPED_TRACE(ref);
+        other.SetSRC(ref);
+        EXPECT_EQ(other.compressDrawing(), texts[ref]);
+        EXPECT_EQ(Quantities(other), quantities[ref]);
+    }
+    // Appending a cell again replaces it: its points are not doubled.
+    other.Append(texts["Sheet1!$B$3"], "B3");
+    EXPECT_EQ(other.DrawingListOS().getCellCount(0), 2);
+    EXPECT_EQ(other.compressDrawing(), texts["Sheet1!$B$3"]);
+}
+
+TEST_F(ProjectTest, LoadingCellsAfterTheDrawingsKeepsTheDrawings)
+{
+    // The host clears the engine, loads the project's drawings, then each cell's text.
+    TTarnAdvDrawListN other;
+    other.OnMessageBox = e.OnMessageBox;
+    other.Clear();
+    LoadDrawings(other);
+    for (const char* ref : kRefs)
+        other.Load(texts[ref]);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(other.DrawingListOS().Count(), 2);
+    for (const char* ref : kRefs) {
+        SCOPED_TRACE(ref);
+        other.SetSRC(ref);
+        EXPECT_EQ(other.compressDrawing(), texts[ref]);
+        EXPECT_EQ(Quantities(other), quantities[ref]);
+    }
+}
+
+TEST_F(DataTextTest, WritingWithoutADrawingOrCells)
+{
+    EXPECT_EQ(e.compressDrawing(), "");
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    e.DrawingListOS().SetFactor(0.5);
+    // The factor keeps its "." whatever the locale.
+    ScopedFormatSettings comma({',', '.'});
+    e.SetDecimalSeparator(0);
+    std::vector<std::string> header = SplitLines(e.compressDrawing());
+    ASSERT_EQ(header.size(), 1u);
+    EXPECT_TRUE(header[0].starts_with("1,="));
+    EXPECT_TRUE(header[0].ends_with(",,0.5,4,OS"));
+    e.SetSRC("A1");
+    std::vector<std::string> lines = SplitLines(e.compressDrawing());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].substr(0, 5), "2,A1=");
+}
+
+TEST_F(DataTextTest, AppendFilesTheCellUnderTheGivenReference)
+{
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    const std::string text = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 0) + "\r\n3,2,1,1\r\n";
+    e.Append(text, "A1");
+    TTarnCustomCellList& cells = *e.DrawingListOS().celllist();
+    ASSERT_EQ(cells.Count(), 1);
+    EXPECT_EQ(cells.Name(0), "A1");
+    EXPECT_EQ(cells.pointlist()->Lines(), std::vector<std::string>{"2,1,1"});
+    // Again for the same cell: replaced, not doubled.
+    e.Append(text, "A1");
+    EXPECT_EQ(cells.Count(), 1);
+    EXPECT_EQ(cells.pointlist()->Count(), 1);
+    // While the host reloads the whole list, every text adds a line.
+    e.ListCleared = true;
+    e.Append(text, "A1");
+    EXPECT_EQ(cells.Count(), 2);
+    e.ListCleared = false;
+    // An empty text deletes the line named by the cell; an unknown cell changes nothing.
+    e.Append("", "Z9");
+    EXPECT_EQ(cells.Count(), 2);
+    e.Append("", "A1");
+    EXPECT_EQ(cells.Count(), 1);
+}
+
+TEST_F(DataTextTest, ShortLinesAndAKindZeroLine)
+{
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    const std::string text = "0,Hospital|Main St|4\r\n\r\n1,=1,,0,4,OS\r\nx\r\n\r\n2," +
+                             CellLine("B5", 0) + "\r\n3,2,1,1\r\n\r\nab\r\n3,2,2,2\r\n\n";
+    e.Append(text, "B5");
+    EXPECT_EQ(e.Job, "Hospital");
+    EXPECT_EQ(e.Location, "Main St");
+    EXPECT_EQ(e.Version, 4);
+    EXPECT_EQ(e.DrawingListOS().celllist()->pointlist()->Lines(),
+              (std::vector<std::string>{"2,1,1", "2,2,2"}));
+    // An older text whose first line starts with "Scale=" is not read at all.
+    e.Append("Scale=1/8\"\r\n1,=1,,0,4,OS\r\n2," + CellLine("B6", 0) + "\r\n", "B6");
+    EXPECT_EQ(e.DrawingListOS().celllist()->Count(), 1);
+}
+
+TEST_F(DataTextTest, OldTextsNameTheirDrawingByFileAndPage)
+{
+    // A version field that is not a number selects the old reading: cell info field 14 is
+    // the file name and what follows field 24 the page.
+    TTarnCellInfoOS ci(1);
+    ci.CellRef = "B7";
+    ci.TabletAction = taCount;
+    std::string cell = ci.MakeCellInfoString(4);
+    std::string head = cell.substr(0, cell.find('='));
+    std::string rest = cell.substr(cell.find('=') + 1);
+    std::vector<std::string> fields;
+    while (!rest.empty())
+        fields.push_back(NextCommaToken(rest));
+    std::string old = head + "=";
+    for (int f = 1; f <= 24; ++f)
+        old += (f == 14 ? "D:\\Old\\Site.tif" : fields[static_cast<size_t>(f - 1)]) + ",";
+    old += "3";
+    e.Append("1,=1,,0,x,OS\r\n2," + old + "\r\n3,2,5,5\r\n", "B7");
+    EXPECT_EQ(e.Version, 1);
+    ASSERT_EQ(e.DrawingListOS().Count(), 1);
+    EXPECT_EQ(e.DrawingListOS().getDrawingAndPath(0), "D:\\Old\\Site.tif");
+    EXPECT_EQ(e.DrawingListOS().getPage(0), 3);
+    EXPECT_EQ(e.DrawingListOS().getCellCount(0), 1);
+    EXPECT_EQ(e.DrawingListOS().celllist()->GetDrawingIndex(), 0);
+    // The same file and page again: the entry is found, not added.
+    e.Append("1,=1,,0,x,OS\r\n2," + old + "\r\n", "B8");
+    EXPECT_EQ(e.DrawingListOS().Count(), 1);
+    EXPECT_EQ(e.DrawingListOS().getCellCount(0), 2);
+}
+
+TEST_F(DataTextTest, MisplacedLinesStopTheReadingWithTheirPosition)
+{
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    const std::string cell = "2," + CellLine("B5", 0);
+    struct {
+        const char* name;
+        std::string text;
+        std::string message;
+        int cellsRead;
+    } cases[] = {
+        {"second kind 0 line", "0,J|L|4\r\n0,J|L|4\r\n",
+         "Invalid drawing format in cell C9 on line 2 of 2 - \"0,J|L|4\".", 0},
+        {"cell before a header", cell + "\r\n",
+         "Invalid drawing format in cell C9 on line 1 of 1 - \"" + cell + "\".", 0},
+        {"point after a short line", "1,=1,,0,4,OS\r\n" + cell + "\r\n\r\n3,2,1,1\r\n",
+         "Invalid drawing format in cell C9 on line 4 of 4 - \"3,2,1,1\".", 1},
+        {"point before a cell", "1,=1,,0,4,OS\r\n3,2,1,1\r\n",
+         "Invalid drawing format in cell C9 on line 2 of 2 - \"3,2,1,1\".", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.DrawingListOS().ClearCellLists();
+        try {
+            e.Append(c.text, "Sheet1!$C$9");
+            ADD_FAILURE() << "no exception";
+        } catch (const eDrawListException& x) {
+            EXPECT_EQ(x.Message(), c.message);
+        }
+        // What was read before the bad line stays.
+        EXPECT_EQ(e.DrawingListOS().getCellCount(0), c.cellsRead);
+    }
+    try {
+        e.Load("1,=1,,0,4,OS\r\nxyz\r\n");
+        ADD_FAILURE() << "no exception";
+    } catch (const eDrawListException& x) {
+        EXPECT_EQ(x.Message(), "Invalid drawing format in cell  on line 2 of 2 - \"xyz\".");
+    }
+}
+
+TEST_F(DataTextTest, AMissingDrawingIsReportedOnceUntilTheEngineIsEmptied)
+{
+    const std::string text = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 0) + "\r\n3,2,1,1\r\n";
+    e.Append(text, "B5");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Caption, "Missing Information");
+    EXPECT_EQ(boxes[0].Text, "The default cell containing drawing information appears to be "
+                             "missing. Sirvella is unable to correctly process takeoff cell B5.");
+    EXPECT_EQ(boxes[0].Type, mtError);
+    e.Append(text, "B5");
+    EXPECT_EQ(boxes.size(), 1u);
+    e.Empty();
+    e.Append(text, "B5");
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(e.DrawingListOS().Count(), 0);
+}
+
+TEST_F(DataTextTest, ACellOfAnUnknownDrawingIsNotFiledUnderTheCurrentOne)
+{
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    e.SetSRC("A1");
+    const std::string text = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 3) + "\r\n3,2,1,1\r\n";
+    e.Append(text, "B5");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Caption, "Missing Information");
+    EXPECT_EQ(e.DrawingListOS().getCellCount(0), 1);
+    EXPECT_EQ(e.DrawingListOS().celllist()->CellRef(), "A1");
+}
+
+} // namespace
