@@ -457,6 +457,17 @@ TEST_F(SettingsTest, ApplySettingsTakesTheLookOfTheCellsStyle)
     EXPECT_EQ(e.LineColor(), clBlue);
 }
 
+TEST_F(SettingsTest, StylesWithoutAStyleSetKeepTheCellsLook)
+{
+    e.UseStyles = true;
+    TTarnCellListOS& cells = Cell("A1", taArea);
+    cells.SetLineColor(clFuchsia);
+    EXPECT_EQ(e.ChangeStyle(4), 3);
+    e.ApplySettings();
+    EXPECT_EQ(cells.LineColor(), clFuchsia);
+    EXPECT_EQ(e.LineColor(), clFuchsia);
+}
+
 TEST_F(SettingsTest, TheStyleSetterRaisesTheEditNoticeOnAChangeOnly)
 {
     TTarnCellListOS& cells = Cell("A1", taArea);
