@@ -175,8 +175,9 @@ void TPDFParser::Emit(TTarnPDFEntityType kind)
         return;
     TTarnPDFEntity& e = NewEntity(kind);
     e.FFillMode = gs_.FillMode;
-    e.fPath = std::move(Picasso->FPath);
-    Picasso->FPath = TTarnObjPointArray();
+    // An exact-size copy: the canvas keeps its buffer for the next path.
+    e.fPath = Picasso->FPath;
+    Picasso->FPath.clear();
 }
 
 void TPDFParser::Dispatch(std::string_view op)

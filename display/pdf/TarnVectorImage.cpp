@@ -8,7 +8,6 @@
 #include "platform/raster/RasterColor.h"
 
 #include <QIODevice>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -253,22 +252,6 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
         fTile = {fPDFDocument, fPendingPage, scaled, clip, fVisibilityGeneration, pixels};
     }
     ACanvas.drawImage(visible.topLeft(), fTile.Pixels);
-}
-
-void TTarnVectorImage::paintEvent(QPaintEvent* /*event*/)
-{
-    const int bw = BitmapWidth(), bh = BitmapHeight();
-    const int cw = width(), ch = height();
-    if (bw <= 0 || bh <= 0 || cw <= 0 || ch <= 0)
-        return;
-    TRect dest{0, 0, cw, ch};
-    if (static_cast<double>(bh) / ch > static_cast<double>(bw) / cw)
-        dest.Right = dest.Left + static_cast<int>(Trunc(static_cast<double>(bw) * ch / bh));
-    else
-        dest.Bottom = dest.Top + static_cast<int>(Trunc(static_cast<double>(bh) * cw / bw));
-    QPainter painter(this);
-    painter.setClipRect(rect());
-    PaintCanvas(painter, TRect{0, 0, bw - 1, bh - 1}, dest, TRect{0, 0, cw, ch});
 }
 
 int TTarnVectorImage::Page() const

@@ -12,10 +12,6 @@
 // paint through PaintCanvas or RenderPageRect, which render just the part shown at the zoom
 // shown.
 //
-// The raster page source's pixel readers are not virtual: code that holds this image as a
-// TTarnLEADImage and reads BitmapHdl, DrawingBitmap or the resolution must call
-// EnsurePageBitmap first; the readers declared here do it themselves.
-//
 // Threads: user-interface thread only; the library and its entity store are shared by every
 // page source of the control.
 
@@ -109,33 +105,33 @@ public:
     // The page bitmap's size, also before its pixels are rendered.
     int BitmapWidth() const override;
     int BitmapHeight() const override;
-    int BitmapXRes() const;
-    int BitmapYRes() const;
+    int BitmapXRes() const override;
+    int BitmapYRes() const override;
 
     // Renders the whole page into the drawing and raster bitmaps (8 bits per pixel, at the
     // render resolution) unless they hold it already; false with pdfRenderFailed recorded.
     bool EnsurePageBitmap();
+    // Whether the whole-page pixels exist (false while they are still to be rendered).
+    bool PageBitmapRendered() const { return !fPagePending; }
     // The page pixels of ASrcRect (Right and Bottom exclusive) scaled to ADestSize, rendered
     // from the PDF at that zoom; white outside the page. Null on failure.
     QImage RenderPageRect(const TRect& ASrcRect, QSize ADestSize);
     // Paints ASrcRect of the page onto ADestRect like the raster source, rendering only the
     // part inside the painter's clip at the zoom shown.
     void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
-                     const TRect& AClientRect);
+                     const TRect& AClientRect) override;
 
     // Readers of the whole-page pixels: the page is rendered first.
-    TRasterBitmap& BitmapHdl();
-    TRasterBitmap& DrawingBitmap();
+    using TTarnLEADImage::BitmapHdl;
+    using TTarnLEADImage::DrawingBitmap;
+    TRasterBitmap& BitmapHdl() override;
+    TRasterBitmap& DrawingBitmap() override;
     bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
-              int iFlags);
-    std::optional<TRasterBitmap> Bitmap();
+              int iFlags) override;
+    std::optional<TRasterBitmap> Bitmap() override;
     bool PaintDC(QPainter& hDevContext, const TRect& ASrcRect, const TRect& ADestRect,
-                 const TRect& AClipRect);
-    bool Copy(int iFlags);
-
-protected:
-    // The control's own paint (a preview) renders the page like PaintCanvas.
-    void paintEvent(QPaintEvent* event) override;
+                 const TRect& AClipRect) override;
+    bool Copy(int iFlags) override;
 
 private:
     // Selects the document in the library; false after the message event.

@@ -8,7 +8,6 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QPainter>
 #include <QPdfDocumentRenderOptions>
 
 namespace tarn {
@@ -57,6 +56,33 @@ QByteArray RenderBytesFor(TPdfDocumentEntry& doc)
     else
         props.removeKey("/D");
     return bytes;
+}
+
+// The renderer leaves unpainted pixels transparent; the page is white paper. Blending row by
+// row is many times faster than a painter on pages of tens of millions of pixels.
+QImage OnWhitePaper(const QImage& rendered)
+{
+    QImage source = rendered.format() == QImage::Format_ARGB32
+                        ? rendered
+                        : rendered.convertToFormat(QImage::Format_ARGB32);
+    QImage paper(source.size(), QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(paper.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
+            const QRgb p = in[x];
+            const unsigned a = qAlpha(p);
+            if (a == 255) {
+                out[x] = p;
+            } else {
+                const unsigned white = 255 * (255 - a);
+                out[x] = qRgb(static_cast<int>((qRed(p) * a + white + 127) / 255),
+                              static_cast<int>((qGreen(p) * a + white + 127) / 255),
+                              static_cast<int>((qBlue(p) * a + white + 127) / 255));
+            }
+        }
+    }
+    return paper;
 }
 
 bool PrepareRenderer(TPdfDocumentEntry& doc, std::string& error)
@@ -147,12 +173,7 @@ int TPdfLibrary::RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& 
         lastRenderError_ = "The renderer failed to draw the page";
         return 0;
     }
-    // The renderer leaves unpainted pixels transparent; the page is white paper.
-    result = QImage(rendered.size(), QImage::Format_RGB32);
-    result.fill(Qt::white);
-    QPainter painter(&result);
-    painter.drawImage(0, 0, rendered);
-    painter.end();
+    result = OnWhitePaper(rendered);
     return 1;
 }
 

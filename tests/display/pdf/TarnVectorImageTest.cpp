@@ -226,7 +226,22 @@ TEST_F(TarnVectorImageTest, PaintCanvasAndRectsRenderWhatIsShown)
     EXPECT_EQ(device.pixel(25, 25), view.pixel(25, 25));
     EXPECT_EQ(device.pixel(15, 15), view.pixel(15, 15));
     // The whole-page bitmap was not needed for that.
-    EXPECT_FALSE(static_cast<TTarnLEADImage&>(image).BitmapHdl().Allocated());
+    EXPECT_FALSE(image.PageBitmapRendered());
+    // Readers of the whole page through the raster source render it first.
+    TTarnLEADImage& source = image;
+    EXPECT_TRUE(source.BitmapHdl().Allocated());
+    EXPECT_TRUE(image.PageBitmapRendered());
+}
+
+TEST_F(TarnVectorImageTest, PreviewPaintsThePageScaledIntoTheControl)
+{
+    Open(TwoLayerDoc(), 72);
+    image.resize(306, 396); // half the page
+    QImage shot = image.grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(306, 396));
+    EXPECT_LT(qGray(shot.pixel(17, 373)), 64);  // inside Walls: page (34, 746)
+    EXPECT_GT(qGray(shot.pixel(40, 373)), 192); // between the rectangles: page (80, 746)
+    EXPECT_FALSE(image.PageBitmapRendered());
 }
 
 TEST_F(TarnVectorImageTest, DocumentWithoutLayersIsRefusedUnlessInUse)
