@@ -50,12 +50,6 @@ void TTarnAdvDrawListOS::SetZoom(double value)
     fDrawingListOS->SetZoom(value);
 }
 
-void TTarnAdvDrawListOS::SetZoomOrigin(const TPoint& value)
-{
-    fZoomOrigin = value;
-    fDrawingListOS->SetZoomOrigin(value);
-}
-
 void TTarnAdvDrawListOS::SetOrgX(double value)
 {
     lOrgX = value;
@@ -154,7 +148,6 @@ void TTarnAdvDrawListOS::ApplySettings()
         const TPenStyle lineStyle = cell.LineStyle;
         const TVeskPointStyle pointStyle = cell.PointStyle;
         fZoom = cell.Zoom;
-        fZoomOrigin = cell.ZoomOrigin;
 
         SetUnits(units);
         SetScale(scale);

@@ -77,7 +77,7 @@ public:
     double Zoom() const { return fDrawingListOS->Zoom(); }
     void SetZoom(double value);
     TPoint ZoomOrigin() const { return fDrawingListOS->ZoomOrigin(); }
-    void SetZoomOrigin(const TPoint& value);
+    void SetZoomOrigin(const TPoint& value) { fDrawingListOS->SetZoomOrigin(value); }
     // Origin of the drawing on the paint box; the setter rounds it into the entry's origin.
     double OrgX() const { return lOrgX; }
     void SetOrgX(double value);
@@ -219,7 +219,6 @@ private:
     std::string fDrawingFileName;
     int fPage = 0;
     int fPath = 0;
-    TPoint fZoomOrigin;
     bool fDefaultCellMessage = false;
     double fDisplayDrawScale = 1;
 };

@@ -391,17 +391,15 @@ protected:
     {
     }
 
-    // Screen state the drawing works with.
+    // Screen state the takeoff drawing works with: origin of the drawing on the linked
+    // control, control pixels per drawing pixel (1 again for every new cell), the zoom in per
+    // cent last set through Zoom or ApplySettings, and the kind of the drawing.
     double lOrgX = 0;
     double lOrgY = 0;
-    // Control pixels per drawing pixel.
     double fDrawScale = 1;
-    // Zoom in per cent.
     double fZoom = 0;
-    bool fRotate = false;
     bool fIsCAD = false;
     bool fIsPDF = false;
-    int FPointNumber = 0;
 
 private:
     // A selected line's primitive range (first and last line).
