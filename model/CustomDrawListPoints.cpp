@@ -167,10 +167,12 @@ void TTarnCustomDrawList::DeleteSelectedPoint()
 void TTarnCustomDrawList::DeletePoint(double X, double Y)
 {
     TestPoint(X, Y);
+    TTarnPointList* points = CurrentList();
+    if (!points)
+        return;
     if (fSelectedPoint != -1)
         DeleteSelectedPoint();
-    if (TTarnPointList* points = CurrentList())
-        fLastDrawAction = points->Count() > 0 ? points->ActionAt(points->Count() - 1) : daNone;
+    fLastDrawAction = points->Count() > 0 ? points->ActionAt(points->Count() - 1) : daNone;
     fSelectedPoint = -1;
     SetShowPoints(false);
     if (OnChangeLastPoint)
