@@ -190,7 +190,11 @@ double TTarnCustomDrawList::RoundLength(double x) const
     double v = x * steps;
     if (!std::isfinite(v) || std::fabs(v) > 9e18)
         return x;
-    double n = RoundUp() ? std::ceil(v) : static_cast<double>(Round(v));
+    double n = static_cast<double>(Round(v));
+    // Rounding up keeps a length that lies on a step, also when its binary product lands a
+    // hair above the step (0.07 m in 1 cm steps is 7.000000000000001 steps).
+    if (RoundUp() && std::fabs(v - n) > 1e-9 * std::max(1.0, std::fabs(v)))
+        n = std::ceil(v);
     return n / steps;
 }
 

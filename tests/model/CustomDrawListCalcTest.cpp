@@ -236,6 +236,9 @@ TEST_F(CalcTest, RoundLengthByUnitsCodeAndRoundUp)
         {2, 2, false, 1.3, 1.5},       // 50 cm
         {2, 3, false, 0.34, 0.3},      // 10 cm: 3.4 -> 3
         {2, 3, true, 0.31, 0.4},       // 3.1 -> 4
+        {2, 4, true, 0.07, 0.07},      // 0.07 * 100 is a hair above 7 in binary: stays
+        {2, 4, true, 0.55, 0.55},      // 0.55 * 100 likewise
+        {2, 4, true, 0.0700001, 0.08}, // truly above the step: up
         {2, 4, false, 12.3456, 12.35}, // 1 cm: 1234.56 -> 1235
         {2, 4, true, 12.3411, 12.35},  // 1234.11 -> 1235
         {2, 5, false, 1.2345, 1.2345}, // no such metric code
