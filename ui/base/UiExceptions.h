@@ -29,4 +29,23 @@ public:
     using Exception::Exception;
 };
 
+// A file that cannot be opened for reading ("Cannot open file "x". No such file or directory").
+class EFOpenError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file that cannot be created ("Cannot create file "x". Permission denied").
+class EFCreateError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A text that is not a whole number where one is required ("'abc' is not a valid integer
+// value").
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 } // namespace tarn

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tarn {
@@ -385,6 +386,31 @@ TEST(FormStylerTest, NewStyleReachesEveryStyledControl)
     styler.SetStyle(tsOffice2016White);
     EXPECT_EQ(clStyleLabelGrey66, label->FontColor());
     EXPECT_EQ(1, changes);
+}
+
+} // namespace
+} // namespace tarn
+
+namespace tarn {
+namespace {
+
+TEST(AdvLabelTest, ClickAndAutoSizeAsTheLayerPanelUsesThem)
+{
+    QWidget panel;
+    auto* label = new TTarnAdvLabel(&panel);
+    label->SetAutoSize(true);
+    label->SetCaption("Layers");
+    const int shortWidth = label->width();
+    label->SetCaption("This drawing has no usable layers");
+    EXPECT_GT(label->width(), shortWidth);
+    int clicks = 0;
+    label->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(static_cast<TObject*>(label), sender);
+        ++clicks;
+    };
+    QTest::mouseClick(label, Qt::LeftButton);
+    QTest::mouseClick(label, Qt::RightButton);
+    EXPECT_EQ(1, clicks);
 }
 
 } // namespace

@@ -1,0 +1,456 @@
+#include "ui/base/AdvStyleSet.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
+#include "platform/folders/SpecialFolders.h"
+#include "ui/base/ComboBoxEx.h"
+#include "ui/base/StyleNode.h"
+#include "ui/base/TarnAdvTreeCombo.h"
+#include "ui/base/UiExceptions.h"
+#include "ui/base/dlgAdvBaseNP.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMenu>
+#include <filesystem>
+
+namespace tarn {
+
+namespace {
+
+constexpr const char* kStyleMenuItemProperty = "tarnStyleSetItem";
+
+int StyleFieldInt(const std::string& line, int field, int def)
+{
+    return StrToIntDef(StyleField(line, field), def);
+}
+
+// Ordinals outside the enumerations read as their first value.
+TVeskPointStyle ToPointStyle(int value)
+{
+    return value >= veskpsCross && value <= veskpsCustom ? static_cast<TVeskPointStyle>(value)
+                                                         : veskpsCross;
+}
+
+TPenStyle ToPenStyle(int value)
+{
+    return value >= psSolid && value <= psAlternate ? static_cast<TPenStyle>(value) : psSolid;
+}
+
+int StrictStyleInt(const std::string& text)
+{
+    int value = 0;
+    if (!TryStrToInt(text, value))
+        throw EConvertError("'" + text + "' is not a valid integer value");
+    return value;
+}
+
+// "[Walls]" -> "Walls"; a name of one character gives "".
+std::string WithoutFirstAndLast(const std::string& name)
+{
+    return name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();
+}
+
+} // namespace
+
+TTarnAdvStyleSet::TTarnAdvStyleSet(QWidget* owner) : TTarnAdvBasePanelDlgNP(owner)
+{
+    Caption = "Style Sets";
+}
+
+TTarnAdvStyleSet::~TTarnAdvStyleSet()
+{
+    list_.Clear();
+}
+
+int TTarnAdvStyleSet::LineIndex(int position) const
+{
+    const std::string& line = list_.Lines[static_cast<size_t>(position)];
+    return StyleFieldInt(line, IsStyleLine(line) ? 5 : 0, position);
+}
+
+void TTarnAdvStyleSet::LoadSelected(int position)
+{
+    if (position < 0 || position >= list_.Count())
+        return;
+    const std::string& line = list_.Lines[static_cast<size_t>(position)];
+    styleName_ = StyleNamePart(line);
+    lineColor_ = StyleFieldInt(line, 0, 0);
+    pointStyle_ = ToPointStyle(StyleFieldInt(line, 1, 0));
+    lineStyle_ = ToPenStyle(StyleFieldInt(line, 2, 0));
+    lineWidth_ = StyleFieldInt(line, 3, 1);
+    fillStyle_ = StyleFieldInt(line, 4, 4);
+    styleIndex_ = StyleFieldInt(line, 5, position);
+    pointText_ = StyleField(line, 7);
+}
+
+void TTarnAdvStyleSet::LoadDefault(int position)
+{
+    if (position < 0 || position >= list_.Count())
+        return;
+    const std::string& line = list_.Lines[static_cast<size_t>(position)];
+    defaultLineColor_ = StyleFieldInt(line, 0, 0);
+    defaultPointStyle_ = ToPointStyle(StyleFieldInt(line, 1, 0));
+    defaultLineStyle_ = ToPenStyle(StyleFieldInt(line, 2, 0));
+    defaultLineWidth_ = StyleFieldInt(line, 3, 1);
+    defaultFillStyle_ = StyleFieldInt(line, 4, 4);
+    defaultPointText_ = StyleField(line, 7);
+}
+
+void TTarnAdvStyleSet::SetStyleIndex(int index)
+{
+    if (index < 0)
+        return;
+    selectedLine_ = DefaultStyleIndex;
+    for (int i = 0; i < list_.Count(); ++i)
+        if (LineIndex(i) == index) {
+            selectedLine_ = i;
+            break;
+        }
+    LoadSelected(selectedLine_);
+}
+
+bool TTarnAdvStyleSet::LoadStyleSets()
+{
+    list_.Clear();
+    std::error_code ec;
+    if (StyleFile.empty() || !std::filesystem::exists(StyleFile, ec)) {
+        list_.Add("[Default]=0");
+        list_.Add("  Default=0,0,0,1,2,1");
+        return true;
+    }
+    list_.LoadFromFile(StyleFile);
+    Normalise();
+    return true;
+}
+
+// Drops lines that are neither headers nor styles, then gives every style from the third
+// line on whose index reads 0 a new number above the highest index of those lines.
+void TTarnAdvStyleSet::Normalise()
+{
+    std::erase_if(list_.Lines,
+                  [](const std::string& line) { return !IsStyleLine(line) && !IsSetHeader(line); });
+    if (list_.Count() < 3)
+        return;
+    int highest = 0;
+    for (int i = 2; i < list_.Count(); ++i)
+        if (IsStyleLine(list_.Lines[static_cast<size_t>(i)]))
+            highest = std::max(highest, StyleFieldInt(list_.Lines[static_cast<size_t>(i)], 5, i));
+    for (int i = 2; i < list_.Count(); ++i) {
+        std::string& line = list_.Lines[static_cast<size_t>(i)];
+        if (!IsStyleLine(line))
+            continue;
+        std::string source = StyleValuePart(line);
+        std::string fields;
+        for (int f = 0; f < 5; ++f)
+            fields += NextCommaToken(source) + ",";
+        int index = StrToIntDef(NextCommaToken(source), i);
+        if (index == 0)
+            index = ++highest;
+        line = StyleNamePart(line) + "=" + fields + IntToStr(index) + "," + source;
+    }
+}
+
+void TTarnAdvStyleSet::Report(const std::string& caption, const std::string& text, TMsgDlgType type)
+{
+    if (!OnMessage)
+        return;
+    int result = 0;
+    OnMessage(caption, text, type, TMsgDlgButtons{mbOK}, 0, mbOK, result, this);
+}
+
+void TTarnAdvStyleSet::SaveStyleSets()
+{
+    if (StyleFile.empty())
+        return; // nothing to write to; the edits stay in memory
+    if (ShareStyles && !AllowWriting) {
+        LoadStyleSets();
+        return;
+    }
+    try {
+        list_.SaveToFile(StyleFile);
+    } catch (const std::exception& e) {
+        if (!OnMessage)
+            throw;
+        Report("Save Style Sets", e.what(), mtError);
+    }
+}
+
+void TTarnAdvStyleSet::InitDialog()
+{
+    if (editor_ != nullptr) {
+        editor_->SetSetList(&list_);
+        editor_->SetStyleImages(StyleImages);
+        editor_->SetTreeImages(Images);
+        editor_->SetSelectColorDialog(SelectColorDialog);
+        editor_->Initialize();
+        editor_->SetStyleIndex(styleIndex_);
+    }
+    TTarnAdvBasePanelDlgNP::InitDialog();
+}
+
+bool TTarnAdvStyleSet::Execute()
+{
+    if (!EditorFactory)
+        return TTarnAdvBasePanelDlgNP::Execute();
+    IStyleSetEditor* editor = EditorFactory(Owner());
+    if (editor == nullptr)
+        return false;
+    editor_ = editor;
+    editor->SetOnBackup([this](TObject*) { Backup(); });
+    editor->SetOnRestore([this](TObject*) { Restore(); });
+    bool ok = false;
+    try {
+        ok = RunForm(editor->EditorForm(), [this, editor] {
+            SetStyleIndex(editor->StyleIndex());
+            if (editor->StylesChanged())
+                SaveStyleSets();
+        });
+    } catch (...) {
+        editor_ = nullptr;
+        throw;
+    }
+    editor_ = nullptr;
+    return ok;
+}
+
+void TTarnAdvStyleSet::CreateMenu(QMenu* menu)
+{
+    if (menu == nullptr)
+        return;
+    // The menu's last command comes back at its end, unless it is this component's own
+    // change-styles entry, which is added anew below.
+    QAction* remembered = nullptr;
+    const QList<QAction*> old = menu->actions();
+    if (old.size() >= 2) {
+        QAction* last = old.back();
+        const bool ownEntry =
+            last == ChangeStylesAction.data() || last->property(kStyleMenuItemProperty).toBool();
+        if (!ownEntry && !last->isSeparator())
+            remembered = last;
+    }
+    for (QAction* a : old) {
+        menu->removeAction(a);
+        if (a == remembered || a == ChangeStylesAction.data())
+            continue;
+        if (QMenu* sub = a->menu(); sub != nullptr && sub->parent() == menu)
+            sub->deleteLater();
+        else if (a->parent() == menu)
+            a->deleteLater();
+    }
+
+    QMenu* target = menu;
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::string& line = list_.Lines[static_cast<size_t>(i)];
+        const std::string name = StyleNamePart(line);
+        if (!IsStyleLine(line)) {
+            const std::string setName = WithoutFirstAndLast(name);
+            if (i == 0 || setName == "Default") {
+                target = menu;
+                continue;
+            }
+            auto* sub = new QMenu(QString::fromStdString(setName), menu);
+            sub->menuAction()->setData(StyleFieldInt(line, 0, i));
+            sub->menuAction()->setProperty("imageIndex", 0);
+            menu->addMenu(sub);
+            target = sub;
+            continue;
+        }
+        const std::string styleName = name.substr(2);
+        const int tag = StyleFieldInt(line, 5, i);
+        auto* item = new QAction(QString::fromStdString(styleName), target);
+        item->setData(tag);
+        item->setProperty("imageIndex", 1);
+        QObject::connect(item, &QAction::triggered, item, [this, tag] {
+            SetStyleIndex(tag);
+            if (OnStyleMenuClick)
+                OnStyleMenuClick(tag, this);
+        });
+        target->addAction(item);
+        if (styleName == "Default" && target == menu) {
+            DefaultStyleIndex = i;
+            selectedLine_ = i;
+        }
+    }
+    menu->addSeparator();
+    if (!ChangeStylesAction.isNull()) {
+        menu->addAction(ChangeStylesAction.data());
+    } else {
+        auto* empty = new QAction(menu);
+        empty->setProperty(kStyleMenuItemProperty, true);
+        menu->addAction(empty);
+    }
+    if (remembered != nullptr) {
+        menu->addSeparator();
+        menu->addAction(remembered);
+    }
+    LoadDefault(DefaultStyleIndex);
+    LoadSelected(selectedLine_);
+}
+
+void TTarnAdvStyleSet::CreatePalette(IStylePalette& palette)
+{
+    palette.Clear();
+    if (list_.Count() == 0)
+        return;
+    int longestPlain = 0;
+    QString longestWithBlank;
+    for (const std::string& line : list_.Lines) {
+        if (!IsStyleLine(line))
+            continue;
+        const QString name = QString::fromStdString(Trim(StyleNamePart(line)));
+        if (!name.contains(' '))
+            longestPlain = std::max(longestPlain, static_cast<int>(name.size()));
+        else if (name.size() > longestWithBlank.size())
+            longestWithBlank = name;
+    }
+    int longestPart = 0;
+    if (!longestWithBlank.isEmpty()) {
+        const int length = static_cast<int>(longestWithBlank.size());
+        // 1-based position of the last blank in the first half, else of the first blank.
+        int split = static_cast<int>(longestWithBlank.lastIndexOf(' ', length / 2 - 1)) + 1;
+        if (split == 0)
+            split = static_cast<int>(longestWithBlank.indexOf(' ')) + 1;
+        longestPart = std::max(split, length - split);
+    }
+    const QFont font = Owner() != nullptr ? Owner()->font() : QApplication::font();
+    const int width =
+        std::max(longestPlain, longestPart) * QFontMetrics(font).horizontalAdvance('H');
+    stylePaletteWidth_ = width + 68;
+    palette.SetPaletteWidth(stylePaletteWidth_);
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::string& line = list_.Lines[static_cast<size_t>(i)];
+        if (!IsStyleLine(line)) {
+            palette.CompleteGroup();
+            palette.AddGroup(StyleNamePart(line));
+            continue;
+        }
+        std::string source = StyleValuePart(line);
+        TTarnStyleInfo info;
+        info.LineColor = StrictStyleInt(NextCommaToken(source));
+        info.PointStyle = ToPointStyle(StrictStyleInt(NextCommaToken(source)));
+        info.LineStyle = ToPenStyle(StrictStyleInt(NextCommaToken(source)));
+        info.LineWidth = StrictStyleInt(NextCommaToken(source));
+        info.FillStyle = StrictStyleInt(NextCommaToken(source));
+        info.StyleIndex = StrToIntDef(NextCommaToken(source), i);
+        NextCommaToken(source);
+        info.PointText = NextCommaToken(source);
+        palette.AddStyle(StyleNamePart(line), info);
+    }
+    palette.CompleteGroups();
+}
+
+void TTarnAdvStyleSet::CreateList(std::vector<std::pair<std::string, int>>& list) const
+{
+    list.clear();
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::string& line = list_.Lines[static_cast<size_t>(i)];
+        const std::string name = StyleNamePart(line);
+        list.emplace_back(IsStyleLine(line) ? name.substr(2) : WithoutFirstAndLast(name),
+                          LineIndex(i));
+    }
+}
+
+void TTarnAdvStyleSet::CreateListEx(TComboBoxEx& combo) const
+{
+    combo.clear();
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::string& line = list_.Lines[static_cast<size_t>(i)];
+        const std::string name = StyleNamePart(line);
+        if (IsStyleLine(line))
+            combo.AddItem(QString::fromStdString(name.substr(2)), 1, 1, LineIndex(i));
+        else
+            combo.AddItem(QString::fromStdString(WithoutFirstAndLast(name)), 0, 0, std::nullopt);
+    }
+}
+
+void TTarnAdvStyleSet::CreateListTree(TTarnAdvTreeCombo& tree) const
+{
+    tree.ClearNodes();
+    auto* root = new TStyleNode("Style Sets");
+    root->IsGroup = true;
+    tree.AddNode(nullptr, root);
+    QStandardItem* group = root;
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::string& line = list_.Lines[static_cast<size_t>(i)];
+        const std::string name = StyleNamePart(line);
+        if (!IsStyleLine(line)) {
+            auto* node = new TStyleNode(QString::fromStdString(WithoutFirstAndLast(name)));
+            node->IsGroup = true;
+            node->StyleIndex = StyleFieldInt(line, 0, i);
+            node->ImageIndex = 0;
+            node->SelectedIndex = 0;
+            group = tree.AddNode(root, node);
+            continue;
+        }
+        auto* node = new TStyleNode(QString::fromStdString(Utf16Left(name.substr(2), 255)));
+        node->LineColor = StyleFieldInt(line, 0, 0);
+        node->PointStyle = ToPointStyle(StyleFieldInt(line, 1, 0));
+        node->LineStyle = ToPenStyle(StyleFieldInt(line, 2, 0));
+        node->LineWidth = StyleFieldInt(line, 3, 1);
+        node->FillStyle = StyleFieldInt(line, 4, 4);
+        node->StyleIndex = StyleFieldInt(line, 5, i);
+        node->PointText = StyleField(line, 7);
+        node->ImageIndex = 1;
+        node->SelectedIndex = 1;
+        tree.AddNode(group, node);
+    }
+    tree.ExpandAll();
+}
+
+std::string TTarnAdvStyleSet::GetPointText(int styleIndex) const
+{
+    for (int i = 0; i < list_.Count(); ++i)
+        if (LineIndex(i) == styleIndex)
+            return StyleField(list_.Lines[static_cast<size_t>(i)], 7);
+    return {};
+}
+
+int TTarnAdvStyleSet::MaxIndex() const
+{
+    int highest = 0;
+    for (int i = 0; i < list_.Count(); ++i)
+        highest = std::max(highest, LineIndex(i));
+    return highest;
+}
+
+std::string TTarnAdvStyleSet::BackupFileName()
+{
+    return SpecialFolderPath(sfLocalAppData) + "/Quorvan/Sirvella XL/StyleSets.ini";
+}
+
+void TTarnAdvStyleSet::Backup()
+{
+    const std::string file = BackupFileName();
+    try {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+        list_.SaveToFile(file);
+    } catch (const std::exception& e) {
+        if (!OnMessage)
+            throw;
+        Report("Backup Style Sets", e.what(), mtError);
+        return;
+    }
+    Report("Backup Style Sets", "Styles are backed up in " + file + ".", mtInformation);
+}
+
+void TTarnAdvStyleSet::Restore()
+{
+    const std::string file = BackupFileName();
+    try {
+        if (!list_.FileOps.Exists(file)) {
+            Report("Restore Styles", "Backup file " + file + " does not exist.", mtInformation);
+            return;
+        }
+        list_.RestoreFromFile(StyleFile, file);
+    } catch (const std::exception& e) {
+        if (!OnMessage)
+            throw;
+        Report("Restore Styles", e.what(), mtError);
+        return;
+    }
+    Report("Restore Styles", "Styles have been restored from " + file + ".", mtInformation);
+}
+
+} // namespace tarn

@@ -1,0 +1,138 @@
+#pragma once
+// TTarnAdvStyleSet: the takeoff style sets of the style-set file (see StyleStringList.h for
+// its lines). It loads and normalises the file, selects styles by index (the one numbering
+// shared by sets and styles), builds the style menu, lists, tree and palette of the takeoff
+// window, runs the style-set editor and saves the file safely. The takeoff window, its engine
+// and the print preview share one instance.
+
+#include "model/TarnBaseConst.h"
+#include "platform/core/PenStyle.h"
+#include "ui/base/StyleSetHooks.h"
+#include "ui/base/StyleStringList.h"
+#include "ui/base/TarnAdvBasePanelDlgNP.h"
+
+#include <QAction>
+#include <QPointer>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QMenu;
+
+namespace tarn {
+
+class TComboBoxEx;
+class TTarnAdvTreeCombo;
+
+using TStyleMenuClick = std::function<void(int StyleIndex, TObject* Sender)>;
+// Makes the style-set editor dialog (owned by the caller of the factory's result).
+using TStyleSetEditorFactory = std::function<IStyleSetEditor*(QWidget* owner)>;
+
+class TTarnAdvStyleSet : public TTarnAdvBasePanelDlgNP {
+public:
+    explicit TTarnAdvStyleSet(QWidget* owner = nullptr);
+    ~TTarnAdvStyleSet() override;
+
+    TStyleStringList& SetList() { return list_; }
+    const TStyleStringList& SetList() const { return list_; }
+    std::string StyleFile;
+
+    // The selected style.
+    const std::string& StyleName() const { return styleName_; }
+    TColor LineColor() const { return lineColor_; }
+    TVeskPointStyle PointStyle() const { return pointStyle_; }
+    TPenStyle LineStyle() const { return lineStyle_; }
+    int LineWidth() const { return lineWidth_; }
+    int FillStyle() const { return fillStyle_; }
+    const std::string& PointText() const { return pointText_; }
+    int StyleIndex() const { return styleIndex_; }
+    // Selects the first line with that index, or the default line when none has it; a
+    // negative index selects nothing.
+    void SetStyleIndex(int index);
+    int SelectedLine() const { return selectedLine_; }
+
+    // The default style; DefaultStyleIndex is its line's list position (1 at first).
+    TColor DefaultLineColor() const { return defaultLineColor_; }
+    TVeskPointStyle DefaultPointStyle() const { return defaultPointStyle_; }
+    TPenStyle DefaultLineStyle() const { return defaultLineStyle_; }
+    int DefaultLineWidth() const { return defaultLineWidth_; }
+    int DefaultFillStyle() const { return defaultFillStyle_; }
+    const std::string& DefaultPointText() const { return defaultPointText_; }
+    int DefaultStyleIndex = 1;
+
+    bool ShareStyles = false;
+    bool AllowWriting = false;
+    int StylePaletteWidth() const { return stylePaletteWidth_; }
+
+    // References, not owned.
+    TImageList* Images = nullptr;
+    TImageList* StyleImages = nullptr;
+    TSelectColorDlg* SelectColorDialog = nullptr;
+    QPointer<QAction> ChangeStylesAction;
+
+    TStyleMenuClick OnStyleMenuClick;
+    TTarnMessageDialogEvent OnMessage;
+    // Makes the editor dialog for Execute; without one, Execute shows nothing and is false.
+    TStyleSetEditorFactory EditorFactory;
+
+    // Clears the list, loads StyleFile (or the built-in content when there is none) and
+    // normalises it. Raises EFOpenError for a file that cannot be read.
+    bool LoadStyleSets();
+    // Saves by the safe save, or, when this user may not write shared styles (or no file is
+    // set), reloads the list from the file.
+    void SaveStyleSets();
+    // Runs the style-set editor; true on OK.
+    bool Execute() override;
+
+    void CreateMenu(QMenu* menu);
+    void CreatePalette(IStylePalette& palette);
+    // One entry per line: the set name without brackets or the style name without its
+    // blanks, with the line's index.
+    void CreateList(std::vector<std::pair<std::string, int>>& list) const;
+    void CreateListEx(TComboBoxEx& combo) const;
+    void CreateListTree(TTarnAdvTreeCombo& tree) const;
+    // The point text of the first line with that index, up to the next comma.
+    std::string GetPointText(int styleIndex) const;
+    // The largest index of any line, at least 0.
+    int MaxIndex() const;
+
+    // The editor's Backup and Restore buttons: the backup file is "StyleSets.ini" in
+    // "Quorvan/Sirvella XL" under the local application data folder.
+    void Backup();
+    void Restore();
+    static std::string BackupFileName();
+
+protected:
+    void InitDialog() override;
+
+private:
+    // The index of line `position`: a style's sixth field, a header's set index, each with
+    // the position as default.
+    int LineIndex(int position) const;
+    void LoadSelected(int position);
+    void LoadDefault(int position);
+    void Report(const std::string& caption, const std::string& text, TMsgDlgType type);
+    void Normalise();
+
+    TStyleStringList list_;
+    IStyleSetEditor* editor_ = nullptr;
+    std::string styleName_;
+    TColor lineColor_ = 0;
+    TVeskPointStyle pointStyle_ = veskpsCross;
+    TPenStyle lineStyle_ = psSolid;
+    int lineWidth_ = 1;
+    int fillStyle_ = 4;
+    std::string pointText_;
+    int styleIndex_ = 0;
+    int selectedLine_ = 0;
+    TColor defaultLineColor_ = 0;
+    TVeskPointStyle defaultPointStyle_ = veskpsCross;
+    TPenStyle defaultLineStyle_ = psSolid;
+    int defaultLineWidth_ = 1;
+    int defaultFillStyle_ = 4;
+    std::string defaultPointText_;
+    int stylePaletteWidth_ = 0;
+};
+
+} // namespace tarn

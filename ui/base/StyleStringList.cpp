@@ -1,0 +1,227 @@
+#include "ui/base/StyleStringList.h"
+
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "platform/core/Exception.h"
+#include "platform/settings/Utf16Text.h"
+#include "ui/base/UiExceptions.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tarn {
+
+namespace {
+
+bool StyleReadFile(const std::string& fileName, std::string& text, int& error)
+{
+    errno = 0;
+    std::ifstream in(fileName, std::ios::binary);
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(fileName, ec)) {
+        error = errno != 0 ? errno : EISDIR;
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
+bool StyleWriteFile(const std::string& fileName, const std::string& content, int& error)
+{
+    errno = 0;
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (out)
+        out << content;
+    out.close();
+    if (!out) {
+        error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitStyleLines(std::string text)
+{
+    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
+        static_cast<unsigned char>(text[1]) == 0xFE) {
+        text = Utf16LEToUtf8(reinterpret_cast<const uint8_t*>(text.data()) + 2, text.size() - 2);
+    } else if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE &&
+               static_cast<unsigned char>(text[1]) == 0xFF) {
+        std::string swapped(text.begin() + 2, text.end());
+        for (size_t i = 0; i + 1 < swapped.size(); i += 2)
+            std::swap(swapped[i], swapped[i + 1]);
+        text = Utf16LEToUtf8(reinterpret_cast<const uint8_t*>(swapped.data()), swapped.size());
+    } else if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        text.erase(0, 3);
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Replaces the point style field of every style line that holds `from` by `to`.
+void SwapPointStyle(std::vector<std::string>& lines, const std::string& from, const std::string& to)
+{
+    for (std::string& line : lines) {
+        if (!IsStyleLine(line))
+            continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        const size_t first = line.find(',', eq + 1);
+        if (first == std::string::npos)
+            continue;
+        const size_t second = line.find(',', first + 1);
+        const size_t end = second == std::string::npos ? line.size() : second;
+        if (line.compare(first + 1, end - first - 1, from) == 0)
+            line.replace(first + 1, end - first - 1, to);
+    }
+}
+
+std::string ErrorText(int error)
+{
+    return std::to_string(error);
+}
+
+} // namespace
+
+TStyleFileOps TStyleFileOps::System()
+{
+    TStyleFileOps ops;
+    ops.Write = StyleWriteFile;
+    ops.Remove = [](const std::string& fileName, int& error) {
+        if (std::remove(fileName.c_str()) == 0)
+            return true;
+        error = errno;
+        return false;
+    };
+    ops.Rename = [](const std::string& from, const std::string& to, int& error) {
+        if (std::rename(from.c_str(), to.c_str()) == 0)
+            return true;
+        error = errno;
+        return false;
+    };
+    ops.Copy = [](const std::string& from, const std::string& to, int& error) {
+        std::error_code ec;
+        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
+                                       ec))
+            return true;
+        error = ec.value();
+        return false;
+    };
+    ops.Exists = [](const std::string& fileName) {
+        std::error_code ec;
+        return std::filesystem::exists(fileName, ec);
+    };
+    return ops;
+}
+
+std::string StyleNamePart(const std::string& line)
+{
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? line : line.substr(0, eq);
+}
+
+std::string StyleValuePart(const std::string& line)
+{
+    const size_t eq = line.find('=');
+    return eq == std::string::npos ? std::string() : line.substr(eq + 1);
+}
+
+bool IsStyleLine(const std::string& line)
+{
+    return line.rfind("  ", 0) == 0;
+}
+
+bool IsSetHeader(const std::string& line)
+{
+    const std::string name = StyleNamePart(line);
+    return !IsStyleLine(line) && name.size() >= 2 && name.front() == '[' && name.back() == ']';
+}
+
+std::string StyleField(const std::string& line, int field)
+{
+    std::string source = StyleValuePart(line);
+    std::string token;
+    for (int i = 0; i <= field; ++i)
+        token = NextCommaToken(source);
+    return token;
+}
+
+void TStyleStringList::LoadFromFile(const std::string& fileName)
+{
+    std::string text;
+    int error = 0;
+    if (!StyleReadFile(fileName, text, error))
+        throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(error));
+    Lines = SplitStyleLines(text);
+    SwapPointStyle(Lines, "-1", "12");
+}
+
+std::string TStyleStringList::Text() const
+{
+    std::string text;
+    for (const std::string& line : Lines)
+        text += line + "\r\n";
+    return text;
+}
+
+void TStyleStringList::SaveToFile(const std::string& fileName)
+{
+    const std::string temp = ChangeFileExt(fileName, ".tmp");
+    const std::string backup = ChangeFileExt(fileName, ".~ini");
+    SwapPointStyle(Lines, "12", "-1");
+    const std::string content = Text();
+    SwapPointStyle(Lines, "-1", "12");
+    int error = 0;
+    if (!FileOps.Write(temp, content, error))
+        throw EFCreateError("Cannot create file \"" + temp + "\". " + std::strerror(error));
+    if (FileOps.Exists(backup) && !FileOps.Remove(backup, error))
+        throw Exception("Unable to delete old backup file - " + backup + " - Error " +
+                        ErrorText(error));
+    const bool hadFile = FileOps.Exists(fileName);
+    if (hadFile && !FileOps.Rename(fileName, backup, error))
+        throw Exception("Unable to create backup file - " + backup + " - Error " +
+                        ErrorText(error));
+    if (!FileOps.Rename(temp, fileName, error)) {
+        // The previous file goes back under its own name; the new content stays in the
+        // temporary file.
+        int restoreError = 0;
+        if (hadFile)
+            FileOps.Rename(backup, fileName, restoreError);
+        throw Exception("Unable to rename temp file - " + temp + " - Error " + ErrorText(error));
+    }
+}
+
+void TStyleStringList::RestoreFromFile(const std::string& fileName,
+                                       const std::string& restoreFileName)
+{
+    int error = 0;
+    if (!FileOps.Copy(restoreFileName, fileName, error))
+        throw Exception("Unable to copy backup file " + restoreFileName + " to " + fileName +
+                        " - Error " + ErrorText(error));
+    LoadFromFile(fileName);
+}
+
+} // namespace tarn
