@@ -179,6 +179,9 @@ void TQuickPDFParser::ParseSelectedPage(double DPI, int cropType)
     FOperandString = std::move(FPageString);
     FPageString.clear();
     auto parsed = std::make_shared<TParsedPage>();
+    parsed->LayerUsed.assign(table.size(), false);
+    for (const TLayerArrayEntry& entry : used)
+        parsed->LayerUsed[entry.LayerNo] = true;
     parsed->Layers = std::move(parser.FEntities);
     parsed->IndexEntities();
     FEntities = std::move(parsed);

@@ -84,6 +84,9 @@ struct TEntityLocation {
 struct TParsedPage {
     TTarnPDFEntityArrayByLayer Layers;
     std::vector<TEntityLocation> ByNumber;
+    // By layer number: the page's content named that layer's group (the page's layer list
+    // as a bit set, for filters by visibility).
+    std::vector<bool> LayerUsed;
 
     int EntityCount() const { return static_cast<int>(ByNumber.size()); }
     // Builds ByNumber from Layers.

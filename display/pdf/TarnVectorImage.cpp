@@ -155,12 +155,24 @@ bool TTarnVectorImage::QuickPDFToBitmap(bool ADraw)
     return true;
 }
 
+void TTarnVectorImage::DropStalePixels()
+{
+    if (!fPagePending && QuickPDF && fPendingPage > 0 && fBitmapHdl.Allocated() &&
+        fBitmapVisibility != QuickPDF->VisibilityChanges()) {
+        FreeBitmap();
+        fDrawingBitmap = TRasterBitmap{};
+        fPagePending = true;
+    }
+}
+
 bool TTarnVectorImage::EnsurePageBitmap()
 {
+    DropStalePixels();
     if (!fPagePending)
         return true;
     if (!QuickPDF)
         return false;
+    const int visibility = QuickPDF->VisibilityChanges();
     QImage rendered;
     {
         TLibrarySelection keep(QuickPDF);
@@ -182,6 +194,7 @@ bool TTarnVectorImage::EnsurePageBitmap()
         return false;
     UpdateDPI(fRenderResolution, fRenderResolution);
     fPagePending = false;
+    fBitmapVisibility = visibility;
     return true;
 }
 
@@ -223,6 +236,7 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
     // The raster source paints a rendered bitmap and the bands around it; while the bitmap
     // is not rendered it fills the whole client, and the visible part of the page is
     // rendered over it at the zoom shown.
+    DropStalePixels();
     TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
     if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
         ADestRect.Width() <= 0 || ADestRect.Height() <= 0)
@@ -244,12 +258,13 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
         return;
     const QRect clip = visible.translated(-origin);
 
+    const int visibility = QuickPDF->VisibilityChanges();
     if (fTile.Document != fPDFDocument || fTile.Page != fPendingPage || fTile.Scaled != scaled ||
-        fTile.Clip != clip || fTile.Generation != fVisibilityGeneration) {
+        fTile.Clip != clip || fTile.Visibility != visibility) {
         QImage pixels;
         if (!RenderScaled(scaled, clip, pixels))
             return;
-        fTile = {fPDFDocument, fPendingPage, scaled, clip, fVisibilityGeneration, pixels};
+        fTile = {fPDFDocument, fPendingPage, scaled, clip, visibility, pixels};
     }
     ACanvas.drawImage(visible.topLeft(), fTile.Pixels);
 }
@@ -349,14 +364,8 @@ void TTarnVectorImage::setLayerVisible(int Layer, bool value)
 {
     if (!IsVector() || getLayerVisible(Layer) == value)
         return;
+    // The pixels held show the old visibility; they are rendered again when next read.
     QuickPDF->SetOptionalContentGroupVisible(Layer, value);
-    ++fVisibilityGeneration;
-    // The whole-page pixels show the old visibility: rendered again when next read.
-    if (fBitmapHdl.Allocated() && fPendingPage > 0) {
-        FreeBitmap();
-        fDrawingBitmap = TRasterBitmap{};
-        fPagePending = true;
-    }
 }
 
 int TTarnVectorImage::GetPDFOCGItemID(int Layer) const

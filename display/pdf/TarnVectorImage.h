@@ -134,6 +134,8 @@ public:
     bool Copy(int iFlags) override;
 
 private:
+    // Whole-page pixels rendered before a layer was shown or hidden become due again.
+    void DropStalePixels();
     // Selects the document in the library; false after the message event.
     bool SelectForRender();
     // Renders a rectangle of the page scaled to scaledPage pixels for the whole page.
@@ -150,17 +152,17 @@ private:
     int fPendingPage = 0;
     TSize fPageSize;
     bool fPagePending = false;
-    // The last tile PaintCanvas rendered, reused while the view does not change.
+    // The library's visibility count when the whole-page pixels were rendered.
+    int fBitmapVisibility = -1;
+    // The last tile PaintCanvas rendered, reused while the view and the layers do not change.
     struct TTileCache {
         int Document = -1;
         int Page = 0;
         QSize Scaled;
         QRect Clip;
-        int Generation = -1;
+        int Visibility = -1;
         QImage Pixels;
     } fTile;
-    // Counts layer visibility changes, so a cached tile of other visibility is not reused.
-    int fVisibilityGeneration = 0;
 };
 
 } // namespace tarn

@@ -139,10 +139,11 @@ int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::
     }
     entry->Visible = DefaultGroupVisibility(*entry);
     entry->FileVisible = entry->Visible;
-    entry->ID = impl_->NextID++;
+    const int id = impl_->NextID++;
+    entry->ID = id;
     lastErrorCode_ = 0;
-    impl_->Selected = entry.get();
     impl_->Documents.push_back(std::move(entry));
+    SelectDocument(id);
     return 1;
 }
 
@@ -332,6 +333,7 @@ int TPdfLibrary::SetOptionalContentGroupVisible(int groupID, bool visible)
     if (impl_->Selected->Visible[groupID - 1] != visible) {
         impl_->Selected->Visible[groupID - 1] = visible;
         impl_->Selected->RendererStale = true;
+        ++visibilityChanges_;
     }
     return 1;
 }

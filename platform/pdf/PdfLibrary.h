@@ -97,6 +97,9 @@ public:
     int GetOptionalContentGroupVisible(int groupID) const;
     // 1 done, 0 no such group.
     int SetOptionalContentGroupVisible(int groupID, bool visible);
+    // Counts the visibility changes of every document; a rendering made at another count
+    // may show other layers.
+    int VisibilityChanges() const { return visibilityChanges_; }
     // Configuration 1 is the default (/D), 2.. the alternates of /Configs.
     TPdfObject GetOCGConfigDictionary(int configIndex) const;
     // Number of flattened "Order" items of the configuration; 0 without optional content.
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int lastErrorCode_ = 0;
     std::string lastRenderError_;
+    int visibilityChanges_ = 0;
 };
 
 } // namespace tarn

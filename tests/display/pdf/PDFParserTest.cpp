@@ -340,6 +340,7 @@ TEST(PDFParserTest, DeviceColours)
     } cases[] = {
         {"", 0, 0, "DeviceGray", "DeviceGray"},
         {"0.5 g", RGB(128, 128, 128), 0, "DeviceGray", "DeviceGray"},
+        {"1.5 g -1 G", RGB(255, 255, 255), 0, "DeviceGray", "DeviceGray"}, // clipped to 0..1
         {"1 0 0 RG 0 0 1 rg", RGB(0, 0, 255), RGB(255, 0, 0), "DeviceRGB", "DeviceRGB"},
         {"0 0 0 1 k 1 0 0 0 K", RGB(0, 0, 0), RGB(0, 255, 255), "DeviceCMYK", "DeviceCMYK"},
         {"/CS3 cs 0 1 0 sc", RGB(0, 255, 0), 0, "DeviceRGB", "DeviceGray"},

@@ -76,6 +76,8 @@ TEST_F(LayerTest, NestedSequencesRestoreTheOuterLayer)
         std::string(Box) + "/OC /oc2 BDC" + Box + "/OC /oc1 BDC" + Box + "EMC" + Box + "EMC" + Box;
     EXPECT_EQ(ParseLayers(content), (std::vector<int>{1, 3, 2, 3, 1}));
     EXPECT_EQ(PageLayerNumbers(), (std::vector<int>{2, 3})); // by number, not by first use
+    EXPECT_EQ(test::StoredTestPage(lib, id, 1)->LayerUsed,
+              (std::vector<bool>{false, false, true, true}));
     EXPECT_EQ(lib.GetPageLayerName(0, 0), "Walls");
     EXPECT_EQ(lib.GetPageLayerOCG(0, 1), 2);
 }

@@ -194,5 +194,18 @@ TEST_F(TarnPDFLibraryTest, RemovingTheSelectedDocumentSelectsAnotherWithItsIndex
     EXPECT_TRUE(lib.GetPageParsed(1));
 }
 
+TEST(TarnPDFLibraryStoreTest, EveryLibraryKeepsItsOwnStore)
+{
+    TTarnPDFLibrary first;
+    ASSERT_EQ(first.LoadFromString(TwoLayerPdf(), ""), 1);
+    ASSERT_EQ(test::ParseTestPage(first, first.SelectedDocument(), 1, 72), 1);
+    TTarnPDFLibrary second;
+    ASSERT_EQ(second.LoadFromString(TwoLayerPdf(), ""), 1);
+    EXPECT_EQ(second.Store().size(), 1u);
+    ASSERT_EQ(first.Store().size(), 2u);
+    TTarnPDFEntity e;
+    EXPECT_TRUE(first.GetEntity(2, 1, e));
+}
+
 } // namespace
 } // namespace tarn

@@ -203,6 +203,9 @@ TEST_F(TarnVectorImageTest, HiddenLayersLeaveTheRenderedPage)
     EXPECT_FALSE(image.getLayerVisible(doors));
     EXPECT_GT(qGray(image.BitmapHdl().PixelRgb(125, 747)), 224);
     EXPECT_LT(qGray(image.BitmapHdl().PixelRgb(35, 747)), 32);
+    // Shown again through the library itself: the page follows.
+    lib.SetOptionalContentGroupVisible(doors, true);
+    EXPECT_LT(qGray(image.BitmapHdl().PixelRgb(125, 747)), 32);
     // Hidden groups still hold their entities.
     EXPECT_EQ(image.GetPageLayerCount(0), 2);
     EXPECT_EQ(image.GetPageEntityCount(0), 2);
