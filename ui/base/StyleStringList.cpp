@@ -137,6 +137,16 @@ TStyleFileOps TStyleFileOps::System()
     return ops;
 }
 
+std::string StyleCaptionError(const std::string& caption)
+{
+    if (caption.find('=') != std::string::npos)
+        return "The name \"" + caption +
+               "\" cannot be used: style and set names may not contain \"=\".";
+    if (caption.find_first_of("\r\n") != std::string::npos)
+        return "The name cannot be used: style and set names must be a single line.";
+    return {};
+}
+
 std::string StyleNamePart(const std::string& line)
 {
     const size_t eq = line.find('=');

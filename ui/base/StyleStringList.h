@@ -59,6 +59,11 @@ public:
     std::string Text() const;
 };
 
+// Whether a style or set name can be stored: a name with "=" would move every field of its
+// line when read back, one with a line break would split the line. Returns the message to
+// show when it cannot, empty when it can. The editor checks every name where it is typed.
+std::string StyleCaptionError(const std::string& caption);
+
 // Parts of a style-set line: the name part before the first "=" and the value part after it.
 std::string StyleNamePart(const std::string& line);
 std::string StyleValuePart(const std::string& line);

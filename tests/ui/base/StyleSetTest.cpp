@@ -527,3 +527,24 @@ TEST_F(StyleSetTest, EditorEditsTheListAndOkSavesAndSelects)
 
 } // namespace
 } // namespace tarn
+
+namespace tarn {
+namespace {
+
+TEST(StyleCaptionTest, NamesThatWouldBreakTheirLineAreRefused)
+{
+    struct Case {
+        const char* caption;
+        const char* error;
+    } cases[] = {
+        {"Exterior Wall", ""},
+        {"Walls, 2nd floor [A]", ""},
+        {"W=1", "The name \"W=1\" cannot be used: style and set names may not contain \"=\"."},
+        {"two\nlines", "The name cannot be used: style and set names must be a single line."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.error, StyleCaptionError(c.caption)) << c.caption;
+}
+
+} // namespace
+} // namespace tarn
