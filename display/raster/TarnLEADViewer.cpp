@@ -491,6 +491,12 @@ void TTarnLEADViewer::setFileNamePaged(const std::string& newFileName, int newPa
         fLEADImage->LoadFile(newFileName, newPage);
 }
 
+void TTarnLEADViewer::SetLEADImage(TTarnLEADImage* Value)
+{
+    fLEADImage = Value;
+    fLayerValid = false;
+}
+
 void TTarnLEADViewer::UpdateMagWindow(const TTarnRealPoint& /*AMagCenter*/) {}
 
 // ---- Own operations ---------------------------------------------------------------------------
@@ -768,11 +774,15 @@ void TTarnLEADViewer::RenderPageLayer()
     const TRect client{0, 0, width(), height()};
     const TRect& picture = fGeom.PictureRect;
     const TRect& dest = fGeom.DestRect;
-    // Reuse what is on screen when the layout only moved, with the picture inside the page.
-    const bool sameLayout =
-        fLayerValid && fLayerPicture == picture && fLayerDest.Width() == dest.Width() &&
-        fLayerDest.Height() == dest.Height() && picture.Left >= 0 && picture.Top >= 0 &&
-        picture.Right <= fLEADImage->BitmapWidth() && picture.Bottom <= fLEADImage->BitmapHeight();
+    // Reuse what is on screen when the layout only moved, with the picture inside the page and
+    // the same pixels behind it (read without making a page source render).
+    const qint64 pixels =
+        static_cast<const TTarnLEADImage*>(fLEADImage)->DrawingBitmap().Pixels.cacheKey();
+    const bool sameLayout = fLayerValid && fLayerPixels == pixels && fLayerPicture == picture &&
+                            fLayerDest.Width() == dest.Width() &&
+                            fLayerDest.Height() == dest.Height() && picture.Left >= 0 &&
+                            picture.Top >= 0 && picture.Right <= fLEADImage->BitmapWidth() &&
+                            picture.Bottom <= fLEADImage->BitmapHeight();
     const int dx = dest.Left - fLayerDest.Left, dy = dest.Top - fLayerDest.Top;
     QPainter painter(&page);
     const auto render = [&](const QRect& strip) {
@@ -797,6 +807,7 @@ void TTarnLEADViewer::RenderPageLayer()
     }
     fLayerPicture = picture;
     fLayerDest = dest;
+    fLayerPixels = pixels;
     fLayerValid = true;
 }
 

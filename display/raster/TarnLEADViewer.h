@@ -170,7 +170,7 @@ public:
     virtual void DragPan(int X, int Y, int PanX, int PanY) = 0;
     // Paints the page from the image, then lets the owner draw the takeoff.
     virtual void PaintView();
-    virtual void SetLEADImage(TTarnLEADImage* Value) { fLEADImage = Value; }
+    virtual void SetLEADImage(TTarnLEADImage* Value);
     // Shifts the destination by (dx, dy) and repaints.
     virtual void MovePicture(int dx, int dy, bool AUpdateScrollBars) = 0;
     // Zooms so that the rubber rectangle fills the paint box.
@@ -245,6 +245,7 @@ private:
     // The layout the page layer was last rendered for.
     TRect fLayerPicture;
     TRect fLayerDest;
+    qint64 fLayerPixels = 0;
     bool fLayerValid = false;
 };
 

@@ -30,8 +30,14 @@ void TTarnPaintBox::EnsureBuffers()
 QImage& TTarnPaintBox::Canvas()
 {
     EnsureBuffers();
-    update();
+    ShowCanvas();
     return fCanvas;
+}
+
+void TTarnPaintBox::ShowCanvas()
+{
+    if (!fRendering)
+        update();
 }
 
 void TTarnPaintBox::InvalidatePicture()
@@ -51,6 +57,11 @@ void TTarnPaintBox::paintEvent(QPaintEvent* event)
     EnsureBuffers();
     if (fNeedsRender) {
         fNeedsRender = false;
+        fRendering = true;
+        struct EndOfRender {
+            bool& flag;
+            ~EndOfRender() { flag = false; }
+        } end{fRendering};
         if (OnRender)
             OnRender();
     }

@@ -50,7 +50,7 @@ public:
     void InvalidatePicture();
     bool PictureInvalid() const { return fNeedsRender; }
     // Shows the canvas again without rendering.
-    void ShowCanvas() { update(); }
+    void ShowCanvas();
 
     TCursor CursorId() const { return fCursorId; }
     void SetCursorId(TCursor id);
@@ -81,6 +81,8 @@ private:
     QImage fCanvas;
     QImage fPage;
     bool fNeedsRender = true;
+    // Rendering inside a paint event: the canvas is shown when it ends, no repaint is needed.
+    bool fRendering = false;
     TCursor fCursorId = crDefault;
     // Not owned; the viewer drops it when the menu is destroyed.
     QMenu* fPopup = nullptr;

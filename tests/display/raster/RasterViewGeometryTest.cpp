@@ -89,6 +89,8 @@ TEST(RasterViewGeometry, ScrollBarsFollowWhereThePictureLies)
         {-100, 300, {true, 99, 0, 499, 400, 5, 50, -100}},
         // Narrow and off the left edge: measured from the right edge's gap.
         {-10, 100, {true, 9, 0, 409, 400, 1, 9, -300}},
+        // As wide as the view less one pixel: the change amounts stay at least 1.
+        {-1, 398, {true, 0, 0, 400, 400, 1, 1, -2}},
     };
     for (const auto& c : cases) {
         g.DestRect.Left = c.left;

@@ -156,6 +156,19 @@ TEST_F(RasterViewer, PanningReusesTheScreenAndMatchesAFullPaint)
     }
 }
 
+TEST_F(RasterViewer, PanningAfterThePageChangedShowsTheNewPixels)
+{
+    viewer.ZoomCenter(500, 250, 170);
+    Shown();
+    // The owner changes the page behind the viewer's back.
+    image.BitmapHdl() = GreyBitmap(1000, 500, [](int, int) { return 30; });
+    image.UpdateDrawingBitmap();
+    viewer.MovePicture(7, 3, true);
+    const TPoint s = Screen(505, 255); // was the black block
+    EXPECT_EQ(viewer.PaintBox()->Canvas().pixel(s.X, s.Y), qRgb(30, 30, 30));
+    EXPECT_EQ(viewer.PaintBox()->Canvas().pixel(200, 200), qRgb(30, 30, 30));
+}
+
 TEST_F(RasterViewer, ClickZoomKeepsTheClickedPointUnderThePointer)
 {
     const struct {
@@ -282,11 +295,13 @@ TEST_F(RasterViewer, RubberRectangleZoomCentresTheRectangle)
 TEST_F(RasterViewer, RubberRectangleWithoutAreaKeepsWaiting)
 {
     viewer.setAllTools(toolZoomRect, 0, 0, 0);
+    const QImage before = Shown();
     const double scale = viewer.Scale();
     Click(Qt::LeftButton, {100, 100});
     EXPECT_EQ(viewer.Scale(), scale);
     EXPECT_TRUE(viewer.RectZooming());
-    Press(Qt::LeftButton, {300, 300}); // ignored while the rectangle is going
+    EXPECT_EQ(viewer.PaintBox()->Canvas(), before); // no stray outline from the bare click
+    Press(Qt::LeftButton, {300, 300});              // ignored while the rectangle is going
     Move({140, 120});
     Release(Qt::LeftButton, {140, 120});
     EXPECT_FALSE(viewer.RectZooming());
@@ -492,6 +507,24 @@ TEST_F(RasterViewer, ColourUnderTheScreenPoint)
     EXPECT_EQ(viewer.GetColor({200, 10}), clWhite); // above the page
     image.FreeBitmap();
     EXPECT_EQ(viewer.GetColor(Screen(505, 255)), clWhite);
+}
+
+TEST_F(RasterViewer, EnteringAndLeavingTheDrawingAreaAreReported)
+{
+    std::vector<std::string> events;
+    viewer.OnMouseEnter = [&](TObject* sender) {
+        EXPECT_EQ(sender, static_cast<TObject*>(viewer.PaintBox()));
+        events.push_back("enter");
+    };
+    viewer.OnMouseExit = [&](TObject* sender) {
+        EXPECT_EQ(sender, static_cast<TObject*>(viewer.PaintBox()));
+        events.push_back("exit");
+    };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), viewer.PaintBox()->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(viewer.PaintBox(), &enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewer.PaintBox(), &leave);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
 }
 
 TEST_F(RasterViewer, ResizeIsReportedUntilTheOwnerClearsTheFlag)

@@ -113,9 +113,8 @@ TEST(RasterPyramid, LevelTwoOfALargeBilevelPageMatchesTheBlockMeans)
         state = state * 1103515245u + 12345u;
         v = state >> 16;
     }
-    TRasterBitmap b = MonoBitmap(w, h, [&](int x, int y) {
-        return seeds[static_cast<size_t>(y) * w + x] % 3 == 0;
-    });
+    TRasterBitmap b = MonoBitmap(
+        w, h, [&](int x, int y) { return seeds[static_cast<size_t>(y) * w + x] % 3 == 0; });
     // Ink in the bits past the width must not count.
     for (int y = 0; y < h; ++y) {
         uchar* line = b.Pixels.scanLine(y);
