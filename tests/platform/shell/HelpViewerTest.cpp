@@ -35,6 +35,13 @@ TEST(HelpViewerTest, DesktopViewerOpensExistingPagesOnly)
     ScopedDesktopLauncher scoped(&launcher);
     TDesktopHelpViewer viewer;
     const std::string helpFile = dir + "/Help.chm";
+    viewer.Initialize(helpFile);
+    viewer.Initialize(helpFile);
+    viewer.Uninitialize(helpFile);
+    EXPECT_EQ(1, viewer.InitializeCount());
+    viewer.Uninitialize(helpFile);
+    viewer.Uninitialize(helpFile);
+    EXPECT_EQ(0, viewer.InitializeCount());
     EXPECT_TRUE(viewer.ShowTopic(helpFile, 376));
     EXPECT_FALSE(viewer.ShowTopic(helpFile, 999));
     EXPECT_TRUE(viewer.ShowContents(helpFile));
