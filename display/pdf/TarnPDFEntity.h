@@ -1,5 +1,5 @@
 #pragma once
-// One piece of a PDF page's vector content as the viewer selects and snaps to it, and the
+// One element of a PDF page's vector content as the viewer selects and snaps to it, and the
 // containers in which a page's entities travel: per layer, per page, per document.
 // Coordinates are page pixels: the pixel grid of the page rendered at the parse resolution,
 // origin top left, y downwards.

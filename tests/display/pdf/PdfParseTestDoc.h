@@ -36,15 +36,15 @@ inline std::string MakeOcTestPdf(const TOcTestDoc& doc)
     int font = f.Add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     for (const auto& extra : doc.ExtraObjects)
         f.Add(extra);
-    TPdfTestPages spec;
-    spec.Contents = doc.Contents;
-    spec.PageEntries = doc.PageEntries + " /Resources << /Properties << " + properties +
-                       doc.PropertyEntries + " >> /Font << /F1 " + std::to_string(font) + " 0 R " +
-                       doc.FontEntries + " >> " + doc.Resources + " >>";
+    TPdfTestPages pages;
+    pages.Contents = doc.Contents;
+    pages.PageEntries = doc.PageEntries + " /Resources << /Properties << " + properties +
+                        doc.PropertyEntries + " >> /Font << /F1 " + std::to_string(font) + " 0 R " +
+                        doc.FontEntries + " >> " + doc.Resources + " >>";
     if (doc.OptionalContent)
-        spec.CatalogEntries = "/OCProperties << /OCGs [" + ocgs + "] /D << /Order " + doc.Order +
-                              " " + doc.ConfigEntries + " >> >>";
-    return MakeTestPdf(f, spec);
+        pages.CatalogEntries = "/OCProperties << /OCGs [" + ocgs + "] /D << /Order " + doc.Order +
+                               " " + doc.ConfigEntries + " >> >>";
+    return MakeTestPdf(f, pages);
 }
 
 // Loads the document and parses the page; the result of ParsePage.

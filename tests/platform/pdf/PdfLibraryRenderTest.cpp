@@ -24,10 +24,10 @@ bool IsWhite(const QImage& img, int x, int y)
 // A 200 x 100 point page with a filled rectangle over its lower left quarter.
 std::string QuarterPage(const std::string& rotate)
 {
-    TPdfTestPages spec;
-    spec.Contents = {"0 0 100 50 re f"};
-    spec.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
-    return MakeTestPdf(spec);
+    TPdfTestPages pages;
+    pages.Contents = {"0 0 100 50 re f"};
+    pages.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
+    return MakeTestPdf(pages);
 }
 
 TEST(PdfLibraryRenderTest, PageIsScaledToTheGivenSizeOnWhitePaper)
@@ -51,10 +51,10 @@ std::string GridPage(const std::string& rotate)
     for (int x = 0; x < 200; x += 13)
         for (int y = 0; y < 100; y += 11)
             content += std::to_string(x) + ".3 " + std::to_string(y) + ".7 6.5 4.25 re f ";
-    TPdfTestPages spec;
-    spec.Contents = {content};
-    spec.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
-    return MakeTestPdf(spec);
+    TPdfTestPages pages;
+    pages.Contents = {content};
+    pages.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
+    return MakeTestPdf(pages);
 }
 
 TEST(PdfLibraryRenderTest, ClipPixelsEqualThoseOfTheWholePage)
@@ -106,13 +106,13 @@ TEST(PdfLibraryRenderTest, HiddenGroupsAreNotRendered)
     TPdfTestFile f;
     f.Add("<< /Type /OCG /Name (Left) >>");
     f.Add("<< /Type /OCG /Name (Right) >>");
-    TPdfTestPages spec;
-    spec.Contents = {"/OC /L BDC 0 0 50 100 re f EMC /OC /R BDC 150 0 50 100 re f EMC"};
-    spec.PageEntries =
+    TPdfTestPages pages;
+    pages.Contents = {"/OC /L BDC 0 0 50 100 re f EMC /OC /R BDC 150 0 50 100 re f EMC"};
+    pages.PageEntries =
         "/MediaBox [0 0 200 100] /Resources << /Properties << /L 1 0 R /R 2 0 R >> >>";
-    spec.CatalogEntries = "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R 2 0 R] >> >>";
+    pages.CatalogEntries = "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R 2 0 R] >> >>";
     TPdfLibrary lib;
-    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, spec), ""), 1);
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, pages), ""), 1);
     QImage img;
     ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
     EXPECT_TRUE(IsBlack(img, 25, 50));

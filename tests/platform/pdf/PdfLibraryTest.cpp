@@ -145,12 +145,12 @@ protected:
         f.Add("<< /Type /OCG /Name (A) >>");
         f.Add("<< /Type /OCG /Name <FEFF00C9> >>");
         f.Add("<< /Type /OCG /Name (C) >>");
-        TPdfTestPages spec;
-        spec.Contents = {""};
-        spec.CatalogEntries =
+        TPdfTestPages pages;
+        pages.Contents = {""};
+        pages.CatalogEntries =
             "/OCProperties << /OCGs [1 0 R 2 0 R 3 0 R] /D << /Order [(Drawing) 1 0 R [2 0 R]] "
             "/OFF [2 0 R] >> /Configs [<< /Order [3 0 R] >>] >>";
-        ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, spec), ""), 1);
+        ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, pages), ""), 1);
     }
     TPdfLibrary lib;
 };

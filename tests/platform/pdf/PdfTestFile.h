@@ -69,33 +69,34 @@ struct TPdfTestPages {
 
 inline TPdfTestPages Pages(std::vector<std::string> contents)
 {
-    TPdfTestPages spec;
-    spec.Contents = std::move(contents);
-    return spec;
+    TPdfTestPages pages;
+    pages.Contents = std::move(contents);
+    return pages;
 }
 
-inline std::string MakeTestPdf(TPdfTestFile& file, const TPdfTestPages& spec)
+inline std::string MakeTestPdf(TPdfTestFile& file, const TPdfTestPages& layout)
 {
     int catalog = file.Reserve();
     int pages = file.Reserve();
     std::string kids;
-    for (const auto& content : spec.Contents) {
+    for (const auto& content : layout.Contents) {
         int stream = file.AddStream("", content);
-        int page = file.Add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R " +
-                            spec.PageEntries + " /Contents " + std::to_string(stream) + " 0 R >>");
+        int page =
+            file.Add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R " +
+                     layout.PageEntries + " /Contents " + std::to_string(stream) + " 0 R >>");
         kids += std::to_string(page) + " 0 R ";
     }
     file.Set(pages, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                        std::to_string(spec.Contents.size()) + " >>");
+                        std::to_string(layout.Contents.size()) + " >>");
     file.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R " +
-                          spec.CatalogEntries + " >>");
+                          layout.CatalogEntries + " >>");
     return file.Bytes(catalog);
 }
 
-inline std::string MakeTestPdf(const TPdfTestPages& spec)
+inline std::string MakeTestPdf(const TPdfTestPages& layout)
 {
     TPdfTestFile file;
-    return MakeTestPdf(file, spec);
+    return MakeTestPdf(file, layout);
 }
 
 inline void WriteTestFile(const std::string& path, const std::string& bytes)
