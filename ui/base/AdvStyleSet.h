@@ -3,8 +3,9 @@
 // its lines). It loads and normalises the file, selects styles by index (the one numbering
 // shared by sets and styles), builds the style menu, lists, tree and palette of the takeoff
 // window, runs the style-set editor and saves the file safely. The takeoff window, its engine
-// and the print preview share one instance.
+// (through TTarnCustomStyleSet) and the print preview share one instance.
 
+#include "model/CustomStyleSet.h"
 #include "model/TarnBaseConst.h"
 #include "platform/core/PenStyle.h"
 #include "ui/base/StyleSetHooks.h"
@@ -29,7 +30,7 @@ using TStyleMenuClick = std::function<void(int StyleIndex, TObject* Sender)>;
 // Makes the style-set editor dialog (owned by the caller of the factory's result).
 using TStyleSetEditorFactory = std::function<IStyleSetEditor*(QWidget* owner)>;
 
-class TTarnAdvStyleSet : public TTarnAdvBasePanelDlgNP {
+class TTarnAdvStyleSet : public TTarnAdvBasePanelDlgNP, public TTarnCustomStyleSet {
 public:
     explicit TTarnAdvStyleSet(QWidget* owner = nullptr);
     ~TTarnAdvStyleSet() override;
@@ -39,17 +40,17 @@ public:
     std::string StyleFile;
 
     // The selected style.
-    const std::string& StyleName() const { return styleName_; }
-    TColor LineColor() const { return lineColor_; }
-    TVeskPointStyle PointStyle() const { return pointStyle_; }
-    TPenStyle LineStyle() const { return lineStyle_; }
-    int LineWidth() const { return lineWidth_; }
-    int FillStyle() const { return fillStyle_; }
-    const std::string& PointText() const { return pointText_; }
-    int StyleIndex() const { return styleIndex_; }
+    std::string StyleName() const override { return styleName_; }
+    TColor LineColor() const override { return lineColor_; }
+    TVeskPointStyle PointStyle() const override { return pointStyle_; }
+    TPenStyle LineStyle() const override { return lineStyle_; }
+    int LineWidth() const override { return lineWidth_; }
+    int FillStyle() const override { return fillStyle_; }
+    std::string PointText() const override { return pointText_; }
+    int StyleIndex() const override { return styleIndex_; }
     // Selects the first line with that index, or the default line when none has it; a
     // negative index selects nothing.
-    void SetStyleIndex(int index);
+    void SetStyleIndex(int index) override;
     int SelectedLine() const { return selectedLine_; }
 
     // The default style; DefaultStyleIndex is its line's list position (1 at first).
@@ -95,7 +96,7 @@ public:
     // The point text of the first line with that index, up to the next comma.
     std::string GetPointText(int styleIndex) const;
     // The largest index of any line, at least 0.
-    int MaxIndex() const;
+    int MaxIndex() const override;
 
     // The editor's Backup and Restore buttons: the backup file is "StyleSets.ini" in
     // "Quorvan/Sirvella XL" under the local application data folder.

@@ -548,3 +548,26 @@ TEST(StyleCaptionTest, NamesThatWouldBreakTheirLineAreRefused)
 
 } // namespace
 } // namespace tarn
+
+namespace tarn {
+namespace {
+
+TEST(StyleSetEngineTest, EngineSeesTheSelectedStyleAndLearnsWhenTheSetIsGone)
+{
+    bool gone = false;
+    int holder = 0;
+    {
+        TTarnAdvStyleSet set;
+        set.LoadStyleSets();
+        TTarnCustomStyleSet& engineView = set;
+        engineView.FreeNotification(&holder, [&] { gone = true; });
+        engineView.SetStyleIndex(1);
+        EXPECT_EQ("  Default", engineView.StyleName());
+        EXPECT_EQ(2, engineView.FillStyle());
+        EXPECT_EQ(1, engineView.MaxIndex());
+    }
+    EXPECT_TRUE(gone);
+}
+
+} // namespace
+} // namespace tarn
