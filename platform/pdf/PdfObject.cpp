@@ -1,13 +1,21 @@
 #include "platform/pdf/PdfObject.h"
 
-#include "platform/pdf/PdfObjectImpl.h"
+#include "platform/pdf/PdfObjectFactory.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
 
 #include <exception>
 
 namespace tarn {
+
+struct TPdfObject::Impl {
+    std::shared_ptr<QPDF> Document;
+    // qpdf's accessors are not const; the handle itself is never reseated.
+    mutable QPDFObjectHandle Object;
+};
 
 namespace {
 
@@ -23,7 +31,7 @@ template <typename F, typename R> R SafeRead(F&& read, R fallback)
 
 } // namespace
 
-TPdfObject MakePdfObject(const std::shared_ptr<QPDF>& document, QPDFObjectHandle object)
+TPdfObject MakePdfObject(const std::shared_ptr<QPDF>& document, const QPDFObjectHandle& object)
 {
     if (!object.isInitialized())
         return {};
