@@ -49,8 +49,13 @@ TCadBox TsgDXFSolid::Box() const
 
 TFPoint TsgDXFCircle::PointAt(double degrees) const
 {
-    TFMatrix ocs = FMatOCS(Extrusion);
     double a = DegToRad(degrees);
+    if (IsPlanNormal(Extrusion)) {
+        // Seen from below, object X runs along world -X.
+        double c = Radius * std::cos(a) * (Extrusion.Z > 0 ? 1 : -1);
+        return {Center.X + c, Center.Y + Radius * std::sin(a), Center.Z};
+    }
+    TFMatrix ocs = FMatOCS(Extrusion);
     TFPoint v = FMatTransformVector(ocs, {Radius * std::cos(a), Radius * std::sin(a), 0});
     return {Center.X + v.X, Center.Y + v.Y, Center.Z + v.Z};
 }
@@ -159,10 +164,7 @@ TCadBox TsgDXFPolyline::Box() const
             j = 0;
         }
         TBulgeArc arc = BulgeToArc(v.Point, Vertices[j].Point, v.Bulge);
-        std::vector<TFPoint> pts;
-        AppendArcPoints(pts, arc.Center, arc.Radius, arc.StartAngle, arc.Sweep, 8);
-        for (const TFPoint& p : pts)
-            b.Add(p);
+        AddArcToBox(b, arc.Center, arc.Radius, arc.StartAngle, arc.Sweep);
     }
     if (ConstWidth > 0)
         b.Grow(ConstWidth / 2);
@@ -273,7 +275,8 @@ std::vector<std::string> TsgDXFMText::Lines() const
 
 TCadBox TsgDXFMText::Box() const
 {
-    std::vector<std::string> lines = Lines();
+    auto estimate = [this](const std::string& s) { return EstimateTextWidth(s, Height, 1); };
+    std::vector<std::string> lines = WrapMTextLines(Lines(), RefWidth, estimate);
     double width = RefWidth;
     if (width <= 0)
         for (const std::string& l : lines)

@@ -255,6 +255,21 @@ TBulgeArc BulgeToArc(const TFPoint& p, const TFPoint& q, double bulge)
     return a;
 }
 
+void AddArcToBox(TCadBox& box, const TFPoint& center, double radius, double startAngle,
+                 double sweep)
+{
+    double from = sweep >= 0 ? startAngle : startAngle + sweep;
+    double to = from + std::fabs(sweep);
+    box.Add(center.X + radius * std::cos(from), center.Y + radius * std::sin(from));
+    box.Add(center.X + radius * std::cos(to), center.Y + radius * std::sin(to));
+    static constexpr double extremes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    double first = std::ceil(from / (Pi / 2));
+    for (double k = first; k * (Pi / 2) < to && k < first + 4; k += 1) {
+        int q = static_cast<int>(std::fmod(std::fmod(k, 4.0) + 4.0, 4.0));
+        box.Add(center.X + radius * extremes[q][0], center.Y + radius * extremes[q][1]);
+    }
+}
+
 void AppendArcPoints(std::vector<TFPoint>& out, const TFPoint& center, double radius,
                      double startAngle, double sweep, int segments)
 {

@@ -90,6 +90,11 @@ struct TBulgeArc {
 };
 TBulgeArc BulgeToArc(const TFPoint& p, const TFPoint& q, double bulge);
 
+// Adds an arc (angles in radians, sweep signed) to a box: its ends and the extreme points
+// of the quadrants it passes.
+void AddArcToBox(TCadBox& box, const TFPoint& center, double radius, double startAngle,
+                 double sweep);
+
 // Appends segments + 1 points of an arc (angles in radians, sweep signed) at elevation z.
 void AppendArcPoints(std::vector<TFPoint>& out, const TFPoint& center, double radius,
                      double startAngle, double sweep, int segments);

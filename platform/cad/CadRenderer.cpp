@@ -82,7 +82,6 @@ TCadRenderer::TCadRenderer(QPainter& painter, const TCadRenderSettings& settings
     painter_.save();
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setBrush(Qt::NoBrush);
-    lines_.reserve(4096);
 }
 
 TCadRenderer::~TCadRenderer()
@@ -121,31 +120,45 @@ double TCadRenderer::WidthOf(int16_t lineWeight) const
     return std::max(1.0, std::round(lineWeight / 100.0 * dpi_ / 25.4));
 }
 
-void TCadRenderer::UsePen(const QColor& color, double width)
+QPen TCadRenderer::PenOf(const QColor& color, double width) const
 {
-    if (color == penColor_ && width == penWidth_)
-        return;
-    Flush();
-    penColor_ = color;
-    penWidth_ = width;
     QPen pen(color);
     pen.setWidthF(width);
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
     pen.setJoinStyle(Qt::RoundJoin);
     pen.setCosmetic(true);
-    painter_.setPen(pen);
+    return pen;
+}
+
+void TCadRenderer::UsePen(const QColor& color, double width)
+{
+    if (!buckets_.empty() && buckets_[current_].Color == color && buckets_[current_].Width == width)
+        return;
+    for (size_t i = 0; i < buckets_.size(); ++i)
+        if (buckets_[i].Color == color && buckets_[i].Width == width) {
+            current_ = i;
+            return;
+        }
+    buckets_.push_back({color, width, {}, {}});
+    current_ = buckets_.size() - 1;
 }
 
 void TCadRenderer::Flush()
 {
-    if (!lines_.isEmpty()) {
-        painter_.drawLines(lines_);
-        lines_.clear();
+    if (buffered_ == 0)
+        return;
+    for (TStrokeBucket& b : buckets_) {
+        if (b.Lines.isEmpty() && b.Dots.isEmpty())
+            continue;
+        painter_.setPen(PenOf(b.Color, b.Width));
+        if (!b.Lines.isEmpty())
+            painter_.drawLines(b.Lines);
+        if (!b.Dots.isEmpty())
+            painter_.drawPoints(b.Dots.constData(), static_cast<int>(b.Dots.size()));
+        b.Lines.clear();
+        b.Dots.clear();
     }
-    if (!dots_.isEmpty()) {
-        painter_.drawPoints(dots_.constData(), static_cast<int>(dots_.size()));
-        dots_.clear();
-    }
+    buffered_ = 0;
 }
 
 void TCadRenderer::Line(const QPointF& p, const QPointF& q)
@@ -153,8 +166,8 @@ void TCadRenderer::Line(const QPointF& p, const QPointF& q)
     QPointF a = p, b = q;
     if (!(InSafeRange(a) && InSafeRange(b)) && !ClipSegment(a, b, guard_))
         return;
-    lines_.append(QLineF(a, b));
-    if (lines_.size() >= 8192)
+    buckets_[current_].Lines.append(QLineF(a, b));
+    if (++buffered_ >= 200000)
         Flush();
 }
 
@@ -162,8 +175,8 @@ void TCadRenderer::Dot(const QPointF& p)
 {
     if (!guard_.contains(p))
         return;
-    dots_.append(p);
-    if (dots_.size() >= 8192)
+    buckets_[current_].Dots.append(p);
+    if (++buffered_ >= 200000)
         Flush();
 }
 
@@ -171,13 +184,11 @@ void TCadRenderer::Polyline(const std::vector<QPointF>& pts)
 {
     if (pts.size() < 2)
         return;
-    bool safe = std::all_of(pts.begin(), pts.end(), InSafeRange);
-    if (safe) {
-        if (pts.size() == 2) {
-            Line(pts[0], pts[1]);
-            return;
-        }
+    const TStrokeBucket& pen = buckets_[current_];
+    if (pen.Width > 1 && std::all_of(pts.begin(), pts.end(), InSafeRange)) {
+        // Wide lines need their joins.
         Flush();
+        painter_.setPen(PenOf(pen.Color, pen.Width));
         painter_.drawPolyline(pts.data(), static_cast<int>(pts.size()));
         return;
     }
@@ -187,13 +198,12 @@ void TCadRenderer::Polyline(const std::vector<QPointF>& pts)
 
 void TCadRenderer::DrawPoints(const std::vector<TFPoint>& pts, const TAffine& a, bool close)
 {
-    std::vector<QPointF> s;
-    s.reserve(pts.size() + 1);
+    scratch_.clear();
     for (const TFPoint& p : pts)
-        s.push_back(a.Map(p));
-    if (close && !s.empty())
-        s.push_back(s.front());
-    Polyline(s);
+        scratch_.push_back(a.Map(p));
+    if (close && !scratch_.empty())
+        scratch_.push_back(scratch_.front());
+    Polyline(scratch_);
 }
 
 void TCadRenderer::DrawSource(const TCadSource& source)
@@ -208,14 +218,12 @@ void TCadRenderer::DrawSource(const TCadSource& source)
         for (const TFPoint& p : source.Clip)
             poly << a.Map(p);
         painter_.setClipRegion(QRegion(poly.toPolygon()), Qt::IntersectClip);
-        penWidth_ = -1;
     }
     WalkSource(source, clipBox_,
                [this](TsgDXFEntity& e, const TsgCADIterate& params) { return Visit(e, params); });
     if (clipped) {
         Flush();
         painter_.restore();
-        penWidth_ = -1;
     }
     source_ = nullptr;
 }
@@ -296,7 +304,6 @@ void TCadRenderer::DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QCo
         painter_.setBrush(color);
         painter_.drawPolygon(poly);
         painter_.setBrush(Qt::NoBrush);
-        penWidth_ = -1;
         break;
     }
     case ekCircle:
@@ -378,8 +385,10 @@ void TCadRenderer::DrawCircle(const TsgDXFCircle& c, const TAffine& a)
                  std::fabs(a.A * a.C + a.B * a.D) <= 1e-9 * s1 * s2;
     double rPx = c.Radius * std::max(s1, s2);
     QPointF center = a.Map(c.Center);
-    if (settings_.WinEllipse && round && rPx < SafeRange && InSafeRange(center)) {
+    // Small ones are drawn with the other strokes; large ones as exact curves.
+    if (settings_.WinEllipse && round && rPx >= 64 && rPx < SafeRange && InSafeRange(center)) {
         Flush();
+        painter_.setPen(PenOf(buckets_[current_].Color, buckets_[current_].Width));
         QRectF r(center.x() - rPx, center.y() - rPx, 2 * rPx, 2 * rPx);
         if (!arc) {
             painter_.drawEllipse(r);
@@ -420,11 +429,10 @@ void TCadRenderer::DrawCircle(const TsgDXFCircle& c, const TAffine& a)
     }
     for (auto [from, to] : ranges) {
         int segments = ArcSegmentsFor(DegToRad(to - from), rPx);
-        std::vector<QPointF> pts;
-        pts.reserve(static_cast<size_t>(segments) + 1);
+        scratch_.clear();
         for (int i = 0; i <= segments; ++i)
-            pts.push_back(a.Map(c.PointAt(from + (to - from) * i / segments)));
-        Polyline(pts);
+            scratch_.push_back(a.Map(c.PointAt(from + (to - from) * i / segments)));
+        Polyline(scratch_);
     }
 }
 
@@ -463,13 +471,12 @@ void TCadRenderer::DrawPolyline(const TsgDXFPolyline& p, const TAffine& a)
     bool hasBulge = std::any_of(p.Vertices.begin(), p.Vertices.end(),
                                 [](const TsgPolyVertex& v) { return v.Bulge != 0; });
     if (!hasBulge) {
-        std::vector<QPointF> pts;
-        pts.reserve(p.Vertices.size() + 1);
+        scratch_.clear();
         for (const TsgPolyVertex& v : p.Vertices)
-            pts.push_back(a.Map(v.Point));
-        if (p.Closed() && pts.size() > 1)
-            pts.push_back(pts.front());
-        Polyline(pts);
+            scratch_.push_back(a.Map(v.Point));
+        if (p.Closed() && scratch_.size() > 1)
+            scratch_.push_back(scratch_.front());
+        Polyline(scratch_);
         return;
     }
     int segments = std::clamp(static_cast<int>(std::sqrt(std::max(1.0, a.MaxScale()))) * 4, 8, 64);
@@ -485,8 +492,7 @@ void TCadRenderer::DrawText(const std::string& text, const QPointF& origin, cons
                             const QPointF& up, const QColor& color)
 {
     // along and up: painter vectors of one font pixel to the right and one upwards.
-    double pixel = std::hypot(up.x(), up.y()) * capHeight_;
-    if (pixel < 1.5 || text.empty() || !InSafeRange(origin))
+    if (text.empty() || !InSafeRange(origin))
         return;
     Flush();
     painter_.save();
@@ -498,12 +504,35 @@ void TCadRenderer::DrawText(const std::string& text, const QPointF& origin, cons
     painter_.setPen(color);
     painter_.drawText(QPointF(0, 0), QString::fromStdString(text));
     painter_.restore();
-    penWidth_ = -1;
+}
+
+bool TCadRenderer::Greeked(double height, const TAffine& a, const TTextPlacement& pl,
+                           const QColor& color)
+{
+    // Under a pixel a text is left out; under ReadableTextPixels it is a line along its
+    // middle, which shows where it is without the cost of shaping it.
+    double pixels = height * a.MaxScale();
+    if (pixels >= ReadableTextPixels)
+        return false;
+    if (pixels >= 1) {
+        double ang = DegToRad(pl.Angle);
+        double dx = std::cos(ang), dy = std::sin(ang);
+        double mid = pl.Height / 2;
+        TFPoint from{pl.Origin.X - dy * mid, pl.Origin.Y + dx * mid, 0};
+        TFPoint to{from.X + dx * pl.Width, from.Y + dy * pl.Width, 0};
+        UsePen(color, 0);
+        Line(a.Map(from), a.Map(to));
+    }
+    return true;
 }
 
 void TCadRenderer::DrawTextEntity(const TsgDXFText& t, const TAffine& a, const QColor& color)
 {
-    double natural = TextWidth(t.Text, t.Height) * (t.WidthFactor > 0 ? t.WidthFactor : 1);
+    double factor = t.WidthFactor > 0 ? t.WidthFactor : 1;
+    if (t.Height * a.MaxScale() < ReadableTextPixels &&
+        Greeked(t.Height, a, PlaceText(t, EstimateTextWidth(t.Text, t.Height, factor)), color))
+        return;
+    double natural = TextWidth(t.Text, t.Height) * factor;
     TTextPlacement pl = PlaceText(t, natural);
     double k = pl.Height / capHeight_;
     double ang = DegToRad(pl.Angle);
@@ -521,24 +550,35 @@ void TCadRenderer::DrawTextEntity(const TsgDXFText& t, const TAffine& a, const Q
 
 void TCadRenderer::DrawMText(const TsgDXFMText& t, const TAffine& a, const QColor& color)
 {
-    std::vector<std::string> lines = t.Lines();
+    bool readable = t.Height * a.MaxScale() >= ReadableTextPixels;
+    auto measure = [&](const std::string& s) {
+        return readable ? TextWidth(s, t.Height) : EstimateTextWidth(s, t.Height, 1);
+    };
+    std::vector<std::string> lines = WrapMTextLines(t.Lines(), t.RefWidth, measure);
     double width = t.RefWidth;
     std::vector<double> widths;
     for (const std::string& l : lines) {
-        widths.push_back(TextWidth(l, t.Height));
+        widths.push_back(measure(l));
         if (t.RefWidth <= 0)
             width = std::max(width, widths.back());
     }
     TTextPlacement pl = PlaceMText(t, width, static_cast<int>(lines.size()));
-    double k = pl.Height / capHeight_;
     double ang = DegToRad(pl.Angle);
     double dx = std::cos(ang), dy = std::sin(ang);
+    double k = pl.Height / capHeight_;
     QPointF along = a.MapVector(dx * k, dy * k);
     QPointF up = a.MapVector(-dy * k, dx * k);
     for (size_t i = 0; i < lines.size(); ++i) {
         double shift = (pl.Width - widths[i]) * pl.AlignFraction;
         double down = pl.LineAdvance * static_cast<double>(i);
         TFPoint o{pl.Origin.X + dx * shift + dy * down, pl.Origin.Y + dy * shift - dx * down, 0};
+        if (!readable) {
+            TTextPlacement line = pl;
+            line.Origin = o;
+            line.Width = widths[i];
+            Greeked(t.Height, a, line, color);
+            continue;
+        }
         DrawText(lines[i], a.Map(o), along, up, color);
     }
 }
@@ -564,7 +604,6 @@ void TCadRenderer::DrawFill(const TsgCADPolyPolygon& p, const TAffine& a, const 
     if (path.isEmpty())
         return;
     Flush();
-    penWidth_ = -1;
     if (p.Kind() == ekHatch && !static_cast<const TsgCADHatch&>(p).SolidFill) {
         DrawPattern(static_cast<const TsgCADHatch&>(p), a, color, path);
         return;
@@ -694,7 +733,6 @@ void TCadRenderer::DrawImage(const TsgDXFImageEnt& img, const TAffine& a, const 
     painter_.setTransform(QTransform(ux.x(), ux.y(), vy.x(), vy.y(), o.x(), o.y()), true);
     painter_.drawImage(QPointF(0, 0), *picture);
     painter_.restore();
-    penWidth_ = -1;
 }
 
 void TCadRenderer::DrawLeader(const TsgDXFLeader& l, const TAffine& a, const QColor& color)
@@ -715,6 +753,7 @@ void TCadRenderer::DrawLeader(const TsgDXFLeader& l, const TAffine& a, const QCo
     if (!std::all_of(head.begin(), head.end(), InSafeRange))
         return;
     Flush();
+    painter_.setPen(PenOf(color, 0));
     painter_.setBrush(color);
     painter_.drawPolygon(head);
     painter_.setBrush(Qt::NoBrush);

@@ -5,6 +5,7 @@
 // entities smaller than a pixel become a dot.
 
 #include "platform/cad/CadScene.h"
+#include "platform/cad/CadText.h"
 #include "platform/cad/TsgCADImage.h"
 
 #include <QFont>
@@ -29,6 +30,8 @@ struct TCadRenderSettings {
 
 class TCadRenderer {
 public:
+    static constexpr double ReadableTextPixels = 4;
+
     TCadRenderer(QPainter& painter, const TCadRenderSettings& settings, double scaleX,
                  double scaleY, double offsetX, double offsetY, const QRectF& clip);
     ~TCadRenderer();
@@ -53,8 +56,11 @@ private:
 
     bool Visit(TsgDXFEntity& e, const TsgCADIterate& params);
     void DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QColor& color, double width);
+    // Strokes are gathered per pen and drawn together: the order among lines and dots of
+    // different pens is not kept, the order against fills, texts and images is (they flush).
     void UsePen(const QColor& color, double width);
     void Flush();
+    QPen PenOf(const QColor& color, double width) const;
     void Line(const QPointF& p, const QPointF& q);
     void Polyline(const std::vector<QPointF>& pts);
     void Dot(const QPointF& p);
@@ -63,6 +69,10 @@ private:
     void DrawPolyline(const TsgDXFPolyline& p, const TAffine& a);
     void DrawText(const std::string& text, const QPointF& origin, const QPointF& along,
                   const QPointF& up, const QColor& color);
+    // Texts lower than ReadableTextPixels are drawn as a line; true when the text was
+    // handled that way (or left out, under a pixel).
+    bool Greeked(double height, const TAffine& a, const TTextPlacement& placement,
+                 const QColor& color);
     void DrawTextEntity(const TsgDXFText& t, const TAffine& a, const QColor& color);
     void DrawMText(const TsgDXFMText& t, const TAffine& a, const QColor& color);
     void DrawFill(const TsgCADPolyPolygon& p, const TAffine& a, const QColor& color);
@@ -82,10 +92,17 @@ private:
     QRectF guard_;
     TCadBox clipBox_;
     const TCadSource* source_ = nullptr;
-    QColor penColor_;
-    double penWidth_ = -1;
-    QVector<QLineF> lines_;
-    QVector<QPointF> dots_;
+    struct TStrokeBucket {
+        QColor Color;
+        double Width = 0;
+        QVector<QLineF> Lines;
+        QVector<QPointF> Dots;
+    };
+    std::vector<TStrokeBucket> buckets_;
+    size_t current_ = 0;
+    size_t buffered_ = 0;
+    // Painter points of the path being drawn, reused from entity to entity.
+    std::vector<QPointF> scratch_;
     QFont font_;
     QFontMetricsF metrics_;
     double capHeight_;

@@ -1,7 +1,6 @@
 #include "platform/cad/CadScene.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace tarn {
 
@@ -64,31 +63,28 @@ bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEn
 {
     if (e.Invisible)
         return false;
-    for (const TsgDXFLayer* l : params.InsertLayers)
+    for (const TsgCADIterate* step = &params; step && step->Insert; step = step->Outer) {
+        const TsgDXFLayer* l = step->InsertLayer;
         if (l && (l->Frozen || source.Frozen(l)))
             return false;
+    }
     const TsgDXFLayer* layer = params.EntityLayer(e);
     if (!layer)
         return true;
     return layer->Visible && !layer->Frozen && !source.Frozen(layer);
 }
 
-void EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out)
+bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out)
 {
-    out.clear();
     const auto& entities = block.DrawnEntities();
-    if (!blockBox.Valid())
-        return;
     const TCadBox& all = block.Box();
     bool whole = all.Valid() && blockBox.Left <= all.Left && blockBox.Right >= all.Right &&
                  blockBox.Bottom <= all.Bottom && blockBox.Top >= all.Top;
-    if (whole || entities.size() <= 32) {
-        out.resize(entities.size());
-        std::iota(out.begin(), out.end(), 0u);
-        return;
-    }
+    if (whole || entities.size() <= 32)
+        return false;
     block.Index().Query(blockBox, [&](uint32_t id) { out.push_back(id); });
     std::sort(out.begin(), out.end());
+    return true;
 }
 
 } // namespace cad_scene_detail

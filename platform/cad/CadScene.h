@@ -36,8 +36,9 @@ void WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
 namespace cad_scene_detail {
 
 bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEntity& e);
-// The entity positions of the block meeting the query box (block coordinates), in order.
-void EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
+// The entity positions of the block meeting the query box (block coordinates), in order;
+// false (and nothing filled in) when every entity may meet it.
+bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
 
 template <typename Visit>
 void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADIterate& params,
@@ -47,11 +48,14 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     if (!FMatInverse(params.Matrix, inverse))
         return;
     TCadBox local = box.Transformed(inverse);
+    if (!local.Valid())
+        return;
     std::vector<uint32_t> ids;
-    EntitiesIn(block, local, ids);
     const auto& entities = block.DrawnEntities();
-    for (uint32_t id : ids) {
-        TsgDXFEntity& e = *entities[id];
+    bool some = EntitiesIn(block, local, ids);
+    size_t count = some ? ids.size() : entities.size();
+    for (size_t n = 0; n < count; ++n) {
+        TsgDXFEntity& e = *entities[some ? ids[n] : n];
         if (!Shown(source, params, e))
             continue;
         if (!visit(e, params))
@@ -66,8 +70,7 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
         inner.InsertLayer = params.EntityLayer(insert);
         inner.InsertColor = params.EntityColor(insert);
         inner.InsertLineWeight = params.EntityLineWeight(insert);
-        inner.InsertLayers = params.InsertLayers;
-        inner.InsertLayers.push_back(inner.InsertLayer);
+        inner.Outer = &params;
         inner.Depth = params.Depth + 1;
         int cols = std::max(1, insert.ColCount);
         int rows = std::max(1, insert.RowCount);

@@ -1,16 +1,19 @@
 #include "platform/cad/CadSnapper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarn {
 namespace {
 
-// Pairs of segments tested for intersections are limited so a dense spot stays fast.
-constexpr size_t MaxIntersectionSegments = 2000;
+// Crossings are looked for among the segments passing nearest the position, so that a
+// dense spot stays fast.
+constexpr size_t MaxIntersectionSegments = 64;
 
 double Distance(const TFPoint& a, const TFPoint& b)
 {
-    return std::hypot(a.X - b.X, a.Y - b.Y);
+    double dx = a.X - b.X, dy = a.Y - b.Y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 TFPoint Lerp(const TFPoint& a, const TFPoint& b, double t)
@@ -74,15 +77,18 @@ void TCadSnapper::Segment(const TFPoint& a, const TFPoint& b, TsgDXFEntity& e, c
     if (!sb.Intersects(box_))
         return;
     double t = std::clamp(Project(a, b, point_), 0.0, 1.0);
-    if (mask_.Contains(osNearest))
-        Consider(nearest_, nearestDist_, Lerp(a, b, t), osNearest, e, m);
+    TFPoint closest = Lerp(a, b, t);
+    // Only a segment passing within the radius can hold a nearest point or a crossing there.
+    bool near = Distance(closest, point_) <= radius_;
+    if (near && mask_.Contains(osNearest))
+        Consider(nearest_, nearestDist_, closest, osNearest, e, m);
     if (from_ && mask_.Contains(osNormal)) {
         double f = Project(a, b, *from_);
         if (f >= 0 && f <= 1 && Distance(a, b) > 0)
             Key(Lerp(a, b, f), osNormal, e, m);
     }
-    if (mask_.Contains(osIntersection) && segments_.size() < MaxIntersectionSegments)
-        segments_.push_back({a, b, &e, m});
+    if (near && mask_.Contains(osIntersection))
+        segments_.push_back({a, b, &e, m, Distance(closest, point_)});
 }
 
 void TCadSnapper::Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const TFMatrix& m)
@@ -235,6 +241,12 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
 std::optional<TFClosestPoint> TCadSnapper::Result()
 {
     if (mask_.Contains(osIntersection)) {
+        if (segments_.size() > MaxIntersectionSegments) {
+            std::nth_element(
+                segments_.begin(), segments_.begin() + MaxIntersectionSegments, segments_.end(),
+                [](const TSegment& x, const TSegment& y) { return x.Distance < y.Distance; });
+            segments_.resize(MaxIntersectionSegments);
+        }
         for (size_t i = 0; i < segments_.size(); ++i)
             for (size_t j = i + 1; j < segments_.size(); ++j) {
                 const TSegment& s = segments_[i];
@@ -242,6 +254,11 @@ std::optional<TFClosestPoint> TCadSnapper::Result()
                 // Consecutive pieces of one path meet at their shared vertex, which is an
                 // end point, not an intersection.
                 if (s.Entity == t.Entity && (s.B == t.A || s.A == t.B))
+                    continue;
+                if (std::max(s.A.X, s.B.X) < std::min(t.A.X, t.B.X) ||
+                    std::max(t.A.X, t.B.X) < std::min(s.A.X, s.B.X) ||
+                    std::max(s.A.Y, s.B.Y) < std::min(t.A.Y, t.B.Y) ||
+                    std::max(t.A.Y, t.B.Y) < std::min(s.A.Y, s.B.Y))
                     continue;
                 double d1x = s.B.X - s.A.X, d1y = s.B.Y - s.A.Y;
                 double d2x = t.B.X - t.A.X, d2y = t.B.Y - t.A.Y;

@@ -22,6 +22,7 @@ private:
         TFPoint A, B;
         TsgDXFEntity* Entity;
         TFMatrix Matrix;
+        double Distance; // from the position
     };
     bool Visit(TsgDXFEntity& e, const TsgCADIterate& params);
     void AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const TFMatrix& m);

@@ -240,6 +240,37 @@ std::vector<std::string> MTextLines(std::string_view s)
     return lines;
 }
 
+std::vector<std::string> WrapMTextLines(const std::vector<std::string>& lines, double width,
+                                        const std::function<double(const std::string&)>& measure)
+{
+    if (!(width > 0))
+        return lines;
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        std::string current;
+        size_t i = 0;
+        bool any = false;
+        while (i <= line.size()) {
+            size_t end = line.find(' ', i);
+            if (end == std::string::npos)
+                end = line.size();
+            std::string word = line.substr(i, end - i);
+            std::string candidate = current.empty() ? word : current + " " + word;
+            if (!current.empty() && measure(candidate) > width) {
+                out.push_back(current);
+                current = word;
+            } else {
+                current = candidate;
+            }
+            any = true;
+            i = end + 1;
+        }
+        if (any)
+            out.push_back(current);
+    }
+    return out;
+}
+
 double EstimateTextWidth(std::string_view utf8, double height, double widthFactor)
 {
     return static_cast<double>(Utf8Length(utf8)) * 0.75 * height * widthFactor;

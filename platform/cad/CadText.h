@@ -5,6 +5,7 @@
 
 #include "platform/cad/CadGeometry.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,11 @@ std::vector<std::string> MTextLines(std::string_view raw);
 
 // Windows-1252 bytes (text values of files before the UTF-8 versions) to UTF-8.
 std::string AnsiToUtf8(std::string_view ansi);
+// Lines broken at blanks so that none is wider than `width` by `measure` (a single word
+// wider stays whole); lines are kept as they are when width is not positive.
+std::vector<std::string> WrapMTextLines(const std::vector<std::string>& lines, double width,
+                                        const std::function<double(const std::string&)>& measure);
+
 // A single-line text value (UTF-8) as shown: "\U+00B0" escapes and the %%c, %%d, %%p, %%%
 // codes become their characters; the %%u and %%o switches are dropped.
 std::string DecodeDxfText(std::string_view utf8);

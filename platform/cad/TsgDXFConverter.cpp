@@ -74,8 +74,8 @@ bool TsgCADIterate::EntityVisible(const TsgDXFEntity& entity) const
 {
     if (entity.Invisible)
         return false;
-    for (const TsgDXFLayer* l : InsertLayers)
-        if (l && l->Frozen)
+    for (const TsgCADIterate* step = this; step && step->Insert; step = step->Outer)
+        if (step->InsertLayer && step->InsertLayer->Frozen)
             return false;
     const TsgDXFLayer* layer = EntityLayer(entity);
     return !layer || (layer->Visible && !layer->Frozen);
@@ -224,8 +224,7 @@ void TsgDXFConverter::IterateBlock(const TsgDXFBlock& block, const TsgCADIterate
         inner.InsertLayer = params.EntityLayer(insert);
         inner.InsertColor = params.EntityColor(insert);
         inner.InsertLineWeight = params.EntityLineWeight(insert);
-        inner.InsertLayers = params.InsertLayers;
-        inner.InsertLayers.push_back(inner.InsertLayer);
+        inner.Outer = &params;
         inner.Depth = params.Depth + 1;
         int cols = std::max(1, insert.ColCount);
         int rows = std::max(1, insert.RowCount);

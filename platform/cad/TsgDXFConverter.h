@@ -25,8 +25,9 @@ struct TsgCADIterate {
     TsgDXFLayer* InsertLayer = nullptr;   // its resolved layer
     int32_t InsertColor = 7;              // its resolved colour (for "by block")
     int16_t InsertLineWeight = LineWeightDefault;
-    // Every insert layer on the way down; a frozen one hides the whole block.
-    std::vector<const TsgDXFLayer*> InsertLayers;
+    // The step of the insert around this one (none at the top): every insert layer on the
+    // way down is found through it, and a frozen one hides the whole block.
+    const TsgCADIterate* Outer = nullptr;
     int Depth = 0;
 
     // The layer the entity is drawn on: an entity on layer "0" inside a block takes the
