@@ -3,12 +3,10 @@
 // replaced by an environment variable, which tests set to temporary folders so that they never
 // touch the user's real files:
 //
-//   folder                     variable                    default
-//   local application data     TARN_LOCAL_APPDATA_DIR      $XDG_DATA_HOME (~/.local/share)
-//   documents                  TARN_DOCUMENTS_DIR          the XDG documents folder (~/Documents)
-//   common documents           TARN_COMMON_DOCUMENTS_DIR   first of $XDG_DATA_DIRS
-//   (/usr/local/share) common application data    TARN_COMMON_APPDATA_DIR     first of
-//   $XDG_CONFIG_DIRS (/etc/xdg)
+//   local application data: TARN_LOCAL_APPDATA_DIR, else $XDG_DATA_HOME (~/.local/share)
+//   documents: TARN_DOCUMENTS_DIR, else the XDG documents folder (~/Documents)
+//   common documents: TARN_COMMON_DOCUMENTS_DIR, else the first of $XDG_DATA_DIRS
+//   common application data: TARN_COMMON_APPDATA_DIR, else the first of $XDG_CONFIG_DIRS
 //
 // Paths come without a trailing separator; the folders are not created here.
 
