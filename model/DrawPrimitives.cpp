@@ -85,10 +85,7 @@ void DrawCrossMarker(TPoint p, int dx, int dy, TCanvas& surface, const TStrokePe
 void DrawXMarker(TPoint p, int dx, int dy, TCanvas& surface, const TStrokePen& pen)
 {
     surface.DrawLine(pen, MakeGPPoint(p.X - dx, p.Y - dy), MakeGPPoint(p.X + dx + 1, p.Y + dy + 1));
-    // The stroke from (P.X + dx, P.Y - dy) to (P.X - dx - 1, P.Y + dy + 1), drawn from its
-    // other end so that it runs left to right like the first: the same pixels, and a thin
-    // stroke's flat end then leaves out the pixel past the marker, not its corner.
-    surface.DrawLine(pen, MakeGPPoint(p.X - dx, p.Y + dy), MakeGPPoint(p.X + dx + 1, p.Y - dy - 1));
+    surface.DrawLine(pen, MakeGPPoint(p.X + dx, p.Y - dy), MakeGPPoint(p.X - dx - 1, p.Y + dy + 1));
 }
 
 void DrawBoxMarker(TPoint p, int dx, int dy, TCanvas& surface, const TStrokePen& pen)

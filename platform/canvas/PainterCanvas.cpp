@@ -1,6 +1,7 @@
 #include "platform/canvas/PainterCanvas.h"
 
 #include "platform/canvas/FontResolver.h"
+#include "platform/canvas/ThinLineRaster.h"
 #include "platform/qt/QtConvert.h"
 
 #include <QFont>
@@ -251,6 +252,40 @@ QString ToQStringView(std::string_view s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// A pen one pixel wide, whose lines TThinLineRaster steps; wider pens are stroked by Qt.
+bool IsThinCanvasPen(const TPen& pen)
+{
+    return pen.Style != psClear && pen.Width <= 1;
+}
+
+bool IsThinStrokePen(const TStrokePen& pen)
+{
+    return !(pen.Width > 1);
+}
+
+// The dash and gap lengths of a thin pen in pixels; empty for a solid line.
+std::vector<double> ThinDashes(const QPen& pen)
+{
+    if (pen.style() != Qt::CustomDashLine)
+        return {};
+    const QList<qreal> pattern = pen.dashPattern();
+    return std::vector<double>(pattern.begin(), pattern.end());
+}
+
+std::vector<TPoint> SnappedPolyline(std::span<const TDevicePoint> points)
+{
+    std::vector<TPoint> out;
+    out.reserve(points.size());
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        TPoint from, to;
+        TThinLineRaster::SnapSegment(points[i], points[i + 1], from, to);
+        if (i == 0)
+            out.push_back(from);
+        out.push_back(to);
+    }
+    return out;
+}
+
 } // namespace
 
 struct TPainterCanvas::TImpl {
@@ -290,6 +325,38 @@ struct TPainterCanvas::TImpl {
     }
 
     void BeginCopy() { painter->setCompositionMode(QPainter::CompositionMode_SourceOver); }
+
+    // One-pixel lines on a pixel device are stepped by TThinLineRaster rather than by Qt: Qt
+    // orders a thin line's ends by coordinate, so a line drawn right to left or bottom to top
+    // would lose its start pixel instead of its end, and a polyline vertex where both segments
+    // end would be left out. Vector devices (printer, PDF, picture) keep real lines.
+    bool SteppedThinLines() const { return rasterOps; }
+
+    // The pixels of thin lines in the pen's colour and dashes; the composition mode is the
+    // caller's.
+    void StrokeThin(const QPen& pen, const std::vector<TPoint>& points, bool closed)
+    {
+        TRect bounds{0, 0, device ? device->width() : 0, device ? device->height() : 0};
+        if (painter->hasClipping()) {
+            const QRect clip = painter->clipBoundingRect().toAlignedRect();
+            bounds = {std::max(bounds.Left, clip.left()), std::max(bounds.Top, clip.top()),
+                      std::min(bounds.Right, clip.right() + 1),
+                      std::min(bounds.Bottom, clip.bottom() + 1)};
+        }
+        if (bounds.Right <= bounds.Left || bounds.Bottom <= bounds.Top)
+            return;
+        TThinLineRaster raster(bounds, ThinDashes(pen));
+        raster.Lines(points, closed);
+        if (raster.Runs().empty())
+            return;
+        QList<QRect> rects;
+        rects.reserve(static_cast<qsizetype>(raster.Runs().size()));
+        for (const TRect& r : raster.Runs())
+            rects.append(QRect(r.Left, r.Top, r.Width(), r.Height()));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen.color());
+        painter->drawRects(rects);
+    }
 
     void StrokeCanvas(const TPen& pen, const QPainterPath& path)
     {
@@ -416,6 +483,10 @@ void TPainterCanvas::DoLineTo(TPoint from, TPoint to)
 {
     if (Pen.Style == psClear || !impl_->BeginMode(Pen.Mode))
         return;
+    if (IsThinCanvasPen(Pen) && impl_->SteppedThinLines()) {
+        impl_->StrokeThin(CanvasQPen(Pen), {from, to}, false);
+        return;
+    }
     impl_->painter->setPen(CanvasQPen(Pen));
     impl_->painter->drawLine(from.X, from.Y, to.X, to.Y);
 }
@@ -424,6 +495,10 @@ void TPainterCanvas::Polyline(std::span<const TPoint> points)
 {
     if (points.size() < 2 || Pen.Style == psClear || !impl_->BeginMode(Pen.Mode))
         return;
+    if (IsThinCanvasPen(Pen) && impl_->SteppedThinLines()) {
+        impl_->StrokeThin(CanvasQPen(Pen), {points.begin(), points.end()}, false);
+        return;
+    }
     impl_->painter->setPen(CanvasQPen(Pen));
     impl_->painter->drawPolyline(ToQPolygon(points));
 }
@@ -437,6 +512,11 @@ void TPainterCanvas::Polygon(std::span<const TPoint> points)
     path.addPolygon(QPolygonF(ToQPolygon(points)));
     path.closeSubpath();
     impl_->FillCanvas(Brush, Pen.Mode, path);
+    if (IsThinCanvasPen(Pen) && impl_->SteppedThinLines()) {
+        if (impl_->BeginMode(Pen.Mode))
+            impl_->StrokeThin(CanvasQPen(Pen), {points.begin(), points.end()}, true);
+        return;
+    }
     impl_->StrokeCanvas(Pen, path);
 }
 
@@ -574,6 +654,11 @@ void TPainterCanvas::DrawLine(const TStrokePen& pen, TDevicePoint from, TDeviceP
     if (!impl_->Active())
         return;
     impl_->BeginCopy();
+    if (IsThinStrokePen(pen) && impl_->SteppedThinLines()) {
+        const TDevicePoint ends[] = {from, to};
+        impl_->StrokeThin(StrokeQPen(pen), SnappedPolyline(ends), false);
+        return;
+    }
     impl_->painter->setPen(StrokeQPen(pen));
     impl_->painter->drawLine(QLineF(from.X, from.Y, to.X, to.Y));
 }
@@ -583,6 +668,10 @@ void TPainterCanvas::DrawLines(const TStrokePen& pen, std::span<const TDevicePoi
     if (points.size() < 2 || !impl_->Active())
         return;
     impl_->BeginCopy();
+    if (IsThinStrokePen(pen) && impl_->SteppedThinLines()) {
+        impl_->StrokeThin(StrokeQPen(pen), SnappedPolyline(points), false);
+        return;
+    }
     impl_->painter->setPen(StrokeQPen(pen));
     impl_->painter->drawPolyline(ToQPolygonF(points));
 }
@@ -592,6 +681,10 @@ void TPainterCanvas::DrawPolygon(const TStrokePen& pen, std::span<const TDeviceP
     if (points.size() < 2 || !impl_->Active())
         return;
     impl_->BeginCopy();
+    if (IsThinStrokePen(pen) && impl_->SteppedThinLines()) {
+        impl_->StrokeThin(StrokeQPen(pen), SnappedPolyline(points), true);
+        return;
+    }
     impl_->painter->setPen(StrokeQPen(pen));
     impl_->painter->setBrush(Qt::NoBrush);
     impl_->painter->drawPolygon(ToQPolygonF(points));

@@ -148,7 +148,7 @@ TEST(PointMarkers, ExactStrokes)
         {"x",
          DrawXMarker,
          {{TCanvasOp::DrawLine, Pts({{45, 37}, {56, 44}})},
-          {TCanvasOp::DrawLine, Pts({{45, 43}, {56, 36}})}}},
+          {TCanvasOp::DrawLine, Pts({{55, 37}, {44, 44}})}}},
         {"box", DrawBoxMarker, {{TCanvasOp::DrawRectangle, Pts({{45, 37}, {55, 43}})}}},
         {"circle", DrawCircleMarker, {{TCanvasOp::DrawEllipse, Pts({{45, 37}, {55, 43}})}}},
         {"triangle",

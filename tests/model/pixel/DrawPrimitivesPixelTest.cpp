@@ -71,6 +71,24 @@ TEST(MarkerPixels, TriangleCorners)
     EXPECT_LE(ink->Right, 36);
 }
 
+// Every corner of the triangle and the diamond is drawn, also where both strokes at a corner
+// end there or leave it towards the left or the top.
+TEST(MarkerPixels, TriangleAndDiamondCoverEveryCorner)
+{
+    QImage img = MakeImage(80, 60);
+    {
+        TPainterCanvas canvas(img);
+        const TStrokePen pen = MakeStylePen(clBlack, 1, psSolid);
+        DrawTriangleMarker({20, 30}, 5, 5, canvas, pen);
+        DrawDiamondMarker({55, 30}, 6, 4, canvas, pen);
+    }
+    for (TPoint corner : {TPoint{20, 25}, TPoint{25, 35}, TPoint{15, 35}, TPoint{55, 34},
+                          TPoint{61, 30}, TPoint{55, 26}, TPoint{49, 30}})
+        EXPECT_EQ(At(img, corner.X, corner.Y), clBlack) << corner.X << "," << corner.Y;
+    EXPECT_EQ(InkBounds(img.copy(0, 0, 40, 60), clWhite), (TRect{15, 25, 26, 36}));
+    EXPECT_EQ(Row(img, 35, 13, 27), "..###########..");
+}
+
 TEST(MarkerPixels, CrossAndXEndPoints)
 {
     QImage img = MakeImage(60, 60);
