@@ -55,14 +55,10 @@ struct TTarnPDFGraphicsState {
     double XPos = 110; // current point, page pixels
     double YPos = 700;
     TColor FillColor = 0;
-    std::string FillColorEPS = "0 setgray";
     TPdfCMYKColor FillColorCMYK;
-    bool FillPattern = false; // patterns are not resolved: always none
     TColor StrokeColor = 0;
-    std::string StrokeColorEPS = "0 setgray";
     std::string FillColorSpace = "DeviceGray";
     std::string StrokeColorSpace = "DeviceGray";
-    bool StrokePattern = false;
     std::string AlternateFillCS;
     double LineWidth = 1; // user-space units
     int LineCap = 0;
@@ -87,8 +83,6 @@ struct TTarnPDFGraphicsState {
     intptr_t ClipRegion = 0;
     double DashPhase = 0;
     std::vector<double> DashArray;
-    bool Knockout = false;
-    bool Softmask = false;
 };
 
 } // namespace tarn

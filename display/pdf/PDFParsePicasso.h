@@ -5,20 +5,17 @@
 
 #include "display/pdf/PDFGraphicsState.h"
 #include "display/pdf/TarnPDFEntity.h"
-#include "platform/core/Color.h"
 
 #include <cstdint>
 
 namespace tarn {
 
 enum TPDFPicassoModel : uint8_t { pmGDIPlus, pmCairo, pmDPLR };
-enum TDPLPathCombineMode : uint8_t { pcmNormal, pcmIntersect, pcmUnion };
 
 class TPDFParsePicasso {
 public:
     explicit TPDFParsePicasso(TPDFPicassoModel model = pmGDIPlus) : FModel(model) {}
 
-    void BeginPath() { FPath.clear(); }
     void NullPath() { FPath.clear(); }
     void MoveTo(double x, double y) { FPath.push_back({{x, y}, ept_Move}); }
     void AddLineToPath(double x, double y) { FPath.push_back({{x, y}, ept_Line}); }
@@ -28,41 +25,22 @@ public:
         FPath.push_back({{x2, y2}, ept_Curve3});
         FPath.push_back({{x3, y3}, ept_Curve4});
     }
-    // Quadratic curves do not occur in PDF content; nothing is recorded.
-    void AddQBezierToPath(double, double, double, double) {}
     // Closes the last subpath with a line to its start, unless it ends there already.
     void ClosePath();
-    // Painting draws nothing.
-    void StrokePath() {}
-    void FillPath() {}
-    void StrokeAndFillPath() {}
-    void DrawBitmap() {}
 
     void SetClippingPath(TPDFFillMode fillMode);
     intptr_t GetCurrentClipRegion() const { return FLastClipRegion; }
     void SetClippingRegion(intptr_t region) { FLastClipRegion = region; }
-    void SetFillMode(TPDFFillMode mode) { FFillMode = mode; }
-    void SetLineWidth(double width) { FLineWidth = width; }
     void SetBlendMode(TPDFBlendMode mode) { FBlendMode = mode; }
-    void SetStrokeColor(TColor color) { FLineColor = color; }
-    void SetStrokeColor(int red, int green, int blue)
-    {
-        FLineColor = RGB(red & 0xFF, green & 0xFF, blue & 0xFF);
-    }
 
     // The recorded path; the interpreter takes it over at emission.
     TTarnObjPointArray FPath;
-    double FLineWidth = 0;
-    TColor FLineColor = 0;
-    TDPLPathCombineMode FPathCombineMode = pcmNormal;
-    double FPageHeight = 0;
     intptr_t FLastClipRegion = 0;
     TPDFPicassoModel FModel = pmGDIPlus;
     TPDFBlendMode FBlendMode = bmNormal;
     bool FIsClippingPath = false;
     bool FNeedClipRegion = false;
     TPDFFillMode FFillMode = pfUnknown;
-    bool FConverter = false;
 };
 
 } // namespace tarn

@@ -19,7 +19,6 @@ void TPDFParser::Parse()
         layer.clear();
     SetupPage();
     Picasso = std::make_unique<TPDFParsePicasso>(pmGDIPlus);
-    StartMatrix = CanvasMat;
     InterpretContent();
     for (auto& layer : FEntities)
         layer.shrink_to_fit();

@@ -47,7 +47,6 @@ public:
     TPdfObject FPageDict;
     const TDocLayerOCGArray* FDocLayerOCGArray = nullptr;
     TTarnPDFEntityArrayByLayer FEntities; // one (empty) array per layer
-    TPdfLibrary* FQuickPDF = nullptr;
 
     // Interprets the page. Afterwards FEntities holds each layer's entities, fEntityNo the
     // number emitted, FErrorDesc the error text or "", and LayerMet the layers whose groups
@@ -61,8 +60,7 @@ public:
         return layer >= 0 && layer < static_cast<int>(layersMet_.size()) && layersMet_[layer];
     }
 
-    // The device matrix (user space to page pixels) at the start of the page and now.
-    TPDFXForm StartMatrix;
+    // The device matrix: user space to page pixels.
     TPDFXForm CanvasMat;
 
 private:

@@ -70,12 +70,10 @@ void TPDFParser::ApplyExtGState(std::string_view name)
         gs_.DashArray = std::move(values);
         gs_.DashPhase = v.Item(1).Number();
     }
-    if (!gs_.Knockout) {
-        if (TPdfObject v = dict.Key("CA"); v.IsNumber())
-            gs_.StrokeAlpha = v.Number();
-        if (TPdfObject v = dict.Key("ca"); v.IsNumber())
-            gs_.FillAlpha = v.Number();
-    }
+    if (TPdfObject v = dict.Key("CA"); v.IsNumber())
+        gs_.StrokeAlpha = v.Number();
+    if (TPdfObject v = dict.Key("ca"); v.IsNumber())
+        gs_.FillAlpha = v.Number();
     if (TPdfObject v = dict.Key("BM"); v.IsName()) {
         static const struct {
             const char* Name;
@@ -251,12 +249,10 @@ void TPDFParser::SetColor(bool fill)
 {
     if (uncolouredGlyph_)
         return;
+    // Patterns are not resolved, so no pattern is set here.
     if (fill) {
         Picasso->SetBlendMode(gs_.BlendMode);
-        gs_.FillPattern = false;
         gs_.AlternateFillCS.clear();
-    } else {
-        gs_.StrokePattern = false;
     }
     const std::string name = fill ? gs_.FillColorSpace : gs_.StrokeColorSpace;
     TColor& color = fill ? gs_.FillColor : gs_.StrokeColor;

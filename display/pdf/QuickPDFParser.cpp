@@ -157,7 +157,6 @@ void TQuickPDFParser::ParseSelectedPage(double DPI, int cropType)
     parser.FCropType = cropType;
     parser.FPageDict = FQuickPDF->PageDictionary();
     parser.FDocLayerOCGArray = &FDocLayerOCGArray;
-    parser.FQuickPDF = FQuickPDF;
     parser.FEntities.assign(static_cast<size_t>(count) + 1, TTarnPDFEntityArray());
     // Without "Order" items no layer can receive an entity, so nothing is interpreted.
     if (count > 0)

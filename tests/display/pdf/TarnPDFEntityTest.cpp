@@ -106,8 +106,6 @@ TEST(PDFParsePicassoTest, ClippingFlagsDependOnTheModel)
     EXPECT_EQ(gdi.FFillMode, pfAlternate);
     EXPECT_TRUE(cairo.FIsClippingPath);
     EXPECT_FALSE(cairo.FNeedClipRegion);
-    gdi.SetStrokeColor(0x1FF, 0x102, 0x3);
-    EXPECT_EQ(gdi.FLineColor, RGB(0xFF, 0x02, 0x03));
 }
 
 } // namespace
