@@ -56,16 +56,4 @@ TMouseButton ButtonFromQt(Qt::MouseButton button)
     }
 }
 
-Qt::MouseButton ButtonToQt(TMouseButton button)
-{
-    switch (button) {
-    case mbLeft:
-        return Qt::LeftButton;
-    case mbRight:
-        return Qt::RightButton;
-    default:
-        return Qt::MiddleButton;
-    }
-}
-
 } // namespace tarn

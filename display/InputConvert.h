@@ -12,6 +12,5 @@ Qt::KeyboardModifiers ModifiersFromShift(TShiftState shift);
 Qt::MouseButtons ButtonsFromShift(TShiftState shift);
 // Qt's extra buttons have no counterpart and report as the middle button.
 TMouseButton ButtonFromQt(Qt::MouseButton button);
-Qt::MouseButton ButtonToQt(TMouseButton button);
 
 } // namespace tarn

@@ -247,11 +247,6 @@ double PrimaryScreenScale()
     return screen->logicalDotsPerInch() / 96.0 * screen->devicePixelRatio();
 }
 
-bool TarnCursorsLoaded()
-{
-    return Registry().size != 0;
-}
-
 int TarnCursorSize()
 {
     return Registry().size;

@@ -43,8 +43,6 @@ void LoadTarnCursors(double screenScale);
 // The scale of the primary screen (1 without one).
 double PrimaryScreenScale();
 
-// True when cursors 1781-1789 are registered (by LoadTarnCursors or on first use).
-bool TarnCursorsLoaded();
 // Size in pixels of the registered system cursors (32 or 48); 0 before they are loaded.
 int TarnCursorSize();
 

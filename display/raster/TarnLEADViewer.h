@@ -180,7 +180,6 @@ public:
     TTarnPaintBox* PaintBox() const { return fPaintBox; }
     TTarnScrollBar* ScrollBarH() const { return fScrollBarH; }
     TTarnScrollBar* ScrollBarV() const { return fScrollBarV; }
-    QWidget* ImagePanel() const { return fImagePanel; }
     const TRasterViewGeometry& Geometry() const { return fGeom; }
     // Brings both scroll bars up to date with the layout.
     void UpdateScrollBars();

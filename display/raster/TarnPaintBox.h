@@ -48,7 +48,6 @@ public:
 
     // Renders at the next paint event.
     void InvalidatePicture();
-    bool PictureInvalid() const { return fNeedsRender; }
     // Shows the canvas again without rendering.
     void ShowCanvas();
 

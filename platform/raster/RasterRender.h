@@ -31,7 +31,6 @@ public:
     const QImage* Level(int k);
     // The deepest level worth building (the bitmap's longer side reduced to at least 1).
     int MaxLevel() const;
-    bool IsGrey() const { return grey_; }
     int64_t MemoryBytes() const;
 
 private:
