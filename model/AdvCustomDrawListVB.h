@@ -55,6 +55,8 @@ public:
     // Stores one cell's drawing data text for the cell AppendCell (its cell part, "B12"). An
     // empty buffer deletes that cell's line from the current drawing instead.
     void Append(const std::string& buffer, const std::string& AppendCell);
+    // Draws nothing: the print preview of this engine draws through NewPreview.
+    void Preview() override {}
     // The drawing data text of the current cell.
     virtual std::string compressDrawing() = 0;
     bool getHidden(int iDwg) const;

@@ -36,10 +36,16 @@ public:
     bool IsPDF() const { return fIsPDF; }
     void SetIsPDF(bool value) { fIsPDF = value; }
 
+    // The grid of the current drawing when it is on, then the takeoff.
+    void Draw() override;
     // The point test of the engine with SelectRadius as its radius.
     void TestPoint(double X, double Y) override;
     // The multi-drawing window switches drawings itself; nothing to do here.
     void ChangeDrawingIndex(int) override {}
+
+private:
+    // Lines at every step from GridStart to GridEnd in drawing coordinates, in GridColor.
+    void DrawGridLines(TCanvas& canvas);
 };
 
 } // namespace tarn

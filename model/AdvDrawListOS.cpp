@@ -324,12 +324,14 @@ void TTarnAdvDrawListOS::GrowExtent(double a, int size, bool isX)
         min = isX ? a - size / 4 : a - size / 3;
         changed = true;
     }
+    // The margin is a tenth of the coordinate's size: scaling by 1.1 and 0.9 would move a
+    // negative (CAD) coordinate's bound to the wrong side of it and grow again at every point.
     if (max < a) {
-        max = static_cast<double>(Round(a * 1.1));
+        max = static_cast<double>(Round(a + std::fabs(a) * 0.1));
         changed = true;
     }
     if (a < min) {
-        min = static_cast<double>(Round(a * 0.9));
+        min = static_cast<double>(Round(a - std::fabs(a) * 0.1));
         changed = true;
     }
     if (!changed)

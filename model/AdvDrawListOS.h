@@ -192,6 +192,34 @@ public:
     void Empty() override;
     void Draw() override;
 
+    // --- Drawing on the paint box -------------------------------------------------------
+    // Only the owner's viewer knows the zoom, pan and rotation of the page: drawing points
+    // become paint-box points through its events.
+
+    // OnGetScaledPoint with the print rotation; (0, 0) without a handler.
+    TPoint DrawingToControl(double x, double y) override;
+    // OnGetScaledX and OnGetScaledY; without a handler the value rounded.
+    int DrawingToControlX(double x) override;
+    int DrawingToControlY(double y) override;
+    // The copy outline and the annotation box at the cross-hair, drawn inverting.
+    void DrawCursor() override;
+    // Raises OnClearBitMap; the cursor is not shown afterwards.
+    void ClearCanvas() override;
+    // Highlights of a selected object in paint-box pixels: SelectionColor, 3 pixels wide,
+    // NOT-XOR, so that drawing the same highlight again removes it; pen and brush come back.
+    void DrawSelectedLine(TPoint P0, TPoint P1);
+    // The arc through the three points; two lines when they lie on a line.
+    void DrawSelectedArc(TPoint P0, TPoint P1, TPoint P2);
+    // Bézier pieces as PolyBezier takes them.
+    void DrawSelectedCurve(std::span<const TPoint> Points);
+    // A selected point has no highlight of its own.
+    void DrawSelectedPoint(TPoint P0);
+    // Vector preview of every cell of the current drawing on the drawing canvas, at the
+    // print rotation bRotate, with pens and markers sized for PrintUnitLength, and each
+    // cell's sub-totals written where they lie. With UseStyles every cell first takes the
+    // look of its style (rewriting its line). The current cell stays current.
+    void NewPreview(bool bRotate);
+
     // --- Drawing data text --------------------------------------------------------------
 
     std::string compressDrawing() override;
@@ -200,8 +228,20 @@ public:
 
 protected:
     void EmptyCurrentCell() override;
+    // Growing by a tenth of the coordinate's size, also for negative (CAD) coordinates.
     void GrowExtentsX(int x) override;
     void GrowExtentsY(int y) override;
+    // The cell's look with the line width raised to width x zoom / 100 when the engine's
+    // zoom is above 0.
+    TCellDrawStyle CellDrawStyle() const override;
+    // The inherited drawing, then the canvas tools reset (ResetCanvasTools).
+    CircleEq DrawCircle3(TPoint p1, TPoint p2, TPoint p3, TColor color, TPenStyle style, int width,
+                         TCanvas& canvas, int& centreX, int& centreY, int& radius, bool fill,
+                         bool negative, int fillStyle, bool bCircleDrawn = false) override;
+    void PaintPolygon(std::span<const TPoint> points, TColor color, bool negative, bool fill,
+                      TPenStyle lineStyle, int fillStyle, int width, int count,
+                      TCanvas& canvas) override;
+    void CircleDrawn(int, int, int) override {}
 
 private:
     // The entry of a file and page, under any occurrence of its folder; -1 when none.
@@ -214,6 +254,12 @@ private:
     bool ReadCell(const std::vector<std::string>& lines, size_t& next,
                   const std::string& AppendCell);
     void ShowMissingDrawing(const std::string& AppendCell);
+    void HighlightPolyline(std::span<const TPoint> points);
+    // The look of a cell in the vector preview.
+    TCellDrawStyle PreviewStyle() const;
+    // The sub-totals of the current cell's kind, each written by WriteSubTotal.
+    void DrawSubTotals();
+    void WriteSubTotal();
 
     std::unique_ptr<TTarnDrawingListOS> fDrawingListOS;
     std::string fDrawingFileName;

@@ -19,6 +19,9 @@ constexpr double kUnsetExtent = -2147483648.0;
 TTarnCustomDrawList::TTarnCustomDrawList() : fLocaleSettings(FormatSettings())
 {
     fAnnotation.CellAnnotation = true;
+    fAnnotation.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
+        p = AnnotationScreenPoint(x, y);
+    };
     fSlopeX = std::tan(0.0);
     fSlopeY = std::tan(std::numbers::pi / 2);
 }

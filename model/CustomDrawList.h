@@ -28,8 +28,10 @@
 #include "platform/core/Object.h"
 #include "platform/core/PenStyle.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -349,6 +351,44 @@ public:
     void AddArcPoints(std::vector<RXYCoord>& points, const RXYCoord& start, const RXYCoord& middle,
                       const RXYCoord& end) const;
 
+    // --- Takeoff drawing -----------------------------------------------------------------
+    // The current cell's takeoff is painted on DrawCanvas in pixels of the linked control.
+    // Drawing coordinates (page pixels, CAD units) map with the engine's origin and drawing
+    // scale, relative to the cell's minimum X and Y; the owner's screen mapping replaces this
+    // in the on-screen engine.
+
+    virtual TPoint DrawingToControl(double x, double y);
+    virtual int DrawingToControlX(double x);
+    virtual int DrawingToControlY(double y);
+    // The annotation's point mapping: DrawingToControl of the point.
+    TPoint AnnotationScreenPoint(double x, double y) { return DrawingToControl(x, y); }
+    // Brings the current cell's extents up to date and widens the running box by them
+    // (maxima by the cell's maximum + 1); nothing when the cell's current point line is
+    // daNone or there is no point list.
+    virtual void GetCellExtents(double& minX, double& maxX, double& minY, double& maxY);
+    // Draws all print cells at one scale: the box of their extents fits into 95 % of the
+    // control and every cell shares the box's origin. Makes each print cell current.
+    virtual void Preview();
+    // Moves the cross-hair to a drawing point, removing it from its old place first; -1 in
+    // either coordinate removes it.
+    void SetCursor(double X, double Y);
+    // Marks the cross-hair as not shown, without drawing.
+    void ResetCursor();
+    // The cross-hair, the point box or the copy outline, drawn inverting (drawing it again
+    // removes it); nothing while the cursor is not shown.
+    virtual void DrawCursor();
+    // Fills the control white; the cursor is not shown afterwards.
+    virtual void ClearCanvas();
+    // Pen of the colour, width and style in NOT-XOR mode, or in copy mode.
+    virtual void SetCanvasPen(TCanvas& canvas, bool notXor, TColor color, int width,
+                              TPenStyle style);
+    // Pen solid, black, width 1, copy mode; brush clear and black.
+    static void ResetCanvasTools(TCanvas& canvas);
+    // The control point where the cross-hair is shown; -1, -1 when it is not.
+    TPoint CursorPos() const { return {fCursorX, fCursorY}; }
+    // The screen's pixels per inch; sizes the selection marks. The owner sets it.
+    int ScreenPixelsPerInch = 96;
+
 protected:
     // Comment, highlight and font lines: no takeoff points.
     static bool IsMarkupLine(TDrawAction a);
@@ -370,26 +410,85 @@ protected:
 
     // Draw hooks: point capture and editing call these where the takeoff on screen changes.
     // The engine's own state (start point, point count of the primitive) is kept by the
-    // callers; the takeoff drawing overrides the hooks to paint, so here they paint nothing.
-    virtual void DrawPointList() {}
-    virtual void DrawEditObject() {}
-    virtual void DrawCountMarker([[maybe_unused]] double X, [[maybe_unused]] double Y,
-                                 [[maybe_unused]] int iLine)
-    {
-    }
-    virtual void DrawStartPoint([[maybe_unused]] double X, [[maybe_unused]] double Y) {}
-    virtual void DrawLineToPoint([[maybe_unused]] double X, [[maybe_unused]] double Y,
-                                 [[maybe_unused]] bool bNegative)
-    {
-    }
-    virtual void DrawMiddlePoint([[maybe_unused]] double X, [[maybe_unused]] double Y) {}
+    // callers; the hooks only paint and move the screen points of the primitive being drawn.
+    // Points are in drawing coordinates.
+
+    // The current cell's whole takeoff, then its comments, arrows and highlights.
+    virtual void DrawPointList();
+    // The object being edited, as one outline with the selection mark of every line.
+    virtual void DrawEditObject();
+    // The count marker of line iLine, numbered with the line's position.
+    virtual void DrawCountMarker(double X, double Y, int iLine);
+    // A new shape starts at the point.
+    virtual void DrawStartPoint(double X, double Y);
+    // A line from the last screen point; white with bNegative.
+    virtual void DrawLineToPoint(double X, double Y, bool bNegative);
+    // The middle point of an arc or the second point of a circle or rectangle.
+    virtual void DrawMiddlePoint(double X, double Y);
     // The arc through lines iLine - 2, iLine - 1 and iLine.
-    virtual void DrawArcToPoint([[maybe_unused]] int iLine, [[maybe_unused]] bool bNegative) {}
-    // The selection box of a point in drawing coordinates.
-    virtual void DrawSelectionMark([[maybe_unused]] const TTarnRealPoint& thePoint,
-                                   [[maybe_unused]] TColor color)
-    {
-    }
+    virtual void DrawArcToPoint(int iLine, bool bNegative);
+    // The selection box of a point.
+    virtual void DrawSelectionMark(const TTarnRealPoint& thePoint, TColor color);
+
+    // --- Drawing primitives (control pixels) ---------------------------------------------
+
+    // The look a cell is drawn with: colour, line style, width in pixels, fill and point
+    // style; the count markers' side (0 for 1.5 times the width of "G" in the canvas font)
+    // and the points added to the canvas font while one is drawn.
+    struct TCellDrawStyle {
+        TColor Color = clBlack;
+        TPenStyle LineStyle = psSolid;
+        int Width = 1;
+        int FillStyle = 0;
+        TVeskPointStyle PointStyle = veskpsCross;
+        int MarkerSize = 0;
+        int MarkerFontRaise = 0;
+    };
+    // The current cell's own look.
+    virtual TCellDrawStyle CellDrawStyle() const;
+    // The look of the drawing in progress: the walk's while a point list is walked, else the
+    // cell's.
+    TCellDrawStyle DrawStyle() const { return fWalkStyle ? *fWalkStyle : CellDrawStyle(); }
+    // Walks the current cell's point list with a look (Algorithms of the takeoff drawing):
+    // areas as filled polygons, other kinds line by line with the selection marks when
+    // showPoints, then the collected comment and highlight lines through the annotation.
+    void WalkPointList(const TCellDrawStyle& style, bool showPoints);
+
+    // A marker of W x H centred on (X, Y); veskpsCustom draws text as a label with a
+    // cross-hair, the canvas font enlarged by 2 * (width - 1) points. With numbered and
+    // NumberPoints, FPointNumber is written beside it.
+    virtual void DrawMarker(int X, int Y, int W, int H, TColor color, TVeskPointStyle style,
+                            int width, TCanvas& canvas, const std::string& text, bool numbered);
+    // A line from (fLastX, fLastY) to (X, Y), white with negative.
+    virtual void DrawLineTo(int X, int Y, TColor color, TPenStyle style, int width, TCanvas& canvas,
+                            bool negative);
+    // The first count points as an open polyline (at least 2), white with negative.
+    virtual void PaintPolyline(std::span<const TPoint> points, TColor color, TPenStyle style,
+                               int width, int count, TCanvas& canvas, bool negative);
+    // The first count points as a closed polygon (at least 4): with fill, fill style 0 solid,
+    // 1 none, any other that hatch (white brushes with negative); then the outline.
+    virtual void PaintPolygon(std::span<const TPoint> points, TColor color, bool negative,
+                              bool fill, TPenStyle lineStyle, int fillStyle, int width, int count,
+                              TCanvas& canvas);
+    // The circle through three control points, filled as PaintPolygon fills, then outlined.
+    // Answers the kernel's circle; centre and radius come back rounded, and CircleDrawn gets
+    // them when bCircleDrawn. Points that define no circle are joined by two lines instead,
+    // with the radius -1 and a centre of (0, 0).
+    virtual CircleEq DrawCircle3(TPoint p1, TPoint p2, TPoint p3, TColor color, TPenStyle style,
+                                 int width, TCanvas& canvas, int& centreX, int& centreY,
+                                 int& radius, bool fill, bool negative, int fillStyle,
+                                 bool bCircleDrawn = false);
+    // The rectangle from (fLastX, fLastY), (fArcX, fArcY) and the drawing point: the fourth
+    // corner mirrors the second through the diagonal's midpoint.
+    virtual void DrawRect3(double x, double y, bool fill, bool negative);
+    // Stores the fourth Bézier point and paints the curve; it becomes the last point.
+    virtual void DrawBezierTo(const TTarnRealPoint& point, bool negative);
+    virtual void PaintBezier(TColor color, TPenStyle style, int width, TCanvas& canvas,
+                             bool negative);
+    // Told about a circle when DrawCircle3 is asked to.
+    virtual void CircleDrawn(int centreX, int centreY, int radius) = 0;
+    // The copy outline at the cross-hair: white, solid, one pixel, XOR; the pen comes back.
+    void DrawCopyOutline(TCanvas& canvas);
 
     // Screen state the takeoff drawing works with: origin of the drawing on the linked
     // control, control pixels per drawing pixel (1 again for every new cell), the zoom in per
@@ -400,8 +499,31 @@ protected:
     double fZoom = 0;
     bool fIsCAD = false;
     bool fIsPDF = false;
+    // The print rotation: drawing X and Y change places on the control.
+    bool fRotate = false;
+    // Screen points of the primitive being drawn: the last point, the middle point of an
+    // arc, circle or rectangle, and the four points of a Bézier segment.
+    int fLastX = 0;
+    int fLastY = 0;
+    int fArcX = 0;
+    int fArcY = 0;
+    std::array<TPoint, 4> fBezierArray{};
+    // The cross-hair on the control; -1 when it is not shown.
+    int fCursorX = -1;
+    int fCursorY = -1;
+    // The number written beside the count marker being drawn.
+    int FPointNumber = 0;
 
 private:
+    // Control points of the arc through lines iLine - 2 .. iLine of points after its start:
+    // the points between and the end, or only the end when the points define no circle.
+    std::vector<TPoint> ArcTail(const TTarnPointList& points, int iLine);
+    // The area walk and the line walk of WalkPointList.
+    void WalkArea(TTarnPointList& points, const TCellDrawStyle& style, TCanvas& canvas);
+    void WalkLines(TTarnPointList& points, const TCellDrawStyle& style, TCanvas& canvas,
+                   bool showPoints);
+    void DrawCollectedAnnotations(const std::string& lines, TColor color, TCanvas& canvas);
+
     // A selected line's primitive range (first and last line).
     void SelectRange(TTarnPointList& points, int i);
     void DrawNewPiece(TDrawAction action, double X, double Y, int iLine);
@@ -474,6 +596,7 @@ private:
     TTarnRealPoint fStartPoint;
     bool fRedraw = false;
     int fMessageResult = 0;
+    std::optional<TCellDrawStyle> fWalkStyle;
 };
 
 } // namespace tarn

@@ -103,6 +103,7 @@ protected:
     {
         Marks.emplace_back(p.X, p.Y, color);
     }
+    void CircleDrawn(int, int, int) override {}
 };
 
 } // namespace tarn::test
