@@ -116,6 +116,7 @@ void TTarnCustomNav::UnFreezeAllLayers()
     TsgDXFConverter& db = image->Converter();
     for (int i = 0; i < db.LayersCount(); ++i)
         db.Layers(i).Frozen = false;
+    image->Changed();
     InvalidateGraphic();
 }
 

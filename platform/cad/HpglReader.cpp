@@ -531,10 +531,12 @@ void THpglParser::PolylineEncoded()
                 continue;
             }
         }
-        value += digit * multiplier;
-        multiplier *= base;
-        if (multiplier > (int64_t(1) << 52))
-            multiplier = int64_t(1) << 52;
+        // Digits beyond 52 bits cannot change a coordinate that a double holds: a corrupt
+        // run of them is ignored rather than overflowing.
+        if (multiplier <= (int64_t(1) << 52)) {
+            value += digit * multiplier;
+            multiplier *= base;
+        }
         if (!last)
             continue;
         int64_t n = value;

@@ -49,6 +49,7 @@ void TsgCADImage::GetExtents()
         margin = 1;
     box.Grow(margin);
     extents_ = box.ToFRect();
+    Changed();
 }
 
 void TsgCADImage::Rotate(TsgAxis axis, double degrees)

@@ -36,8 +36,13 @@ public:
     // square at the origin.
     TFRect Extents() const override { return extents_; }
     TFRect PureExtents() const { return pureExtents_; }
-    // Computes the extents again (after layer or entity changes).
+    // Computes the extents again (after layer or entity changes); counts as a change.
     void GetExtents();
+    // What is drawn changed (layer states, entities): every window showing the image draws
+    // it again. Layout changes, rotations and GetExtents count as changes themselves.
+    void Changed() { ++generation_; }
+    // Grows with every change; with the drawing settings it tells a drawing still valid.
+    uint64_t Generation() const { return generation_; }
 
     // Turns the drawing about an axis through the origin; only axisZ turns the plan (the
     // others are ignored). Extents are computed again.
@@ -87,6 +92,7 @@ private:
     TFRect extents_;
     TFRect pureExtents_;
     TF2DRect drawRect_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace tarn

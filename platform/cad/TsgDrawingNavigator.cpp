@@ -324,6 +324,18 @@ void TsgDrawingNavigator::InvalidateGraphic()
     InvalidateDrawing();
 }
 
+std::string TsgDrawingNavigator::DrawingKey() const
+{
+    std::string key =
+        std::to_string(reinterpret_cast<uintptr_t>(graphic_.get())) + "/" + std::to_string(Color);
+    if (const TsgCADImage* i = CADImage())
+        key += "/" + std::to_string(i->Generation()) + "/" + std::to_string(i->DrawMode) + "/" +
+               std::to_string(i->BackgroundColor) + "/" + std::to_string(i->DefaultColor) + "/" +
+               std::to_string(i->IsShowLineWeight) + std::to_string(i->UseWinEllipse) +
+               std::to_string(i->DrawHatches) + std::to_string(i->CustomDraw);
+    return key;
+}
+
 void TsgDrawingNavigator::RenderDrawing()
 {
     QSize size = this->size();
@@ -333,6 +345,9 @@ void TsgDrawingNavigator::RenderDrawing()
     double dx = now.PictureRect.Left - backView_.PictureRect.Left;
     double dy = now.PictureRect.Top - backView_.PictureRect.Top;
     // A pure move by whole pixels reuses what is drawn and draws the uncovered strips only.
+    std::string key = DrawingKey();
+    if (key != backKey_)
+        contentDirty_ = true;
     bool shift = !contentDirty_ && back_.size() == size && now.Scale == backView_.Scale &&
                  dx == std::round(dx) && dy == std::round(dy) && std::fabs(dx) < size.width() &&
                  std::fabs(dy) < size.height();
@@ -351,6 +366,7 @@ void TsgDrawingNavigator::RenderDrawing()
         back_ = QImage(size, QImage::Format_RGB32);
     }
     backView_ = now;
+    backKey_ = key;
     contentDirty_ = false;
     QPainter p(&back_);
     for (const QRect& r : todo) {
@@ -377,7 +393,7 @@ void TsgDrawingNavigator::paintEvent(QPaintEvent*)
 {
     SyncExtents();
     painting_ = true;
-    if (frame_.size() != size())
+    if (frame_.size() != size() || DrawingKey() != backKey_)
         drawingDirty_ = true;
     if (drawingDirty_) {
         RenderDrawing();

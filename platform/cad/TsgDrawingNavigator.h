@@ -151,6 +151,7 @@ private:
     enum class TDrag { None, Rect, Pan };
 
     void RenderDrawing();
+    std::string DrawingKey() const;
     // Takes the graphic's extents and the client size into the view.
     void SyncExtents();
 
@@ -159,6 +160,8 @@ private:
     QImage back_;  // the drawing as last rendered
     QImage frame_; // what is shown: the drawing and the owner's drawing
     TNavigatorView backView_;
+    // What the back buffer was drawn from: the graphic, its change count and its settings.
+    std::string backKey_;
     QSize backSize_;
     bool drawingDirty_ = true;
     bool contentDirty_ = true;

@@ -256,6 +256,34 @@ TEST_F(TarnCustomNavTest, MovingReusesTheDrawingAndGivesWhatAFreshDrawingGives)
     EXPECT_GT(red, 300);
 }
 
+TEST_F(TarnCustomNavTest, ChangesOfTheSharedImageShowInEveryWindow)
+{
+    TTarnCustomNav other;
+    other.resize(400, 300);
+    other.SetGraphic(nav.Graphic());
+    nav.FitToSize();
+    other.FitToSize();
+    auto reds = [](QWidget& w) {
+        QImage img = w.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += (img.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        return n;
+    };
+    ASSERT_GT(reds(other), 100);
+    // One window hides the layer and lays the image out again; the other follows.
+    TsgCADImage* image = nav.CADImage();
+    image->Converter().FindLayer("Frame")->Visible = false;
+    image->SetCurrentLayout(image->CurrentLayout());
+    EXPECT_EQ(reds(other), 0);
+    image->DrawMode = dmBlack;
+    image->Converter().FindLayer("Frame")->Visible = true;
+    image->Changed();
+    EXPECT_EQ(reds(other), 0);
+    EXPECT_EQ(reds(nav), 0);
+}
+
 TEST_F(TarnCustomNavTest, ScreenPointsMapThroughTheImage)
 {
     nav.FitToSize();

@@ -95,6 +95,16 @@ TEST(HpglReader, EncodedPolylinesDecodeMovesAndDraws)
     EXPECT_EQ(Model(*db)[0]->Layer->ColorValue(), clRed);
 }
 
+TEST(HpglReader, AnOverlongEncodedNumberIsCutInsteadOfOverflowing)
+{
+    // Sixty continuation digits are far beyond 64 bits; the extra ones are dropped.
+    std::string huge(60, '~');
+    huge += static_cast<char>(191);
+    auto db = Plot("IN;SP1;PE<=" + Encode(0) + Encode(0) + huge + Encode(0) + ";");
+    ASSERT_EQ(Model(*db).size(), 1u);
+    EXPECT_TRUE(std::isfinite(Model(*db)[0]->Box().Right));
+}
+
 TEST(HpglReader, CirclesArcsAndRectanglesKeepTheirShape)
 {
     auto db = Plot("IN;SP1;PA400,400;CI200;PA800,400;PD;AA400,400,90;PU;PA0,0;EA400,200;RA40,40;");
