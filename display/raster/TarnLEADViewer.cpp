@@ -778,8 +778,8 @@ void TTarnLEADViewer::RenderPageLayer()
     // the same pixels behind it (read without making a page source render).
     const qint64 pixels =
         static_cast<const TTarnLEADImage*>(fLEADImage)->DrawingBitmap().Pixels.cacheKey();
-    const bool sameLayout = fLayerValid && fLayerPixels == pixels && fLayerPicture == picture &&
-                            fLayerDest.Width() == dest.Width() &&
+    const bool sameLayout = fLayerValid && fLayerPixels == pixels && fLayerSize == page.size() &&
+                            fLayerPicture == picture && fLayerDest.Width() == dest.Width() &&
                             fLayerDest.Height() == dest.Height() && picture.Left >= 0 &&
                             picture.Top >= 0 && picture.Right <= fLEADImage->BitmapWidth() &&
                             picture.Bottom <= fLEADImage->BitmapHeight();
@@ -808,6 +808,7 @@ void TTarnLEADViewer::RenderPageLayer()
     fLayerPicture = picture;
     fLayerDest = dest;
     fLayerPixels = pixels;
+    fLayerSize = page.size();
     fLayerValid = true;
 }
 

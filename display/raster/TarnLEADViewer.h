@@ -245,6 +245,7 @@ private:
     TRect fLayerPicture;
     TRect fLayerDest;
     qint64 fLayerPixels = 0;
+    QSize fLayerSize;
     bool fLayerValid = false;
 };
 

@@ -156,6 +156,17 @@ TEST_F(RasterViewer, PanningReusesTheScreenAndMatchesAFullPaint)
     }
 }
 
+TEST_F(RasterViewer, PanningAfterAResizePaintsTheWholeBox)
+{
+    viewer.ZoomCenter(500, 250, 170);
+    Shown();
+    viewer.resize(380, 360); // new, empty buffers; the layout is kept
+    viewer.MovePicture(6, -4, true);
+    const QImage moved = viewer.PaintBox()->Canvas().copy();
+    viewer.InvalidateControl();
+    EXPECT_EQ(moved, Shown());
+}
+
 TEST_F(RasterViewer, PanningAfterThePageChangedShowsTheNewPixels)
 {
     viewer.ZoomCenter(500, 250, 170);
