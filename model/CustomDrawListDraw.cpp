@@ -9,7 +9,6 @@
 #include "model/DrawPrimitives.h"
 #include "model/G2D.h"
 #include "model/LineList.h"
-#include "platform/core/Exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,14 +308,9 @@ void TTarnCustomDrawList::WalkLines(TTarnPointList& points, const TCellDrawStyle
 void TTarnCustomDrawList::DrawCollectedAnnotations(const std::string& lines, TColor color,
                                                    TCanvas& canvas)
 {
+    // Every collected line starts with an integer code, which is all the text form needs.
     TAnnotation& a = fAnnotation;
-    try {
-        a.SetText(lines);
-    } catch (const Exception&) {
-        // A malformed comment record of the cell: its markup is left undrawn rather than
-        // failing every repaint; the stored lines stay as they are.
-        return;
-    }
+    a.SetText(lines);
     a.Canvas = &canvas;
     a.CADCanvas = fIsCAD;
     a.LineColor = color;
