@@ -19,6 +19,7 @@ namespace tarn {
 class TsgDXFLayer;
 class TsgDXFBlock;
 class TsgDXFImageDef;
+class TsgDXFLineType;
 
 enum TsgEntityKind : uint8_t {
     ekPoint,
@@ -59,7 +60,10 @@ public:
     virtual std::unique_ptr<TsgDXFEntity> Clone() const = 0;
 
     TsgDXFLayer* Layer = nullptr;
+    // None: the layer's line type.
+    TsgDXFLineType* LineType = nullptr;
     int32_t Color = ColorByLayer;
+    float LineTypeScale = 1;
     int16_t LineWeight = LineWeightByLayer;
     bool Invisible = false;
 };

@@ -184,6 +184,10 @@ void TCadRenderer::Polyline(const std::vector<QPointF>& pts)
 {
     if (pts.size() < 2)
         return;
+    if (!dash_.empty()) {
+        DashedPath(pts);
+        return;
+    }
     const TStrokeBucket& pen = buckets_[current_];
     if (pen.Width > 1 && std::all_of(pts.begin(), pts.end(), InSafeRange)) {
         // Wide lines need their joins.
@@ -194,6 +198,54 @@ void TCadRenderer::Polyline(const std::vector<QPointF>& pts)
     }
     for (size_t i = 0; i + 1 < pts.size(); ++i)
         Line(pts[i], pts[i + 1]);
+}
+
+void TCadRenderer::DashedPath(const std::vector<QPointF>& pts)
+{
+    // The pattern runs on along the path from vertex to vertex.
+    size_t index = 0;
+    double left = std::fabs(dash_[0]);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        QPointF a = pts[i], b = pts[i + 1];
+        double len = std::hypot(b.x() - a.x(), b.y() - a.y());
+        QPointF ca = a, cb = b;
+        bool visible = (InSafeRange(a) && InSafeRange(b)) || ClipSegment(ca, cb, guard_);
+        if (!visible || len == 0 || len / dashLength_ > 10000) {
+            // Off the view the pattern only advances; a segment holding too many dashes to
+            // see is drawn whole.
+            if (visible && len > 0)
+                Line(a, b);
+            double rest = std::fmod(len, dashLength_);
+            while (rest > 0) {
+                double step = std::min(rest, left);
+                rest -= step;
+                left -= step;
+                if (left <= 0) {
+                    index = (index + 1) % dash_.size();
+                    left = std::fabs(dash_[index]);
+                }
+            }
+            continue;
+        }
+        QPointF dir((b.x() - a.x()) / len, (b.y() - a.y()) / len);
+        double pos = 0;
+        while (pos < len) {
+            double d = dash_[index];
+            if (d == 0) {
+                Dot(a + dir * pos);
+            } else {
+                double step = std::min(left, len - pos);
+                if (d > 0)
+                    Line(a + dir * pos, a + dir * (pos + step));
+                pos += step;
+                left -= step;
+                if (left > 0)
+                    break;
+            }
+            index = (index + 1) % dash_.size();
+            left = std::fabs(dash_[index]);
+        }
+    }
 }
 
 void TCadRenderer::DrawPoints(const std::vector<TFPoint>& pts, const TAffine& a, bool close)
@@ -234,10 +286,22 @@ bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
     TAffine a = AffineOf(params.Matrix);
     QColor color = ColorOf(params.EntityColor(e));
     double width = WidthOf(params.EntityLineWeight(e));
+    dash_.clear();
+    if (const TsgDXFLineType* lt = params.EntityLineType(e)) {
+        // The pattern in painter pixels; finer than a few pixels it reads as a solid line.
+        double k = settings_.LineTypeScale * e.LineTypeScale * a.MaxScale();
+        dashLength_ = lt->Length() * k;
+        if (dashLength_ >= 4 && std::isfinite(dashLength_))
+            for (double d : lt->Pattern)
+                dash_.push_back(d * k);
+    }
     if (kind == ekLine) {
         const auto& l = static_cast<const TsgDXFLine&>(e);
         UsePen(color, width);
-        Line(a.Map(l.Point), a.Map(l.Point1));
+        if (dash_.empty())
+            Line(a.Map(l.Point), a.Map(l.Point1));
+        else
+            DashedPath({a.Map(l.Point), a.Map(l.Point1)});
         return true;
     }
     if (kind == ekPoint) {
@@ -386,7 +450,8 @@ void TCadRenderer::DrawCircle(const TsgDXFCircle& c, const TAffine& a)
     double rPx = c.Radius * std::max(s1, s2);
     QPointF center = a.Map(c.Center);
     // Small ones are drawn with the other strokes; large ones as exact curves.
-    if (settings_.WinEllipse && round && rPx >= 64 && rPx < SafeRange && InSafeRange(center)) {
+    if (settings_.WinEllipse && dash_.empty() && round && rPx >= 64 && rPx < SafeRange &&
+        InSafeRange(center)) {
         Flush();
         painter_.setPen(PenOf(buckets_[current_].Color, buckets_[current_].Width));
         QRectF r(center.x() - rPx, center.y() - rPx, 2 * rPx, 2 * rPx);

@@ -23,6 +23,7 @@ struct TCadRenderSettings {
     bool LineWeights = true;
     bool WinEllipse = true;
     bool Hatches = true;
+    double LineTypeScale = 1; // the drawing's scale of every dash pattern
     TsgDXFDrawMode Mode = dmNormal;
     TColor Background = clWhite;
     TColor Default = clBlack;
@@ -62,7 +63,9 @@ private:
     void Flush();
     QPen PenOf(const QColor& color, double width) const;
     void Line(const QPointF& p, const QPointF& q);
+    // A path in painter coordinates with the current pen (and dash pattern).
     void Polyline(const std::vector<QPointF>& pts);
+    void DashedPath(const std::vector<QPointF>& pts);
     void Dot(const QPointF& p);
     void DrawPoints(const std::vector<TFPoint>& pts, const TAffine& a, bool close);
     void DrawCircle(const TsgDXFCircle& c, const TAffine& a);
@@ -101,6 +104,10 @@ private:
     std::vector<TStrokeBucket> buckets_;
     size_t current_ = 0;
     size_t buffered_ = 0;
+    // The dash pattern of the entity being drawn in painter pixels (empty: solid) and its
+    // length.
+    std::vector<double> dash_;
+    double dashLength_ = 0;
     // Painter points of the path being drawn, reused from entity to entity.
     std::vector<QPointF> scratch_;
     QFont font_;

@@ -70,6 +70,7 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
         inner.InsertLayer = params.EntityLayer(insert);
         inner.InsertColor = params.EntityColor(insert);
         inner.InsertLineWeight = params.EntityLineWeight(insert);
+        inner.InsertLineType = params.EntityLineType(insert);
         inner.Outer = &params;
         inner.Depth = params.Depth + 1;
         int cols = std::max(1, insert.ColCount);

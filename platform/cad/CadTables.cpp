@@ -4,9 +4,18 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <cmath>
 #include <filesystem>
 
 namespace tarn {
+
+double TsgDXFLineType::Length() const
+{
+    double total = 0;
+    for (double d : Pattern)
+        total += std::fabs(d);
+    return total;
+}
 
 TColor TsgDXFLayer::ColorValue() const
 {

@@ -16,6 +16,18 @@ namespace tarn {
 
 class TsgDXFConverter;
 
+// A dash pattern: lengths in drawing units, positive drawn, negative a gap, 0 a dot. The
+// "by block" line type takes the pattern of the insert around the entity.
+class TsgDXFLineType {
+public:
+    bool Continuous() const { return Pattern.empty() || Length() <= 0; }
+    double Length() const;
+
+    std::string Name;
+    std::vector<double> Pattern;
+    bool ByBlock = false;
+};
+
 class TsgDXFLayer {
 public:
     // The layer's colour as drawn (index colours through the palette).
@@ -31,6 +43,8 @@ public:
     // Layer "0": entities on it inside a block take the layer of the block's insert.
     bool IsLayerZero = false;
     int16_t LineWeight = LineWeightDefault;
+    // None: continuous.
+    TsgDXFLineType* LineType = nullptr;
     uint64_t Handle = 0;
 };
 

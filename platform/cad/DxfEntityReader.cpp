@@ -85,10 +85,17 @@ void AppendEdge(std::vector<TFPoint>& loop, std::vector<TFPoint> edge)
 void TDxfParser::ApplyCommon(const TRecord& r, TsgDXFEntity& e)
 {
     std::string_view layerName = "0";
+    std::string_view lineType;
     for (const TDxfGroup& g : r.Groups) {
         switch (g.Code) {
         case 8:
             layerName = g.Text;
+            break;
+        case 6:
+            lineType = g.Text;
+            break;
+        case 48:
+            e.LineTypeScale = static_cast<float>(g.AsDouble());
             break;
         case 62: {
             int c = g.AsInt();
@@ -115,6 +122,13 @@ void TDxfParser::ApplyCommon(const TRecord& r, TsgDXFEntity& e)
         lastLayer_ = &db_.LayerByName(name.empty() ? std::string("0") : name);
     }
     e.Layer = lastLayer_;
+    if (lineType.empty() || IsByLayer(lineType))
+        return;
+    if (!lastLineType_ || lineType != lastLineTypeRaw_) {
+        lastLineTypeRaw_ = std::string(lineType);
+        lastLineType_ = &db_.LineTypeByName(DecodeDxfName(Str(lineType)));
+    }
+    e.LineType = lastLineType_;
 }
 
 void TDxfParser::EndSequence()

@@ -48,6 +48,9 @@ private:
     void Finish();
 
     void ReadLayer(const TRecord& r);
+    void ReadLineType(const TRecord& r);
+    // "ByLayer": the entity takes its layer's line type.
+    static bool IsByLayer(std::string_view name);
     void ReadVPort(const TRecord& r);
     void ReadLayout(const TRecord& r);
     void ReadImageDef(const TRecord& r);
@@ -88,6 +91,8 @@ private:
     // The layer of the previous entity, looked up again only when the name changes.
     std::string lastLayerRaw_;
     TsgDXFLayer* lastLayer_ = nullptr;
+    std::string lastLineTypeRaw_;
+    TsgDXFLineType* lastLineType_ = nullptr;
 
     // An old-style polyline collects its vertices until SEQEND; an insert its attributes.
     std::unique_ptr<TsgDXFPolyline> polyline_;

@@ -6,6 +6,7 @@
 #include "platform/cad/MappedFile.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tarn {
 namespace {
@@ -192,6 +193,9 @@ void TDxfParser::ReadHeader()
         } else if (variable == "$DIMSCALE" && g.Code == 40) {
             double s = g.AsDouble();
             db_.DimScale = s > 0 ? s : 1;
+        } else if (variable == "$LTSCALE" && g.Code == 40) {
+            double s = g.AsDouble();
+            db_.LineTypeScale = s > 0 ? s : 1;
         } else if (variable == "$TILEMODE" && g.Code == 70) {
             tileMode_ = g.AsInt();
         }
@@ -220,6 +224,8 @@ void TDxfParser::ReadTables()
             table.clear();
         } else if (table == "LAYER" && Is(record_.Type, "LAYER")) {
             ReadLayer(record_);
+        } else if (table == "LTYPE" && Is(record_.Type, "LTYPE")) {
+            ReadLineType(record_);
         } else if (table == "VPORT" && Is(record_.Type, "VPORT")) {
             ReadVPort(record_);
         } else if (table == "BLOCK_RECORD" && Is(record_.Type, "BLOCK_RECORD")) {
@@ -245,10 +251,36 @@ void TDxfParser::ReadLayer(const TRecord& r)
     layer.Frozen = (flags & 1) != 0;
     layer.Locked = (flags & 4) != 0;
     layer.LineWeight = static_cast<int16_t>(r.Int(370, LineWeightDefault));
+    std::string_view lineType = r.Text(6);
+    if (!lineType.empty() && !IsByLayer(lineType))
+        layer.LineType = &db_.LineTypeByName(DecodeDxfName(Str(lineType)));
+    else
+        layer.LineType = nullptr;
     if (const TDxfGroup* h = r.Find(5)) {
         layer.Handle = h->AsHandle();
         layerHandles_[layer.Handle] = &layer;
     }
+}
+
+bool TDxfParser::IsByLayer(std::string_view name)
+{
+    std::string key(name);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key == "bylayer";
+}
+
+void TDxfParser::ReadLineType(const TRecord& r)
+{
+    std::string name = DecodeDxfName(Str(r.Text(2)));
+    if (name.empty() || IsByLayer(name))
+        return;
+    TsgDXFLineType& lt = db_.LineTypeByName(name);
+    lt.Pattern.clear();
+    // Shapes and texts within a pattern (group 74) are drawn as the gap they stand in.
+    for (const TDxfGroup& g : r.Groups)
+        if (g.Code == 49)
+            lt.Pattern.push_back(g.AsDouble());
 }
 
 void TDxfParser::ReadVPort(const TRecord& r)

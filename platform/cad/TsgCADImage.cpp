@@ -128,6 +128,7 @@ void TsgCADImage::Render(QPainter& painter, double sx, double sy, double ox, dou
         settings.LineWeights = IsShowLineWeight;
         settings.WinEllipse = UseWinEllipse;
         settings.Hatches = DrawHatches;
+        settings.LineTypeScale = converter_->LineTypeScale;
         settings.Mode = DrawMode;
         settings.Background = BackgroundColor;
         settings.Default = DefaultColor;

@@ -70,6 +70,18 @@ int16_t TsgCADIterate::EntityLineWeight(const TsgDXFEntity& entity) const
     return entity.LineWeight;
 }
 
+const TsgDXFLineType* TsgCADIterate::EntityLineType(const TsgDXFEntity& entity) const
+{
+    const TsgDXFLineType* lt = entity.LineType;
+    if (!lt) {
+        const TsgDXFLayer* layer = EntityLayer(entity);
+        lt = layer ? layer->LineType : nullptr;
+    }
+    if (lt && lt->ByBlock)
+        lt = Insert ? InsertLineType : nullptr;
+    return lt && !lt->Continuous() ? lt : nullptr;
+}
+
 bool TsgCADIterate::EntityVisible(const TsgDXFEntity& entity) const
 {
     if (entity.Invisible)
@@ -85,6 +97,8 @@ TsgDXFConverter::TsgDXFConverter()
 {
     TsgDXFLayer& zero = LayerByName("0");
     zero.IsLayerZero = true;
+    byBlockLineType_ = &LineTypeByName("ByBlock");
+    byBlockLineType_->ByBlock = true;
     TsgDXFBlock& model = BlockByName("*Model_Space");
     auto layout = std::make_unique<TsgDXFLayout>();
     layout->Name = "Model";
@@ -187,6 +201,23 @@ void TsgDXFConverter::SetDefaultLayoutIndex(int index)
         defaultLayout_ = index;
 }
 
+TsgDXFLineType* TsgDXFConverter::FindLineType(std::string_view name) const
+{
+    auto it = lineTypeNames_.find(NameKey(name));
+    return it == lineTypeNames_.end() ? nullptr : it->second;
+}
+
+TsgDXFLineType& TsgDXFConverter::LineTypeByName(std::string_view name)
+{
+    if (TsgDXFLineType* lt = FindLineType(name))
+        return *lt;
+    auto lt = std::make_unique<TsgDXFLineType>();
+    lt->Name = std::string(name);
+    lineTypeNames_.emplace(NameKey(name), lt.get());
+    lineTypes_.push_back(std::move(lt));
+    return *lineTypes_.back();
+}
+
 TsgDXFVport* TsgDXFConverter::ActiveVPort() const
 {
     for (const auto& v : vports_)
@@ -224,6 +255,7 @@ void TsgDXFConverter::IterateBlock(const TsgDXFBlock& block, const TsgCADIterate
         inner.InsertLayer = params.EntityLayer(insert);
         inner.InsertColor = params.EntityColor(insert);
         inner.InsertLineWeight = params.EntityLineWeight(insert);
+        inner.InsertLineType = params.EntityLineType(insert);
         inner.Outer = &params;
         inner.Depth = params.Depth + 1;
         int cols = std::max(1, insert.ColCount);

@@ -25,6 +25,7 @@ struct TsgCADIterate {
     TsgDXFLayer* InsertLayer = nullptr;   // its resolved layer
     int32_t InsertColor = 7;              // its resolved colour (for "by block")
     int16_t InsertLineWeight = LineWeightDefault;
+    const TsgDXFLineType* InsertLineType = nullptr;
     // The step of the insert around this one (none at the top): every insert layer on the
     // way down is found through it, and a frozen one hides the whole block.
     const TsgCADIterate* Outer = nullptr;
@@ -37,6 +38,8 @@ struct TsgCADIterate {
     int32_t EntityColor(const TsgDXFEntity& entity) const;
     // Hundredths of a millimetre, or LineWeightDefault.
     int16_t EntityLineWeight(const TsgDXFEntity& entity) const;
+    // The dash pattern the entity is drawn with; none for continuous lines.
+    const TsgDXFLineType* EntityLineType(const TsgDXFEntity& entity) const;
     // The entity's layer (and every insert layer above it) is shown and not frozen.
     bool EntityVisible(const TsgDXFEntity& entity) const;
 };
@@ -98,6 +101,11 @@ public:
     TsgDXFVport* ActiveVPort() const;
     TsgDXFVport& AddVPort(const std::string& name);
 
+    // Line types by name (without regard to case); "ByBlock" always exists.
+    TsgDXFLineType* FindLineType(std::string_view name) const;
+    TsgDXFLineType& LineTypeByName(std::string_view name);
+    TsgDXFLineType& ByBlockLineType() const { return *byBlockLineType_; }
+
     int ImageDefsCount() const { return static_cast<int>(imageDefs_.size()); }
     TsgDXFImageDef& ImageDefs(int index) const
     {
@@ -132,6 +140,7 @@ public:
     int InsUnits = 0;
     double DimArrowSize = 0.18;
     double DimScale = 1;
+    double LineTypeScale = 1;
     // The file the database was read from (empty for databases built in memory).
     std::string FileName;
 
@@ -154,6 +163,9 @@ private:
     std::vector<std::unique_ptr<TsgDXFLayout>> layouts_;
     std::vector<std::unique_ptr<TsgDXFVport>> vports_;
     std::vector<std::unique_ptr<TsgDXFImageDef>> imageDefs_;
+    std::vector<std::unique_ptr<TsgDXFLineType>> lineTypes_;
+    std::unordered_map<std::string, TsgDXFLineType*> lineTypeNames_;
+    TsgDXFLineType* byBlockLineType_ = nullptr;
     // Lower-case names to table entries.
     std::unordered_map<std::string, TsgDXFLayer*> layerNames_;
     std::unordered_map<std::string, TsgDXFBlock*> blockNames_;

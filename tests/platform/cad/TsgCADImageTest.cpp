@@ -106,6 +106,37 @@ TEST(TsgCADImage, LayerStatesAndDrawModesDecideWhatIsDrawnAndInWhichColour)
     }
 }
 
+TEST(TsgCADImage, LineTypesDrawDashesFromTheEntityOrItsLayer)
+{
+    TDxfTestFile f;
+    f.Begin("HEADER").G(9, "$LTSCALE").G(40, 2.0).End();
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LTYPE");
+    // 5 drawn, 2.5 gap; the drawing's scale makes it 10 and 5, 20 and 10 pixels.
+    f.G(0, "LTYPE").G(2, "DASHED").G(70, 0).G(72, 65).G(73, 2).G(40, 7.5).G(49, 5.0).G(49, -2.5);
+    f.G(0, "ENDTAB").G(0, "TABLE").G(2, "LAYER");
+    f.G(0, "LAYER").G(2, "R").G(70, 0).G(62, 1).G(6, "DASHED");
+    f.G(0, "ENDTAB").End();
+    f.Begin("ENTITIES");
+    f.Line("R", 10, 50, 90, 50);                    // the layer's dashes
+    f.Line("R", 10, 40, 90, 40).G(6, "CONTINUOUS"); // its own solid line
+    f.Line("R", 10, 30, 90, 30).G(48, 0.5);         // dashes half as long
+    f.End().Eof();
+    auto image = Image(f);
+    QImage img = Render(*image);
+    struct Case {
+        int Row;
+        int X;
+        QRgb Expected;
+    } cases[] = {
+        {100, 25, Red}, {100, 35, Red},   {100, 45, White},
+        {100, 55, Red},                                   // dash 20..40, gap 40..50
+        {120, 45, Red},                                   // solid
+        {140, 25, Red}, {140, 33, White}, {140, 38, Red}, // dash 20..30, gap 30..35
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(At(img, c.X, c.Row), c.Expected) << c.Row << " " << c.X;
+}
+
 TEST(TsgCADImage, HatchesAreFilledOnlyWhileHatchDrawingIsOn)
 {
     auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("H", 1); },
