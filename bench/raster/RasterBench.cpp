@@ -212,6 +212,7 @@ void BM_OpenToFirstFittedPaint(benchmark::State& state)
 {
     ShownPlan shown;
     ResetPeakMemory();
+    const double before = PeakMegabytes();
     for (auto _ : state) {
         // A fresh page source each time: decoding, reduced levels and the paint all count.
         shown.viewer->SetLEADImage(nullptr);
@@ -219,7 +220,9 @@ void BM_OpenToFirstFittedPaint(benchmark::State& state)
         if (!shown.Open())
             state.SkipWithError(shown.image->ErrorMsg().c_str());
     }
+    // Peak resident memory of the process, and what showing the page added to it.
     state.counters["peak_MB"] = PeakMegabytes();
+    state.counters["page_MB"] = PeakMegabytes() - before;
     state.counters["scale_pct"] = shown.viewer->Scale();
 }
 

@@ -198,6 +198,9 @@ TEST_F(ZoomAndPan, FitScaleZoom100ProjectRectAndPanTo)
     EXPECT_NEAR(centre.Y, 200, 2);
     viewer.PanTo({700, 100});
     EXPECT_EQ(Screen(700, 100), (TPoint{200, 200}));
+    const TRect dest = viewer.DestRect();
+    viewer.ZoomProjectRect({{300, 300, 0}, {300, 300, 0}}); // no area: nothing to fill the view
+    EXPECT_EQ(viewer.DestRect(), dest);
 }
 
 TEST_F(ZoomAndPan, ZoomAtScreenZoomsAboutTheViewThenMovesByTheOffset)

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace tarn;
@@ -416,6 +417,89 @@ TEST_F(RasterFileTest, SaveRefusesWhatItCannotWrite)
     EXPECT_EQ(RasterSaveFile(Path("g.tif"), grey, rffTiffG4, 0, 0, 0), RASTER_ERR_BITS_PER_PIXEL);
     EXPECT_EQ(RasterSaveFile(Path("g.tif"), grey, rffTiffG4, 1, 0, 0), RASTER_SUCCESS);
     EXPECT_EQ(RasterSaveFile(Path("nodir/x/g.png"), grey, rffPng, 0, 0, 0), RASTER_ERR_FILE_WRITE);
+}
+
+// A little-endian TIFF of 16 x 16 tiles, uncompressed: bits 1 or 8, pixel(x, y) as given.
+QByteArray TiledTiff(int w, int h, int bits, const std::function<int(int, int)>& pixel)
+{
+    const int tile = 16, across = (w + tile - 1) / tile, down = (h + tile - 1) / tile;
+    const int tileRow = tile * bits / 8, tileBytes = tileRow * tile, tiles = across * down;
+    QByteArray b("II*\0", 4);
+    const auto u16 = [&b](uint32_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t entries = 10, ifd = 8, arrays = ifd + 2 + entries * 12 + 4;
+    const uint32_t data = arrays + 8 * tiles;
+    u32(ifd);
+    u16(entries);
+    const auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        if (type == 3 && count == 1) {
+            u16(value);
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    entry(256, 4, 1, w);
+    entry(257, 4, 1, h);
+    entry(258, 3, 1, bits);
+    entry(259, 3, 1, 1);
+    entry(262, 3, 1, 1); // black is zero
+    entry(277, 3, 1, 1);
+    entry(322, 3, 1, tile);
+    entry(323, 3, 1, tile);
+    entry(324, 4, tiles, arrays);
+    entry(325, 4, tiles, arrays + 4 * tiles);
+    u32(0);
+    for (int t = 0; t < tiles; ++t)
+        u32(data + t * tileBytes);
+    for (int t = 0; t < tiles; ++t)
+        u32(tileBytes);
+    for (int ty = 0; ty < down; ++ty)
+        for (int tx = 0; tx < across; ++tx) {
+            QByteArray bytes(tileBytes, '\0');
+            for (int j = 0; j < tile; ++j)
+                for (int i = 0; i < tile; ++i) {
+                    const int x = tx * tile + i, y = ty * tile + j;
+                    if (x >= w || y >= h)
+                        continue;
+                    if (bits == 8)
+                        bytes[j * tileRow + i] = char(pixel(x, y));
+                    else if (pixel(x, y))
+                        bytes[j * tileRow + i / 8] =
+                            char(bytes[j * tileRow + i / 8] | (0x80 >> (i % 8)));
+                }
+            b.append(bytes);
+        }
+    return b;
+}
+
+TEST_F(RasterFileTest, TiledPagesAreAssembledFromTheirTiles)
+{
+    for (int bits : {8, 1}) {
+        SCOPED_TRACE(bits);
+        const auto pixel = [bits](int x, int y) {
+            return bits == 8 ? (x * 10 + y) % 256 : int((x + 2 * y) % 3 == 0);
+        };
+        const std::string path = Path("tiled.tif");
+        WriteBytes(path, TiledTiff(37, 21, bits, pixel));
+        TRasterBitmap b;
+        ASSERT_EQ(RasterLoadBitmap(path, b, 0, 1, nullptr, nullptr), RASTER_SUCCESS);
+        ASSERT_EQ(b.Width(), 37);
+        ASSERT_EQ(b.Height(), 21);
+        EXPECT_EQ(b.BitsPerPixel, bits);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 37; ++x) {
+                const int v = bits == 8 ? pixel(x, y) : pixel(x, y) * 255;
+                ASSERT_EQ(b.PixelRgb(x, y), qRgb(v, v, v)) << x << "," << y;
+            }
+        EXPECT_EQ(RasterDecodeTiffPageOnly(path, 1), 6 * (bits == 8 ? 256 : 32));
+    }
 }
 
 TEST_F(RasterFileTest, DecodeOnlyCountsTheDecodedBytes)
