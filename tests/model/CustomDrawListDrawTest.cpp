@@ -288,6 +288,52 @@ TEST_F(DrawTest, AnAreaIsPaintedAsFilledSubAreasWithWhiteDeductions)
     }
 }
 
+TEST_F(DrawTest, BezierPointsOfAnAreaDrawACurveThatEndsAtItsFourthPoint)
+{
+    e.NewCell("A1", taArea);
+    e.Lines({{daNegMove, 5, 5},
+             {daBez1, 10, 100},
+             {daBez2, 40, 20},
+             {daBez3, 80, 20},
+             {daBez4, 110, 100}});
+    e.DrawPointList();
+    const auto curves = Calls(TCanvasOp::DrawBeziers);
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0].Points, Pts({{10, 100}, {40, 20}, {80, 20}, {110, 100}}));
+    EXPECT_EQ(curves[0].StrokePen.Color, kWhite) << "inside a deduction";
+    EXPECT_EQ(e.LastScreenPoint(), (TPoint{110, 100}));
+}
+
+TEST_F(DrawTest, SelectionMarksGrowWithTheZoomAndNumbersFollowTheLines)
+{
+    e.NewCell("A1", taCount);
+    e.Lines({{daPoint, 100, 100}, {daPoint, 200, 100}});
+    e.SetSelectRad(3);
+    // At a zoom of 400 the mark is 6 * 400 / 200 = 12 pixels and its pen 2 * 12 / 6 = 4 wide.
+    e.SetZoomPercent(400);
+    e.TestPoint(201, 99);
+    auto marks = Calls(TCanvasOp::DrawLine);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].Points, Pts({{194, 100}, {207, 100}}));
+    EXPECT_EQ(marks[0].StrokePen, (TStrokePen{kRed, 4, {}}));
+    // Below a zoom of 200 the mark keeps the screen's sixteenth of an inch.
+    canvas.ClearCalls();
+    e.SetZoomPercent(100);
+    e.TestPoint(99, 101);
+    marks = Calls(TCanvasOp::DrawLine);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].Points, Pts({{97, 100}, {104, 100}}));
+    EXPECT_EQ(marks[0].StrokePen, (TStrokePen{kRed, 2, {}}));
+
+    canvas.ClearCalls();
+    e.NumberPoints = true;
+    e.DrawPointList();
+    const auto numbers = Calls(TCanvasOp::DrawString);
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_EQ(numbers[0].Text, "1");
+    EXPECT_EQ(numbers[1].Text, "2");
+}
+
 TEST_F(DrawTest, ShowingPointsDrawsThinInTheSelectionColourWithAMarkPerPoint)
 {
     TTarnCustomCellList& cells = e.NewCell("A1", taSecLine);
