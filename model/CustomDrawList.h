@@ -449,9 +449,9 @@ protected:
     // The look of the drawing in progress: the walk's while a point list is walked, else the
     // cell's.
     TCellDrawStyle DrawStyle() const { return fWalkStyle ? *fWalkStyle : CellDrawStyle(); }
-    // Walks the current cell's point list with a look (Algorithms of the takeoff drawing):
-    // areas as filled polygons, other kinds line by line with the selection marks when
-    // showPoints, then the collected comment and highlight lines through the annotation.
+    // Walks the current cell's point list with a look: areas as filled polygons, other kinds
+    // line by line with the selection marks when showPoints, then the collected comment and
+    // highlight lines through the annotation.
     void WalkPointList(const TCellDrawStyle& style, bool showPoints);
 
     // A marker of W x H centred on (X, Y); veskpsCustom draws text as a label with a
