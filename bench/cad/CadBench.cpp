@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -156,17 +157,21 @@ void BM_ScanGroups(benchmark::State& state)
 void BM_LoadDxf(benchmark::State& state)
 {
     const std::string& path = DrawingPath();
-    double peak = 0, before = 0, entities = 0;
+    double peak = 0, before = 0, after = 0, entities = 0;
     for (auto _ : state) {
         before = ResidentMegabytes();
         ResetPeak();
         auto image = LoadCADImage(path);
-        peak = PeakMegabytes();
+        // Freed memory stays with the process: the first run's growth is the measure.
+        peak = std::max(peak, PeakMegabytes() - before);
+        after = std::max(after, ResidentMegabytes() - before);
         entities = static_cast<double>(image->Converter().ModelLayout().Block->Entities.size());
         benchmark::DoNotOptimize(image.get());
     }
     state.counters["entities"] = entities;
-    state.counters["peak_MB_above_start"] = peak - before;
+    // The peak includes the pages of the mapped file; what stays is the drawing itself.
+    state.counters["peak_MB_above_start"] = peak;
+    state.counters["kept_MB"] = after;
 }
 
 void Draw(benchmark::State& state, double zoom)

@@ -31,8 +31,10 @@ TTarnCustomDXFViewer::TTarnCustomDXFViewer(QWidget* parent) : TTarnCustomViewer(
 
 TTarnCustomDXFViewer::~TTarnCustomDXFViewer()
 {
-    // The panel's events refer to this viewer.
-    BindImage(nullptr);
+    // The panel outlives this destructor (children go with the widget): its events must
+    // not reach the viewer any more.
+    if (fDXFImage)
+        UnbindImage(fDXFImage);
 }
 
 TTarnsgImage* TTarnCustomDXFViewer::NewImage()
@@ -52,10 +54,23 @@ TTarnsgImage* TTarnCustomDXFViewer::NewImage()
     return image;
 }
 
+void TTarnCustomDXFViewer::UnbindImage(TTarnsgImage* image)
+{
+    TTarnCustomNav* nav = image->Navigator();
+    nav->OnMouseDown = nullptr;
+    nav->OnMouseMove = nullptr;
+    nav->OnMouseUp = nullptr;
+    nav->OnPictureMove = nullptr;
+    nav->OnChangeScale = nullptr;
+    nav->OnUpdateCursor = nullptr;
+    image->OnPaint = nullptr;
+    image->OnMouseEnter = nullptr;
+    image->OnMouseExit = nullptr;
+    nav->disconnect(this);
+}
+
 void TTarnCustomDXFViewer::BindImage(TTarnsgImage* image)
 {
-    if (!image)
-        return;
     TTarnCustomNav* nav = image->Navigator();
     image->OnMouseEnter = [this](TObject* sender) {
         if (OnMouseEnter)
@@ -90,16 +105,7 @@ void TTarnCustomDXFViewer::SetTarnImage(TTarnsgImage* Value)
     if (fDXFImage) {
         TTarnsgImage* old = fDXFImage;
         fDXFImage = nullptr;
-        TTarnCustomNav* nav = old->Navigator();
-        nav->OnMouseDown = nullptr;
-        nav->OnMouseMove = nullptr;
-        nav->OnMouseUp = nullptr;
-        nav->OnPictureMove = nullptr;
-        nav->OnChangeScale = nullptr;
-        nav->OnUpdateCursor = nullptr;
-        old->OnPaint = nullptr;
-        old->OnMouseEnter = nullptr;
-        old->OnMouseExit = nullptr;
+        UnbindImage(old);
         delete old;
     }
     fDXFImage = Value;

@@ -150,6 +150,7 @@ protected:
 
 private:
     void BindImage(TTarnsgImage* image);
+    void UnbindImage(TTarnsgImage* image);
     void PaintStep(TObject* Sender);
     void PopupStep(bool IsTakeoffCursor);
     void ShowPopup(const QPoint& pos);
