@@ -532,6 +532,56 @@ TColor TTarnLEADViewer::GetColor(const TPoint& thePoint) const
     return RasterGetPixelColor(bitmap, static_cast<int>(Round(d.Y)), static_cast<int>(Round(d.X)));
 }
 
+// ---- Colour auto-trace -------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kNoTracePoint = -2147483647;
+
+// Reads the page bitmap's pixels; outside it there are none.
+TTracePixelReader BitmapPixels(const TRasterBitmap& bitmap)
+{
+    return [&bitmap](int x, int y, TColor& color) {
+        if (x < 0 || y < 0 || x >= bitmap.Width() || y >= bitmap.Height())
+            return false;
+        color = RasterGetPixelColor(bitmap, y, x);
+        return true;
+    };
+}
+
+} // namespace
+
+TPoint TTarnLEADViewer::FindTracePoint(double x, double y, TColor BackColor)
+{
+    const TPoint none{kNoTracePoint, kNoTracePoint};
+    // Before the first layout there is no zoom to measure nine screen pixels by.
+    if (!fLEADImage || !(fGeom.Zoom > 0))
+        return none;
+    const TRasterBitmap& bitmap = fLEADImage->BitmapHdl();
+    if (!bitmap.Allocated())
+        return none;
+    const TAutoTracer tracer(BitmapPixels(bitmap), BackColor, fMaxColorVar);
+    const auto found =
+        tracer.NearestLinePixel({static_cast<int>(Round(x)), static_cast<int>(Round(y))},
+                                static_cast<int>(Round(9 / fGeom.Zoom)));
+    return found ? *found : none;
+}
+
+int TTarnLEADViewer::AutoTrace(const TTarnRealPoint& AStart, const TTarnRealPoint& ADir,
+                               const TTarnRealPoint& AEnd, int ATraceRes, TColor BackColor,
+                               TPointDynArray& APoints)
+{
+    if (ATraceRes < 1)
+        throw eLEADViewerException("The trace resolution must be at least 1 point per inch");
+    if (!fLEADImage)
+        return atNoBitmapOrTooLong;
+    const TRasterBitmap& bitmap = fLEADImage->BitmapHdl();
+    if (!bitmap.Allocated())
+        return atNoBitmapOrTooLong;
+    const TAutoTracer tracer(BitmapPixels(bitmap), BackColor, 0.8);
+    return tracer.Trace(AStart, ADir, AEnd, DpiX() / ATraceRes, APoints);
+}
+
 void TTarnLEADViewer::CopyToClipboard()
 {
     if (fLEADImage)

@@ -10,6 +10,7 @@
 // Screen coordinates here are client pixels of the paint box. User-interface thread only.
 
 #include "display/TarnCustomViewer.h"
+#include "display/raster/AutoTrace.h"
 #include "display/raster/RasterViewGeometry.h"
 #include "display/raster/TarnLEADImage.h"
 #include "display/raster/TarnPaintBox.h"
@@ -32,21 +33,6 @@ public:
 // Asks the owner to reload the page; the owner sets result when it did.
 using TResetDrawingEvent = std::function<void(bool& result, TObject* Sender)>;
 using TTestBoundaryEvent = std::function<void(bool& result, const TPoint& ptTest, TObject* Sender)>;
-
-// Colour auto-trace records: a colour in hue (degrees, 0 to under 360), saturation and value
-// (percent); one pixel of a traced path with the direction it was reached in (0 to 15) and the
-// last turn tried from it (-1 for none).
-struct THSV {
-    double Hue = 0;
-    double Sat = 0;
-    double Val = 0;
-};
-struct TFoundPoint {
-    TPoint Point;
-    int InDir = 0;
-    int LastSearch = -1;
-};
-using TPointDynArray = std::vector<TPoint>;
 
 class TTarnLEADViewer : public TTarnCustomViewer {
     Q_OBJECT
@@ -138,6 +124,18 @@ public:
     TRect DestRect() const { return fGeom.DestRect; }
     double MaxColorVar() const { return fMaxColorVar; }
     void SetMaxColorVar(double Value) { fMaxColorVar = Value; }
+    // Colour auto-trace on the page bitmap (coordinates are bitmap pixels). FindTracePoint:
+    // the nearest pixel within nine screen pixels of (x, y) that differs from BackColor by
+    // more than MaxColorVar; (-2147483647, -2147483647) when there is none, when the bitmap
+    // cannot be read or before the first layout.
+    TPoint FindTracePoint(double x, double y, TColor BackColor) override;
+    // Follows the line from AStart (leaving towards ADir) to AEnd; APoints receives the path
+    // about ATraceRes points per inch apart. Results as TAutoTraceResult. A resolution below
+    // 1 raises eLEADViewerException.
+    int AutoTrace(const TTarnRealPoint& AStart, const TTarnRealPoint& ADir,
+                  const TTarnRealPoint& AEnd, int ATraceRes, TColor BackColor,
+                  TPointDynArray& APoints);
+    THSV RGBToHSV(TColor theColor) const { return tarn::RGBToHSV(theColor); }
     bool ClipToView() const { return fClipToView; }
     void SetClipToView(bool Value) { fClipToView = Value; }
     bool TraceIgnoreBoundaries() const { return fTraceIgnoreBoundaries; }

@@ -101,6 +101,7 @@ bool TsgDXFImageDef::Loads(const std::string& baseFolder)
 bool TsgDXFImageDef::LoadFrom(const std::string& path)
 {
     picture_.reset();
+    loadedPath_.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return false;
@@ -109,6 +110,7 @@ bool TsgDXFImageDef::LoadFrom(const std::string& path)
     if (image->isNull())
         return false;
     picture_ = std::move(image);
+    loadedPath_ = std::filesystem::path(path).lexically_normal().string();
     return true;
 }
 

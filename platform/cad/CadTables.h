@@ -130,6 +130,8 @@ public:
     bool LoadFrom(const std::string& path);
     bool Loaded() const;
     const QImage* Picture() const { return picture_.get(); }
+    // The file the picture was read from, normalised; empty while not loaded.
+    const std::string& LoadedPath() const { return loadedPath_; }
 
     std::string FileName;
     double SizeU = 0; // pixels
@@ -138,6 +140,7 @@ public:
 
 private:
     std::unique_ptr<QImage> picture_;
+    std::string loadedPath_;
 };
 
 } // namespace tarn
