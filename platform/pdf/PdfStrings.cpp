@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfStrings.h"
 
+#include "platform/core/Unicode.h"
+
 #include <cstdint>
 
 namespace tarn {
@@ -15,25 +17,6 @@ int HexDigitValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Code page 1252 in 0x80 to 0x9F; 0 marks the five unassigned codes (shown as U+FFFD).
@@ -144,20 +127,10 @@ std::string PdfContentStringToUtf8(std::string_view token)
                  static_cast<unsigned char>(bytes[0]) == 0xFE &&
                  static_cast<unsigned char>(bytes[1]) == 0xFF;
     if (utf16) {
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-            uint32_t u = (static_cast<unsigned char>(bytes[i]) << 8) |
-                         static_cast<unsigned char>(bytes[i + 1]);
-            if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
-                uint32_t lo = (static_cast<unsigned char>(bytes[i + 2]) << 8) |
-                              static_cast<unsigned char>(bytes[i + 3]);
-                if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                    AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-                    i += 2;
-                    continue;
-                }
-            }
-            AppendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
-        }
+        out = Utf16ToUtf8((bytes.size() - 2) / 2, [&bytes](size_t k) {
+            return (static_cast<uint32_t>(static_cast<unsigned char>(bytes[2 + 2 * k])) << 8) |
+                   static_cast<unsigned char>(bytes[3 + 2 * k]);
+        });
         return out;
     }
     for (unsigned char c : bytes) {
