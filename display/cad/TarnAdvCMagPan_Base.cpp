@@ -357,6 +357,9 @@ void TTarnAdvCMagPan_Base::InitDialog()
     if (TfrmAdvCMagPan_Base* form = PanWindow()) {
         form->SetSavedHeight(FSavedHeight);
         form->SetSavedWidth(FSavedWidth);
+        // A window given no settings file (or registry key) keeps no settings, instead of
+        // failing to restore them when it is shown.
+        form->PosSaver->SetEnabled(GetUseRegistry() ? !GetRegKey().empty() : !GetINIFile().empty());
     }
 }
 

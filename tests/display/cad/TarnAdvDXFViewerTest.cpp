@@ -1,0 +1,155 @@
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "tests/display/cad/CadTestDrawings.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+using test::FrameDrawing;
+using test::LoadDrawing;
+using test::TTempFolder;
+
+class AdvDXFViewerTest : public testing::Test {
+protected:
+    AdvDXFViewerTest()
+    {
+        viewer.resize(400, 300);
+        viewer.SetININame((dir.Path() / "viewer.ini").string());
+        viewer.show();
+        image = LoadDrawing(dir, FrameDrawing());
+        viewer.SetFileNamePaged((dir.Path() / "plan.dxf").string(), 1, image);
+        viewer.RestoreToFullSize();
+        // As the owner does after every drawing change.
+        viewer.ChangeBuffer();
+        viewer.OnUpdatePanWindow = [this](double scale, const TFRect& r, TObject*) {
+            updates.push_back({scale, r});
+        };
+    }
+    TTarnCustomNav* Nav() { return viewer.TarnImage()->Navigator(); }
+
+    TTempFolder dir;
+    std::shared_ptr<TsgCADImage> image;
+    TTarnAdvDXFViewer viewer;
+    std::vector<std::pair<double, TFRect>> updates;
+};
+
+TEST_F(AdvDXFViewerTest, ThePanWindowLearnsTheVisibleRectangleAndTheScales)
+{
+    EXPECT_EQ(viewer.ViewerType(), tv_CAD);
+    viewer.ZoomAt(200, 150, 150);
+    updates.clear();
+    viewer.UpdatePanWindow();
+    const TTarnRealPoint p0 = viewer.PointScreenToDrawing({0, 0});
+    const TTarnRealPoint p1 = viewer.PointScreenToDrawing({400, 300});
+    const TFRect expected = MakeFRect(p0.X, p0.Y, p1.X, p1.Y);
+    EXPECT_EQ(viewer.PanWindow().PanRect(), expected);
+    EXPECT_DOUBLE_EQ(viewer.PanWindow().InitialScale(), Nav()->InitScale());
+    EXPECT_DOUBLE_EQ(viewer.PanWindow().Zoom(), Nav()->Scale());
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_DOUBLE_EQ(updates[0].first, 1.5);
+    EXPECT_EQ(updates[0].second, expected);
+}
+
+TEST_F(AdvDXFViewerTest, HidingThePanWindowNeedsAllowShowHideAndUpdatesItEitherWay)
+{
+    viewer.SetPanWindowVisible(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viewer.PanWindowVisible());
+    // The window shows the viewer's drawing with the frame where the viewer looks.
+    EXPECT_EQ(viewer.PanWindow().Form()->CADGraphic(), viewer.CADGraphic());
+    viewer.SetAllowShowHide(false);
+    updates.clear();
+    viewer.SetPanWindowVisible(false);
+    EXPECT_TRUE(viewer.PanWindowVisible());
+    EXPECT_EQ(updates.size(), 1u);
+    viewer.SetAllowShowHide(true);
+    viewer.SetPanWindowVisible(false);
+    EXPECT_FALSE(viewer.PanWindowVisible());
+    EXPECT_EQ(updates.size(), 2u);
+    EXPECT_EQ(viewer.PanWindowHeight(), viewer.PanWindow().SavedHeight());
+}
+
+TEST_F(AdvDXFViewerTest, EveryMouseReleaseRecentresTheMagnifier)
+{
+    viewer.SetMagWindowVisible(true);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(viewer.MagWindowVisible());
+    EXPECT_DOUBLE_EQ(viewer.MagWindow().InitialScale(), Nav()->InitScale());
+    const TPoint release = viewer.PointDrawingToScreen({700, 100});
+    const QPointF local(release.X, release.Y);
+    QMouseEvent up(QEvent::MouseButtonRelease, local, Nav()->mapToGlobal(local), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Nav(), &up);
+    const TTarnRealPoint under = viewer.PointScreenToDrawing(release);
+    TTarnsgImage* panel = viewer.MagWindow().Form()->PaintBox1;
+    EXPECT_EQ(panel->TarnGetPoint({under.X, under.Y, 0}),
+              (TPoint{panel->Navigator()->width() / 2, panel->Navigator()->height() / 2}));
+}
+
+TEST_F(AdvDXFViewerTest, ANewDrawingReachesBothWindowsAndThePanBuffer)
+{
+    std::vector<TFRect> buffers;
+    viewer.OnChangePanBuffer = [&](const TFRect& r, TObject*) { buffers.push_back(r); };
+    viewer.SetPanWindowVisible(true);
+    viewer.SetMagWindowVisible(true);
+    QCoreApplication::processEvents();
+    auto other = LoadDrawing(dir, FrameDrawing(0, 0, 0), "other.dxf");
+    viewer.SetFileNamePaged((dir.Path() / "other.dxf").string(), 1, other);
+    viewer.RestoreToFullSize();
+    viewer.ChangeBuffer();
+    EXPECT_EQ(viewer.PanWindow().Form()->CADGraphic(), other);
+    EXPECT_EQ(viewer.MagWindow().Form()->CADGraphic(), other);
+    EXPECT_EQ(viewer.PanWindow().FileName(), (dir.Path() / "other.dxf").string());
+    ASSERT_EQ(buffers.size(), 1u);
+    TFRect init = viewer.TarnImage()->InitPictureRect();
+    init.TopLeft.Z = init.BottomRight.Z = 0;
+    EXPECT_EQ(buffers[0], init);
+}
+
+TEST_F(AdvDXFViewerTest, SettingsAndSnapModesReachBothWindows)
+{
+    viewer.SetRegistryKey("software\\quorvan\\test");
+    EXPECT_EQ(viewer.PanWindow().GetRegKey(), "software\\quorvan\\test\\Pan Window");
+    EXPECT_EQ(viewer.MagWindow().GetRegKey(), "software\\quorvan\\test\\Mag Window");
+    EXPECT_EQ(viewer.PanWindow().GetINISection(), "Pan Window");
+    EXPECT_EQ(viewer.MagWindow().GetINISection(), "Mag Window");
+    EXPECT_EQ(viewer.MagWindow().GetINIFile(), (dir.Path() / "viewer.ini").string());
+    viewer.SetUseRegistry(true);
+    EXPECT_TRUE(viewer.PanWindow().GetUseRegistry());
+    viewer.SetSubWindowCaption("Level 1");
+    viewer.Initialize();
+    EXPECT_EQ(viewer.MagWindow().Caption, "Level 1 Mag. Window");
+    EXPECT_EQ(viewer.PanWindow().Caption, "Level 1 Pan Window");
+    EXPECT_FALSE(viewer.PanWindow().InvertVertical());
+    EXPECT_TRUE(viewer.MagWindow().InvertVertical());
+    viewer.SetEntitySnap(true);
+    EXPECT_TRUE(viewer.MagWindow().ObjectSnap());
+    viewer.SetEntitySnap(false);
+    viewer.SetSelectEntityEnable(true);
+    EXPECT_TRUE(viewer.MagWindow().ObjectSnap());
+    viewer.SetSelectEntityEnable(false);
+    EXPECT_FALSE(viewer.MagWindow().ObjectSnap());
+    viewer.SetPanContDisplay(false);
+    EXPECT_FALSE(viewer.PanWindow().ContinuousPanning());
+}
+
+TEST_F(AdvDXFViewerTest, ZoomProjectShowsTheRectangleBelowItsTopLeftCorner)
+{
+    for (int index : {0, 1}) {
+        viewer.RestoreToFullSize();
+        // Top left (100, 400), 400 wide and 300 high: the drawing rectangle (100..500, 100..400).
+        viewer.ZoomProject({100, 400}, {400, 300}, index);
+        const TTarnRealPoint centre = viewer.PointScreenToDrawing({200, 150});
+        EXPECT_NEAR(centre.X, 300, 2) << index;
+        EXPECT_NEAR(centre.Y, 250, 2) << index;
+        // The rectangle fills the view's height (it is the tighter side).
+        EXPECT_NEAR(viewer.Scale() / 100, 300.0 / 300.0, 0.01) << index;
+    }
+}
+
+} // namespace
+} // namespace tarn
