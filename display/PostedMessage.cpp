@@ -5,14 +5,13 @@
 namespace tarn {
 
 TPostedMessage::TPostedMessage(int AMsg, intptr_t AWParam, intptr_t ALParam)
-    : QEvent(EventType()), Msg(AMsg), WParam(AWParam), LParam(ALParam)
+    : QEvent(EventType(AMsg)), Msg(AMsg), WParam(AWParam), LParam(ALParam)
 {
 }
 
-QEvent::Type TPostedMessage::EventType()
+QEvent::Type TPostedMessage::EventType(int n)
 {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
+    return static_cast<QEvent::Type>(QEvent::User + n);
 }
 
 void PostMessage(QObject* target, int Msg, intptr_t WParam, intptr_t LParam)

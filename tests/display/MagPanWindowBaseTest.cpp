@@ -45,7 +45,7 @@ public:
     std::vector<int> messages;
     bool event(QEvent* e) override
     {
-        if (e->type() != TPostedMessage::EventType())
+        if (e->type() != TPostedMessage::EventType(kMagPanClosedMessage))
             return QObject::event(e);
         auto* m = static_cast<TPostedMessage*>(e);
         EXPECT_EQ(m->WParam, 0);
@@ -93,6 +93,7 @@ TEST_F(MagPanWindowBaseTest, ClosingByTheUserPostsTheMessageOnceAndLater)
     EXPECT_TRUE(sink.messages.empty()); // posted, not sent
     QCoreApplication::processEvents();
     EXPECT_EQ(sink.messages, std::vector<int>{0x420});
+    EXPECT_EQ(TPostedMessage::EventType(0x420), QEvent::User + 0x420);
     // The owner answers by hiding the window through the component.
     window.SetVisible(false);
     QCoreApplication::processEvents();

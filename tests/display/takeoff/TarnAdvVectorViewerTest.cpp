@@ -30,10 +30,9 @@ public:
     int closed = 0;
     bool event(QEvent* e) override
     {
-        if (e->type() != TPostedMessage::EventType())
+        if (e->type() != TPostedMessage::EventType(0x420))
             return QObject::event(e);
-        if (static_cast<TPostedMessage*>(e)->Msg == 0x420)
-            ++closed;
+        ++closed;
         return true;
     }
 };
