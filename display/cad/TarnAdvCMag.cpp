@@ -2,8 +2,9 @@
 
 #include "Components/oem/TarnNumbers.h"
 
+#include "display/AdvTrackBar.h"
+
 #include <QPainter>
-#include <QSlider>
 
 namespace tarn {
 
@@ -14,9 +15,8 @@ TfrmAdvCMag::TfrmAdvCMag(QWidget* parent) : TfrmAdvCMagPan_Base(parent)
     setMinimumSize(130, 120);
     resize(265, 164);
     fZoomChange = true;
-    TrackBar1->setMinimum(1);
-    TrackBar1->setMaximum(100);
-    TrackBar1->setValue(1);
+    TrackBar1->SetRange(1, 100);
+    TrackBar1->SetPosition(1);
     fZoomChange = false;
     PaintBox1->SetShowScrollBars(false);
     PaintBox1->Navigator()->RectZooming = false;
@@ -60,7 +60,7 @@ void TfrmAdvCMag::TrackBar1Change()
         return;
     fZoomChange = true;
     PaintBox1->AlterScale(
-        TrackBar1->value() * MaxZoom() / 100, true,
+        TrackBar1->Position() * MaxZoom() / 100, true,
         {PaintBox1->Navigator()->width() / 2, PaintBox1->Navigator()->height() / 2});
     fZoomChange = false;
 }
@@ -72,7 +72,7 @@ void TfrmAdvCMag::PanelScaleChanged()
         return;
     fZoomChange = true;
     const double p = PaintBox1->Scale() * 100 / MaxZoom();
-    TrackBar1->setValue(p >= 100 ? 100 : p <= 0 ? 0 : static_cast<int>(Round(p)));
+    TrackBar1->SetPosition(p >= 100 ? 100 : p <= 0 ? 0 : static_cast<int>(Round(p)));
     fZoomChange = false;
 }
 
@@ -126,7 +126,7 @@ void TfrmAdvCMag::PosSaverRestoring(TObject* sender)
     fZoomChange = true;
     TfrmAdvCMagPan_Base::PosSaverRestoring(sender);
     fZoomChange = false;
-    fTrackBarPos = TrackBar1->value();
+    fTrackBarPos = TrackBar1->Position();
 }
 
 // ---- Component --------------------------------------------------------------------------------

@@ -50,7 +50,7 @@ public:
     explicit TTarnAdvCMag(QWidget* owner = nullptr);
     ~TTarnAdvCMag() override;
 
-    TfrmAdvCMag* Form() const { return static_cast<TfrmAdvCMag*>(PanWindow()); }
+    TfrmAdvCMag* Form() const { return static_cast<TfrmAdvCMag*>(CADWindow()); }
 
     void ShowWindow() override;
     void HideWindow() override;

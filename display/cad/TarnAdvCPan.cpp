@@ -1,10 +1,12 @@
 #include "display/cad/TarnAdvCPan.h"
 
 #include "Components/oem/TarnNumbers.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "display/AdvTrackBar.h"
 
+#include <QLabel>
+
+#include <QMouseEvent>
 #include <QPainter>
-#include <QSlider>
 
 namespace tarn {
 
@@ -13,7 +15,7 @@ namespace tarn {
 TfrmAdvCPan::TfrmAdvCPan(QWidget* parent) : TfrmAdvCMagPan_Base(parent)
 {
     setMinimumSize(130, 120);
-    timResize.Stop();
+    timResize().Stop();
     TTarnCustomNav* nav = PaintBox1->Navigator();
     PaintBox1->SetShowScrollBars(false);
     nav->RectZooming = false;
@@ -26,7 +28,7 @@ TfrmAdvCPan::TfrmAdvCPan(QWidget* parent) : TfrmAdvCMagPan_Base(parent)
         PanelMouseUp(b, x, y);
     };
     PaintBox1->OnPaint = [this](QImage*, const TRect&, TObject*) { PanelPaint(); };
-    Label1->OnClick = [this](TObject*) { Label1Click(); };
+    Label1->installEventFilter(this);
 }
 
 TfrmAdvCPan::~TfrmAdvCPan()
@@ -42,9 +44,7 @@ void TfrmAdvCPan::FormShow()
 {
     TfrmAdvCMagPan_Base::FormShow();
     fZoomChange = false;
-    timResize.Stop();
-    timResize.SetInterval(1000);
-    timResize.Start();
+    FormResize();
 }
 
 void TfrmAdvCPan::ResizeFinished()
@@ -188,7 +188,7 @@ void TfrmAdvCPan::PanelPaint()
 {
     // The drawing was painted afresh: the frame is not on it any more.
     fFrameDrawn = false;
-    if (!timResize.Enabled())
+    if (!timResize().Enabled())
         DrawPanRect();
 }
 
@@ -205,6 +205,14 @@ void TfrmAdvCPan::TrackBar1Change()
 void TfrmAdvCPan::Label1Click()
 {
     resize(width(), height() + 50);
+}
+
+bool TfrmAdvCPan::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        Label1Click();
+    return TfrmAdvCMagPan_Base::eventFilter(watched, event);
 }
 
 // ---- Component --------------------------------------------------------------------------------

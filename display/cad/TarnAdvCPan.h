@@ -9,16 +9,16 @@
 // the viewer is panned once, on release, to the drawing point under the pointer; with it,
 // every move pans the viewer and the frame follows the viewer's answer (a new PanRect).
 
+#include "display/MagPanExceptions.h"
 #include "display/cad/TarnAdvCMagPan_Base.h"
-#include "platform/core/Exception.h"
 
 namespace tarn {
 
 namespace TarnAdvCPan {
-// A required handler of the pan window is missing; the message names it.
-class eTarnMissingEvent : public Exception {
+// The CAD pan window's own missing-handler exception; handlers of the shared one catch it too.
+class eTarnMissingEvent : public tarn::eTarnMissingEvent {
 public:
-    using Exception::Exception;
+    using tarn::eTarnMissingEvent::eTarnMissingEvent;
 };
 } // namespace TarnAdvCPan
 
@@ -65,6 +65,7 @@ public:
 protected:
     void FormShow() override;
     void TrackBar1Change() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Draws the frame in the inverting mode: drawn twice, it is gone.
@@ -97,7 +98,7 @@ public:
     explicit TTarnAdvCPan(QWidget* owner = nullptr);
     ~TTarnAdvCPan() override;
 
-    TfrmAdvCPan* Form() const { return static_cast<TfrmAdvCPan*>(PanWindow()); }
+    TfrmAdvCPan* Form() const { return static_cast<TfrmAdvCPan*>(CADWindow()); }
 
     // Raises TarnAdvCPan::eTarnMissingEvent without OnPan, OnResize or OnZoom (tested in that
     // order); a window already shown is left as it is.

@@ -232,7 +232,7 @@ void TTarnAdvDXFViewer::UpdateLayout()
     TTarnDXFViewer_Base::UpdateLayout();
     for (TTarnAdvCMagPan_Base* window : {static_cast<TTarnAdvCMagPan_Base*>(fTarnCPan.get()),
                                          static_cast<TTarnAdvCMagPan_Base*>(fTarnCMag.get())})
-        if (TfrmAdvCMagPan_Base* form = window->PanWindow())
+        if (TfrmAdvCMagPan_Base* form = window->CADWindow())
             form->PaintBox1->Invalidate();
 }
 

@@ -1,10 +1,11 @@
-#include "display/cad/CadWindowMessages.h"
+#include "display/AdvTrackBar.h"
+#include "display/PostedMessage.h"
 #include "display/cad/TarnAdvCMag.h"
 #include "display/cad/TarnAdvCPan.h"
 #include "tests/display/cad/CadTestDrawings.h"
-#include "ui/base/TarnAdvLabel.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ public:
     int Closed = 0;
     bool event(QEvent* e) override
     {
-        if (e->type() == WindowMessageType(wmMagPanClosed)) {
+        if (e->type() == TPostedMessage::EventType(kMagPanClosedMessage)) {
             ++Closed;
             return true;
         }
@@ -158,6 +159,7 @@ TEST_F(CadMagPanTest, ThePanWindowNeedsItsHandlersBeforeItIsShown)
         } catch (const TarnAdvCPan::eTarnMissingEvent& e) {
             EXPECT_EQ(e.Message(), c.Message);
         }
+        EXPECT_THROW(window.ShowWindow(), eTarnMissingEvent);
         EXPECT_FALSE(window.Visible());
     }
 }
@@ -229,7 +231,7 @@ TEST_F(CadMagPanTest, TheZoomLabelMakesThePanWindowTallerAndTheTrackBarAsksForAZ
     TfrmAdvCPan& form = ShowPan();
     pan.SetInitialScale(10);
     const int height = form.height();
-    form.Label1Click();
+    QTest::mouseClick(form.Label1, Qt::LeftButton);
     EXPECT_EQ(form.height(), height + 50);
     form.TrackBar1->setValue(100);
     ASSERT_EQ(zooms.size(), 1u);
