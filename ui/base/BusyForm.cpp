@@ -7,8 +7,6 @@
 #include "platform/core/MsgDlg.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -28,8 +26,9 @@ constexpr int kBusyGlyph = 64;
 } // namespace
 
 TdlgBusy::TdlgBusy(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint),
+      TBusyWork(*this, *this)
 {
     setWindowTitle("Calculating");
     setAutoFillBackground(true);
@@ -49,10 +48,7 @@ TdlgBusy::TdlgBusy(QWidget* parent)
     label3_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label3_->setWordWrap(true);
     panel1_ = new QFrame(mainPanel_);
-    gauge1_ = new QProgressBar(panel1_);
-    gauge1_->setTextVisible(false);
-    gauge1_->setRange(0, 1);
-    gauge1_->setValue(0);
+    NewGauge(panel1_);
     QPalette gp = gauge1_->palette();
     gp.setColor(QPalette::Highlight, ToQColor(clNavy));
     gauge1_->setPalette(gp);
@@ -61,24 +57,11 @@ TdlgBusy::TdlgBusy(QWidget* parent)
     panel2_ = new QFrame(this);
     btnCancel_ = new QPushButton("Cancel", panel2_);
     btnCancel_->setAutoDefault(false);
-    lblCancel_ = new QLabel("Cancelling. Please be patient.", panel2_);
-    lblCancel_->setAlignment(Qt::AlignCenter);
-    lblCancel_->hide();
+    NewCancelLabel(panel2_);
     connect(btnCancel_, &QPushButton::clicked, this, &TdlgBusy::CancelClick);
-
-    timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] { timer1_.stop(); });
 
     resize(396 + 2 * kBusyBorder, 225 + 2 * kBusyBorder);
     LayoutControls();
-}
-
-void TdlgBusy::InitRun()
-{
-    executing_ = false;
-    cancelPressed_ = false;
-    startPending_ = false;
-    error_ = nullptr;
 }
 
 void TdlgBusy::PlaceWindow()
@@ -95,42 +78,10 @@ void TdlgBusy::PlaceWindow()
     move(r.topLeft());
 }
 
-int TdlgBusy::ProgressMax() const
+// The plain window shows every step of the gauge at once.
+void TdlgBusy::ProgressChanged()
 {
-    return progressMax_;
-}
-
-// A gauge whose maximum is 0 shows empty (Qt would show a running indicator for 0 to 0).
-void TdlgBusy::SetProgressMax(int value)
-{
-    if (progressMax_ == value)
-        return;
-    progressMax_ = value;
-    gauge1_->setRange(0, std::max(1, value));
-    gauge1_->setValue(std::clamp(progress_, 0, std::max(1, value)));
-}
-
-int TdlgBusy::Progress() const
-{
-    return progress_;
-}
-
-void TdlgBusy::SetProgress(int value)
-{
-    if (progress_ != value) {
-        progress_ = value;
-        gauge1_->setValue(std::clamp(value, 0, gauge1_->maximum()));
-        ProcessMessages();
-    }
-    if (useTimer_)
-        WaitForTimerTick();
-}
-
-void TdlgBusy::WaitForTimerTick()
-{
-    timer1_.start();
-    while (timer1_.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ProcessMessages();
 }
 
 bool TdlgBusy::ProgressVisible() const
@@ -156,23 +107,6 @@ void TdlgBusy::SetCancelVisible(bool value)
     btnCancel_->show();
 }
 
-void TdlgBusy::SetFormStyle(TFormStyle style)
-{
-    formStyle_ = style;
-    const bool onTop = style == fsStayOnTop;
-    if (onTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-        if (shown)
-            show();
-    }
-}
-
-std::string TdlgBusy::StatusMessage() const
-{
-    return FromQString(label3_->text());
-}
-
 void TdlgBusy::SetStatusMessage(const std::string& text)
 {
     label3_->setText(ToQString(text));
@@ -180,27 +114,9 @@ void TdlgBusy::SetStatusMessage(const std::string& text)
     ProcessMessages();
 }
 
-void TdlgBusy::PostStart()
-{
-    if (startPending_)
-        return;
-    startPending_ = true;
-    QMetaObject::invokeMethod(this, &TdlgBusy::StartWork, Qt::QueuedConnection);
-}
-
-std::exception_ptr TdlgBusy::TakeException()
-{
-    std::exception_ptr e = error_;
-    error_ = nullptr;
-    return e;
-}
-
 void TdlgBusy::CancelClick()
 {
-    cancelPressed_ = true;
-    lblCancel_->show();
-    btnCancel_->hide();
-    ProcessMessages();
+    MarkCancelled(*btnCancel_);
 }
 
 // Showing a modal window activates it; the window system's own activation event may follow
@@ -235,25 +151,8 @@ bool TdlgBusy::event(QEvent* event)
 void TdlgBusy::FormActivate()
 {
     lblCancel_->hide();
-    if (!executing_ && !startPending_)
+    if (!Executing())
         PostStart();
-}
-
-void TdlgBusy::StartWork()
-{
-    startPending_ = false;
-    if (!OnExecute || executing_) {
-        done(mrAbort);
-        return;
-    }
-    executing_ = true;
-    try {
-        OnExecute(this);
-    } catch (...) {
-        cancelPressed_ = true;
-        error_ = std::current_exception();
-        done(mrAbort);
-    }
 }
 
 void TdlgBusy::closeEvent(QCloseEvent* event)

@@ -8,8 +8,6 @@
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -22,7 +20,7 @@ constexpr int kAdvBusyGlyph = 48;
 
 } // namespace
 
-TdlgAdvBusy::TdlgAdvBusy(QWidget* parent) : TdlgAdvBasePanelNP(parent)
+TdlgAdvBusy::TdlgAdvBusy(QWidget* parent) : TdlgAdvBasePanelNP(parent), TBusyWork(*this, *this)
 {
     setObjectName("dlgAdvBusy");
     setWindowTitle("Calculating");
@@ -35,9 +33,7 @@ TdlgAdvBusy::TdlgAdvBusy(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     PosSaver->DefaultWidth = 454;
     PosSaver->DefaultHeight = 307;
 
-    lblCancel_ = new QLabel("Cancelling. Please be patient.", pnlButtons);
-    lblCancel_->setAlignment(Qt::AlignCenter);
-    lblCancel_->hide();
+    NewCancelLabel(pnlButtons);
     AlignButtonPanelBottom(kAdvBusyButtonPanel);
     btnOK->hide();
     btnCancel->SetModalResult(0);
@@ -64,50 +60,14 @@ TdlgAdvBusy::TdlgAdvBusy(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     gaugeRow_->SetBorder(false);
     gaugeRow_->resize(gaugeRow_->width(), 25);
     SetAlign(gaugeRow_, alBottom);
-    gauge1_ = new QProgressBar(gaugeRow_);
-    gauge1_->setTextVisible(false);
-    gauge1_->setRange(0, 1);
-    gauge1_->setValue(0);
+    NewGauge(gaugeRow_);
     gaugeRow_->hide();
     statusBox_->OnResize = [this](TObject*) { CentreStatus(); };
     glassBox_->OnResize = [this](TObject*) { LayoutMain(); };
     gaugeRow_->OnResize = [this](TObject*) { LayoutMain(); };
-
-    timer1_.setInterval(500);
-    connect(&timer1_, &QTimer::timeout, this, [this] { timer1_.stop(); });
     AlignControls(this);
     LayoutMain();
     pnlButtonsResize(pnlButtons);
-}
-
-void TdlgAdvBusy::InitRun()
-{
-    executing_ = false;
-    cancelPressed_ = false;
-    startPending_ = false;
-    error_ = nullptr;
-}
-
-void TdlgAdvBusy::SetProgressMax(int value)
-{
-    if (progressMax_ == value)
-        return;
-    progressMax_ = value;
-    gauge1_->setRange(0, std::max(1, value));
-    gauge1_->setValue(std::clamp(progress_, 0, std::max(1, value)));
-}
-
-void TdlgAdvBusy::SetProgress(int value)
-{
-    if (progress_ != value) {
-        progress_ = value;
-        gauge1_->setValue(std::clamp(value, 0, gauge1_->maximum()));
-    }
-    if (useTimer_) {
-        timer1_.start();
-        while (timer1_.isActive())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
 }
 
 bool TdlgAdvBusy::ProgressVisible() const
@@ -133,23 +93,6 @@ void TdlgAdvBusy::SetCancelVisible(bool value)
     }
     lblCancel_->hide();
     btnCancel->show();
-}
-
-void TdlgAdvBusy::SetFormStyle(TFormStyle style)
-{
-    formStyle_ = style;
-    const bool onTop = style == fsStayOnTop;
-    if (onTop != windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        const bool shown = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-        if (shown)
-            show();
-    }
-}
-
-std::string TdlgAdvBusy::StatusMessage() const
-{
-    return FromQString(label3_->text());
 }
 
 void TdlgAdvBusy::SetStatusMessage(const std::string& text)
@@ -195,46 +138,16 @@ void TdlgAdvBusy::pnlButtonsResize(TObject* sender)
     lblCancel_->setGeometry(0, 0, client.width(), client.height());
 }
 
-void TdlgAdvBusy::PostStart()
-{
-    if (startPending_)
-        return;
-    startPending_ = true;
-    QMetaObject::invokeMethod(this, &TdlgAdvBusy::StartWork, Qt::QueuedConnection);
-}
-
 std::exception_ptr TdlgAdvBusy::TakeException()
 {
     if (std::exception_ptr pending = TakePendingException())
         return pending;
-    std::exception_ptr e = error_;
-    error_ = nullptr;
-    return e;
-}
-
-void TdlgAdvBusy::StartWork()
-{
-    startPending_ = false;
-    if (!OnExecute || executing_) {
-        done(mrAbort);
-        return;
-    }
-    executing_ = true;
-    try {
-        OnExecute(this);
-    } catch (...) {
-        cancelPressed_ = true;
-        error_ = std::current_exception();
-        done(mrAbort);
-    }
+    return TBusyWork::TakeException();
 }
 
 void TdlgAdvBusy::CancelClick()
 {
-    cancelPressed_ = true;
-    lblCancel_->show();
-    btnCancel->hide();
-    ProcessMessages();
+    MarkCancelled(*btnCancel);
 }
 
 // The work starts with the activation that comes with showing the window, not with later
@@ -243,7 +156,7 @@ void TdlgAdvBusy::showEvent(QShowEvent* event)
 {
     TdlgAdvBasePanelNP::showEvent(event);
     lblCancel_->hide();
-    if (!executing_)
+    if (!Executing())
         PostStart();
 }
 
