@@ -6,7 +6,7 @@
 // Execute. The window keeps its position in the settings file, in the section the owner
 // gives (its own section followed by " - Busy Dialog"). Each run gets a new window.
 
-#include "ui/base/FormTypes.h"
+#include "ui/base/BusyProperties.h"
 #include "ui/base/TarnAdvBasePanelDlgNP.h"
 #include "ui/base/UiExceptions.h"
 
@@ -17,13 +17,10 @@ namespace tarn {
 
 class TdlgAdvBusy;
 
-class TAdvBusyDialog : public TTarnAdvBasePanelDlgNP {
+class TAdvBusyDialog : public TTarnAdvBasePanelDlgNP, public TBusyProperties {
 public:
     explicit TAdvBusyDialog(QWidget* owner = nullptr);
     ~TAdvBusyDialog() override;
-
-    TNotifyEvent OnExecute;
-    int Tag = 0;
 
     // Raises eNoExecuteException "Busy Dialog OnExecute not assigned." without a handler and
     // raises again what the work raised; true otherwise. A window already on screen starts
@@ -33,43 +30,16 @@ public:
     void CloseDialog();
     void FocusOnDialog();
 
-    bool ScreenCenter() const;
-    void SetScreenCenter(bool value);
-    TFormStyle FormStyle() const;
-    void SetFormStyle(TFormStyle style);
-    int ProgressMax() const;
-    void SetProgressMax(int value);
-    int Progress() const;
-    void SetProgress(int value);
-    bool ProgressVisible() const;
-    void SetProgressVisible(bool value);
-    bool CancelVisible() const;
-    void SetCancelVisible(bool value);
-    bool UseTimer() const;
-    void SetUseTimer(bool value);
-    // Empty without a window.
-    std::string StatusMessage() const;
-    void SetStatusMessage(const std::string& text);
-    // False without a window; setting it without a window does nothing.
-    bool Cancelled() const;
-    void SetCancelled(bool value);
-
-    int ModalResult() const { return modalResult_; }
     TdlgAdvBusy* Window() const { return window_.data(); }
+
+protected:
+    TBusyWork* BusyWindow() const override;
 
 private:
     void ReleaseClosedWindows();
 
     QPointer<TdlgAdvBusy> window_;
     std::vector<QPointer<TdlgAdvBusy>> closed_;
-    bool screenCenter_ = true;
-    TFormStyle formStyle_ = fsStayOnTop;
-    int progressMax_ = 0;
-    int progress_ = 0;
-    bool progressVisible_ = false;
-    bool cancelVisible_ = false;
-    bool useTimer_ = false;
-    int modalResult_ = 0;
 };
 
 } // namespace tarn
