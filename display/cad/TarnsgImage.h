@@ -6,6 +6,8 @@
 // events on. Screen values are client pixels of the navigator.
 
 #include "display/cad/TarnCustomNav.h"
+// The scroll codes (TScrollCode) the raster viewer's bars use too.
+#include "display/raster/TarnScrollBar.h"
 
 #include <QWidget>
 #include <memory>
@@ -15,19 +17,6 @@
 class QScrollBar;
 
 namespace tarn {
-
-// Scroll codes of a scroll bar event.
-enum TScrollCode : uint8_t {
-    scLineUp,
-    scLineDown,
-    scPageUp,
-    scPageDown,
-    scPosition,
-    scTrack,
-    scTop,
-    scBottom,
-    scEndScroll
-};
 
 // The panel's paint event: the canvas to draw on and its rectangle (client pixels).
 using TPanelPaintEvent = std::function<void(QImage* Canvas, const TRect& Rect, TObject* Sender)>;

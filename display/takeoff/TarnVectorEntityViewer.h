@@ -24,17 +24,17 @@
 
 namespace tarn {
 
-// The last snap: the snapped drawing point and the entity it belongs to (FEntityNumber -1 for
-// none).
-struct TFClosestPoint {
-    double X = 0;
-    double Y = 0;
-    TTarnPDFEntity Entity;
-};
-
 class TTarnVectorEntityViewer : public TTarnVectorViewer_Base {
     Q_OBJECT
 public:
+    // The last snap: the snapped drawing point and the entity it belongs to (FEntityNumber -1
+    // for none).
+    struct TFClosestPoint {
+        double X = 0;
+        double Y = 0;
+        TTarnPDFEntity Entity;
+    };
+
     explicit TTarnVectorEntityViewer(QWidget* parent = nullptr);
     ~TTarnVectorEntityViewer() override;
 

@@ -66,16 +66,7 @@ TdlgBusy::TdlgBusy(QWidget* parent)
 
 void TdlgBusy::PlaceWindow()
 {
-    const TScreenMetrics screen = ScreenMetrics();
-    QWidget* main = ApplicationMainForm();
-    QRect r(0, 0, width(), height());
-    if (!ScreenCenter && main != nullptr) {
-        const QRect m = main->frameGeometry();
-        r.moveTo(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
-    } else {
-        r.moveTo((screen.Width - width()) / 2, (screen.Height - height()) / 2);
-    }
-    move(r.topLeft());
+    CentreWindow(*this, ScreenCenter ? nullptr : ApplicationMainForm());
 }
 
 // The plain window shows every step of the gauge at once.
@@ -119,31 +110,17 @@ void TdlgBusy::CancelClick()
     MarkCancelled(*btnCancel_);
 }
 
-// Showing a modal window activates it; the window system's own activation event may follow
-// later and is the same activation, so only an activation after a deactivation counts again.
 void TdlgBusy::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    active_ = true;
+    activation_.Shown();
     FormActivate();
 }
 
 bool TdlgBusy::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        if (isVisible() && !active_) {
-            active_ = true;
-            FormActivate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-        active_ = false;
-        break;
-    default:
-        break;
-    }
+    if (activation_.Activates(*event, isVisible()))
+        FormActivate();
     return QDialog::event(event);
 }
 

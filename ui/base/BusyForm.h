@@ -4,6 +4,7 @@
 // shown.
 
 #include "platform/core/Object.h"
+#include "ui/base/ActivationLatch.h"
 #include "ui/base/BusyWork.h"
 
 #include <QDialog>
@@ -53,7 +54,7 @@ private:
     QPushButton* btnCancel_;
     QLabel* pleaseWait_;
     class THourglassView* hourglass_;
-    bool active_ = false;
+    TActivationLatch activation_;
 };
 
 } // namespace tarn

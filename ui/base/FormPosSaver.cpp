@@ -201,8 +201,7 @@ void TFormPosSaver::Restore()
     if (!Enabled())
         return;
     const double r = static_cast<double>(ScreenMetrics().PixelsPerInch) / PixelsPerInch;
-    OpenFiles();
-    try {
+    WithStoreOpen([&] {
         WindowPlacement = GetWindowPlacement(OwnerForm());
         if (UseRegistry()) {
             RestoreRectangle(r, true);
@@ -217,11 +216,7 @@ void TFormPosSaver::Restore()
         }
         if (Restoring)
             Restoring(this);
-    } catch (...) {
-        DiscardFiles();
-        throw;
-    }
-    closeFiles(true);
+    });
 }
 
 void TFormPosSaver::Save()
@@ -229,8 +224,7 @@ void TFormPosSaver::Save()
     if (!Enabled())
         return;
     const double s = static_cast<double>(PixelsPerInch) / ScreenMetrics().PixelsPerInch;
-    OpenFiles();
-    try {
+    WithStoreOpen([&] {
         WindowPlacement = GetWindowPlacement(OwnerForm());
         const TRect& rc = WindowPlacement.rcNormalPosition;
         saveInteger("Top", ScaledRound(s, rc.Top));
@@ -255,11 +249,7 @@ void TFormPosSaver::Save()
         }
         if (Saving)
             Saving(this);
-    } catch (...) {
-        DiscardFiles();
-        throw;
-    }
-    closeFiles(true);
+    });
 }
 
 std::exception_ptr TFormPosSaver::TakeHookException()

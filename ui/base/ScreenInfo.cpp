@@ -1,5 +1,7 @@
 #include "ui/base/ScreenInfo.h"
 
+#include "Components/oem/TarnNumbers.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -65,6 +67,32 @@ QWidget* ApplicationMainForm()
 void SetApplicationMainForm(QWidget* form)
 {
     MainFormPointer() = form;
+}
+
+void CentreWindow(QWidget& window, const QWidget* over)
+{
+    const int w = window.width();
+    const int h = window.height();
+    if (over != nullptr) {
+        const QRect m = over->frameGeometry();
+        window.move(m.left() + (m.width() - w) / 2, m.top() + (m.height() - h) / 2);
+    } else {
+        const TScreenMetrics screen = ScreenMetrics();
+        window.move((screen.Width - w) / 2, (screen.Height - h) / 2);
+    }
+}
+
+void ScaleForDpi(QWidget& window, int newDpi, const QRect& suggested)
+{
+    const double r = static_cast<double>(newDpi) / ScreenMetrics().PixelsPerInch;
+    auto scaled = [r](int v) { return static_cast<int>(Round(r * v)); };
+    if (window.maximumHeight() < QWIDGETSIZE_MAX)
+        window.setMaximumHeight(scaled(window.maximumHeight()));
+    if (window.maximumWidth() < QWIDGETSIZE_MAX)
+        window.setMaximumWidth(scaled(window.maximumWidth()));
+    window.setMinimumHeight(scaled(window.minimumHeight()));
+    window.setMinimumWidth(scaled(window.minimumWidth()));
+    window.setGeometry(suggested);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class QRect;
 class QWidget;
 
 namespace tarn {
@@ -38,6 +39,13 @@ private:
 // The window that "centred over the application's main form" refers to; none by default.
 QWidget* ApplicationMainForm();
 void SetApplicationMainForm(QWidget* form);
+
+// Moves `window` so that it stands centred over the frame of `over`, or on the screen when
+// `over` is none.
+void CentreWindow(QWidget& window, const QWidget* over);
+// A new screen resolution: the size constraints of `window` scaled by newDpi ÷ the screen's
+// pixels per inch (a maximum only when one is set), the window moved to `suggested`.
+void ScaleForDpi(QWidget& window, int newDpi, const QRect& suggested);
 
 // The application's help file, which forms hand back to help when they close.
 const std::string& ApplicationHelpFile();

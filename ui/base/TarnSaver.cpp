@@ -91,79 +91,67 @@ void TTarnSaver::DiscardFiles() noexcept
     ini_.reset();
 }
 
-void TTarnSaver::Save()
+void TTarnSaver::WithStoreOpen(const std::function<void()>& body)
 {
-    if (!enabled_)
-        return;
     OpenFiles();
     try {
-        if (Saving)
-            Saving(this);
+        body();
     } catch (...) {
         DiscardFiles();
         throw;
     }
     closeFiles(true);
+}
+
+void TTarnSaver::Save()
+{
+    if (!enabled_)
+        return;
+    WithStoreOpen([this] {
+        if (Saving)
+            Saving(this);
+    });
 }
 
 void TTarnSaver::Restore()
 {
     if (!enabled_)
         return;
-    OpenFiles();
-    try {
+    WithStoreOpen([this] {
         if (Restoring)
             Restoring(this);
-    } catch (...) {
-        DiscardFiles();
-        throw;
+    });
+}
+
+void TTarnSaver::SaveValue(const std::string& token, const std::string& iniText,
+                           const std::function<void(TTarnRegistry&)>& writeRegistry)
+{
+    if (ini_) {
+        ini_->WriteString(currentSection_, token, iniText);
+    } else if (reg_) {
+        try {
+            writeRegistry(*reg_);
+        } catch (const ERegistryException&) {
+            // Registry write errors are not reported.
+        }
+    } else {
+        throw ePosSaverException("Trying to save outside Saving Event");
     }
-    closeFiles(true);
 }
 
 void TTarnSaver::saveString(const std::string& token, const std::string& value)
 {
-    if (ini_) {
-        ini_->WriteString(currentSection_, token, value);
-    } else if (reg_) {
-        try {
-            reg_->WriteString(token, value);
-        } catch (const ERegistryException&) {
-            // Registry write errors are not reported.
-        }
-    } else {
-        throw ePosSaverException("Trying to save outside Saving Event");
-    }
+    SaveValue(token, value, [&](TTarnRegistry& reg) { reg.WriteString(token, value); });
 }
 
 void TTarnSaver::saveInteger(const std::string& token, int value)
 {
-    if (ini_) {
-        ini_->WriteString(currentSection_, token, IntToStr(value));
-    } else if (reg_) {
-        try {
-            reg_->WriteInteger(token, value);
-        } catch (const ERegistryException&) {
-            // Registry write errors are not reported.
-        }
-    } else {
-        throw ePosSaverException("Trying to save outside Saving Event");
-    }
+    SaveValue(token, IntToStr(value), [&](TTarnRegistry& reg) { reg.WriteInteger(token, value); });
 }
 
 void TTarnSaver::saveBool(const std::string& token, bool value)
 {
-    if (ini_) {
-        ini_->WriteString(currentSection_, token, value ? "1" : "0");
-    } else if (reg_) {
-        try {
-            reg_->WriteBool(token, value);
-        } catch (const ERegistryException&) {
-            // Registry write errors are not reported.
-        }
-    } else {
-        throw ePosSaverException("Trying to save outside Saving Event");
-    }
+    SaveValue(token, value ? "1" : "0", [&](TTarnRegistry& reg) { reg.WriteBool(token, value); });
 }
 
 std::string TTarnSaver::restoreString(const std::string& token, const std::string& def)

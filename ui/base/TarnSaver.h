@@ -18,6 +18,7 @@
 #include "ui/base/UiExceptions.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,10 +85,18 @@ protected:
     // The section in use and the ini file while an ini store is open.
     const std::string& CurrentSection() const { return currentSection_; }
     TIniFile* IniFileOpen() const { return ini_.get(); }
-    // Frees the store after an exception of an event handler, keeping that exception.
-    void DiscardFiles() noexcept;
+    // Opens the store, runs `body` and closes the store (an ini file writes its changes then).
+    // When `body` raises, the store is freed without writing and the exception passes on.
+    void WithStoreOpen(const std::function<void()>& body);
 
 private:
+    // Frees the store after an exception, keeping that exception.
+    void DiscardFiles() noexcept;
+    // Writes one value in the open store: `iniText` to an ini file, `writeRegistry` to the
+    // registry (whose write errors are not reported).
+    void SaveValue(const std::string& token, const std::string& iniText,
+                   const std::function<void(TTarnRegistry&)>& writeRegistry);
+
     bool enabled_ = true;
     std::string iniName_;
     std::string iniSection_;

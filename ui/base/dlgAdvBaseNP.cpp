@@ -238,15 +238,7 @@ bool TdlgAdvBaseNP::FormHelp(int context)
 
 void TdlgAdvBaseNP::HandleDpiChanged(int newDpi, const QRect& suggested)
 {
-    const double r = static_cast<double>(newDpi) / ScreenMetrics().PixelsPerInch;
-    auto scaled = [r](int v) { return static_cast<int>(Round(r * v)); };
-    if (maximumHeight() < QWIDGETSIZE_MAX)
-        setMaximumHeight(scaled(maximumHeight()));
-    if (maximumWidth() < QWIDGETSIZE_MAX)
-        setMaximumWidth(scaled(maximumWidth()));
-    setMinimumHeight(scaled(minimumHeight()));
-    setMinimumWidth(scaled(minimumWidth()));
-    setGeometry(suggested);
+    ScaleForDpi(*this, newDpi, suggested);
     FLastDPI = newDpi;
 }
 
@@ -337,27 +329,15 @@ void TdlgAdvBaseNP::showEvent(QShowEvent* event)
                 HandleDpiChanged(static_cast<int>(Round(screen->logicalDotsPerInch())), geometry());
         });
     }
-    active_ = true;
+    activation_.Shown();
     FormShow();
     FormActivate();
 }
 
 bool TdlgAdvBaseNP::event(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        if (isVisible() && !active_) {
-            active_ = true;
-            FormActivate();
-        }
-        break;
-    case QEvent::WindowDeactivate:
-    case QEvent::Hide:
-        active_ = false;
-        break;
-    default:
-        break;
-    }
+    if (activation_.Activates(*event, isVisible()))
+        FormActivate();
     return QDialog::event(event);
 }
 

@@ -15,6 +15,7 @@
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
+#include "ui/base/ActivationLatch.h"
 #include "ui/base/AdvGlowButton.h"
 #include "ui/base/FormTypes.h"
 #include "ui/base/TMSStyle.h"
@@ -128,7 +129,7 @@ private:
     void FormCreate();
 
     int modalResult_ = 0;
-    bool active_ = false;
+    TActivationLatch activation_;
     bool showHint_ = true;
     bool screenHooked_ = false;
     std::exception_ptr pending_;

@@ -1,6 +1,5 @@
 #include "ui/base/dlgAdvMessage.h"
 
-#include "Components/oem/TarnNumbers.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/HelpViewer.h"
 #include "ui/base/AdvGlowButton.h"
@@ -190,15 +189,7 @@ void TdlgAdvMessage::FormResize()
 
 void TdlgAdvMessage::HandleDpiChanged(int newDpi, const QRect& suggested)
 {
-    const double r = static_cast<double>(newDpi) / ScreenMetrics().PixelsPerInch;
-    auto scaled = [r](int v) { return static_cast<int>(Round(r * v)); };
-    if (maximumHeight() < QWIDGETSIZE_MAX)
-        setMaximumHeight(scaled(maximumHeight()));
-    if (maximumWidth() < QWIDGETSIZE_MAX)
-        setMaximumWidth(scaled(maximumWidth()));
-    setMinimumHeight(scaled(minimumHeight()));
-    setMinimumWidth(scaled(minimumWidth()));
-    setGeometry(suggested);
+    ScaleForDpi(*this, newDpi, suggested);
 }
 
 void TdlgAdvMessage::FormShow()
@@ -229,14 +220,7 @@ void TdlgAdvMessage::FormCloseQuery(bool& canClose)
 
 void TdlgAdvMessage::showEvent(QShowEvent* event)
 {
-    const QWidget* main = ApplicationMainForm();
-    const TScreenMetrics screen = ScreenMetrics();
-    if (main != nullptr) {
-        const QRect m = main->frameGeometry();
-        move(m.left() + (m.width() - width()) / 2, m.top() + (m.height() - height()) / 2);
-    } else {
-        move((screen.Width - width()) / 2, (screen.Height - height()) / 2);
-    }
+    CentreWindow(*this, ApplicationMainForm());
     QDialog::showEvent(event);
     FormShow();
     FormActivate();
