@@ -207,10 +207,12 @@ void TStyleStringList::SaveToFile(const std::string& fileName)
     int error = 0;
     if (!FileOps.Write(temp, content, error))
         throw EFCreateError("Cannot create file \"" + temp + "\". " + std::strerror(error));
-    if (FileOps.Exists(backup) && !FileOps.Remove(backup, error))
+    const bool hadFile = FileOps.Exists(fileName);
+    // Without the file the backup may be the only copy of the previous styles (a save whose
+    // last move failed and could not put the file back): it stays until a new one replaces it.
+    if (hadFile && FileOps.Exists(backup) && !FileOps.Remove(backup, error))
         throw Exception("Unable to delete old backup file - " + backup + " - Error " +
                         ErrorText(error));
-    const bool hadFile = FileOps.Exists(fileName);
     if (hadFile && !FileOps.Rename(fileName, backup, error))
         throw Exception("Unable to create backup file - " + backup + " - Error " +
                         ErrorText(error));

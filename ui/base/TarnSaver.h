@@ -86,11 +86,12 @@ protected:
     const std::string& CurrentSection() const { return currentSection_; }
     TIniFile* IniFileOpen() const { return ini_.get(); }
     // Opens the store, runs `body` and closes the store (an ini file writes its changes then).
-    // When `body` raises, the store is freed without writing and the exception passes on.
+    // When `body` raises, the store is still closed (what was saved before stays written) and
+    // the exception passes on; an error of the closing itself gives way to it.
     void WithStoreOpen(const std::function<void()>& body);
 
 private:
-    // Frees the store after an exception, keeping that exception.
+    // Closes the store after an exception, keeping that exception.
     void DiscardFiles() noexcept;
     // Writes one value in the open store: `iniText` to an ini file, `writeRegistry` to the
     // registry (whose write errors are not reported).

@@ -355,8 +355,10 @@ TStyleFileOps FailingAt(const std::string& step)
     };
     ops.Rename = [=](const std::string& from, const std::string& to, int& e) {
         const bool toBackup = to.size() > 5 && to.substr(to.size() - 5) == ".~ini";
-        if ((step == "backup" && toBackup) ||
-            (step == "move" && from.size() > 4 && from.substr(from.size() - 4) == ".tmp")) {
+        const bool fromBackup = from.size() > 5 && from.substr(from.size() - 5) == ".~ini";
+        const bool fromTemp = from.size() > 4 && from.substr(from.size() - 4) == ".tmp";
+        if ((step == "backup" && toBackup) || (step == "move" && fromTemp) ||
+            (step == "move and restore" && (fromTemp || fromBackup))) {
             e = 32;
             return false;
         }
@@ -427,6 +429,25 @@ TEST_F(StyleSetTest, EveryFailingStepOfTheSafeSaveIsReportedAndLosesNoFile)
     set.OnMessage = nullptr;
     set.SetList().FileOps = FailingAt("move");
     EXPECT_THROW(set.SaveStyleSets(), Exception);
+}
+
+TEST_F(StyleSetTest, ABackupLeftAsTheOnlyCopyOutlivesTheNextSave)
+{
+    const std::string backup = dir.File("StyleSets.~ini");
+    WriteAll(file, "old\r\n");
+    std::filesystem::remove(backup);
+    set.SetList().Lines = {"[Default]=0", "  First=0,0,0,1,2,1"};
+    set.SetList().FileOps = FailingAt("move and restore");
+    set.OnMessage = recordMessages;
+    set.SaveStyleSets();
+    ASSERT_FALSE(std::filesystem::exists(file));
+    ASSERT_EQ("old\r\n", ReadAll(backup));
+
+    set.SetList().Lines = {"[Default]=0", "  Second=0,0,0,1,2,1"};
+    set.SetList().FileOps = TStyleFileOps::System();
+    set.SaveStyleSets();
+    EXPECT_EQ("[Default]=0\r\n  Second=0,0,0,1,2,1\r\n", ReadAll(file));
+    EXPECT_EQ("old\r\n", ReadAll(backup)) << "the previous styles are still there";
 }
 
 TEST_F(StyleSetTest, SharedStylesThatMayNotBeWrittenAreReloaded)
