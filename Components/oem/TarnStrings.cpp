@@ -5,9 +5,9 @@
 #include "Components/oem/TarnPaths.h"
 
 #include <algorithm>
-#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 namespace tarn {
 
@@ -138,7 +138,9 @@ std::string FormatSignificant(double value, int digits)
 
 std::string FormatSignificant(double value, int digits, const TFormatSettings& fs)
 {
-    assert(digits >= 1);
+    // A programming error, caught in every build: fewer than one digit has no meaning.
+    if (digits < 1)
+        throw std::logic_error("Assertion failed: FormatSignificant needs at least one digit");
     if (value == 0)
         value = 0; // drops the sign of a negative zero
     int d = value == 0 ? digits - 1

@@ -162,6 +162,12 @@ TEST(FormatSignificant, DigitsAndTies)
         EXPECT_EQ(FormatSignificant(v, d), text) << v << " " << d;
 }
 
+TEST(FormatSignificant, FewerThanOneDigitFailsInEveryBuild)
+{
+    EXPECT_THROW(FormatSignificant(1.5, 0), std::logic_error);
+    EXPECT_THROW(FormatSignificant(1.5, -3), std::logic_error);
+}
+
 TEST(FormatSignificant, UsesTheProcessWideSeparator)
 {
     ScopedFormatSettings pin({',', '.'});
