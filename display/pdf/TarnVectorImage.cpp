@@ -47,11 +47,26 @@ TTarnVectorImage::TTarnVectorImage(QWidget* parent) : TTarnLEADImage(parent) {}
 
 TTarnVectorImage::~TTarnVectorImage() = default;
 
+void TTarnVectorImage::ForgetPDFPage()
+{
+    fPagePending = false;
+    fPendingPage = 0;
+    fBitmapVisibility = -1;
+    fTile = TTileCache{};
+}
+
+bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int iPage,
+                            int iPages)
+{
+    ForgetPDFPage();
+    return TTarnLEADImage::Load(sFileName, iBitsPerPixel, iPage, iPages);
+}
+
 bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int ADocument)
 {
     FreeBitmap();
     fDrawingBitmap = TRasterBitmap{};
-    fPagePending = false;
+    ForgetPDFPage();
     FileInfo() = TRasterFileInfo{};
     fPDFDocument = ADocument;
     if (!QuickPDF)
@@ -76,6 +91,10 @@ bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int 
 
 bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
 {
+    FreeBitmap();
+    fDrawingBitmap = TRasterBitmap{};
+    ForgetPDFPage();
+    FileInfo() = TRasterFileInfo{};
     fPDFDocument = -1;
     if (!QuickPDF)
         throw ePDFException("QuickPDF not assigned");
@@ -489,8 +508,11 @@ void TTarnVectorImage::Assign(const TTarnLEADImage& Value)
     SetMaxZoom(Value.MaxZoom());
     fDrawingBitmap = TRasterBitmap{};
     const auto* source = dynamic_cast<const TTarnVectorImage*>(&Value);
-    if (!source)
+    if (!source) {
+        // A plain raster image: its pixels are the page now.
+        ForgetPDFPage();
         return;
+    }
     if (!QuickPDF)
         QuickPDF = source->QuickPDF;
     fPDFPaintInhibit = source->fPDFPaintInhibit;

@@ -99,6 +99,9 @@ public:
     bool CanDelete(int ADocumentID, int APage) const;
     void DeleteDrawing(const std::string& AFileName, int APage);
 
+    // The raster loading of the base; the PDF page this source held is forgotten, so that a
+    // raster page loaded after it is never painted or measured as that page.
+    bool Load(const std::string& sFileName, int iBitsPerPixel, int iPage, int iPages) override;
     void Assign(const TTarnLEADImage& Value) override;
     std::string ErrorMsg() const override;
 
@@ -134,6 +137,8 @@ public:
     bool Copy(int iFlags) override;
 
 private:
+    // Drops the page due for rendering and the last rendered tile.
+    void ForgetPDFPage();
     // Whole-page pixels rendered before a layer was shown or hidden become due again.
     void DropStalePixels();
     // Selects the document in the library; false after the message event.

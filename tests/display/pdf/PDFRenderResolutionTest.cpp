@@ -31,6 +31,8 @@ TEST(PDFRenderResolutionTest, CommonSheetSizes)
         {"Letter at 120 ppi", 612, 792, 0, 120, 864, 757.58, {7344, 9504}},
         {"Letter at 144 ppi", 612, 792, 0, 144, 864, 631.31, {7344, 9504}},
         {"16 ft square", 14400, 14400, 0, 96, 72, 52.08, {14400, 14400}},
+        // The width rounds to 100 points (half to even), not 101 (which gives 7128 dpi).
+        {"Half-point width", 100.5, 100, 0, 96, 7200, 7500, {10050, 10000}},
     };
     for (const auto& c : cases) {
         TPDFRenderResolution r = PDFRenderResolution(c.W, c.H, c.Rotation, c.PPI);

@@ -380,6 +380,42 @@ TEST_F(TarnVectorImageTest, AssignTakesTheDocumentAndThePage)
     EXPECT_EQ(copy.BitmapHdl().Height(), 792);
 }
 
+TEST_F(TarnVectorImageTest, ARasterPageAfterAPdfPageIsThatRasterPage)
+{
+    Open(TwoLayerDoc(), 72);
+    ASSERT_EQ(image.BitmapWidth(), 612);
+    ASSERT_FALSE(image.PageBitmapRendered());
+    QImage scan(40, 30, QImage::Format_Grayscale8);
+    scan.fill(90);
+    const std::string png = (std::filesystem::temp_directory_path() / "tarn_vector_scan.png").string();
+    ASSERT_TRUE(scan.save(QString::fromStdString(png)));
+    image.UsingPDFLibrary = false;
+
+    // Through the raster loading and through a copy of a raster image alike.
+    ASSERT_TRUE(image.LoadFile(png, 1));
+    EXPECT_EQ(image.BitmapWidth(), 40);
+    EXPECT_EQ(image.BitmapHeight(), 30);
+    EXPECT_EQ(QColor(image.BitmapHdl().PixelRgb(5, 5)).red(), 90);
+    TTarnLEADImage raster;
+    ASSERT_TRUE(raster.LoadFile(png, 1));
+    Open(TwoLayerDoc(), 72);
+    image.Assign(raster);
+    EXPECT_EQ(image.BitmapWidth(), 40);
+    EXPECT_EQ(QColor(image.BitmapHdl().PixelRgb(5, 5)).red(), 90);
+    std::filesystem::remove(png);
+}
+
+TEST_F(TarnVectorImageTest, AStreamLoadDropsThePageHeldBefore)
+{
+    Open(TwoLayerDoc(), 72);
+    ASSERT_EQ(image.BitmapWidth(), 612);
+    QByteArray bytes = QByteArray::fromStdString(test::MakeOcTestPdf(TwoLayerDoc()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(image.LoadPDFStream(buffer, 1));
+    EXPECT_EQ(image.BitmapWidth(), 0); // until the owner selects the page
+}
+
 TEST_F(TarnVectorImageTest, WithoutLibraryEverythingAnswersEmpty)
 {
     TTarnVectorImage bare;
