@@ -106,8 +106,7 @@ void TTarnDrawingCache::LoadRaster(const TDrawingCacheItem& Item)
 void TTarnDrawingCache::LoadVector(const TDrawingCacheItem& Item)
 {
     TTarnAdvVectorViewer* viewer = VectorViewer();
-    if (viewer == nullptr)
-        return;
+    // The owner still switches its viewer and tool bars when there is no viewer to load.
     struct TTimerAgain {
         QPointer<TTarnAdvVectorViewer> viewer;
         ~TTimerAgain()
@@ -116,9 +115,11 @@ void TTarnDrawingCache::LoadVector(const TDrawingCacheItem& Item)
                 viewer->SetEnableResizeTimer(true);
         }
     } timerAgain{viewer};
-    viewer->SetEnableResizeTimer(false);
-    viewer->SetSnapMatrixValid(false);
-    if (viewer->LEADImage() && Item.fLEADImage) {
+    if (viewer) {
+        viewer->SetEnableResizeTimer(false);
+        viewer->SetSnapMatrixValid(false);
+    }
+    if (viewer && viewer->LEADImage() && Item.fLEADImage) {
         viewer->LEADImage()->Assign(*Item.fLEADImage);
         viewer->SetPDFDocument(Item.FPDFDocument);
         viewer->SetPageNo(Item.fPage);

@@ -25,9 +25,8 @@ std::shared_ptr<TGraphic> TTarnDrawingCache::CADViewerGraphic() const
 void TTarnDrawingCache::LoadCAD(const TDrawingCacheItem& Item)
 {
     TTarnAdvDXFViewer* viewer = CADViewer();
-    if (viewer == nullptr)
-        return;
-    // Painting comes back however the loading ends.
+    // Painting comes back however the loading ends. The owner still switches its viewer and
+    // tool bars when there is no viewer to load.
     struct TPaintAgain {
         QPointer<TTarnAdvDXFViewer> viewer;
         ~TPaintAgain()
@@ -36,8 +35,10 @@ void TTarnDrawingCache::LoadCAD(const TDrawingCacheItem& Item)
                 viewer->SetPaintInhibit(false);
         }
     } paintAgain{viewer};
-    viewer->SetPaintInhibit(true);
-    viewer->SetFileNamePaged(Item.fFileName, Item.fPage, Item.fCADGraphic);
+    if (viewer) {
+        viewer->SetPaintInhibit(true);
+        viewer->SetFileNamePaged(Item.fFileName, Item.fPage, Item.fCADGraphic);
+    }
     if (DrawingFileType(Item.fFileName) != bsft_CAD2 && OnUpdateLayout)
         OnUpdateLayout(this);
     if (OnHandleCADToolbar)

@@ -62,6 +62,29 @@ TEST(DrawingCacheEntries, FoundByExactFileNameAndPageOrByDrawingNumber)
     EXPECT_EQ(cache.Count(), 0);
 }
 
+TEST(DrawingCacheRestore, WithoutItsViewerTheOwnerIsStillToldOfTheSwitch)
+{
+    TTarnDrawingCache cache;
+    std::vector<std::string> log;
+    auto logType = [&](const char* what) {
+        return [&log, what](TTarnViewerType t, TObject*) {
+            log.push_back(what + std::string(" ") + std::to_string(t));
+        };
+    };
+    cache.OnStartLoad = logType("start");
+    cache.OnChangeViewer = logType("viewer");
+    cache.OnHandlePDFToolbar = logType("pdf bar");
+    cache.OnHandleCADToolbar = logType("cad bar");
+    cache.OnFinishLoad = [&](int index, TObject*) { log.push_back("finish " + std::to_string(index)); };
+    cache.CacheDrawing("/plans/A.pdf", tv_Vector, 3, 1);
+    cache.CacheDrawing("/plans/B.dwf", tv_CAD, 4, 1);
+    cache.DeCacheDrawing(0);
+    cache.DeCacheDrawing(1);
+    const std::vector<std::string> expected = {"start 5", "viewer 5", "pdf bar 5", "finish 3",
+                                               "start 3", "cad bar 3", "viewer 3", "finish 4"};
+    EXPECT_EQ(log, expected);
+}
+
 // A shown viewer on a grey raster page; the cache holds it and a CAD viewer it never uses.
 class DrawingCacheTest : public ::testing::Test {
 protected:
