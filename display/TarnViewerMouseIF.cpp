@@ -211,7 +211,7 @@ void TTarnViewerMouseIF::ViewerMouseMove(TShiftState Shift, int X, int Y)
     TMouseBusyScope busy(fMouseBusy);
     bool moved = true;
     // A CAD viewer maps every move itself; the raster and PDF kinds count the distance.
-    if (!(fViewer && fViewer->inherits("tarn::TTarnCustomDXFViewer"))) {
+    if (!(fViewer && fViewer->inherits("tarn::TTarnDXFViewer_Base"))) {
         const double dx = X - fOld_X, dy = Y - fOld_Y;
         moved = std::sqrt(dx * dx + dy * dy) * Zoom() > dMinMove;
     }
