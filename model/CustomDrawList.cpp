@@ -3,6 +3,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
 #include "model/LineList.h"
+#include "platform/core/Unicode.h"
 
 #include <cmath>
 #include <numbers>
@@ -459,6 +460,11 @@ void TTarnCustomDrawList::Load(const std::string& buffer)
     if (!buffer.empty())
         ParseDrawing(SplitLines(buffer), {});
     fSRC.clear();
+}
+
+void TTarnCustomDrawList::LoadW(const std::u16string& buffer)
+{
+    Load(Utf16ToUtf8(buffer.size(), [&buffer](size_t k) { return buffer[k]; }));
 }
 
 void TTarnCustomDrawList::ClearCellLists()

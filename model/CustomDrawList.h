@@ -273,6 +273,8 @@ public:
 
     // Reads a drawing data text into the drawing list; the project's drawings stay.
     void Load(const std::string& buffer);
+    // Load of a text that arrives as UTF-16 (the host's strings).
+    void LoadW(const std::u16string& buffer);
     // Resets the current cell.
     virtual void Empty();
     // As Empty, and clears Job, Location and Measurement; CreationVersion stays.

@@ -463,8 +463,11 @@ int TTarnCustomDrawList::CalcContLength()
         case daRect3:
             if (i >= 2) {
                 bool rectNegative = negative && !area;
-                fSubTotal = 2 * PointSegmentLength(i, rectNegative) +
-                            2 * PointSegmentLength(i - 1, rectNegative);
+                // Sequenced: each call rewrites the segment text, which ends as the second
+                // side's.
+                const double side3 = PointSegmentLength(i, rectNegative);
+                const double side2 = PointSegmentLength(i - 1, rectNegative);
+                fSubTotal = 2 * side3 + 2 * side2;
                 closeRun(i);
                 items += 3;
             }

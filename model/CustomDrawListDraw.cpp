@@ -173,6 +173,8 @@ void TTarnCustomDrawList::WalkArea(TTarnPointList& points, const TCellDrawStyle&
     std::vector<TPoint> polygon;
     polygon.reserve(static_cast<size_t>(points.Count()) + 3);
     bool negative = false;
+    // The point list's count of the primitive being drawn follows the drawing, as it does
+    // when each piece is drawn alone.
     auto paintPolygon = [&] {
         if (polygon.empty())
             return;
@@ -180,6 +182,7 @@ void TTarnCustomDrawList::WalkArea(TTarnPointList& points, const TCellDrawStyle&
                      style.Width, static_cast<int>(polygon.size()), canvas);
         fLastX = polygon.back().X;
         fLastY = polygon.back().Y;
+        points.SetPointCount(static_cast<int>(polygon.size()));
         polygon.clear();
     };
     for (int i = 0; i < points.Count(); ++i) {
@@ -207,6 +210,7 @@ void TTarnCustomDrawList::WalkArea(TTarnPointList& points, const TCellDrawStyle&
         case daRect2:
             fArcX = c.X;
             fArcY = c.Y;
+            points.SetPointCount(points.PointCount() + 1);
             break;
         case daArc3: {
             const std::vector<TPoint> tail = ArcTail(points, i);
@@ -219,16 +223,20 @@ void TTarnCustomDrawList::WalkArea(TTarnPointList& points, const TCellDrawStyle&
         case daNegRect1:
             fLastX = c.X;
             fLastY = c.Y;
+            fStartPoint = p;
+            points.SetPointCount(1);
             negative = a == daNegCircle1 || a == daNegRect1;
             break;
         case daCircle3: {
             int cx = 0, cy = 0, r = 0;
             DrawCircle3({fLastX, fLastY}, {fArcX, fArcY}, c, style.Color, style.LineStyle,
                         style.Width, canvas, cx, cy, r, true, negative, style.FillStyle);
+            points.SetPointCount(3);
             break;
         }
         case daRect3:
             DrawRect3(p.X, p.Y, true, negative);
+            points.SetPointCount(3);
             break;
         case daBez1:
         case daBez2:
@@ -252,6 +260,14 @@ void TTarnCustomDrawList::WalkLines(TTarnPointList& points, const TCellDrawStyle
                                     TCanvas& canvas, bool showPoints)
 {
     bool negative = false;
+    // The point list's count of the primitive being drawn follows the drawing, as it does
+    // when each piece is drawn alone.
+    auto startPoint = [&](const TTarnRealPoint& p) {
+        DrawStartPoint(p.X, p.Y);
+        fStartPoint = p;
+        points.SetPointCount(1);
+    };
+    auto grow = [&points] { points.SetPointCount(points.PointCount() + 1); };
     for (int i = 0; i < points.Count(); ++i) {
         ++FPointNumber;
         const TDrawAction a = points.ActionAt(i);
@@ -266,38 +282,44 @@ void TTarnCustomDrawList::WalkLines(TTarnPointList& points, const TCellDrawStyle
         case daCircle1:
         case daRect1:
             negative = false;
-            DrawStartPoint(p.X, p.Y);
+            startPoint(p);
             break;
         case daNegMove:
         case daNegCircle1:
         case daNegRect1:
             negative = true;
-            DrawStartPoint(p.X, p.Y);
+            startPoint(p);
             break;
         case daPoint:
             DrawCountMarker(p.X, p.Y, i);
+            points.SetPointCount(1);
             break;
         case daLine:
         case daClose:
             DrawLineToPoint(p.X, p.Y, negative);
+            grow();
             break;
         case daArc2:
         case daCircle2:
         case daRect2:
             DrawMiddlePoint(p.X, p.Y);
+            grow();
             break;
         case daArc3:
             DrawArcToPoint(i, negative);
+            grow();
             break;
         case daCircle3: {
             int cx = 0, cy = 0, r = 0;
             DrawCircle3({fLastX, fLastY}, {fArcX, fArcY}, DrawingToControl(p.X, p.Y), style.Color,
                         style.LineStyle, style.Width, canvas, cx, cy, r, false, negative,
                         style.FillStyle);
+            points.SetPointCount(3);
             break;
         }
         case daRect3:
             DrawRect3(p.X, p.Y, false, negative);
+            points.SetPointCount(3);
             break;
         default:
             break;

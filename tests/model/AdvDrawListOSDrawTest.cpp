@@ -462,3 +462,26 @@ TEST_F(GridTest, TheGridFollowsTheCurrentDrawing)
 }
 
 } // namespace
+
+TEST_F(OSDrawTest, ThePrimitiveCountFollowsEveryRedraw)
+{
+    // A deleted last point leaves the count to the redraw: three points of the run remain.
+    Cell("A1", taContLine);
+    for (TDrawAction a : {daMove, daLine, daLine, daLine})
+        e.AddPoint(100 + 10 * e.PointCount(), 200, a);
+    EXPECT_EQ(e.PointCount(), 4);
+    e.DeleteLast();
+    EXPECT_EQ(e.PointCount(), 3);
+    EXPECT_EQ(e.StartPoint().X, 100);
+
+    // A closed area counts the vertices of its polygon, the closing point included.
+    Cell("A2", taArea);
+    const Pt square[] = {{daMove, 100, 100}, {daLine, 200, 100}, {daLine, 200, 200},
+                         {daClose, 100, 200}};
+    for (const Pt& p : square)
+        e.AddPoint(p.X, p.Y, p.Action);
+    EXPECT_EQ(e.PointCount(), 4);
+    e.AddPoint(300, 300, daCircle1);
+    EXPECT_EQ(e.PointCount(), 1);
+    EXPECT_EQ(e.StartPoint().X, 300);
+}

@@ -169,6 +169,14 @@ TEST(DrawListCore, LoadReadsTheLinesAndKeepsTheDrawings)
     EXPECT_EQ(e.List.Count(), 1);
 }
 
+TEST(DrawListCore, LoadWTakesTheHostsUtf16Text)
+{
+    TestDrawList e;
+    e.LoadW(u"1,=1,,96,4,OS\r\n2,Bü1=\r\n");
+    ASSERT_EQ(e.Parsed.size(), 1u);
+    EXPECT_EQ(e.Parsed[0], (std::vector<std::string>{"1,=1,,96,4,OS", "2,B\xC3\xBC" "1="}));
+}
+
 TEST(DrawListCore, ClearKeepsTheCreationVersion)
 {
     TestDrawList e;
