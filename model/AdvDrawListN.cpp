@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace tarn {
 
@@ -12,20 +13,22 @@ namespace {
 constexpr double kGridCmPerInch = 2.54;
 // More lines than this in one direction would take the paint box for themselves (a step far
 // below a pixel); such a grid is left out like one whose step is not positive.
-constexpr int kMaxGridLines = 20000;
+constexpr size_t kMaxGridLines = 20000;
 
-// How many lines start + k * step (k = 0, 1, ...) lie below end; none when the step is not
-// a positive number or the lines would be too many.
-std::optional<int> GridLineCount(double start, double end, double step)
+// The positions start, start + step, ... below end, the step added line by line as the
+// grid has always been laid out; none when the step is not a positive number or the lines
+// would be too many.
+std::optional<std::vector<double>> GridLinePositions(double start, double end, double step)
 {
     if (!(step > 0) || !std::isfinite(step) || !std::isfinite(start) || !std::isfinite(end))
         return std::nullopt;
-    int n = 0;
-    while (start + n * step < end) {
-        if (++n > kMaxGridLines)
+    std::vector<double> positions;
+    for (double v = start; v < end; v += step) {
+        if (positions.size() == kMaxGridLines)
             return std::nullopt;
+        positions.push_back(v);
     }
-    return n;
+    return positions;
 }
 
 } // namespace
@@ -53,12 +56,12 @@ void TTarnAdvDrawListN::DrawGridLines(TCanvas& canvas)
         const TPoint b = DrawingToControl(x2, y2);
         canvas.DrawLine(pen, MakeGPPoint(a.X, a.Y), MakeGPPoint(b.X, b.Y));
     };
-    if (const std::optional<int> n = GridLineCount(GridStart.X, GridEnd.X, stepX))
-        for (int k = 0; k < *n; ++k)
-            line(GridStart.X + k * stepX, GridStart.Y, GridStart.X + k * stepX, GridEnd.Y);
-    if (const std::optional<int> n = GridLineCount(GridStart.Y, GridEnd.Y, stepY))
-        for (int k = 0; k < *n; ++k)
-            line(GridStart.X, GridStart.Y + k * stepY, GridEnd.X, GridStart.Y + k * stepY);
+    if (const auto xs = GridLinePositions(GridStart.X, GridEnd.X, stepX))
+        for (double x : *xs)
+            line(x, GridStart.Y, x, GridEnd.Y);
+    if (const auto ys = GridLinePositions(GridStart.Y, GridEnd.Y, stepY))
+        for (double y : *ys)
+            line(GridStart.X, y, GridEnd.X, y);
 }
 
 void TTarnAdvDrawListN::TestPoint(double X, double Y)
