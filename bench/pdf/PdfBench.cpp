@@ -162,6 +162,34 @@ void BM_Parse(benchmark::State& state, const TBenchPage* page)
     state.counters["entities"] = entities;
 }
 
+// The whole extraction as the page source runs it: the page's content, the layer table
+// from the document's "Order", the group lookups and the store, through the library. A
+// document without optional content has no layer to store entities in: it counts none.
+void BM_ParsePage(benchmark::State& state, const TBenchPage* page)
+{
+    TTarnPDFLibrary lib;
+    if (lib.LoadFromString(page->Bytes, "") != 1) {
+        state.SkipWithError("cannot load");
+        return;
+    }
+    const int document = lib.SelectedDocument();
+    lib.SelectPage(1);
+    long long peak = 0;
+    for (auto _ : state) {
+        const long long base = gHeapBytes.load();
+        gHeapPeak = base;
+        lib.SetPageParsed(1, false);
+        lib.SetPageString(lib.GetPageContentToString());
+        if (lib.ParsePage(150, 1, document) != 1) {
+            state.SkipWithError("not parsed");
+            return;
+        }
+        peak = std::max(peak, gHeapPeak.load() - base);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["entities"] = lib.EntityCount();
+}
+
 // qpdf's content parser on the same page, the callbacks counting tokens only.
 class TCountingCallbacks : public QPDFObjectHandle::ParserCallbacks {
 public:
@@ -249,6 +277,8 @@ void RegisterBenchmarks()
 
     for (const auto& p : pages) {
         benchmark::RegisterBenchmark(("Parse/" + p.Name).c_str(), BM_Parse, &p)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ParsePage/" + p.Name).c_str(), BM_ParsePage, &p)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("QpdfParse/" + p.Name).c_str(), BM_QpdfParse, &p)
             ->Unit(benchmark::kMillisecond);
