@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QScrollBar;
@@ -60,6 +61,16 @@ public:
     void SetAllowWheelZoom(bool Value);
 
     // The navigator's settings and state.
+    bool AutoFocus() const { return FNav->AutoFocus; }
+    void SetAutoFocus(bool Value) { FNav->AutoFocus = Value; }
+    bool CenterAlignment() const { return FNav->CenterAlignment; }
+    void SetCenterAlignment(bool Value) { FNav->CenterAlignment = Value; }
+    bool ContinuousPanning() const { return FNav->ContinuousPanning; }
+    void SetContinuousPanning(bool Value) { FNav->ContinuousPanning = Value; }
+    bool MouseDragging() const { return FNav->MouseDragging; }
+    void SetMouseDragging(bool Value) { FNav->MouseDragging = Value; }
+    bool RectZooming() const { return FNav->RectZooming; }
+    void SetRectZooming(bool Value) { FNav->RectZooming = Value; }
     double Scale() const { return FNav->Scale(); }
     void SetScale(double Value) { FNav->SetScale(Value); }
     int Rotation() const { return FNav->Rotation(); }
@@ -67,6 +78,43 @@ public:
     TCursor CursorId() const { return FNav->CursorId(); }
     TCursor TakeoffCursor() const { return FNav->TakeoffCursor(); }
     void SetTakeoffCursor(TCursor Value) { FNav->SetTakeoffCursor(Value); }
+    TTool Tool() const { return FNav->Tool; }
+    void SetTool(TTool Value) { FNav->Tool = Value; }
+    TTool ToolShift() const { return FNav->ToolShift; }
+    void SetToolShift(TTool Value) { FNav->ToolShift = Value; }
+    TTool ToolControl() const { return FNav->ToolControl; }
+    void SetToolControl(TTool Value) { FNav->ToolControl = Value; }
+    TTool ToolControlShift() const { return FNav->ToolControlShift; }
+    void SetToolControlShift(TTool Value) { FNav->ToolControlShift = Value; }
+    bool VportOpened() const { return FNav->VportOpened; }
+    void SetVportOpened(bool Value) { FNav->VportOpened = Value; }
+    float ZoomInChange() const { return FNav->ZoomInChange; }
+    void SetZoomInChange(float Value) { FNav->ZoomInChange = Value; }
+    float ZoomOutChange() const { return FNav->ZoomOutChange; }
+    void SetZoomOutChange(float Value) { FNav->ZoomOutChange = Value; }
+    // Percent (scale x 100).
+    double MinZoom() const { return FNav->MinZoom; }
+    void SetMinZoom(double Value) { FNav->MinZoom = Value; }
+    // The navigator's graphic now; Graphic() is the one of its last picture change.
+    const std::shared_ptr<TGraphic>& Picture() const { return FNav->Graphic(); }
+    void SetPicture(std::shared_ptr<TGraphic> Value) { FNav->SetGraphic(std::move(Value)); }
+    TF2DRect PictureRect2D() const { return FNav->PictureRect2D(); }
+    void SetPictureRect2D(const TF2DRect& Value) { FNav->SetPictureRect2D(Value); }
+
+    // The navigator's events (Sender: the navigator).
+    const TNotifyEvent& OnChangeScale() const { return FNav->OnChangeScale; }
+    void SetOnChangeScale(TNotifyEvent Value) { FNav->OnChangeScale = std::move(Value); }
+    const TMouseEvent& OnMouseDown() const { return FNav->OnMouseDown; }
+    void SetOnMouseDown(TMouseEvent Value) { FNav->OnMouseDown = std::move(Value); }
+    const TMouseMoveEvent& OnMouseMove() const { return FNav->OnMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent Value) { FNav->OnMouseMove = std::move(Value); }
+    const TMouseEvent& OnMouseUp() const { return FNav->OnMouseUp; }
+    void SetOnMouseUp(TMouseEvent Value) { FNav->OnMouseUp = std::move(Value); }
+    const TNotifyEvent& OnPictureMove() const { return FNav->OnPictureMove; }
+    void SetOnPictureMove(TNotifyEvent Value) { FNav->OnPictureMove = std::move(Value); }
+    const TOnUpdateCursorEvent& OnUpdateCursor() const { return FNav->OnUpdateCursor; }
+    void SetOnUpdateCursor(TOnUpdateCursorEvent Value) { FNav->OnUpdateCursor = std::move(Value); }
+
     double AbsHeight() const { return FNav->AbsHeight(); }
     double AbsWidth() const { return FNav->AbsWidth(); }
     QImage* Canvas() const { return FNav->Canvas(); }
@@ -76,9 +124,11 @@ public:
     const TFRect& InitPictureRect() const { return FNav->InitPictureRect(); }
     int OriginX() const { return FNav->OriginX(); }
     int OriginY() const { return FNav->OriginY(); }
+    int PictureHeight() const { return FNav->PictureHeight(); }
+    int PictureWidth() const { return FNav->PictureWidth(); }
     TRect PictureRect() const { return FNav->PictureRect(); }
-    TF2DRect PictureRect2D() const { return FNav->PictureRect2D(); }
-    void SetPictureRect2D(const TF2DRect& Value) { FNav->SetPictureRect2D(Value); }
+    int PictureRectHeight() const { return FNav->PictureRect().Height(); }
+    int PictureRectWidth() const { return FNav->PictureRect().Width(); }
     TPoint PictureRectCenter() const { return FNav->PictureRectCenter(); }
     double ScaleX() const { return FNav->ScaleX(); }
     double ScaleY() const { return FNav->ScaleY(); }

@@ -3,9 +3,13 @@
 #include "tests/display/cad/CadTestDrawings.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace tarn {
 namespace {
@@ -219,6 +223,118 @@ TEST_F(TarnsgImageTest, SwitchingTheWheelOffReachesTheNavigator)
     panel.SetAllowWheelZoom(true);
     QCoreApplication::sendEvent(panel.Navigator(), &e);
     EXPECT_GT(panel.Scale(), before);
+}
+
+TEST_F(TarnsgImageTest, TheNavigatorsSettingsAndEventsPassThroughThePanel)
+{
+    TTarnCustomNav& nav = *panel.Navigator();
+    auto drawing = test::LoadDrawing(dir, FrameDrawing());
+    panel.SetPicture(drawing);
+    EXPECT_EQ(nav.Graphic(), drawing);
+    EXPECT_EQ(panel.Picture(), drawing);
+    EXPECT_EQ(panel.Image(), drawing.get());
+    panel.FitToSize();
+
+    // Events assigned through the panel are raised by the navigator, as its own.
+    std::vector<std::string> fired;
+    auto raised = [&](const char* name, TObject* sender) {
+        fired.push_back(name);
+        EXPECT_EQ(sender, static_cast<TObject*>(&nav)) << name;
+    };
+    TPoint sent{-1, -1};
+    TPoint received{-1, -1};
+    panel.SetOnChangeScale([&](TObject* s) { raised("OnChangeScale", s); });
+    panel.SetOnPictureMove([&](TObject* s) { raised("OnPictureMove", s); });
+    panel.SetOnUpdateCursor([&](bool, TObject* s) { raised("OnUpdateCursor", s); });
+    panel.SetOnMouseDown([&](TMouseButton, TShiftState, int X, int Y, TObject* s) {
+        received = {X, Y};
+        raised("OnMouseDown", s);
+    });
+    panel.SetOnMouseMove([&](TShiftState, int X, int Y, TObject* s) {
+        received = {X, Y};
+        raised("OnMouseMove", s);
+    });
+    panel.SetOnMouseUp([&](TMouseButton, TShiftState, int X, int Y, TObject* s) {
+        received = {X, Y};
+        raised("OnMouseUp", s);
+    });
+    // The mouse over the drawing's centre.
+    auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        sent = panel.TarnGetPoint({500, 250, 0});
+        QPointF local(sent.X, sent.Y);
+        QMouseEvent e(type, local, nav.mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&nav, &e);
+    };
+    struct Event {
+        const char* Name;
+        std::function<void()> Raise;
+    } events[] = {
+        {"OnChangeScale", [&] { nav.SetScale(nav.Scale() * 2); }},
+        {"OnPictureMove", [&] { nav.MovePictureRect(10, 0); }},
+        {"OnUpdateCursor", [&] { nav.UpdateCursor(0); }},
+        {"OnMouseDown", [&] { mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); }},
+        {"OnMouseMove", [&] { mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton); }},
+        {"OnMouseUp", [&] { mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); }},
+    };
+    for (const Event& ev : events) {
+        fired.clear();
+        sent = received = {-1, -1};
+        ev.Raise();
+        EXPECT_NE(std::find(fired.begin(), fired.end(), std::string(ev.Name)), fired.end())
+            << ev.Name;
+        EXPECT_EQ(received, sent) << ev.Name;
+    }
+
+    // Settings written through the panel are the navigator's. Each value differs from its
+    // start value, and the tools from one another, so a setter writing the wrong member shows.
+    panel.SetAutoFocus(false);
+    panel.SetCenterAlignment(true);
+    panel.SetContinuousPanning(true);
+    panel.SetMouseDragging(true);
+    panel.SetRectZooming(true);
+    panel.SetTool(toolZoom);
+    panel.SetToolShift(toolZoomRect);
+    panel.SetToolControl(toolPan);
+    panel.SetToolControlShift(toolPan2);
+    panel.SetVportOpened(true);
+    panel.SetZoomInChange(1.5f);
+    panel.SetZoomOutChange(0.5f);
+    panel.SetMinZoom(25);
+    struct Setting {
+        const char* Name;
+        double Expected;
+        double Navigator;
+        double Panel;
+    } settings[] = {
+        {"AutoFocus", false, double(nav.AutoFocus), double(panel.AutoFocus())},
+        {"CenterAlignment", true, double(nav.CenterAlignment), double(panel.CenterAlignment())},
+        {"ContinuousPanning", true, double(nav.ContinuousPanning),
+         double(panel.ContinuousPanning())},
+        {"MouseDragging", true, double(nav.MouseDragging), double(panel.MouseDragging())},
+        {"RectZooming", true, double(nav.RectZooming), double(panel.RectZooming())},
+        {"Tool", toolZoom, double(nav.Tool), double(panel.Tool())},
+        {"ToolShift", toolZoomRect, double(nav.ToolShift), double(panel.ToolShift())},
+        {"ToolControl", toolPan, double(nav.ToolControl), double(panel.ToolControl())},
+        {"ToolControlShift", toolPan2, double(nav.ToolControlShift),
+         double(panel.ToolControlShift())},
+        {"VportOpened", true, double(nav.VportOpened), double(panel.VportOpened())},
+        {"ZoomInChange", 1.5, nav.ZoomInChange, panel.ZoomInChange()},
+        {"ZoomOutChange", 0.5, nav.ZoomOutChange, panel.ZoomOutChange()},
+        {"MinZoom", 25, nav.MinZoom, panel.MinZoom()},
+    };
+    for (const Setting& s : settings) {
+        EXPECT_EQ(s.Navigator, s.Expected) << s.Name;
+        EXPECT_EQ(s.Panel, s.Expected) << s.Name;
+    }
+
+    // The view is wider than high, so sizes read from the wrong side show.
+    TRect shown = nav.PictureRect();
+    ASSERT_NE(nav.width(), nav.height());
+    ASSERT_NE(shown.Width(), shown.Height());
+    EXPECT_EQ(panel.PictureWidth(), nav.width());
+    EXPECT_EQ(panel.PictureHeight(), nav.height());
+    EXPECT_EQ(panel.PictureRectWidth(), shown.Width());
+    EXPECT_EQ(panel.PictureRectHeight(), shown.Height());
 }
 
 } // namespace

@@ -197,6 +197,69 @@ TEST(DxfReader, ABlockThatContainsItselfIsExpandedOnlyToTheDepthLimit)
     EXPECT_TRUE(Model(*db)[0]->Box().Valid());
 }
 
+TEST(DxfReader, DimensionsAreDrawnThroughTheirBlockWhereItStands)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS");
+    // The dimension's picture, already in world coordinates: the dimension line and the
+    // extension line at its right end.
+    f.G(0, "BLOCK").G(2, "*D1").G(70, 1).Point(10, 0, 0);
+    f.Line("0", 0, -5, 40, -5);
+    f.Line("0", 40, 0, 40, -6);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES");
+    // The definition points are not an insertion point: the block stays where it is.
+    f.G(0, "DIMENSION").G(8, "Dims").G(2, "*D1").Point(10, 40, -5).G(70, 32);
+    f.Point(13, 0, 0).Point(14, 40, 0);
+    // A block that is not in the file, and no block at all.
+    f.G(0, "DIMENSION").G(8, "Dims").G(2, "*D9").Point(10, 7, 7).G(70, 32);
+    f.G(0, "DIMENSION").G(8, "Dims").Point(10, 7, 7).G(70, 32);
+    f.End().Eof();
+
+    auto db = Read(f.Ascii());
+    const auto& m = Model(*db);
+    ASSERT_EQ(m.size(), 2u);
+    const auto& drawn = As<TsgDXFDimension>(*m[0]);
+    const auto& missing = As<TsgDXFDimension>(*m[1]);
+    ASSERT_NE(drawn.Block, nullptr);
+    EXPECT_EQ(drawn.Block->Entities.size(), 2u);
+    EXPECT_EQ(missing.Block, nullptr);
+    TCadBox box = drawn.Box();
+    EXPECT_NEAR(box.Left, 0, 1e-9);
+    EXPECT_NEAR(box.Right, 40, 1e-9);
+    EXPECT_NEAR(box.Top, 0, 1e-9);
+    EXPECT_NEAR(box.Bottom, -6, 1e-9);
+    EXPECT_FALSE(missing.Box().Valid());
+
+    db->AutoInsert = true;
+    struct Seen {
+        const TsgDXFInsert* Owner;
+        TFPoint From, To;
+        std::string Layer;
+    };
+    std::vector<Seen> lines;
+    int dimensions = 0;
+    db->Iterate(db->ModelLayout(), TsgCADIterate{}, [&](TsgDXFEntity& e, const TsgCADIterate& it) {
+        dimensions += e.Kind() == ekDimension;
+        if (e.Kind() != ekLine)
+            return;
+        const auto& l = static_cast<const TsgDXFLine&>(e);
+        lines.push_back({it.Insert, FMatTransform(it.Matrix, l.Point),
+                         FMatTransform(it.Matrix, l.Point1), it.EntityLayer(e)->Name});
+    });
+    EXPECT_EQ(dimensions, 2);
+    // Only the dimension with its block yields geometry.
+    ASSERT_EQ(lines.size(), 2u);
+    ExpectPoint(lines[0].From, 0, -5);
+    ExpectPoint(lines[0].To, 40, -5);
+    ExpectPoint(lines[1].From, 40, 0);
+    ExpectPoint(lines[1].To, 40, -6);
+    for (const Seen& s : lines) {
+        EXPECT_EQ(s.Owner, &drawn);
+        EXPECT_EQ(s.Layer, "Dims");
+    }
+}
+
 TEST(DxfReader, LayersKeepColourStateAndWeight)
 {
     TDxfTestFile f;
