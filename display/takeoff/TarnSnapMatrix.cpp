@@ -127,7 +127,15 @@ TTarnSnapMatrixEntry TTarnSnapMatrix::FindClosest(int ACol, int ARow) const
     if (R < 0)
         return {};
     const int64_t limit2 = (static_cast<int64_t>(R) + 1) * (static_cast<int64_t>(R) + 1);
-    TCandidate best = NearestFilled(ACol, ARow, R, limit2);
+    // On a dense page most pixels have a point a few pixels away. A point outside the near
+    // square lands at least kNearReach + 1 pixels off in one direction, so it can neither
+    // beat nor tie one found nearer than that: the full search runs only when none was.
+    constexpr int kNearReach = 4;
+    TCandidate best;
+    if (R > kNearReach)
+        best = NearestFilled(ACol, ARow, kNearReach, (kNearReach + 1) * (kNearReach + 1));
+    if (!best.Found)
+        best = NearestFilled(ACol, ARow, R, limit2);
     // Written cells near the pixel compete by the same rules.
     const int64_t colLo = static_cast<int64_t>(ACol) - R, colHi = static_cast<int64_t>(ACol) + R;
     for (auto it = fOverrides.lower_bound({static_cast<int>(std::max<int64_t>(colLo, INT_MIN)),
