@@ -128,10 +128,10 @@ int TTarnAdvDXFViewer::PanWindowHeight()
     return fTarnCPan->SavedHeight();
 }
 
+// Kept on the component so that a size restored before the window is first shown is not lost.
 void TTarnAdvDXFViewer::SetPanWindowHeight(int Value)
 {
-    if (TfrmAdvCPan* form = fTarnCPan->Form())
-        form->resize(form->width(), Value);
+    fTarnCPan->SetSavedHeight(Value);
 }
 
 int TTarnAdvDXFViewer::PanWindowWidth()
@@ -141,16 +141,15 @@ int TTarnAdvDXFViewer::PanWindowWidth()
 
 void TTarnAdvDXFViewer::SetPanWindowWidth(int Value)
 {
-    if (TfrmAdvCPan* form = fTarnCPan->Form())
-        form->resize(Value, form->height());
+    fTarnCPan->SetSavedWidth(Value);
 }
 
 void TTarnAdvDXFViewer::HideWindows()
 {
     if (!AllowShowHide())
         return;
-    fTarnCPan->Minimize();
-    fTarnCMag->Minimize();
+    fTarnCPan->SetVisible(false);
+    fTarnCMag->SetVisible(false);
 }
 
 void TTarnAdvDXFViewer::RestoreWindows()

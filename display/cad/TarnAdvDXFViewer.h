@@ -34,11 +34,12 @@ public:
     bool PanWindowVisible() override;
     // Hiding needs AllowShowHide; the window is brought up to date either way.
     void SetPanWindowVisible(bool Value) override;
+    // The pan window's saved size, handed to its form whenever it is shown.
     int PanWindowHeight() override;
     void SetPanWindowHeight(int Value) override;
     int PanWindowWidth() override;
     void SetPanWindowWidth(int Value) override;
-    // With AllowShowHide: both windows minimised, or restored.
+    // With AllowShowHide: both windows hidden, or restored.
     void HideWindows() override;
     void RestoreWindows() override;
     // Both windows closed, keeping their size.

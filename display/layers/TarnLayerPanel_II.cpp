@@ -422,17 +422,17 @@ void TTarnLayerPanel_II::FreezeClick(bool AFreeze)
 void TTarnLayerPanel_II::SetHideEmptyLayers(bool Value)
 {
     TTarnCustomViewer* viewer = fViewer.data();
-    // Empty layers of a PDF page are never listed, whatever this says.
-    if ((viewer && viewer->ViewerType() == tv_Vector) || Value == fHideEmptyLayers)
+    // Without a viewer there is nothing to refill; empty layers of a PDF page are never
+    // listed, whatever this says.
+    if (!viewer || viewer->ViewerType() == tv_Vector || Value == fHideEmptyLayers)
         return;
     fHideEmptyLayers = Value;
-    if (!IsCADViewer(viewer))
-        return;
     TLayerBusyCursor busy;
     std::string text;
     if (OnGetLayerVisibility)
         OnGetLayerVisibility(text, this);
-    HandleCADLayers(viewer, text, false, false);
+    if (IsCADViewer(viewer))
+        HandleCADLayers(viewer, text, false, false);
 }
 
 void TTarnLayerPanel_II::ShowDialog()

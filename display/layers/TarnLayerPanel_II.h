@@ -77,6 +77,8 @@ public:
     void ShowClick(bool AShow);
     void FreezeClick(bool AFreeze);
     bool HideEmptyLayers() const { return fHideEmptyLayers; }
+    // Taken only with a bound viewer that is not a PDF viewer; a CAD viewer's rows are
+    // filled again from the owner's visibility text.
     void SetHideEmptyLayers(bool Value);
     // Runs the layers dialog over the rows; OK takes its text, anything else re-applies the
     // text of before (freezing done in the dialog stays).

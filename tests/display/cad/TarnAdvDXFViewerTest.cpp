@@ -73,6 +73,45 @@ TEST_F(AdvDXFViewerTest, HidingThePanWindowNeedsAllowShowHideAndUpdatesItEitherW
     EXPECT_EQ(viewer.PanWindowHeight(), viewer.PanWindow().SavedHeight());
 }
 
+TEST_F(AdvDXFViewerTest, APanWindowSizeRestoredBeforeTheFirstShowReachesTheForm)
+{
+    EXPECT_EQ(viewer.PanWindowWidth(), -1);
+    EXPECT_EQ(viewer.PanWindowHeight(), -1);
+    // The owner restores the size from its settings while the window has no form yet.
+    viewer.SetPanWindowWidth(260);
+    viewer.SetPanWindowHeight(180);
+    EXPECT_EQ(viewer.PanWindowWidth(), 260);
+    EXPECT_EQ(viewer.PanWindowHeight(), 180);
+    viewer.SetPanWindowVisible(true);
+    TfrmAdvCPan* form = viewer.PanWindow().Form();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->StoredSavedWidth(), 260);
+    EXPECT_EQ(form->StoredSavedHeight(), 180);
+    EXPECT_EQ(form->width(), 260);
+    // While the form exists the size read is the form's own.
+    form->resize(300, 200);
+    EXPECT_EQ(viewer.PanWindowWidth(), 300);
+    EXPECT_EQ(viewer.PanWindowHeight(), 200);
+}
+
+TEST_F(AdvDXFViewerTest, HideWindowsHidesBothWindowsOnlyWithAllowShowHide)
+{
+    for (bool allow : {false, true}) {
+        viewer.SetPanWindowVisible(true);
+        viewer.SetMagWindowVisible(true);
+        QCoreApplication::processEvents();
+        viewer.SetAllowShowHide(allow);
+        viewer.HideWindows();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(viewer.PanWindowVisible(), !allow) << allow;
+        EXPECT_EQ(viewer.MagWindowVisible(), !allow) << allow;
+        if (!allow) {
+            EXPECT_FALSE(viewer.PanWindow().Form()->isMinimized());
+            EXPECT_FALSE(viewer.MagWindow().Form()->isMinimized());
+        }
+    }
+}
+
 TEST_F(AdvDXFViewerTest, EveryMouseReleaseRecentresTheMagnifier)
 {
     viewer.SetMagWindowVisible(true);

@@ -128,6 +128,29 @@ TEST_F(LayerPanelTest, EmptyLayersAreHiddenAndLeftOutButLayerZeroIsListed)
     EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
 }
 
+TEST_F(LayerPanelTest, HideEmptyLayersIsTakenOnlyOnceACadViewerIsBound)
+{
+    int asked = 0;
+    panel.OnGetLayerVisibility = [&](std::string& t, TObject*) {
+        t = visibility;
+        ++asked;
+    };
+    // Without a viewer there is nothing to list again, and the setting stays as it was.
+    panel.SetHideEmptyLayers(false);
+    EXPECT_TRUE(panel.HideEmptyLayers());
+    EXPECT_EQ(asked, 0);
+    panel.SetViewer(&viewer);
+    panel.SetHideEmptyLayers(true); // unchanged: no refill
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(panel.ButtonCount(), 0);
+    visibility = "10111";
+    panel.SetHideEmptyLayers(false);
+    EXPECT_FALSE(panel.HideEmptyLayers());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"0", "Doors", "Empty", "Walls"}));
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, true, true}));
+}
+
 TEST_F(LayerPanelTest, ADrawingWithoutUsableLayersShowsTheNoLayersNote)
 {
     TDxfTestFile empty;
@@ -376,6 +399,21 @@ TEST_F(PDFLayerPanelTest, OnlyLayersWithEntitiesOnThePageAreListed)
     panel.HideLayerPDF(&viewer, 1, text);
     EXPECT_EQ(text, "1010");
     EXPECT_EQ(viewer.Shown(), (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(PDFLayerPanelTest, HideEmptyLayersIsIgnoredForAPdfViewer)
+{
+    std::string text = "1110";
+    panel.HandlePDFLayers(&viewer, text, false, false);
+    int asked = 0;
+    panel.OnGetLayerVisibility = [&](std::string& t, TObject*) {
+        t = text;
+        ++asked;
+    };
+    panel.SetHideEmptyLayers(false);
+    EXPECT_TRUE(panel.HideEmptyLayers());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(panel.ButtonCount(), 2);
 }
 
 TEST_F(PDFLayerPanelTest, ShowAllOnAPdfPageRendersOnceAndInvalidatesTheSnapData)
