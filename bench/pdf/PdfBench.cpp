@@ -6,6 +6,7 @@
 // Pages: a generated vector page with 10^6 path segments and page 1 of every real drawing in
 // the fixtures folder. The counter peak_MB is the most heap memory held above the start.
 
+#include "bench/common/HeapCounter.h"
 #include "display/pdf/PDFParser.h"
 #include "display/pdf/PDFRenderResolution.h"
 #include "display/pdf/TarnPDFLibrary.h"
@@ -19,51 +20,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
-
-// Heap accounting: every operator new of the process (ours, qpdf's) is counted.
-namespace {
-std::atomic<long long> gHeapBytes{0};
-std::atomic<long long> gHeapPeak{0};
-
-void CountAlloc(void* p)
-{
-    if (!p)
-        return;
-    long long now = gHeapBytes += static_cast<long long>(malloc_usable_size(p));
-    long long peak = gHeapPeak.load();
-    while (now > peak && !gHeapPeak.compare_exchange_weak(peak, now)) {
-    }
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    CountAlloc(p);
-    return p;
-}
-void operator delete(void* p) noexcept
-{
-    if (p)
-        gHeapBytes -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
 
 namespace tarn {
 namespace {
@@ -143,8 +106,8 @@ void BM_Parse(benchmark::State& state, const TBenchPage* page)
     long long peak = 0;
     int entities = 0;
     for (auto _ : state) {
-        const long long base = gHeapBytes.load();
-        gHeapPeak = base;
+        const long long base = bench::HeapHeld();
+        bench::ResetHeapPeak();
         std::string content = lib.GetPageContentToString();
         TPdfFontCollection fonts;
         TPDFParser parser(&fonts);
@@ -156,7 +119,7 @@ void BM_Parse(benchmark::State& state, const TBenchPage* page)
         parser.Parse();
         entities = parser.fEntityNo;
         benchmark::DoNotOptimize(parser.FEntities.data());
-        peak = std::max(peak, gHeapPeak.load() - base);
+        peak = std::max(peak, bench::HeapPeak() - base);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["entities"] = entities;
@@ -176,15 +139,15 @@ void BM_ParsePage(benchmark::State& state, const TBenchPage* page)
     lib.SelectPage(1);
     long long peak = 0;
     for (auto _ : state) {
-        const long long base = gHeapBytes.load();
-        gHeapPeak = base;
+        const long long base = bench::HeapHeld();
+        bench::ResetHeapPeak();
         lib.SetPageParsed(1, false);
         lib.SetPageString(lib.GetPageContentToString());
         if (lib.ParsePage(150, 1, document) != 1) {
             state.SkipWithError("not parsed");
             return;
         }
-        peak = std::max(peak, gHeapPeak.load() - base);
+        peak = std::max(peak, bench::HeapPeak() - base);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["entities"] = lib.EntityCount();
@@ -207,12 +170,12 @@ void BM_QpdfParse(benchmark::State& state, const TBenchPage* page)
     long long peak = 0;
     long long objects = 0;
     for (auto _ : state) {
-        const long long base = gHeapBytes.load();
-        gHeapPeak = base;
+        const long long base = bench::HeapHeld();
+        bench::ResetHeapPeak();
         TCountingCallbacks callbacks;
         first.parseContents(&callbacks);
         objects = callbacks.Objects;
-        peak = std::max(peak, gHeapPeak.load() - base);
+        peak = std::max(peak, bench::HeapPeak() - base);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["objects"] = static_cast<double>(objects);

@@ -11,6 +11,7 @@
 // and cells_MB are the heap each keeps, peak_MB the most held during the build; the ratios of
 // ours to the per-pixel matrix follow the table.
 
+#include "bench/common/HeapCounter.h"
 #include "display/pdf/PDFRenderResolution.h"
 #include "display/takeoff/TarnSnapMatrix.h"
 #include "tests/display/takeoff/ReferenceSnapMatrix.h"
@@ -18,47 +19,16 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <map>
 #include <memory>
-#include <new>
 #include <numbers>
 #include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// Every operator new of the process is counted, so that the index and the cells can be weighed.
-namespace {
-std::atomic<long long> gHeapHeld{0};
-std::atomic<long long> gHeapPeak{0};
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* p = std::malloc(size ? size : 1);
-    if (!p)
-        throw std::bad_alloc();
-    const long long held = gHeapHeld += static_cast<long long>(malloc_usable_size(p));
-    long long peak = gHeapPeak.load();
-    while (held > peak && !gHeapPeak.compare_exchange_weak(peak, held)) {
-    }
-    return p;
-}
-void operator delete(void* p) noexcept
-{
-    if (p)
-        gHeapHeld -= static_cast<long long>(malloc_usable_size(p));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
 
 namespace {
 
@@ -426,12 +396,12 @@ void BM_IndexBuild(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         index.reset();
-        const long long base = gHeapHeld.load();
-        gHeapPeak = base;
+        const long long base = bench::HeapHeld();
+        bench::ResetHeapPeak();
         state.ResumeTiming();
         index = std::make_shared<const TSnapPointIndex>(page);
-        held = static_cast<double>(gHeapHeld.load() - base) / kMegabyte;
-        peak = std::max(peak, static_cast<double>(gHeapPeak.load() - base) / kMegabyte);
+        held = static_cast<double>(bench::HeapHeld() - base) / kMegabyte;
+        peak = std::max(peak, static_cast<double>(bench::HeapPeak() - base) / kMegabyte);
     }
     state.counters["points"] = static_cast<double>(index->PointCount());
     state.counters["index_MB"] = held;
@@ -451,12 +421,12 @@ void BM_PixelMatrixBuild(benchmark::State& state, const TBenchView* view)
 {
     // The viewer keeps its matrix between views: only the first build allocates the cells.
     test::TReferenceSnapMatrix matrix;
-    const long long base = gHeapHeld.load();
+    const long long base = bench::HeapHeld();
     for (auto _ : state) {
         FillPixelMatrix(matrix, *view);
         benchmark::DoNotOptimize(matrix);
     }
-    state.counters["cells_MB"] = static_cast<double>(gHeapHeld.load() - base) / kMegabyte;
+    state.counters["cells_MB"] = static_cast<double>(bench::HeapHeld() - base) / kMegabyte;
 }
 
 template <class FindClosest>
