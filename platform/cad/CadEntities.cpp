@@ -173,6 +173,14 @@ TCadBox TsgDXFPolyline::Box() const
 
 std::vector<TFPoint> TsgDXFPolyline::Outline(int arcSegments) const
 {
+    return Outline([arcSegments](const TBulgeArc& arc) {
+        return static_cast<int>(std::ceil(arcSegments * std::fabs(arc.Sweep) / Pi));
+    });
+}
+
+std::vector<TFPoint>
+TsgDXFPolyline::Outline(const std::function<int(const TBulgeArc&)>& segmentsFor) const
+{
     std::vector<TFPoint> out;
     out.reserve(Vertices.size() + 1);
     size_t n = Vertices.size();
@@ -191,8 +199,7 @@ std::vector<TFPoint> TsgDXFPolyline::Outline(int arcSegments) const
             out.push_back(v.Point);
         } else {
             TBulgeArc arc = BulgeToArc(v.Point, Vertices[j].Point, v.Bulge);
-            int segs =
-                std::max(2, static_cast<int>(std::ceil(arcSegments * std::fabs(arc.Sweep) / Pi)));
+            const int segs = std::max(2, segmentsFor(arc));
             std::vector<TFPoint> pts;
             AppendArcPoints(pts, arc.Center, arc.Radius, arc.StartAngle, arc.Sweep, segs);
             pts.pop_back(); // the next vertex follows

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,8 @@ public:
     bool Closed() const { return (Flags & FlagClosed) != 0; }
     // The outline with bulges turned into arcs of `arcSegments` pieces per half turn.
     std::vector<TFPoint> Outline(int arcSegments) const;
+    // The same with each arc cut into as many pieces as `segmentsFor` answers for it.
+    std::vector<TFPoint> Outline(const std::function<int(const TBulgeArc&)>& segmentsFor) const;
 
     std::vector<TsgPolyVertex> Vertices;
     int Flags = 0;

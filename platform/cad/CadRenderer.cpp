@@ -544,8 +544,12 @@ void TCadRenderer::DrawPolyline(const TsgDXFPolyline& p, const TAffine& a)
         Polyline(scratch_);
         return;
     }
-    int segments = std::clamp(static_cast<int>(std::sqrt(std::max(1.0, a.MaxScale()))) * 4, 8, 64);
-    DrawPoints(p.Outline(segments), a, false);
+    // Each arc as fine as its size on the screen asks.
+    const double scale = a.MaxScale();
+    DrawPoints(p.Outline([scale](const TBulgeArc& arc) {
+                   return ArcSegmentsFor(arc.Sweep, arc.Radius * scale);
+               }),
+               a, false);
 }
 
 double TCadRenderer::TextWidth(const std::string& text, double height) const
