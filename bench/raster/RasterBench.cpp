@@ -243,7 +243,8 @@ void BM_PanStep(benchmark::State& state)
     ShownPlan shown;
     if (!shown.Open())
         state.SkipWithError("cannot open the plan");
-    shown.viewer->ZoomCenter(kPageWidth / 2.0, kPageHeight / 2.0, static_cast<double>(state.range(0)));
+    shown.viewer->ZoomCenter(kPageWidth / 2.0, kPageHeight / 2.0,
+                             static_cast<double>(state.range(0)));
     int sign = 1;
     for (auto _ : state) {
         shown.viewer->MovePicture(40 * sign, 25 * sign, false);

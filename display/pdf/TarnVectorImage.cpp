@@ -55,8 +55,7 @@ void TTarnVectorImage::ForgetPDFPage()
     fTile = TTileCache{};
 }
 
-bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int iPage,
-                            int iPages)
+bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int iPage, int iPages)
 {
     ForgetPDFPage();
     return TTarnLEADImage::Load(sFileName, iBitsPerPixel, iPage, iPages);

@@ -547,8 +547,8 @@ void TCadRenderer::DrawPolyline(const TsgDXFPolyline& p, const TAffine& a)
     // Each arc as fine as its size on the screen asks.
     const double scale = a.MaxScale();
     DrawPoints(p.Outline([scale](const TBulgeArc& arc) {
-                   return ArcSegmentsFor(arc.Sweep, arc.Radius * scale);
-               }),
+        return ArcSegmentsFor(arc.Sweep, arc.Radius * scale);
+    }),
                a, false);
 }
 

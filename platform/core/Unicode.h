@@ -15,8 +15,7 @@ uint32_t DecodeUtf8(std::string_view s, size_t& i);
 
 // UTF-8 of UTF-16 code units read by `unitAt(k)` for k < count; surrogate pairs combine,
 // unpaired surrogates become U+FFFD.
-template <typename UnitAt>
-std::string Utf16ToUtf8(size_t count, UnitAt unitAt)
+template <typename UnitAt> std::string Utf16ToUtf8(size_t count, UnitAt unitAt)
 {
     std::string out;
     out.reserve(count);

@@ -476,8 +476,8 @@ TEST_F(OSDrawTest, ThePrimitiveCountFollowsEveryRedraw)
 
     // A closed area counts the vertices of its polygon, the closing point included.
     Cell("A2", taArea);
-    const Pt square[] = {{daMove, 100, 100}, {daLine, 200, 100}, {daLine, 200, 200},
-                         {daClose, 100, 200}};
+    const Pt square[] = {
+        {daMove, 100, 100}, {daLine, 200, 100}, {daLine, 200, 200}, {daClose, 100, 200}};
     for (const Pt& p : square)
         e.AddPoint(p.X, p.Y, p.Action);
     EXPECT_EQ(e.PointCount(), 4);

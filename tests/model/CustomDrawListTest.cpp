@@ -174,7 +174,8 @@ TEST(DrawListCore, LoadWTakesTheHostsUtf16Text)
     TestDrawList e;
     e.LoadW(u"1,=1,,96,4,OS\r\n2,Bü1=\r\n");
     ASSERT_EQ(e.Parsed.size(), 1u);
-    EXPECT_EQ(e.Parsed[0], (std::vector<std::string>{"1,=1,,96,4,OS", "2,B\xC3\xBC" "1="}));
+    EXPECT_EQ(e.Parsed[0], (std::vector<std::string>{"1,=1,,96,4,OS", "2,B\xC3\xBC"
+                                                                      "1="}));
 }
 
 TEST(DrawListCore, ClearKeepsTheCreationVersion)

@@ -12,9 +12,8 @@ TEST(LayerTexts, ShortTextsGrowWithShownLayersToTwoMoreThanTheLayers)
         int Layers;
         std::string Extended;
     } cases[] = {
-        {"", 3, "11111"},      {"0", 3, "01111"},     {"010", 3, "01011"},
-        {"0101", 3, "0101"},   {"00000", 3, "00000"}, {"", 0, "11"},
-        {"0", 0, "0"},         {"", -2, "11"},
+        {"", 3, "11111"},      {"0", 3, "01111"}, {"010", 3, "01011"}, {"0101", 3, "0101"},
+        {"00000", 3, "00000"}, {"", 0, "11"},     {"0", 0, "0"},       {"", -2, "11"},
     };
     for (const Case& c : cases) {
         std::string text = c.Text;

@@ -253,16 +253,30 @@ TEST_F(LayerPanelTest, TheLayerMenuShowsAndHidesSingleLayersAndLists)
         std::string Text;
         std::string Current;
     } cases[] = {
-        {"hide Doors", [&](std::string& t) { panel.HideLayerCAD(&viewer, 2, t); },
-         {true, true, false, true}, "110111", "Doors"},
-        {"hide all but Doors", [&](std::string& t) { panel.HideOtherLayersCAD(&viewer, 2, t); },
-         {false, false, true, false}, "001011", "Doors"},
+        {"hide Doors",
+         [&](std::string& t) { panel.HideLayerCAD(&viewer, 2, t); },
+         {true, true, false, true},
+         "110111",
+         "Doors"},
+        {"hide all but Doors",
+         [&](std::string& t) { panel.HideOtherLayersCAD(&viewer, 2, t); },
+         {false, false, true, false},
+         "001011",
+         "Doors"},
         {"hide Walls and Doors",
-         [&](std::string& t) { panel.HideLayerListCAD(&viewer, {1, 2}, t); },
-         {true, false, false, true}, "100111", "Doors"},
+         [&](std::string& t) {
+             panel.HideLayerListCAD(&viewer, {1, 2}, t);
+         },
+         {true, false, false, true},
+         "100111",
+         "Doors"},
         {"show Walls and Doors",
-         [&](std::string& t) { panel.ShowLayerListCAD(&viewer, {2, 1}, t); },
-         {false, true, true, false}, "011011", "Doors"},
+         [&](std::string& t) {
+             panel.ShowLayerListCAD(&viewer, {2, 1}, t);
+         },
+         {false, true, true, false},
+         "011011",
+         "Doors"},
     };
     for (const Case& c : cases) {
         visibility = "";

@@ -387,7 +387,8 @@ TEST_F(TarnVectorImageTest, ARasterPageAfterAPdfPageIsThatRasterPage)
     ASSERT_FALSE(image.PageBitmapRendered());
     QImage scan(40, 30, QImage::Format_Grayscale8);
     scan.fill(90);
-    const std::string png = (std::filesystem::temp_directory_path() / "tarn_vector_scan.png").string();
+    const std::string png =
+        (std::filesystem::temp_directory_path() / "tarn_vector_scan.png").string();
     ASSERT_TRUE(scan.save(QString::fromStdString(png)));
     image.UsingPDFLibrary = false;
 

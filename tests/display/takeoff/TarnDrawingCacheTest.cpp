@@ -28,7 +28,9 @@ TEST(DrawingCacheEntries, FoundByExactFileNameAndPageOrByDrawingNumber)
     const struct {
         const char* file;
         int page, index;
-    } entries[] = {{"/plans/A.pdf", 1, 0}, {"/plans/A.pdf", 2, 1}, {"/plans/a.pdf", 1, 2},
+    } entries[] = {{"/plans/A.pdf", 1, 0},
+                   {"/plans/A.pdf", 2, 1},
+                   {"/plans/a.pdf", 1, 2},
                    {"/plans/B.tif", 1, 1}};
     for (const auto& e : entries) {
         TDrawingCacheItem& item = cache.Add();
@@ -75,13 +77,15 @@ TEST(DrawingCacheRestore, WithoutItsViewerTheOwnerIsStillToldOfTheSwitch)
     cache.OnChangeViewer = logType("viewer");
     cache.OnHandlePDFToolbar = logType("pdf bar");
     cache.OnHandleCADToolbar = logType("cad bar");
-    cache.OnFinishLoad = [&](int index, TObject*) { log.push_back("finish " + std::to_string(index)); };
+    cache.OnFinishLoad = [&](int index, TObject*) {
+        log.push_back("finish " + std::to_string(index));
+    };
     cache.CacheDrawing("/plans/A.pdf", tv_Vector, 3, 1);
     cache.CacheDrawing("/plans/B.dwf", tv_CAD, 4, 1);
     cache.DeCacheDrawing(0);
     cache.DeCacheDrawing(1);
-    const std::vector<std::string> expected = {"start 5", "viewer 5", "pdf bar 5", "finish 3",
-                                               "start 3", "cad bar 3", "viewer 3", "finish 4"};
+    const std::vector<std::string> expected = {"start 5", "viewer 5",  "pdf bar 5", "finish 3",
+                                               "start 3", "cad bar 3", "viewer 3",  "finish 4"};
     EXPECT_EQ(log, expected);
 }
 

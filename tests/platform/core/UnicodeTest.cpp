@@ -41,7 +41,8 @@ TEST(Unicode, Utf16PairsCombineAndLoneSurrogatesAreReplaced)
 {
     const std::vector<uint16_t> units = {0x0041, 0xD83D, 0xDCD0, 0xD800, 0x0042, 0xDC00};
     std::string s = Utf16ToUtf8(units.size(), [&](size_t k) { return uint32_t{units[k]}; });
-    EXPECT_EQ(s, "A\xF0\x9F\x93\x90\xEF\xBF\xBD" "B\xEF\xBF\xBD");
+    EXPECT_EQ(s, "A\xF0\x9F\x93\x90\xEF\xBF\xBD"
+                 "B\xEF\xBF\xBD");
 }
 
 } // namespace
