@@ -17,6 +17,8 @@ TBusyWork::TBusyWork(QDialog& window, TObject& sender) : window_(window), sender
 {
     timer1_.setInterval(500);
     timer1_.setSingleShot(true);
+    // A coarse timer may tick up to 5 % early; a paced step lasts at least its 500 ms.
+    timer1_.setTimerType(Qt::PreciseTimer);
 }
 
 void TBusyWork::InitRun()

@@ -1,6 +1,7 @@
 #include "ui/base/BusyDialog.h"
 #include "ui/base/BusyForm.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -50,6 +51,21 @@ TEST(BusyDialogTest, WorkRunsInTheShownWindowAndCloseDialogEndsWithOk)
     EXPECT_EQ(1, busy.ModalResult());
     EXPECT_FALSE(busy.Window()->isVisible());
     EXPECT_FALSE(busy.Cancelled());
+}
+
+TEST(BusyDialogTest, WithTheTimerEveryProgressStepWaitsForOneTick)
+{
+    TBusyDialog busy;
+    busy.SetUseTimer(true);
+    QElapsedTimer clock;
+    busy.OnExecute = [&](TObject*) {
+        clock.start();
+        busy.SetProgress(1);
+        busy.SetProgress(2);
+        busy.CloseDialog();
+    };
+    busy.Execute();
+    EXPECT_GE(clock.elapsed(), 2 * 500);
 }
 
 TEST(BusyDialogTest, ExceptionOfTheWorkEndsWithAbortAndIsRaisedAfterTheWindowCloses)
