@@ -144,7 +144,10 @@ std::string TTarnCustomCellInfo::ExtractFromString(int AVersion, const std::stri
     LineStyle = OrdinalOr(NextCommaToken(rest), psSolid);
     FillStyle = IntOr(NextCommaToken(rest), 0);
     if (AVersion < 2)
-        FillStyle = FillStyle == 0 ? 52 : FillStyle == 1 ? 0 : FillStyle - 1;
+        // The lowest integer wraps round, as the arithmetic these strings were written with did.
+        FillStyle = FillStyle == 0   ? 52
+                    : FillStyle == 1 ? 0
+                                     : static_cast<int>(static_cast<unsigned>(FillStyle) - 1u);
     Rounding = IntOr(NextCommaToken(rest), 0);
     std::string scale = NextCommaToken(rest);
     std::string factor = NextCommaToken(rest);

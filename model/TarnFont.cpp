@@ -5,14 +5,25 @@
 
 namespace tarn {
 
+namespace {
+
+// Sizes and heights come from stored texts: the one value without a positive counterpart
+// wraps to itself, as the integer arithmetic these texts were written with did.
+int Negated(int v)
+{
+    return static_cast<int>(0u - static_cast<unsigned>(v));
+}
+
+} // namespace
+
 int TarnFont::Size() const
 {
-    return -MulDiv(Height, 72, PixelsPerInch);
+    return Negated(MulDiv(Height, 72, PixelsPerInch));
 }
 
 void TarnFont::SetSize(int points)
 {
-    Height = -MulDiv(points, PixelsPerInch, 72);
+    Height = Negated(MulDiv(points, PixelsPerInch, 72));
 }
 
 std::string FontToText(const TarnFont& font)

@@ -100,7 +100,8 @@ TEST(CellInfo, NumbersAreWrittenWithAPointWhateverTheSettings)
 
 TEST(CellInfo, OldFillStylesAreConverted)
 {
-    const std::pair<int, int> cases[] = {{0, 52}, {1, 0}, {5, 4}, {30, 29}};
+    const std::pair<int, int> cases[] = {{0, 52},  {1, 0},   {5, 4},
+                                         {30, 29}, {-1, -2}, {-2147483647 - 1, 2147483647}};
     for (auto [stored, read] : cases) {
         std::string s = "A1=1,2,3,4,255,5,0,0," + std::to_string(stored) + ",0,,0,2";
         TTarnCellInfo ci(1);

@@ -57,6 +57,31 @@ TEST(FontText, MissingAndUnreadableFieldsTakeTheirDefaults)
     EXPECT_EQ(h.Height, -12);
 }
 
+TEST(FontText, ExtremeSizesAndHeightsStayIntegers)
+{
+    struct {
+        const char* text;
+        int height;
+        int size;
+    } cases[] = {
+        // -1610612736 points are exactly the most negative height at 96 pixels per inch.
+        {"1,0,-13,Arial,0,0,-1610612736", -2147483647 - 1, 1610612736},
+        // Beyond the integer range the height reads as MulDiv's -1, negated.
+        {"1,0,-13,Arial,0,0,2147483647", 1, -1},
+        {"1,0,-13,Arial,0,0,-2147483648", 1, -1},
+    };
+    for (const auto& c : cases) {
+        TarnFont f;
+        TextToFont(f, c.text);
+        EXPECT_EQ(f.Height, c.height) << c.text;
+        EXPECT_EQ(f.Size(), c.size) << c.text;
+    }
+    TarnFont g;
+    g.PixelsPerInch = 72;
+    g.Height = -2147483647 - 1;
+    EXPECT_EQ(g.Size(), -2147483647 - 1);
+}
+
 TEST(FontText, StylesAreAddedNeverRemoved)
 {
     TarnFont f;
