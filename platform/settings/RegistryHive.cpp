@@ -123,7 +123,10 @@ std::string RegValueText(uint32_t type, const std::vector<uint8_t>& data)
     }
     if (type == REG_BINARY)
         return "hex:" + RegHex(data);
-    return "hex(" + std::to_string(type) + "):" + RegHex(data);
+    // The type number is hexadecimal, as the reader (and the registry editor) takes it.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "hex(%x):", type);
+    return buf + RegHex(data);
 }
 
 struct ParsedValue {
@@ -237,7 +240,7 @@ bool RegParseData(const std::string& text, ParsedValue& v)
     }
     if (text.rfind("hex(", 0) == 0) {
         const size_t close = text.find("):");
-        if (close == std::string::npos || close == 4)
+        if (close == std::string::npos || close == 4 || close > 12)
             return false;
         uint32_t type = 0;
         for (size_t k = 4; k < close; ++k) {

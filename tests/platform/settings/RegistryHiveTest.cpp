@@ -115,6 +115,8 @@ TEST(RegistryHiveTest, BadFilesLeaveTheHiveReadOnlyAndUntouched)
         {"bad dword", "REGEDIT4\r\n[HKEY_CURRENT_USER\\a]\r\n\"x\"=dword:zz\r\n",
          "line 3: unreadable value data"},
         {"value first", "REGEDIT4\r\n\"x\"=\"y\"\r\n", "line 2: a value before the first key"},
+        {"type beyond 32 bits", "REGEDIT4\r\n[HKEY_CURRENT_USER\\a]\r\n\"x\"=hex(100000000):00\r\n",
+         "line 3: unreadable value data"},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -147,6 +149,37 @@ TEST(RegistryHiveTest, ReadsContinuedHexLinesDeletionsAndComments)
     ASSERT_TRUE(hive.GetValue("a", "Hex", type, data));
     EXPECT_EQ(static_cast<uint32_t>(REG_DWORD), type);
     EXPECT_EQ(Dword(5), data);
+}
+
+TEST(RegistryHiveTest, OtherValueTypesKeepTheirTypeWhenTheFileIsRewritten)
+{
+    // The number in "hex(...)" is hexadecimal: "hex(b)" is a 64-bit integer, type 11.
+    struct Case {
+        const char* text;
+        uint32_t type;
+    } cases[] = {{"hex(7)", 7}, {"hex(b)", 11}, {"hex(41)", 0x41}, {"hex(ffffffff)", 0xffffffffu}};
+    TempFolder dir;
+    const std::string f = dir.File("HKEY_CURRENT_USER.reg");
+    std::string file = "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\a]\r\n";
+    for (const Case& c : cases)
+        file += "\"" + std::string(c.text) + "\"=" + c.text + ":01,02\r\n";
+    file += "\r\n";
+    WriteAll(f, file);
+    for (int round = 0; round < 2; ++round) {
+        TRegistryHive hive("HKEY_CURRENT_USER", f);
+        ASSERT_EQ("", hive.LoadError());
+        for (const Case& c : cases) {
+            uint32_t type = 0;
+            std::vector<uint8_t> data;
+            ASSERT_TRUE(hive.GetValue("a", c.text, type, data)) << c.text;
+            EXPECT_EQ(c.type, type) << c.text << " round " << round;
+            EXPECT_EQ((std::vector<uint8_t>{1, 2}), data) << c.text;
+        }
+        // Rewrite the file through a change elsewhere.
+        hive.CreateKey("b" + std::to_string(round));
+        ASSERT_TRUE(hive.Flush());
+    }
+    EXPECT_NE(std::string::npos, ReadAll(f).find("\"hex(b)\"=hex(b):01,02\r\n"));
 }
 
 TEST(RegistryHiveTest, ExportedKeyImportsUnderAnotherKey)
