@@ -145,8 +145,11 @@ void TTarnAdvStyleSet::Normalise()
         for (int f = 0; f < 5; ++f)
             fields += NextCommaToken(source) + ",";
         int index = StrToIntDef(NextCommaToken(source), i);
-        if (index == 0)
-            index = ++highest;
+        if (index == 0) {
+            // Wraps round past the largest integer, as the stored numbers always have.
+            highest = static_cast<int>(static_cast<unsigned>(highest) + 1u);
+            index = highest;
+        }
         line = StyleNamePart(line) + "=" + fields + IntToStr(index) + "," + source;
     }
 }

@@ -100,6 +100,15 @@ TEST_F(StyleSetTest, LoadingDropsStrayLinesAndNumbersStylesWithoutIndex)
     EXPECT_EQ(9, set.MaxIndex());
 }
 
+TEST_F(StyleSetTest, NumberingAfterTheLargestIndexWrapsRound)
+{
+    WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,0\r\n[Walls]\r\n"
+                   "  A=255,12,0,2,3,2147483647,4,EX\r\n  B=255,12,0,2,3,0,4,EX\r\n");
+    set.LoadStyleSets();
+    ASSERT_EQ(5u, set.SetList().Lines.size());
+    EXPECT_EQ("  B=255,12,0,2,3,-2147483648,4,EX", set.SetList().Lines[4]);
+}
+
 TEST_F(StyleSetTest, ShortListsAreNotRenumbered)
 {
     WriteAll(file, "[Default]=0\n  Zero=1,2,3,4,5,0\n");
