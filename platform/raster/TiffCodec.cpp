@@ -147,6 +147,10 @@ int ReadFields(TIFF* tif, PageFields& f)
         return RASTER_ERR_TOO_LARGE;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &f.bps);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &f.spp);
+    // Four samples of 32 bits are the most any real page holds; more is damage, and the row
+    // buffers grow with it.
+    if (f.bps == 0 || f.spp == 0 || uint32_t{f.bps} * f.spp > 128)
+        return RASTER_ERR_BITS_PER_PIXEL;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &f.compression);
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &f.orientation);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &f.planar);
@@ -244,6 +248,15 @@ int SelectPage(TIFF* tif, int page)
                                                                 : RASTER_ERR_FILE_CORRUPT;
 }
 
+// Tiles may overhang the page, but a tile far larger than the whole page is damage (its
+// buffer would be allocated before a byte is decoded).
+bool PlausibleTile(tmsize_t tileSize, const PageFields& f)
+{
+    const int64_t pageBytes =
+        (static_cast<int64_t>(f.width) * f.bps * f.spp + 7) / 8 * static_cast<int64_t>(f.height);
+    return tileSize <= std::max<int64_t>(pageBytes, int64_t{64} << 20);
+}
+
 using RowSink = std::function<void(int row, const uint8_t* data)>;
 
 // Decodes every row of the current page in order and hands it to sink, strips and tiles
@@ -260,10 +273,10 @@ int ReadRows(TIFF* tif, const PageFields& f, const RowSink& sink)
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tl);
         const tmsize_t tileSize = TIFFTileSize(tif);
         const tmsize_t tileRow = TIFFTileRowSize(tif);
-        if (tw == 0 || tl == 0 || tileSize <= 0 || tileRow <= 0)
+        if (tw == 0 || tl == 0 || tileSize <= 0 || tileRow <= 0 || !PlausibleTile(tileSize, f))
             return RASTER_ERR_FILE_CORRUPT;
         std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
-        std::vector<uint8_t> band(static_cast<size_t>(rowBytes) * tl);
+        std::vector<uint8_t> band(static_cast<size_t>(rowBytes) * std::min(tl, f.height));
         for (uint32_t ty = 0; ty < f.height; ty += tl) {
             for (uint32_t tx = 0; tx < f.width; tx += tw) {
                 const ttile_t t = TIFFComputeTile(tif, tx, ty, 0, 0);
@@ -739,9 +752,15 @@ int64_t DecodeOnly(const std::string& path, int page)
     rc = SelectPage(tif, page);
     if (rc != RASTER_SUCCESS)
         return rc;
+    PageFields f;
+    rc = ReadFields(tif, f);
+    if (rc != RASTER_SUCCESS)
+        return rc;
     int64_t total = 0;
     if (TIFFIsTiled(tif)) {
         const tmsize_t size = TIFFTileSize(tif);
+        if (!PlausibleTile(size, f))
+            return RASTER_ERR_FILE_CORRUPT;
         std::vector<uint8_t> buffer(static_cast<size_t>(std::max<tmsize_t>(size, 1)));
         for (ttile_t t = 0; t < TIFFNumberOfTiles(tif); ++t) {
             const tmsize_t n = TIFFReadEncodedTile(tif, t, buffer.data(), size);

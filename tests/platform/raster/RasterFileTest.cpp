@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -499,6 +501,74 @@ TEST_F(RasterFileTest, TiledPagesAreAssembledFromTheirTiles)
                 ASSERT_EQ(b.PixelRgb(x, y), qRgb(v, v, v)) << x << "," << y;
             }
         EXPECT_EQ(RasterDecodeTiffPageOnly(path, 1), 6 * (bits == 8 ? 256 : 32));
+    }
+}
+
+// A little-endian TIFF page of one directory whose fields are given as (tag, value) with
+// LONG values; StripOffsets/TileOffsets and their byte counts name `pieces` pieces of
+// `pieceBytes` zero bytes each, stored after the directory.
+QByteArray TiffWithFields(std::vector<std::pair<uint16_t, uint32_t>> fields, bool tiled,
+                          uint32_t pieces, uint32_t pieceBytes)
+{
+    QByteArray b("II*\0", 4);
+    const auto u16 = [&b](uint32_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t entries = static_cast<uint32_t>(fields.size()) + 2;
+    const uint32_t arrays = 8 + 2 + entries * 12 + 4, data = arrays + 8 * pieces;
+    fields.push_back({uint16_t(tiled ? 324 : 273), arrays});
+    fields.push_back({uint16_t(tiled ? 325 : 279), arrays + 4 * pieces});
+    std::sort(fields.begin(), fields.end());
+    u32(8);
+    u16(entries);
+    for (const auto& [tag, value] : fields) {
+        const bool array = tag == 273 || tag == 279 || tag == 324 || tag == 325;
+        u16(tag);
+        u16(4);
+        u32(array ? pieces : 1);
+        u32(array && pieces == 1 ? (tag == 273 || tag == 324 ? data : pieceBytes) : value);
+    }
+    u32(0);
+    for (uint32_t i = 0; i < pieces; ++i)
+        u32(data + i * pieceBytes);
+    for (uint32_t i = 0; i < pieces; ++i)
+        u32(pieceBytes);
+    b.append(QByteArray(qsizetype(pieces) * pieceBytes, '\0'));
+    return b;
+}
+
+// Damaged pages whose fields would make the reader set aside gigabytes before decoding a
+// byte: a tile taller than the page on a very wide page, a tile far larger than the page,
+// and samples of thousands of bits.
+TEST_F(RasterFileTest, FieldsAskingForHugeBuffersAreRefusedAsDamage)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        {"tall-tiles.tif",
+         TiffWithFields({{256, 4000000}, {257, 21}, {258, 1}, {262, 1}, {322, 16}, {323, 32768}},
+                        true, 250000, 0),
+         RASTER_ERR_FILE_CORRUPT},
+        {"huge-tile.tif",
+         TiffWithFields({{256, 37}, {257, 21}, {258, 8}, {262, 1}, {322, 65536}, {323, 65536}},
+                        true, 1, 16),
+         RASTER_ERR_FILE_CORRUPT},
+        {"wide-samples.tif",
+         TiffWithFields({{256, 3307}, {257, 4677}, {258, 1}, {262, 1}, {277, 10000}}, false, 1, 16),
+         RASTER_ERR_BITS_PER_PIXEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path(c.name);
+        WriteBytes(path, c.bytes);
+        TRasterBitmap b;
+        EXPECT_EQ(RasterLoadBitmap(path, b, 0, 1, nullptr, nullptr), c.code);
+        EXPECT_FALSE(b.Allocated());
+        EXPECT_EQ(RasterDecodeTiffPageOnly(path, 1), c.code);
     }
 }
 
