@@ -66,7 +66,7 @@ TFMatrix FMatRotateZ(double degrees)
     // Exact values for the quarter turns, so rotated drawings keep integral coordinates.
     double turns = degrees / 90.0;
     double c, s;
-    if (turns == std::floor(turns)) {
+    if (std::isfinite(turns) && turns == std::floor(turns)) {
         static constexpr double cs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
         long q = static_cast<long>(std::fmod(turns, 4.0));
         if (q < 0)
@@ -302,7 +302,12 @@ int ArcSegmentsFor(double sweep, double radiusPixels)
     double r = std::max(radiusPixels, 0.5);
     double step = r > 0.25 ? 2 * std::acos(std::max(-1.0, 1 - 0.25 / r)) : Pi / 2;
     double n = std::ceil(std::fabs(sweep) / std::max(step, 1e-4));
-    return static_cast<int>(std::clamp(n, 2.0, 720.0));
+    return std::isnan(n) ? 2 : static_cast<int>(std::clamp(n, 2.0, 720.0));
+}
+
+double SweepOfAtMostOneTurn(double sweep, double turn)
+{
+    return std::isnan(sweep) ? 0 : std::clamp(sweep, -turn, turn);
 }
 
 } // namespace tarn

@@ -104,6 +104,9 @@ void AppendEllipsePoints(std::vector<TFPoint>& out, const TFPoint& center, const
                          double ratio, double startParam, double endParam, int segments);
 // Number of segments for a sweep (radians) drawn at radiusPixels on the screen.
 int ArcSegmentsFor(double sweep, double radiusPixels);
+// The sweep held to one turn either way (turn: 360 for degrees, 2 pi for radians); not a
+// number gives 0. A damaged file may give any sweep, and the points of an arc grow with it.
+double SweepOfAtMostOneTurn(double sweep, double turn);
 
 constexpr double Pi = 3.14159265358979323846;
 double DegToRad(double degrees);

@@ -163,6 +163,7 @@ void TCadRenderer::Flush()
 
 void TCadRenderer::Line(const QPointF& p, const QPointF& q)
 {
+    ++pieces_;
     QPointF a = p, b = q;
     if (!(InSafeRange(a) && InSafeRange(b)) && !ClipSegment(a, b, guard_))
         return;
@@ -173,6 +174,7 @@ void TCadRenderer::Line(const QPointF& p, const QPointF& q)
 
 void TCadRenderer::Dot(const QPointF& p)
 {
+    ++pieces_;
     if (!guard_.contains(p))
         return;
     buckets_[current_].Dots.append(p);
@@ -194,6 +196,7 @@ void TCadRenderer::Polyline(const std::vector<QPointF>& pts)
         Flush();
         painter_.setPen(PenOf(pen.Color, pen.Width));
         painter_.drawPolyline(pts.data(), static_cast<int>(pts.size()));
+        pieces_ += pts.size() - 1;
         return;
     }
     for (size_t i = 0; i + 1 < pts.size(); ++i)
@@ -282,6 +285,8 @@ void TCadRenderer::DrawSource(const TCadSource& source)
 
 bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
 {
+    if (pieces_ >= MaxPieces)
+        return false;
     TsgEntityKind kind = e.Kind();
     TAffine a = AffineOf(params.Matrix);
     QColor color = ColorOf(params.EntityColor(e));
@@ -730,7 +735,7 @@ void TCadRenderer::DrawPattern(const TsgCADHatch& h, const TAffine& a, const QCo
                 kmin = std::min(kmin, k);
                 kmax = std::max(kmax, k);
             }
-        if (kmax - kmin > 4000) {
+        if (!(kmax - kmin <= 4000)) {
             tooDense = true;
             continue;
         }
@@ -740,7 +745,10 @@ void TCadRenderer::DrawPattern(const TsgCADHatch& h, const TAffine& a, const QCo
         double lengthPx =
             patternLength * std::hypot(a.MapVector(dx, dy).x(), a.MapVector(dx, dy).y());
         bool solid = pl.Dashes.empty() || patternLength <= 0 || lengthPx < 2;
-        for (double k = std::ceil(kmin); k <= kmax; k += 1) {
+        // Counted, not stepped: far from the pattern's base point k + 1 == k.
+        const double firstK = std::ceil(kmin), steps = std::floor(kmax) - firstK;
+        for (int n = 0; n <= steps; ++n) {
+            const double k = firstK + n;
             double bx = pl.Base.X + k * pl.Offset.X, by = pl.Base.Y + k * pl.Offset.Y;
             tmin = 1e300;
             tmax = -1e300;
@@ -751,12 +759,14 @@ void TCadRenderer::DrawPattern(const TsgCADHatch& h, const TAffine& a, const QCo
                     tmax = std::max(tmax, t);
                 }
             auto at = [&](double t) { return a.Map({bx + t * dx, by + t * dy, 0}); };
-            if (solid || (tmax - tmin) / patternLength > 2000) {
+            const double firstT = solid ? 0 : std::floor(tmin / patternLength) * patternLength;
+            const double repeats = solid ? 0 : std::ceil((tmax - firstT) / patternLength);
+            if (solid || !((tmax - tmin) / patternLength <= 2000) || !(repeats <= 2001)) {
                 segs.append(QLineF(at(tmin), at(tmax)));
                 continue;
             }
-            double t = std::floor(tmin / patternLength) * patternLength;
-            while (t < tmax) {
+            for (int r = 0; r < repeats; ++r) {
+                double t = firstT + r * patternLength;
                 for (double d : pl.Dashes) {
                     double len = std::fabs(d);
                     if (d > 0)

@@ -32,6 +32,10 @@ struct TCadRenderSettings {
 class TCadRenderer {
 public:
     static constexpr double ReadableTextPixels = 4;
+    // Line pieces and dots one renderer draws at most; entities met after that are left
+    // out. Damaged drawings (a block drawn millions of times over, each copy a circle of
+    // hundreds of pieces) would otherwise take hours to paint.
+    static constexpr size_t MaxPieces = size_t{1} << 27;
 
     TCadRenderer(QPainter& painter, const TCadRenderSettings& settings, double scaleX,
                  double scaleY, double offsetX, double offsetY, const QRectF& clip);
@@ -104,6 +108,7 @@ private:
     std::vector<TStrokeBucket> buckets_;
     size_t current_ = 0;
     size_t buffered_ = 0;
+    size_t pieces_ = 0; // line pieces and dots asked for so far, drawn or clipped away
     // The dash pattern of the entity being drawn in painter pixels (empty: solid) and its
     // length.
     std::vector<double> dash_;

@@ -40,9 +40,10 @@ bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEn
 // false (and nothing filled in) when every entity may meet it.
 bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
 
+// steps counts the entities and array placements walked so far (up to MaxWalkSteps).
 template <typename Visit>
 void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADIterate& params,
-               const TCadBox& box, Visit& visit)
+               const TCadBox& box, Visit& visit, size_t& steps)
 {
     TFMatrix inverse;
     if (!FMatInverse(params.Matrix, inverse))
@@ -54,7 +55,8 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     const auto& entities = block.DrawnEntities();
     bool some = EntitiesIn(block, local, ids);
     size_t count = some ? ids.size() : entities.size();
-    for (size_t n = 0; n < count; ++n) {
+    for (size_t n = 0; n < count && steps < MaxWalkSteps; ++n) {
+        ++steps;
         TsgDXFEntity& e = *entities[some ? ids[n] : n];
         if (!Shown(source, params, e))
             continue;
@@ -76,9 +78,10 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
         int cols = std::max(1, insert.ColCount);
         int rows = std::max(1, insert.RowCount);
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
+            for (int c = 0; c < cols && steps < MaxWalkSteps; ++c) {
+                ++steps;
                 inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
-                WalkBlock(source, *insert.Block, inner, box, visit);
+                WalkBlock(source, *insert.Block, inner, box, visit, steps);
             }
     }
 }
@@ -92,7 +95,8 @@ void WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit)
         return;
     TsgCADIterate params;
     params.Matrix = source.Matrix;
-    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit);
+    size_t steps = 0;
+    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps);
 }
 
 } // namespace tarn

@@ -599,6 +599,7 @@ std::unique_ptr<TsgDXFEntity> TDxfParser::MakeHatch(const TRecord& r)
                         sweep += 360;
                     if (!ccw && sweep >= 0)
                         sweep -= 360;
+                    sweep = SweepOfAtMostOneTurn(sweep, 360);
                     AppendArcPoints(pts, center, radius, DegToRad(start), DegToRad(sweep),
                                     std::max(4, static_cast<int>(std::fabs(sweep) / 5)));
                 } else if (edgeType == 3) {
@@ -617,6 +618,7 @@ std::unique_ptr<TsgDXFEntity> TDxfParser::MakeHatch(const TRecord& r)
                         sweep += 2 * Pi;
                     if (!ccw && sweep >= 0)
                         sweep -= 2 * Pi;
+                    sweep = SweepOfAtMostOneTurn(sweep, 2 * Pi);
                     AppendEllipsePoints(pts, center, major, ratio, start, start + sweep,
                                         std::max(4, static_cast<int>(std::fabs(sweep) * 12)));
                 } else if (edgeType == 4) {

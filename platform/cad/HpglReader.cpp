@@ -5,8 +5,10 @@
 #include "platform/cad/MappedFile.h"
 #include "platform/cad/TsgDXFConverter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace tarn {
@@ -15,6 +17,16 @@ namespace {
 constexpr double MmPerPlotterUnit = 0.025;
 constexpr double PlotterUnitsPerCm = 400;
 constexpr char Esc = 0x1B;
+
+// A whole-number parameter (pen, mode, colour): its fraction dropped, held to the int range;
+// a parameter that is not a number reads as 0.
+int IntParam(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
+                                       static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 // The default palette of HP-GL/2 pens 0-7.
 TColor DefaultPenColor(int pen)
@@ -334,6 +346,7 @@ void THpglParser::Plot(std::vector<double> values, bool down, bool relative)
 
 void THpglParser::Arc(const TFPoint& center, double sweepDegrees, bool draw)
 {
+    sweepDegrees = SweepOfAtMostOneTurn(sweepDegrees, 360);
     double r = std::hypot(pen_.X - center.X, pen_.Y - center.Y);
     double start = std::atan2(pen_.Y - center.Y, pen_.X - center.X);
     double sweep = DegToRad(sweepDegrees);
@@ -405,6 +418,7 @@ void THpglParser::Rect(const TFPoint& corner, bool fill)
 
 void THpglParser::Wedge(double radius, double start, double sweep, bool fill)
 {
+    sweep = SweepOfAtMostOneTurn(sweep, 360);
     double r = std::fabs(radius * UnitsX());
     std::vector<TFPoint> pts{pen_};
     AppendArcPoints(pts, pen_, r, DegToRad(start), DegToRad(sweep),
@@ -658,7 +672,7 @@ void THpglParser::Command(char a, char b)
             sxmax_ = v[1];
             symin_ = v[2];
             symax_ = v[3];
-            scaleType_ = v.size() >= 5 ? static_cast<int>(v[4]) : 0;
+            scaleType_ = v.size() >= 5 ? IntParam(v[4]) : 0;
             isoLeft_ = v.size() >= 6 ? v[5] : 50;
             isoBottom_ = v.size() >= 7 ? v[6] : 50;
             bool valid = scaleType_ == 2 ? (sxmax_ != 0 && symax_ != 0)
@@ -676,20 +690,20 @@ void THpglParser::Command(char a, char b)
         }
     } else if (m == "SP") {
         FlushStroke();
-        penNumber_ = v.empty() ? 0 : static_cast<int>(v[0]);
+        penNumber_ = v.empty() ? 0 : IntParam(v[0]);
     } else if (m == "PW") {
         double width = v.empty() ? 0.35 : v[0];
         if (v.size() >= 2)
-            penWidths_[static_cast<int>(v[1])] = width;
+            penWidths_[IntParam(v[1])] = width;
         else
             for (int p = 0; p < 256; ++p)
                 penWidths_[p] = width;
     } else if (m == "PC") {
         if (v.size() >= 4)
-            penColors_[static_cast<int>(v[0])] =
-                RGB(static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
+            penColors_[IntParam(v[0])] =
+                RGB(IntParam(v[1]), IntParam(v[2]), IntParam(v[3]));
         else if (!v.empty())
-            penColors_.erase(static_cast<int>(v[0]));
+            penColors_.erase(IntParam(v[0]));
     } else if (m == "CI") {
         if (!v.empty())
             Circle(v[0]);
@@ -749,7 +763,7 @@ void THpglParser::Command(char a, char b)
         if (v.size() >= 3)
             Wedge(v[0], v[1], v[2], m == "WG");
     } else if (m == "PM") {
-        int mode = v.empty() ? 0 : static_cast<int>(v[0]);
+        int mode = v.empty() ? 0 : IntParam(v[0]);
         if (mode == 0) {
             FlushStroke();
             polygonMode_ = true;
@@ -792,7 +806,7 @@ void THpglParser::Command(char a, char b)
         textAngle_ =
             v.size() >= 2 && (v[0] != 0 || v[1] != 0) ? std::atan2(v[1], v[0]) * 180 / Pi : 0;
     } else if (m == "LO") {
-        labelOrigin_ = v.empty() ? 1 : static_cast<int>(v[0]);
+        labelOrigin_ = v.empty() ? 1 : IntParam(v[0]);
     } else if (m == "PG") {
         FlushStroke();
         if (pageStarted_ && !block_->Entities.empty())

@@ -241,9 +241,12 @@ TsgDXFImageDef& TsgDXFConverter::AddImageDef()
 }
 
 void TsgDXFConverter::IterateBlock(const TsgDXFBlock& block, const TsgCADIterate& params,
-                                   const TsgIterateProc& proc) const
+                                   const TsgIterateProc& proc, size_t& steps) const
 {
     for (const auto& entity : block.DrawnEntities()) {
+        if (steps >= MaxWalkSteps)
+            return;
+        ++steps;
         proc(*entity, params);
         if (!AutoInsert || !IsInsertKind(*entity))
             continue;
@@ -261,9 +264,10 @@ void TsgDXFConverter::IterateBlock(const TsgDXFBlock& block, const TsgCADIterate
         int cols = std::max(1, insert.ColCount);
         int rows = std::max(1, insert.RowCount);
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
+            for (int c = 0; c < cols && steps < MaxWalkSteps; ++c) {
+                ++steps;
                 inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
-                IterateBlock(*insert.Block, inner, proc);
+                IterateBlock(*insert.Block, inner, proc, steps);
             }
     }
 }
@@ -271,14 +275,15 @@ void TsgDXFConverter::IterateBlock(const TsgDXFBlock& block, const TsgCADIterate
 void TsgDXFConverter::Iterate(const TsgDXFBlock& block, const TsgCADIterate& params,
                               const TsgIterateProc& proc) const
 {
-    IterateBlock(block, params, proc);
+    size_t steps = 0;
+    IterateBlock(block, params, proc, steps);
 }
 
 void TsgDXFConverter::Iterate(const TsgDXFLayout& layout, const TsgCADIterate& params,
                               const TsgIterateProc& proc) const
 {
     if (layout.Block)
-        IterateBlock(*layout.Block, params, proc);
+        Iterate(*layout.Block, params, proc);
 }
 
 TsgDXFEntity& TsgDXFConverter::AddEntity(const TsgDXFLayout& layout,

@@ -155,7 +155,7 @@ public:
 
 private:
     void IterateBlock(const TsgDXFBlock& block, const TsgCADIterate& params,
-                      const TsgIterateProc& proc) const;
+                      const TsgIterateProc& proc, size_t& steps) const;
     void DropCaches();
 
     std::vector<std::unique_ptr<TsgDXFLayer>> layers_;
@@ -174,5 +174,11 @@ private:
 
 // Nested inserts deeper than this are not expanded (a block that contains itself).
 constexpr int MaxInsertDepth = 32;
+// One walk through a drawing visits at most this many entities and array placements; what
+// lies beyond is left out. Arrays of tens of thousands of rows and columns, or blocks that
+// insert the next block many times over many levels, would otherwise take hours; a real
+// drawing stays far below (a floor of a million entities with its blocks expanded is a few
+// million). Process-wide so that tests can lower it.
+inline size_t MaxWalkSteps = size_t{1} << 26;
 
 } // namespace tarn

@@ -28,6 +28,17 @@ TEST(CadGeometry, QuarterTurnsAreExact)
         EXPECT_EQ(FMatTransform(FMatRotateZ(c.Degrees), {1, 0, 0}), c.Expected) << c.Degrees;
 }
 
+TEST(CadGeometry, AnglesThatAreNotNumbersTurnNothingIntoNumbers)
+{
+    // Infinity once passed as a whole number of quarter turns and picked a table row far out
+    // of the table; a damaged file may hold any angle.
+    for (double degrees : {INFINITY, -INFINITY, NAN}) {
+        TFPoint p = FMatTransform(FMatRotateZ(degrees), {1, 0, 0});
+        EXPECT_FALSE(std::isfinite(p.X)) << degrees;
+        EXPECT_FALSE(std::isfinite(p.Y)) << degrees;
+    }
+}
+
 TEST(CadGeometry, MatricesComposeFirstToLastAndInvert)
 {
     // Scale, then turn, then move.
@@ -95,6 +106,17 @@ TEST(CadGeometry, ArcSegmentsKeepTheChordErrorUnderAQuarterPixel)
         EXPECT_GE(n, 2);
         EXPECT_LE(n, 720);
     }
+}
+
+TEST(CadGeometry, SweepsAreHeldToOneTurn)
+{
+    struct Case {
+        double Sweep, Turn, Expected;
+    } cases[] = {{1e9, 360, 360}, {-1e9, 360, -360}, {INFINITY, 2 * Pi, 2 * Pi},
+                 {NAN, 360, 0},   {90, 360, 90},     {-1, 2 * Pi, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SweepOfAtMostOneTurn(c.Sweep, c.Turn), c.Expected) << c.Sweep;
+    EXPECT_EQ(ArcSegmentsFor(NAN, 10), 2);
 }
 
 TEST(CadSpatialIndex, FindsExactlyTheBoxesMeetingTheQuery)

@@ -197,6 +197,46 @@ TEST(DxfReader, ABlockThatContainsItselfIsExpandedOnlyToTheDepthLimit)
     EXPECT_TRUE(Model(*db)[0]->Box().Valid());
 }
 
+// Damaged files that would take hours to walk: a block inserting itself twice (two copies at
+// every level down to the depth limit) and an array of 30000 x 30000 placements.
+std::vector<std::pair<std::string, TDxfTestFile>> EndlessWalks()
+{
+    TDxfTestFile twice;
+    twice.Begin("BLOCKS").G(0, "BLOCK").G(2, "LOOP").Point(10, 0, 0);
+    twice.Line("0", 0, 0, 1, 0);
+    twice.G(0, "INSERT").G(8, "0").G(2, "LOOP").Point(10, 1, 0);
+    twice.G(0, "INSERT").G(8, "0").G(2, "LOOP").Point(10, 0, 1);
+    twice.G(0, "ENDBLK").End();
+    twice.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "LOOP").Point(10, 0, 0).End().Eof();
+    TDxfTestFile array;
+    array.Begin("BLOCKS").G(0, "BLOCK").G(2, "DOT").Point(10, 0, 0);
+    array.Line("0", 0, 0, 1, 0);
+    array.G(0, "ENDBLK").End();
+    array.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "DOT").Point(10, 0, 0);
+    array.G(70, 30000).G(71, 30000).G(44, 2.0).G(45, 2.0).End().Eof();
+    return {{"block inserting itself twice", twice}, {"huge array", array}};
+}
+
+TEST(DxfReader, EndlessInsertWalksStopAtTheStepLimit)
+{
+    // A lower limit keeps the test short; the walk is the same.
+    const size_t limit = MaxWalkSteps;
+    MaxWalkSteps = size_t{1} << 16;
+    for (const auto& [name, f] : EndlessWalks()) {
+        SCOPED_TRACE(name);
+        auto db = Read(f.Ascii());
+        db->AutoInsert = true;
+        size_t visited = 0, lines = 0;
+        db->Iterate(db->ModelLayout(), TsgCADIterate{}, [&](TsgDXFEntity& e, const TsgCADIterate&) {
+            ++visited;
+            lines += e.Kind() == ekLine;
+        });
+        EXPECT_LE(visited, MaxWalkSteps);
+        EXPECT_GT(lines, 1000u);
+    }
+    MaxWalkSteps = limit;
+}
+
 TEST(DxfReader, DimensionsAreDrawnThroughTheirBlockWhereItStands)
 {
     TDxfTestFile f;
@@ -490,6 +530,35 @@ TEST(DxfReader, HatchBoundariesAndPatternLinesAreRead)
     ASSERT_EQ(h.PatternLines.size(), 1u);
     EXPECT_EQ(h.PatternLines[0].Angle, 45.0);
     EXPECT_EQ(h.PatternLines[0].Dashes, (std::vector<double>{1.0, -0.5}));
+}
+
+TEST(DxfReader, HatchEdgesSweepingBeyondAWholeTurnCloseOneTurn)
+{
+    // Each damaged end angle against the whole turn it stands for; the points of an edge
+    // grow with its sweep, so a billion degrees used to ask for gigabytes.
+    struct Case {
+        int EdgeType;
+        std::string End, Turn;
+    } cases[] = {{2, "1e9", "360"}, {2, "inf", "360"}, {3, "1e12", "360"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.End);
+        const auto boundary = [&](const std::string& end) {
+            TDxfTestFile f;
+            f.Begin("ENTITIES");
+            f.G(0, "HATCH").G(8, "0").Point(10, 0, 0).G(2, "SOLID").G(70, 1).G(71, 0).G(91, 1);
+            f.G(92, 1).G(93, 1).G(72, c.EdgeType).G(10, 5.0).G(20, 5.0);
+            if (c.EdgeType == 3)
+                f.G(11, 3.0).G(21, 0.0);
+            f.G(40, c.EdgeType == 3 ? 0.5 : 3.0).G(50, 0.0).G(51, end).G(73, 1).G(97, 0);
+            f.G(75, 0).G(76, 1).G(98, 0).End().Eof();
+            auto db = Read(f.Ascii());
+            return As<TsgCADHatch>(*Model(*db)[0]).Boundaries;
+        };
+        const auto damaged = boundary(c.End), turn = boundary(c.Turn);
+        ASSERT_EQ(damaged.size(), 1u);
+        ASSERT_EQ(turn.size(), 1u);
+        EXPECT_EQ(damaged[0].size(), turn[0].size());
+    }
 }
 
 TEST(DxfReader, InsertAttributesBelongToTheirInsert)

@@ -125,6 +125,41 @@ TEST(HpglReader, CirclesArcsAndRectanglesKeepTheirShape)
     ASSERT_EQ(m[3]->Kind(), ekPolyPolygon);
 }
 
+TEST(HpglReader, SweepsBeyondAWholeTurnDrawOneTurn)
+{
+    // Each damaged sweep against the whole turn it stands for; the points of an arc grow with
+    // its sweep, so billions of degrees used to ask for gigabytes.
+    struct Case {
+        std::string Damaged, Turn;
+    } cases[] = {
+        {"IN;SP1;PA400,400;EW200,0,4000000000;", "IN;SP1;PA400,400;EW200,0,360;"},
+        {"IN;SP1;PA400,400;WG200,0,-99999999999;", "IN;SP1;PA400,400;WG200,0,-360;"},
+        {"IN;SP1;PA400,200;PM0;PD;AA400,400,4000000000;PM2;EP;",
+         "IN;SP1;PA400,200;PM0;PD;AA400,400,360;PM2;EP;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Damaged);
+        auto damaged = Plot(c.Damaged);
+        auto turn = Plot(c.Turn);
+        ASSERT_EQ(Model(*damaged).size(), Model(*turn).size());
+        ASSERT_FALSE(Model(*turn).empty());
+        EXPECT_EQ(Model(*damaged)[0]->Box(), Model(*turn)[0]->Box());
+        EXPECT_EQ(PointsOf(*Model(*damaged)[0]).size(), PointsOf(*Model(*turn)[0]).size());
+    }
+}
+
+TEST(HpglReader, WholeNumberParametersBeyondTheIntegersAreHeldToThem)
+{
+    // Pen numbers, widths, colours and modes far past the integers once became undefined
+    // conversions; they are held to the integer range and the plot reads on.
+    for (const char* plot : {"IN;SP1e300;PA0,0;PD400,0;", "IN;PW0.5,-1e300;SP1;PD400,0;",
+                             "IN;PC1e300,1e300,-1e300,0;SP1;PD400,0;", "IN;LO1e300;SP1;PD400,0;"}) {
+        SCOPED_TRACE(plot);
+        auto db = Plot(plot);
+        EXPECT_EQ(Model(*db).size(), 1u);
+    }
+}
+
 TEST(HpglReader, PensAreLayersWithTheirColourAndWidth)
 {
     auto db = Plot("IN;PC3,0,0,255;PW0.5,3;SP3;PU0,0;PD400,0;SP5;PD400,400;");

@@ -151,6 +151,28 @@ TEST(TsgCADImage, HatchesAreFilledOnlyWhileHatchDrawingIsOn)
     EXPECT_EQ(At(Render(*image), 40, 160), White);
 }
 
+TEST(TsgCADImage, PatternLinesBasedFarAwayAreCountedNotStepped)
+{
+    // Far from the base point a pattern line's index k + 1 == k; stepping k never ended.
+    for (int dashes : {0, 2}) {
+        SCOPED_TRACE(dashes);
+        auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("H", 1); },
+                                   [dashes](TDxfTestFile& f) {
+                                       f.G(0, "HATCH").G(8, "H").Point(10, 0, 0).G(2, "U");
+                                       f.G(70, 0).G(91, 1).G(92, 2).G(72, 0).G(73, 1).G(93, 4);
+                                       f.G(10, 10.0).G(20, 10.0).G(10, 30.0).G(20, 10.0);
+                                       f.G(10, 30.0).G(20, 30.0).G(10, 10.0).G(20, 30.0);
+                                       f.G(97, 0).G(75, 1).G(76, 1).G(52, 0.0).G(41, 1.0);
+                                       f.G(77, 0).G(78, 1).G(53, 45.0).G(43, 1e20).G(44, 0.0);
+                                       f.G(45, -2.0).G(46, 2.0).G(79, dashes);
+                                       for (int i = 0; i < dashes; ++i)
+                                           f.G(49, i == 0 ? 1.0 : -0.5);
+                                   }));
+        QImage img = Render(*image);
+        EXPECT_EQ(At(img, 100, 100), White); // outside the hatch
+    }
+}
+
 TEST(TsgCADImage, LineWeightsWidenLinesWhenShown)
 {
     auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("R", 1); },
@@ -284,6 +306,40 @@ TEST(TsgCADImage, SnapsToTheKindOfPointNearest)
     EXPECT_FALSE(image->Snap({39, 1, 0}, 2, {osDisabled, osEndPt})) << "disabled";
     image->Converter().Layer0().Visible = false;
     EXPECT_FALSE(image->Snap({39, 1, 0}, 2, EntitySnapMask)) << "hidden layer";
+}
+
+// A block inserting itself twice and an array of 30000 x 30000 placements would take hours
+// to draw in full; drawing stops at the walk's step limit with the first copies drawn.
+TEST(TsgCADImage, EndlessInsertsAreDrawnOnlyUpToTheStepLimit)
+{
+    const auto block = [](TDxfTestFile& f, const std::string& name, bool selfTwice) {
+        f.G(0, "BLOCK").G(2, name).Point(10, 0, 0).Line("0", 0, 0, 10, 0);
+        if (selfTwice) {
+            f.G(0, "INSERT").G(8, "0").G(2, name).Point(10, 1, 0);
+            f.G(0, "INSERT").G(8, "0").G(2, name).Point(10, 0, 1);
+        }
+        f.G(0, "ENDBLK");
+    };
+    TDxfTestFile twice;
+    twice.Begin("BLOCKS");
+    block(twice, "LOOP", true);
+    twice.End().Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "LOOP").Point(10, 0, 0);
+    twice.End().Eof();
+    TDxfTestFile array;
+    array.Begin("BLOCKS");
+    block(array, "DASH", false);
+    array.End().Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "DASH").Point(10, 0, 0);
+    array.G(70, 30000).G(71, 30000).G(44, 20.0).G(45, 20.0).End().Eof();
+    // A lower limit keeps the test short; the walk is the same.
+    const size_t limit = MaxWalkSteps;
+    MaxWalkSteps = size_t{1} << 16;
+    for (const TDxfTestFile* f : {&twice, &array}) {
+        auto image = Image(*f);
+        // Drawing (x, y) is pixel (2x + 20, 180 - 2y).
+        QImage img = Render(*image, MakeFRect(-10, 90, 90, -10));
+        EXPECT_EQ(At(img, 30, 180), Black);
+    }
+    MaxWalkSteps = limit;
 }
 
 TEST(TsgCADImage, CustomDrawingLeavesTheDrawingToItsEvents)
