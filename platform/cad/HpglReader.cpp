@@ -700,8 +700,7 @@ void THpglParser::Command(char a, char b)
                 penWidths_[p] = width;
     } else if (m == "PC") {
         if (v.size() >= 4)
-            penColors_[IntParam(v[0])] =
-                RGB(IntParam(v[1]), IntParam(v[2]), IntParam(v[3]));
+            penColors_[IntParam(v[0])] = RGB(IntParam(v[1]), IntParam(v[2]), IntParam(v[3]));
         else if (!v.empty())
             penColors_.erase(IntParam(v[0]));
     } else if (m == "CI") {
