@@ -152,8 +152,11 @@ TEST(HpglReader, WholeNumberParametersBeyondTheIntegersAreHeldToThem)
 {
     // Pen numbers, widths, colours and modes far past the integers once became undefined
     // conversions; they are held to the integer range and the plot reads on.
-    for (const char* plot : {"IN;SP1e300;PA0,0;PD400,0;", "IN;PW0.5,-1e300;SP1;PD400,0;",
-                             "IN;PC1e300,1e300,-1e300,0;SP1;PD400,0;", "IN;LO1e300;SP1;PD400,0;"}) {
+    const std::string huge(400, '9');
+    for (const std::string& plot :
+         {"IN;SP" + huge + ";PA0,0;PD400,0;", "IN;PW0.5,-" + huge + ";SP1;PD400,0;",
+          "IN;PC" + huge + "," + huge + ",-" + huge + ",0;SP1;PD400,0;",
+          "IN;LO" + huge + ";SP1;PD400,0;"}) {
         SCOPED_TRACE(plot);
         auto db = Plot(plot);
         EXPECT_EQ(Model(*db).size(), 1u);
