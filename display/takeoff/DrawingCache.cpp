@@ -40,22 +40,22 @@ int TDrawingCache::Oldest() const
     return oldest;
 }
 
-void TDrawingCache::RemoveOldest()
+void TDrawingCache::ReleaseAt(int i)
 {
-    const int i = Oldest();
     if (i == -1)
         return;
     fItems[static_cast<size_t>(i)]->Release();
     fItems.erase(fItems.begin() + i);
 }
 
+void TDrawingCache::RemoveOldest()
+{
+    ReleaseAt(Oldest());
+}
+
 void TDrawingCache::DeleteEntry(const std::string& AFileName, int APage)
 {
-    const int i = IsInCache(AFileName, APage);
-    if (i == -1)
-        return;
-    fItems[static_cast<size_t>(i)]->Release();
-    fItems.erase(fItems.begin() + i);
+    ReleaseAt(IsInCache(AFileName, APage));
 }
 
 void TDrawingCache::RemoveEntry(const std::string& AFileName, int APage)

@@ -52,6 +52,9 @@ public:
     void Clear();
 
 private:
+    // Releases the entry's image and graphic and deletes it; nothing for -1.
+    void ReleaseAt(int i);
+
     std::vector<std::unique_ptr<TDrawingCacheItem>> fItems;
     uint64_t fAccessCount = 0;
 };
