@@ -233,7 +233,8 @@ TEST_F(StyleSetTest, MenuPutsDefaultStylesDirectlyAndOtherSetsInSubmenus)
     LoadRaw();
     QMenu menu;
     QAction print("Print Legend");
-    menu.addAction("placeholder");
+    // A style entry from an earlier filling goes; the window's own last command stays.
+    menu.addAction("Stale Style");
     menu.addAction(&print);
     QAction change("Change Style Sets...");
     set.ChangeStylesAction = &change;
