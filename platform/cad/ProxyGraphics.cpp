@@ -2,6 +2,7 @@
 
 #include "platform/cad/CadEntities.h"
 #include "platform/cad/CadText.h"
+#include "platform/core/Unicode.h"
 
 #include <cmath>
 #include <cstring>
@@ -68,28 +69,7 @@ public:
             w += c;
         }
         pos_ = std::min(end_, start + ((pos_ - start + 3) / 4) * 4);
-        std::string out;
-        for (size_t i = 0; i < w.size(); ++i) {
-            uint32_t cp = w[i];
-            if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < w.size())
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (w[++i] - 0xDC00);
-            if (cp < 0x80) {
-                out += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                out += static_cast<char>(0xC0 | (cp >> 6));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                out += static_cast<char>(0xE0 | (cp >> 12));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (cp >> 18));
-                out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            }
-        }
-        return out;
+        return Utf16ToUtf8(w.size(), [&w](size_t k) { return w[k]; });
     }
     bool Ok() const { return ok_; }
 
