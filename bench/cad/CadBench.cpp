@@ -3,6 +3,7 @@
 // millimetres, on 24 layers). Measures reading it (time and peak memory), drawing the
 // fitted view and a zoomed view into a 1920 x 1080 image, an object snap, and as the floor
 // the time to only split the file into its groups.
+#include "bench/common/ProcessMemory.h"
 #include "platform/cad/CadFileLoader.h"
 #include "platform/cad/DxfGroupReader.h"
 #include "platform/cad/MappedFile.h"
@@ -102,32 +103,6 @@ const std::string& DrawingPath()
     return path;
 }
 
-// Peak resident memory since the last reset, in megabytes.
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
-double ResidentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024;
-    return 0;
-}
-
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // The drawing read once, with the spatial index of its model space ready.
 TsgCADImage& Loaded()
 {
@@ -159,12 +134,12 @@ void BM_LoadDxf(benchmark::State& state)
     const std::string& path = DrawingPath();
     double peak = 0, before = 0, after = 0, entities = 0;
     for (auto _ : state) {
-        before = ResidentMegabytes();
-        ResetPeak();
+        before = bench::ResidentMegabytes();
+        bench::ResetPeakResident();
         auto image = LoadCADImage(path);
         // Freed memory stays with the process: the first run's growth is the measure.
-        peak = std::max(peak, PeakMegabytes() - before);
-        after = std::max(after, ResidentMegabytes() - before);
+        peak = std::max(peak, bench::PeakResidentMegabytes() - before);
+        after = std::max(after, bench::ResidentMegabytes() - before);
         entities = static_cast<double>(image->Converter().ModelLayout().Block->Entities.size());
         benchmark::DoNotOptimize(image.get());
     }

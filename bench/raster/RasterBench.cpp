@@ -3,6 +3,7 @@
 // page to the first fitted paint, a paint at 100 %, a pan step, a zoom step, the peak memory,
 // and, as the floor the opening is compared with, libtiff alone decoding the whole page.
 
+#include "bench/common/ProcessMemory.h"
 #include "display/raster/TarnLEADImage.h"
 #include "display/raster/TarnVectorViewer_Base.h"
 #include "platform/raster/RasterCodes.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QPainter>
 #include <benchmark/benchmark.h>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -157,22 +157,6 @@ const std::string& PlanPath()
     return path;
 }
 
-double PeakMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-void ResetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // A viewer of 1600 x 1000 pixels showing the plan, opened and fitted.
 struct ShownPlan {
     std::unique_ptr<TTarnLEADImage> image = std::make_unique<TTarnLEADImage>();
@@ -211,8 +195,8 @@ void BM_LibtiffDecodeFloor(benchmark::State& state)
 void BM_OpenToFirstFittedPaint(benchmark::State& state)
 {
     ShownPlan shown;
-    ResetPeakMemory();
-    const double before = PeakMegabytes();
+    bench::ResetPeakResident();
+    const double before = bench::PeakResidentMegabytes();
     for (auto _ : state) {
         // A fresh page source each time: decoding, reduced levels and the paint all count.
         shown.viewer->SetLEADImage(nullptr);
@@ -221,8 +205,8 @@ void BM_OpenToFirstFittedPaint(benchmark::State& state)
             state.SkipWithError(shown.image->ErrorMsg().c_str());
     }
     // Peak resident memory of the process, and what showing the page added to it.
-    state.counters["peak_MB"] = PeakMegabytes();
-    state.counters["page_MB"] = PeakMegabytes() - before;
+    state.counters["peak_MB"] = bench::PeakResidentMegabytes();
+    state.counters["page_MB"] = bench::PeakResidentMegabytes() - before;
     state.counters["scale_pct"] = shown.viewer->Scale();
 }
 
