@@ -326,13 +326,23 @@ void TsgDrawingNavigator::InvalidateGraphic()
 
 std::string TsgDrawingNavigator::DrawingKey() const
 {
-    std::string key =
-        std::to_string(reinterpret_cast<uintptr_t>(graphic_.get())) + "/" + std::to_string(Color);
-    if (const TsgCADImage* i = CADImage())
-        key += "/" + std::to_string(i->Generation()) + "/" + std::to_string(i->DrawMode) + "/" +
-               std::to_string(i->BackgroundColor) + "/" + std::to_string(i->DefaultColor) + "/" +
-               std::to_string(i->IsShowLineWeight) + std::to_string(i->UseWinEllipse) +
-               std::to_string(i->DrawHatches) + std::to_string(i->CustomDraw);
+    std::string key;
+    auto add = [&key](auto value) {
+        key += std::to_string(value);
+        key += '/';
+    };
+    add(reinterpret_cast<uintptr_t>(graphic_.get()));
+    add(Color);
+    if (const TsgCADImage* i = CADImage()) {
+        add(i->Generation());
+        add(i->DrawMode);
+        add(i->BackgroundColor);
+        add(i->DefaultColor);
+        add(i->IsShowLineWeight);
+        add(i->UseWinEllipse);
+        add(i->DrawHatches);
+        add(i->CustomDraw);
+    }
     return key;
 }
 
