@@ -678,32 +678,28 @@ void TTarnLayerPanel_II::FreezeOtherLayersCAD(TTarnCustomViewer* AViewer, int AL
 void TTarnLayerPanel_II::FreezeLayerListCAD(TTarnCustomViewer* AViewer,
                                             const std::vector<int>& ALayers, std::string&)
 {
-    ITarnCADLayers* cad = CADLayersOf(AViewer);
-    if (!cad || AViewer->LayerCount() == 0)
-        return;
-    auto named = [&](const TOCGArrayEntry& e) { return Listed(ALayers, e.OCG); };
-    AViewer->BeginUpdate();
-    for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data)
-        if (named(fOCGArray[static_cast<size_t>(data)]))
-            FreezeRow(AViewer, data, true);
-    AViewer->EndUpdate();
-    cad->UpdateLayout();
-    SetCurrentRow(FirstNamedRow(*Grid, fOCGArray, named));
+    FreezeListedCAD(AViewer, ALayers, true);
 }
 
+// The listed layers are thawed, as the layer menu that calls this expects; the others keep
+// their state.
 void TTarnLayerPanel_II::ThawLayerListCAD(TTarnCustomViewer* AViewer,
                                           const std::vector<int>& ALayers, std::string&)
+{
+    FreezeListedCAD(AViewer, ALayers, false);
+}
+
+void TTarnLayerPanel_II::FreezeListedCAD(TTarnCustomViewer* AViewer,
+                                         const std::vector<int>& ALayers, bool AFreeze)
 {
     ITarnCADLayers* cad = CADLayersOf(AViewer);
     if (!cad || AViewer->LayerCount() == 0)
         return;
-    // The listed layers are thawed, as the layer menu that calls this expects; the others
-    // keep their state.
     auto named = [&](const TOCGArrayEntry& e) { return Listed(ALayers, e.OCG); };
     AViewer->BeginUpdate();
     for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data)
         if (named(fOCGArray[static_cast<size_t>(data)]))
-            FreezeRow(AViewer, data, false);
+            FreezeRow(AViewer, data, AFreeze);
     AViewer->EndUpdate();
     cad->UpdateLayout();
     SetCurrentRow(FirstNamedRow(*Grid, fOCGArray, named));

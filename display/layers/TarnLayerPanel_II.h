@@ -158,6 +158,8 @@ private:
     // Shows or hides a row: the viewer, the bulb and the character.
     void ShowRow(TTarnCustomViewer* viewer, int data, bool show, std::string& text, bool pdf);
     void FreezeRow(TTarnCustomViewer* viewer, int data, bool freeze);
+    // Freezes or thaws the listed CAD layers (by index); the others keep their state.
+    void FreezeListedCAD(TTarnCustomViewer* AViewer, const std::vector<int>& ALayers, bool AFreeze);
     // Rows for the layer menu: `visible(entry)` decides every row of the text.
     void ApplyVisibility(TTarnCustomViewer* AViewer, std::string& AVisibility, bool pdf,
                          const std::function<bool(const TOCGArrayEntry&)>& visible);
