@@ -644,22 +644,17 @@ void TTarnLayerPanel_II::ShowLayerListPDF(TTarnCustomViewer* AViewer,
 void TTarnLayerPanel_II::FreezeLayerCAD(TTarnCustomViewer* AViewer, int ALayer,
                                         std::string& AFrozen)
 {
-    ITarnCADLayers* cad = CADLayersOf(AViewer);
-    if (!cad || AViewer->LayerCount() == 0)
-        return;
-    auto named = [ALayer](const TOCGArrayEntry& e) { return e.OCG == ALayer; };
-    ExtendLayerText(AFrozen, AViewer->LayerCount());
-    for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data)
-        if (named(fOCGArray[static_cast<size_t>(data)])) {
-            FreezeRow(AViewer, data, true);
-            SetLayerChar(AFrozen, fOCGArray[static_cast<size_t>(data)].Layer, true);
-        }
-    cad->UpdateLayout();
-    SetCurrentRow(FirstNamedRow(*Grid, fOCGArray, named));
+    FreezeByLayerCAD(AViewer, ALayer, AFrozen, false);
 }
 
 void TTarnLayerPanel_II::FreezeOtherLayersCAD(TTarnCustomViewer* AViewer, int ALayer,
                                               std::string& AFrozen)
+{
+    FreezeByLayerCAD(AViewer, ALayer, AFrozen, true);
+}
+
+void TTarnLayerPanel_II::FreezeByLayerCAD(TTarnCustomViewer* AViewer, int ALayer,
+                                          std::string& AFrozen, bool AOthers)
 {
     ITarnCADLayers* cad = CADLayersOf(AViewer);
     if (!cad || AViewer->LayerCount() == 0)
@@ -667,7 +662,7 @@ void TTarnLayerPanel_II::FreezeOtherLayersCAD(TTarnCustomViewer* AViewer, int AL
     auto named = [ALayer](const TOCGArrayEntry& e) { return e.OCG == ALayer; };
     ExtendLayerText(AFrozen, AViewer->LayerCount());
     for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data)
-        if (!named(fOCGArray[static_cast<size_t>(data)])) {
+        if (named(fOCGArray[static_cast<size_t>(data)]) != AOthers) {
             FreezeRow(AViewer, data, true);
             SetLayerChar(AFrozen, fOCGArray[static_cast<size_t>(data)].Layer, true);
         }

@@ -158,6 +158,10 @@ private:
     // Shows or hides a row: the viewer, the bulb and the character.
     void ShowRow(TTarnCustomViewer* viewer, int data, bool show, std::string& text, bool pdf);
     void FreezeRow(TTarnCustomViewer* viewer, int data, bool freeze);
+    // Freezes CAD layer ALayer (or, with AOthers, every other layer) and marks it frozen in
+    // AFrozen; the rest keep their state.
+    void FreezeByLayerCAD(TTarnCustomViewer* AViewer, int ALayer, std::string& AFrozen,
+                          bool AOthers);
     // Freezes or thaws the listed CAD layers (by index); the others keep their state.
     void FreezeListedCAD(TTarnCustomViewer* AViewer, const std::vector<int>& ALayers, bool AFreeze);
     // Rows for the layer menu: `visible(entry)` decides every row of the text.
