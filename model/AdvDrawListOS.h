@@ -255,6 +255,9 @@ private:
                   const std::string& AppendCell);
     void ShowMissingDrawing(const std::string& AppendCell);
     void HighlightPolyline(std::span<const TPoint> points);
+    // Runs `draw` on the drawing canvas with the highlight pen (selection colour, 3 wide,
+    // inverting), restoring the canvas's pen and brush afterwards.
+    void DrawHighlight(const std::function<void(TCanvas&)>& draw);
     // The look of a cell in the vector preview.
     TCellDrawStyle PreviewStyle() const;
     // The sub-totals of the current cell's kind, each written by WriteSubTotal.

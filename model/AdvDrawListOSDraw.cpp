@@ -119,7 +119,7 @@ void TTarnAdvDrawListOS::ClearCanvas()
 
 // --- Highlights ---------------------------------------------------------------------------
 
-void TTarnAdvDrawListOS::HighlightPolyline(std::span<const TPoint> points)
+void TTarnAdvDrawListOS::DrawHighlight(const std::function<void(TCanvas&)>& draw)
 {
     TCanvas* canvas = DrawCanvas();
     if (!canvas)
@@ -130,9 +130,14 @@ void TTarnAdvDrawListOS::HighlightPolyline(std::span<const TPoint> points)
     canvas->Pen.Width = 3;
     canvas->Pen.Style = psSolid;
     canvas->Pen.Mode = pmNotXor;
-    canvas->Polyline(points);
+    draw(*canvas);
     canvas->Pen = pen;
     canvas->Brush = brush;
+}
+
+void TTarnAdvDrawListOS::HighlightPolyline(std::span<const TPoint> points)
+{
+    DrawHighlight([points](TCanvas& canvas) { canvas.Polyline(points); });
 }
 
 void TTarnAdvDrawListOS::DrawSelectedLine(TPoint P0, TPoint P1)
@@ -168,18 +173,7 @@ void TTarnAdvDrawListOS::DrawSelectedArc(TPoint P0, TPoint P1, TPoint P2)
 
 void TTarnAdvDrawListOS::DrawSelectedCurve(std::span<const TPoint> Points)
 {
-    TCanvas* canvas = DrawCanvas();
-    if (!canvas)
-        return;
-    const TPen pen = canvas->Pen;
-    const TBrush brush = canvas->Brush;
-    canvas->Pen.Color = SelectionColor;
-    canvas->Pen.Width = 3;
-    canvas->Pen.Style = psSolid;
-    canvas->Pen.Mode = pmNotXor;
-    canvas->PolyBezier(Points);
-    canvas->Pen = pen;
-    canvas->Brush = brush;
+    DrawHighlight([Points](TCanvas& canvas) { canvas.PolyBezier(Points); });
 }
 
 void TTarnAdvDrawListOS::DrawSelectedPoint(TPoint) {}
