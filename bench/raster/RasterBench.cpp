@@ -8,6 +8,7 @@
 #include "display/raster/TarnVectorViewer_Base.h"
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterFile.h"
+#include "tests/display/raster/TestVectorViewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,43 +25,6 @@ namespace {
 
 constexpr int kPageWidth = 14400;
 constexpr int kPageHeight = 19200;
-
-// The viewer made concrete: the takeoff level's entity, layer and sub-window operations do
-// nothing here.
-class BenchViewer : public TTarnVectorViewer_Base {
-public:
-    using TTarnVectorViewer_Base::TTarnVectorViewer_Base;
-    std::string EntityType() override { return {}; }
-    int EntityCount() override { return 0; }
-    TFPoint GetDrawingCoords(int, int, std::string& units) override
-    {
-        units.clear();
-        return {};
-    }
-    void IterateEntityPoints() override {}
-    void ResetSelectedEntity(bool) override {}
-    void UpdateLayersVisible(std::string&) override {}
-    int LayerCount() override { return 0; }
-    std::string getLayerName(int) override { return {}; }
-    bool getLayerVisible(int) override { return true; }
-    void setLayerVisible(int, bool) override {}
-    TColor getLayerColor(int) override { return clWhite; }
-    void CloseWindows() override {}
-    void HideWindows() override {}
-    void RestoreWindows() override {}
-    void UpdatePanWindow() override {}
-    bool MagWindowVisible() override { return false; }
-    void SetMagWindowVisible(bool) override {}
-    void SetMagWindowZoom(double) override {}
-    double MagWindowZoom() override { return 0; }
-    bool PanWindowVisible() override { return false; }
-    void SetPanWindowVisible(bool) override {}
-    int PanWindowHeight() override { return -1; }
-    void SetPanWindowHeight(int) override {}
-    int PanWindowWidth() override { return -1; }
-    void SetPanWindowWidth(int) override {}
-    TPoint FindTracePoint(double, double, TColor) override { return {-1, -1}; }
-};
 
 // A floor plan's kinds of ink: a thick border and title block, a structural grid, walls,
 // thin dimension lines with text, door swings and hatched areas.
@@ -160,7 +124,7 @@ const std::string& PlanPath()
 // A viewer of 1600 x 1000 pixels showing the plan, opened and fitted.
 struct ShownPlan {
     std::unique_ptr<TTarnLEADImage> image = std::make_unique<TTarnLEADImage>();
-    std::unique_ptr<BenchViewer> viewer = std::make_unique<BenchViewer>();
+    std::unique_ptr<test::TestVectorViewer> viewer = std::make_unique<test::TestVectorViewer>();
 
     ShownPlan()
     {
