@@ -522,6 +522,10 @@ private:
     std::vector<TPoint> ArcTail(const TTarnPointList& points, int iLine);
     // The area walk and the line walk of WalkPointList.
     void WalkArea(TTarnPointList& points, const TCellDrawStyle& style, TCanvas& canvas);
+    // The circles, rectangles and Bézier pieces of a filled walk (an area, the edited object);
+    // false for any other action.
+    bool DrawFilledPiece(TDrawAction a, const TTarnRealPoint& p, TPoint c,
+                         const TCellDrawStyle& style, TCanvas& canvas, bool negative);
     void WalkLines(TTarnPointList& points, const TCellDrawStyle& style, TCanvas& canvas,
                    bool showPoints);
     void DrawCollectedAnnotations(const std::string& lines, TColor color, TCanvas& canvas);

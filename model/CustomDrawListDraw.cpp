@@ -227,26 +227,10 @@ void TTarnCustomDrawList::WalkArea(TTarnPointList& points, const TCellDrawStyle&
             points.SetPointCount(1);
             negative = a == daNegCircle1 || a == daNegRect1;
             break;
-        case daCircle3: {
-            int cx = 0, cy = 0, r = 0;
-            DrawCircle3({fLastX, fLastY}, {fArcX, fArcY}, c, style.Color, style.LineStyle,
-                        style.Width, canvas, cx, cy, r, true, negative, style.FillStyle);
-            points.SetPointCount(3);
-            break;
-        }
-        case daRect3:
-            DrawRect3(p.X, p.Y, true, negative);
-            points.SetPointCount(3);
-            break;
-        case daBez1:
-        case daBez2:
-        case daBez3:
-            fBezierArray[static_cast<size_t>(a - daBez1)] = c;
-            break;
-        case daBez4:
-            DrawBezierTo(p, negative);
-            break;
         default:
+            if (DrawFilledPiece(a, p, c, style, canvas, negative) &&
+                (a == daCircle3 || a == daRect3))
+                points.SetPointCount(3);
             break;
         }
     }
@@ -254,6 +238,33 @@ void TTarnCustomDrawList::WalkArea(TTarnPointList& points, const TCellDrawStyle&
     if (!polygon.empty())
         PaintPolyline(polygon, style.Color, style.LineStyle, style.Width,
                       static_cast<int>(polygon.size()), canvas, negative);
+}
+
+bool TTarnCustomDrawList::DrawFilledPiece(TDrawAction a, const TTarnRealPoint& p, TPoint c,
+                                          const TCellDrawStyle& style, TCanvas& canvas,
+                                          bool negative)
+{
+    switch (a) {
+    case daCircle3: {
+        int cx = 0, cy = 0, r = 0;
+        DrawCircle3({fLastX, fLastY}, {fArcX, fArcY}, c, style.Color, style.LineStyle, style.Width,
+                    canvas, cx, cy, r, true, negative, style.FillStyle);
+        return true;
+    }
+    case daRect3:
+        DrawRect3(p.X, p.Y, true, negative);
+        return true;
+    case daBez1:
+    case daBez2:
+    case daBez3:
+        fBezierArray[static_cast<size_t>(a - daBez1)] = c;
+        return true;
+    case daBez4:
+        DrawBezierTo(p, negative);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TTarnCustomDrawList::WalkLines(TTarnPointList& points, const TCellDrawStyle& style,
@@ -637,24 +648,8 @@ void TTarnCustomDrawList::DrawEditObject()
             fLastX = c.X;
             fLastY = c.Y;
             break;
-        case daCircle3: {
-            int cx = 0, cy = 0, r = 0;
-            DrawCircle3({fLastX, fLastY}, {fArcX, fArcY}, c, style.Color, style.LineStyle,
-                        style.Width, canvas, cx, cy, r, true, false, style.FillStyle);
-            break;
-        }
-        case daRect3:
-            DrawRect3(p.X, p.Y, true, false);
-            break;
-        case daBez1:
-        case daBez2:
-        case daBez3:
-            fBezierArray[static_cast<size_t>(a - daBez1)] = c;
-            break;
-        case daBez4:
-            DrawBezierTo(p, false);
-            break;
         default:
+            DrawFilledPiece(a, p, c, style, canvas, false);
             break;
         }
     }
