@@ -4,23 +4,14 @@
 
 #include "model/AdvDrawListOS.h"
 
+#include "model/ControlPixels.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace tarn {
 
 namespace {
-
-constexpr double kOSTwoPi = 6.283185307179586;
-// Limits a rounded screen or preview size to the integer range; NaN gives 0.
-constexpr double kOSPixelLimit = 1e9;
-
-int OSRoundPixels(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::nearbyint(std::clamp(v, -kOSPixelLimit, kOSPixelLimit)));
-}
 
 // Clears an event when the operation that borrowed it ends, also by an exception.
 class TBorrowedEvent {
@@ -46,7 +37,7 @@ TPoint TTarnAdvDrawListOS::DrawingToControl(double x, double y)
 
 int TTarnAdvDrawListOS::DrawingToControlX(double x)
 {
-    int scaled = OSRoundPixels(x);
+    int scaled = ControlRound(x);
     if (OnGetScaledX)
         OnGetScaledX(x, scaled, this);
     return scaled;
@@ -54,7 +45,7 @@ int TTarnAdvDrawListOS::DrawingToControlX(double x)
 
 int TTarnAdvDrawListOS::DrawingToControlY(double y)
 {
-    int scaled = OSRoundPixels(y);
+    int scaled = ControlRound(y);
     if (OnGetScaledY)
         OnGetScaledY(y, scaled, this);
     return scaled;
@@ -64,7 +55,7 @@ TTarnCustomDrawList::TCellDrawStyle TTarnAdvDrawListOS::CellDrawStyle() const
 {
     TCellDrawStyle style = TTarnAdvCustomDrawListVB::CellDrawStyle();
     if (fZoom > 0)
-        style.Width = std::max(style.Width, OSRoundPixels(style.Width * fZoom / 100));
+        style.Width = std::max(style.Width, ControlRound(style.Width * fZoom / 100));
     return style;
 }
 
@@ -160,11 +151,9 @@ void TTarnAdvDrawListOS::DrawSelectedArc(TPoint P0, TPoint P1, TPoint P2)
     } else {
         arc.reserve(static_cast<size_t>(count));
         for (int k = 1; k <= count - 2; ++k) {
-            double angle = std::fmod(start + k * step, kOSTwoPi);
-            if (angle < 0)
-                angle += kOSTwoPi;
-            arc.push_back({OSRoundPixels(c.CP.X + c.Rad * std::cos(angle)),
-                           OSRoundPixels(c.CP.Y + c.Rad * std::sin(angle))});
+            const double angle = AngleInTurn(start + k * step);
+            arc.push_back({ControlRound(c.CP.X + c.Rad * std::cos(angle)),
+                           ControlRound(c.CP.Y + c.Rad * std::sin(angle))});
         }
     }
     arc.push_back(P2);
@@ -187,10 +176,10 @@ TTarnCustomDrawList::TCellDrawStyle TTarnAdvDrawListOS::PreviewStyle() const
     const double ppi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
     const double lineWidth = style.Width;
     const double half = lineWidth / 2 + 0.5;
-    style.Width = std::max(1, OSRoundPixels(lineWidth * PrintUnitLength / ppi));
+    style.Width = std::max(1, ControlRound(lineWidth * PrintUnitLength / ppi));
     style.MarkerSize =
-        std::max(1, OSRoundPixels(half * (PrintUnitLength / 8) * (PrintUnitLength / ppi)));
-    style.MarkerFontRaise = OSRoundPixels(half * 2);
+        std::max(1, ControlRound(half * (PrintUnitLength / 8) * (PrintUnitLength / ppi)));
+    style.MarkerFontRaise = ControlRound(half * 2);
     return style;
 }
 

@@ -6,6 +6,7 @@
 #include "model/CustomDrawList.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "model/ControlPixels.h"
 #include "model/DrawPrimitives.h"
 #include "model/G2D.h"
 #include "model/LineList.h"
@@ -18,32 +19,8 @@ namespace tarn {
 
 namespace {
 
-constexpr double kDrawTwoPi = 6.283185307179586;
 // Half the cross-hair and of the point box, in control pixels.
 constexpr int kCursorReach = 15;
-// Control coordinates are held within this distance of the origin: a point far off the
-// control (a degenerate scale, a stray coordinate) must not overflow an integer.
-constexpr double kControlLimit = 1e9;
-
-int ControlTrunc(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::trunc(std::clamp(v, -kControlLimit, kControlLimit)));
-}
-
-int ControlRound(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::nearbyint(std::clamp(v, -kControlLimit, kControlLimit)));
-}
-
-double AngleInTurn(double a)
-{
-    a = std::fmod(a, kDrawTwoPi);
-    return a < 0 ? a + kDrawTwoPi : a;
-}
 
 std::vector<TDevicePoint> GPPoints(std::span<const TPoint> points, size_t count)
 {
