@@ -1,17 +1,8 @@
 #include "display/TarnRubberband.h"
 
+#include <QScopedValueRollback>
+
 namespace tarn {
-
-namespace {
-
-// Clears a flag when the scope ends, also when an exception passes.
-struct TRubberbandPass {
-    bool& flag;
-    explicit TRubberbandPass(bool& f) : flag(f) { flag = true; }
-    ~TRubberbandPass() { flag = false; }
-};
-
-} // namespace
 
 TPoint TTarnRubberband::OffsetScalePoint(double X, double Y)
 {
@@ -38,7 +29,7 @@ void TTarnRubberband::Rubberband(const TTarnRealPoint& pT1, const TTarnRealPoint
 {
     if (fRubberBanding)
         return;
-    TRubberbandPass pass(fRubberBanding);
+    const QScopedValueRollback<bool> pass(fRubberBanding, true);
     if (bShow && fRubberBandOn && pT1 == fRubberBand1 && pT2 == fRubberBand2 && pT3 == fRubberBand3)
         return;
     if (fRubberBandOn) {

@@ -3,18 +3,12 @@
 #include "platform/canvas/PainterCanvas.h"
 
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace tarn {
 
 namespace {
-
-// Holds MouseBusy for the duration of a handler, also when an exception passes.
-struct TMouseBusyScope {
-    bool& flag;
-    explicit TMouseBusyScope(bool& f) : flag(f) { flag = true; }
-    ~TMouseBusyScope() { flag = false; }
-};
 
 bool ShiftOrCtrl(TShiftState Shift)
 {
@@ -171,7 +165,7 @@ void TTarnViewerMouseIF::ViewerMouseDown(TMouseButton Button, TShiftState Shift,
     }
     if (fMouseBusy)
         return;
-    TMouseBusyScope busy(fMouseBusy);
+    const QScopedValueRollback<bool> busy(fMouseBusy, true);
     if (FMouseAction == osm_Draw && Button == mbLeft) {
         fButton = 1;
         if (OnMouseDown)
@@ -208,7 +202,7 @@ void TTarnViewerMouseIF::ViewerMouseMove(TShiftState Shift, int X, int Y)
     }
     if (fMouseBusy)
         return;
-    TMouseBusyScope busy(fMouseBusy);
+    const QScopedValueRollback<bool> busy(fMouseBusy, true);
     bool moved = true;
     // A CAD viewer maps every move itself; the raster and PDF kinds count the distance.
     if (!(fViewer && fViewer->inherits("tarn::TTarnDXFViewer_Base"))) {

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <cstring>
 
@@ -46,13 +47,6 @@ int ScrollBarExtent(const QWidget* w)
 {
     return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
 }
-
-// Clears a flag when the scope ends, whatever happens inside.
-struct FlagScope {
-    bool& flag;
-    explicit FlagScope(bool& f) : flag(f) { flag = true; }
-    ~FlagScope() { flag = false; }
-};
 
 } // namespace
 
@@ -617,7 +611,7 @@ void TTarnLEADViewer::SaveToBMP(const std::string& /*FileName*/)
 
 void TTarnLEADViewer::UpdateScrollBars()
 {
-    FlagScope ignoring(fIgnoreScrollBar);
+    const QScopedValueRollback<bool> ignoring(fIgnoreScrollBar, true);
     FHTrackPos = -1;
     FVTrackPos = -1;
     fScrollBarH->SetParams(fGeom.HorizontalBar(fPaintBox->width()));
@@ -779,7 +773,7 @@ void TTarnLEADViewer::PaintBoxMouseUp(TMouseButton Button, TShiftState Shift, in
     } else {
         UpdateCursor(Shift);
     }
-    FlagScope mousing(fMousing);
+    const QScopedValueRollback<bool> mousing(fMousing, true);
     const TCursor cursor = fPaintBox->CursorId();
     if (cursor == crTarnZoomIn) {
         if (Button == mbLeft)

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -57,11 +58,7 @@ void TTarnPaintBox::paintEvent(QPaintEvent* event)
     EnsureBuffers();
     if (fNeedsRender) {
         fNeedsRender = false;
-        fRendering = true;
-        struct EndOfRender {
-            bool& flag;
-            ~EndOfRender() { flag = false; }
-        } end{fRendering};
+        const QScopedValueRollback<bool> rendering(fRendering, true);
         if (OnRender)
             OnRender();
     }

@@ -4,21 +4,11 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
 
 namespace tarn {
-
-namespace {
-
-// Sets a flag for the duration of a scope, also when an exception passes.
-struct ScopedFlag {
-    bool& flag;
-    explicit ScopedFlag(bool& f) : flag(f) { flag = true; }
-    ~ScopedFlag() { flag = false; }
-};
-
-} // namespace
 
 TTarnVectorViewer_Base::TTarnVectorViewer_Base(QWidget* parent) : TTarnLEADViewer(parent)
 {
@@ -91,7 +81,7 @@ void TTarnVectorViewer_Base::ZoomFinish(const TTarnRealPoint& ANewCenter, double
 
 void TTarnVectorViewer_Base::ZoomCenterScreen(int CtrX, int CtrY, double Zoom)
 {
-    ScopedFlag zooming(FZooming);
+    const QScopedValueRollback<bool> zooming(FZooming, true);
     const double z = std::min(Zoom, MaxZoomOfSource());
     const TTarnRealPoint C = PointScreenToDrawing({CtrX, CtrY});
     if (z / 100 != fGeom.Zoom)
@@ -100,7 +90,7 @@ void TTarnVectorViewer_Base::ZoomCenterScreen(int CtrX, int CtrY, double Zoom)
 
 void TTarnVectorViewer_Base::ZoomCenter(double CtrX, double CtrY, double Zoom)
 {
-    ScopedFlag zooming(FZooming);
+    const QScopedValueRollback<bool> zooming(FZooming, true);
     const double z = std::min(Zoom, MaxZoomOfSource());
     if (z / 100 != fGeom.Zoom)
         ZoomFinish({CtrX, CtrY}, z, false, false, false);
@@ -108,7 +98,7 @@ void TTarnVectorViewer_Base::ZoomCenter(double CtrX, double CtrY, double Zoom)
 
 void TTarnVectorViewer_Base::ZoomAtScreen(int OrgX, int OrgY, double newZoom)
 {
-    ScopedFlag zooming(FZooming);
+    const QScopedValueRollback<bool> zooming(FZooming, true);
     const TTarnRealPoint C = PointScreenToDrawing(TRasterViewGeometry::CentreOf(fGeom.DestRect));
     const double z = std::min(newZoom, MaxZoomOfSource());
     if (z / 100 != fGeom.Zoom) {
@@ -120,7 +110,7 @@ void TTarnVectorViewer_Base::ZoomAtScreen(int OrgX, int OrgY, double newZoom)
 
 void TTarnVectorViewer_Base::ZoomAt(double OrgX, double OrgY, double newZoom, bool ANoCursor)
 {
-    ScopedFlag zooming(FZooming);
+    const QScopedValueRollback<bool> zooming(FZooming, true);
     const double z = std::min(newZoom, MaxZoomOfSource());
     if (z == -1 || z == 0) {
         RestoreToFullSize();
@@ -209,7 +199,7 @@ void TTarnVectorViewer_Base::DragPan(int X, int Y, int PanX, int PanY)
 {
     if (fPanInProgress)
         return;
-    ScopedFlag panning(fPanInProgress);
+    const QScopedValueRollback<bool> panning(fPanInProgress, true);
     const TPoint d =
         fGeom.DragPanDelta(X - PanX, Y - PanY, fPaintBox->width(), fPaintBox->height());
     if (d.X != 0 || d.Y != 0)

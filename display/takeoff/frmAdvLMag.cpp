@@ -7,6 +7,7 @@
 #include "ui/base/FormPosSaver.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace tarn {
@@ -96,7 +97,7 @@ void TfrmAdvLMag::PosSaverRestoring(TObject* sender)
 {
     TfrmAdvLMagPan_Base::PosSaverRestoring(sender);
     {
-        TMagPanFlagScope changing(fZoomChange);
+        const QScopedValueRollback<bool> changing(fZoomChange, true);
         TrackBar1->SetPosition(std::max(PosSaver->restoreInteger("Magnifier", 100), 10));
     }
     Relayout();

@@ -6,6 +6,7 @@
 #include "ui/base/FormPosSaver.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -52,7 +53,7 @@ void TfrmAdvLMagPan_Base::SetZoom(int Value)
 {
     if (fZoomChange)
         return;
-    TMagPanFlagScope changing(fZoomChange);
+    const QScopedValueRollback<bool> changing(fZoomChange, true);
     TrackBar1->SetPosition(Value);
 }
 
@@ -60,7 +61,7 @@ void TfrmAdvLMagPan_Base::TrackBar1Change()
 {
     if (fZoomChange)
         return;
-    TMagPanFlagScope changing(fZoomChange);
+    const QScopedValueRollback<bool> changing(fZoomChange, true);
     if (OnZoom && isVisible())
         OnZoom(TrackBar1->Position(), this);
 }

@@ -63,11 +63,4 @@ protected:
     bool fZoomChange = false;
 };
 
-// Sets a flag for a scope, also when an exception passes.
-struct TMagPanFlagScope {
-    bool& flag;
-    explicit TMagPanFlagScope(bool& f) : flag(f) { flag = true; }
-    ~TMagPanFlagScope() { flag = false; }
-};
-
 } // namespace tarn

@@ -6,6 +6,7 @@
 #include "ui/base/FormPosSaver.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -47,7 +48,7 @@ void TfrmAdvLPan::SetDrawingRect(const TRect& Value)
 void TfrmAdvLPan::Reshape()
 {
     {
-        TMagPanFlagScope resizing(fResizing);
+        const QScopedValueRollback<bool> resizing(fResizing, true);
         DropOverviewRect();
         const TSize grow = PanReshapeGrowth(PaintBox1->width(), PaintBox1->height(),
                                             fDrawingRect.Width(), fDrawingRect.Height());
@@ -107,7 +108,7 @@ void TfrmAdvLPan::setPanRectZoom(const TRect& NewPanRect, int NewZoom)
 {
     if (fZoomChange || fDrawingRect.Height() == 0)
         return;
-    TMagPanFlagScope changing(fZoomChange);
+    const QScopedValueRollback<bool> changing(fZoomChange, true);
     if (HasOverviewRect())
         DrawOverviewRect();
     fPanRect = NewPanRect;
@@ -123,7 +124,7 @@ void TfrmAdvLPan::setPanRectZoom(const TRect& NewPanRect, int NewZoom)
 
 void TfrmAdvLPan::MoveOverviewRect(int X, int Y)
 {
-    TMagPanFlagScope panning(fPanning);
+    const QScopedValueRollback<bool> panning(fPanning, true);
     DrawOverviewRect();
     const TRect r =
         CentredOverviewRect(OverviewRect(), X, Y, PaintBox1->width(), PaintBox1->height());
