@@ -5,6 +5,7 @@
 #include "display/AdvTrackBar.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -14,10 +15,11 @@ TfrmAdvCMag::TfrmAdvCMag(QWidget* parent) : TfrmAdvCMagPan_Base(parent)
 {
     setMinimumSize(130, 120);
     resize(265, 164);
-    fZoomChange = true;
-    TrackBar1->SetRange(1, 100);
-    TrackBar1->SetPosition(1);
-    fZoomChange = false;
+    {
+        const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
+        TrackBar1->SetRange(1, 100);
+        TrackBar1->SetPosition(1);
+    }
     PaintBox1->SetShowScrollBars(false);
     PaintBox1->Navigator()->RectZooming = false;
     PaintBox1->SetAllowWheelZoom(true);
@@ -58,11 +60,10 @@ void TfrmAdvCMag::TrackBar1Change()
     // Before the deferred start there is no largest zoom to scale by.
     if (fZoomChange || !(MaxZoom() > 0))
         return;
-    fZoomChange = true;
+    const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
     PaintBox1->AlterScale(
         TrackBar1->Position() * MaxZoom() / 100, true,
         {PaintBox1->Navigator()->width() / 2, PaintBox1->Navigator()->height() / 2});
-    fZoomChange = false;
 }
 
 void TfrmAdvCMag::PanelScaleChanged()
@@ -70,10 +71,9 @@ void TfrmAdvCMag::PanelScaleChanged()
     // A largest zoom of 0 (a panel without a drawing) would divide by zero.
     if (fZoomChange || !(MaxZoom() > 0))
         return;
-    fZoomChange = true;
+    const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
     const double p = PaintBox1->Scale() * 100 / MaxZoom();
     TrackBar1->SetPosition(p >= 100 ? 100 : p <= 0 ? 0 : static_cast<int>(Round(p)));
-    fZoomChange = false;
 }
 
 void TfrmAdvCMag::PanTo(double X, double Y)
@@ -123,9 +123,10 @@ TRect TfrmAdvCMag::DrawArea() const
 void TfrmAdvCMag::PosSaverRestoring(TObject* sender)
 {
     // The restored position is kept; the view takes it at the deferred start.
-    fZoomChange = true;
-    TfrmAdvCMagPan_Base::PosSaverRestoring(sender);
-    fZoomChange = false;
+    {
+        const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
+        TfrmAdvCMagPan_Base::PosSaverRestoring(sender);
+    }
     fTrackBarPos = TrackBar1->Position();
 }
 

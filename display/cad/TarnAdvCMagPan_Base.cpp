@@ -8,6 +8,7 @@
 #include "ui/base/FormPosSaver.h"
 
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace tarn {
@@ -26,10 +27,9 @@ TfrmAdvCMagPan_Base::TfrmAdvCMagPan_Base(QWidget* parent) : TfrmAdvMagPan_Base(p
     timResize().Stop();
     timResize().SetInterval(200);
     timResize().Start();
-    fZoomChange = true;
+    const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
     TrackBar1->SetRange(1, 100);
     SetTrackBarPosition(10);
-    fZoomChange = false;
 }
 
 TfrmAdvCMagPan_Base::~TfrmAdvCMagPan_Base()
@@ -74,9 +74,8 @@ void TfrmAdvCMagPan_Base::SetZoom(double Value)
     // position stands for a zoom: the track bar stays.
     if (FScaleFactor == 0 || !std::isfinite(Value))
         return;
-    fZoomChange = true;
+    const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
     SetTrackBarPosition(static_cast<double>(Round((Value - FMinScale) / FScaleFactor)));
-    fZoomChange = false;
 }
 
 QPaintDevice* TfrmAdvCMagPan_Base::HDC() const
@@ -133,13 +132,12 @@ bool TfrmAdvCMagPan_Base::event(QEvent* event)
 
 void TfrmAdvCMagPan_Base::DeferredStart()
 {
-    fZoomChange = true;
+    const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
     if (PaintBox1->Navigator()->Graphic())
         FitView();
     FMaxZoom = PaintBox1->Navigator()->InitScale() * 50;
     PaintBox1->show();
     AlignControls(this);
-    fZoomChange = false;
 }
 
 void TfrmAdvCMagPan_Base::FormResize()

@@ -4,6 +4,7 @@
 #include "display/AdvTrackBar.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,7 +52,7 @@ void TfrmAdvCPan::ResizeFinished()
 {
     if (fDrawingWidth * fDrawingHeight == 0 || fResizing)
         return;
-    fResizing = true;
+    const QScopedValueRollback<bool> resizing(fResizing, true);
     // The panel takes the drawing's proportions at its current height.
     const int chrome = width() - PaintBox1->width();
     resize(static_cast<int>(Round(PaintBox1->height() * fDrawingWidth / fDrawingHeight)) + chrome,
@@ -59,7 +60,6 @@ void TfrmAdvCPan::ResizeFinished()
     FitView();
     if (OnResize)
         OnResize(this);
-    fResizing = false;
 }
 
 void TfrmAdvCPan::FitView()
@@ -137,7 +137,7 @@ void TfrmAdvCPan::PanAt(int X, int Y, bool Continuous)
     const int h = fPanRectBottom - fPanRectTop;
     if (X - w / 2 == fPanRectLeft && Y - h / 2 == fPanRectTop)
         return;
-    fPanning = true;
+    const QScopedValueRollback<bool> panning(fPanning, true);
     if (Continuous) {
         TTarnRealPoint p = PaintBox1->PointScreenToDrawing({X, Y});
         OnPan({p.X, p.Y, 0}, this);
@@ -149,7 +149,6 @@ void TfrmAdvCPan::PanAt(int X, int Y, bool Continuous)
         fPanRectBottom = Y + h - h / 2;
         DrawPanRect();
     }
-    fPanning = false;
 }
 
 void TfrmAdvCPan::PanelMouseDown(TMouseButton Button, int X, int Y)
@@ -196,10 +195,9 @@ void TfrmAdvCPan::TrackBar1Change()
 {
     if (fZoomChange)
         return;
-    fZoomChange = true;
+    const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
     if (OnZoom && isVisible())
         OnZoom(this);
-    fZoomChange = false;
 }
 
 void TfrmAdvCPan::Label1Click()
