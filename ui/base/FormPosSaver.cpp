@@ -10,11 +10,6 @@ namespace tarn {
 
 namespace {
 
-int ScaledRound(double r, int value)
-{
-    return static_cast<int>(Round(r * value));
-}
-
 TWindowState WindowStateOf(const QWidget* w)
 {
     if (w == nullptr)

@@ -82,10 +82,15 @@ void CentreWindow(QWidget& window, const QWidget* over)
     }
 }
 
+int ScaledRound(double r, int value)
+{
+    return static_cast<int>(Round(r * value));
+}
+
 void ScaleForDpi(QWidget& window, int newDpi, const QRect& suggested)
 {
     const double r = static_cast<double>(newDpi) / ScreenMetrics().PixelsPerInch;
-    auto scaled = [r](int v) { return static_cast<int>(Round(r * v)); };
+    auto scaled = [r](int v) { return ScaledRound(r, v); };
     if (window.maximumHeight() < QWIDGETSIZE_MAX)
         window.setMaximumHeight(scaled(window.maximumHeight()));
     if (window.maximumWidth() < QWIDGETSIZE_MAX)

@@ -43,6 +43,8 @@ void SetApplicationMainForm(QWidget* form);
 // Moves `window` so that it stands centred over the frame of `over`, or on the screen when
 // `over` is none.
 void CentreWindow(QWidget& window, const QWidget* over);
+// value × r rounded half to even: a size or position at another resolution.
+int ScaledRound(double r, int value);
 // A new screen resolution: the size constraints of `window` scaled by newDpi ÷ the screen's
 // pixels per inch (a maximum only when one is set), the window moved to `suggested`.
 void ScaleForDpi(QWidget& window, int newDpi, const QRect& suggested);
