@@ -3,6 +3,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
 #include "platform/core/Exception.h"
+#include "platform/core/Unicode.h"
 #include "platform/settings/Utf16Text.h"
 #include "ui/base/UiExceptions.h"
 
@@ -55,10 +56,10 @@ std::vector<std::string> SplitStyleLines(std::string text)
         text = Utf16LEToUtf8(reinterpret_cast<const uint8_t*>(text.data()) + 2, text.size() - 2);
     } else if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE &&
                static_cast<unsigned char>(text[1]) == 0xFF) {
-        std::string swapped(text.begin() + 2, text.end());
-        for (size_t i = 0; i + 1 < swapped.size(); i += 2)
-            std::swap(swapped[i], swapped[i + 1]);
-        text = Utf16LEToUtf8(reinterpret_cast<const uint8_t*>(swapped.data()), swapped.size());
+        const auto* data = reinterpret_cast<const uint8_t*>(text.data()) + 2;
+        text = Utf16ToUtf8((text.size() - 2) / 2, [data](size_t k) {
+            return (static_cast<uint32_t>(data[2 * k]) << 8) | data[2 * k + 1];
+        });
     } else if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
         text.erase(0, 3);
     }

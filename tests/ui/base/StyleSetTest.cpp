@@ -109,6 +109,27 @@ TEST_F(StyleSetTest, NumberingAfterTheLargestIndexWrapsRound)
     EXPECT_EQ("  B=255,12,0,2,3,-2147483648,4,EX", set.SetList().Lines[4]);
 }
 
+TEST_F(StyleSetTest, FilesInUtf16OfEitherByteOrderOrWithAUtf8MarkReadAlike)
+{
+    const std::string text = "[Default]=0\r\n  Wand=0,0,0,1,2,1\r\n";
+    auto utf16 = [&](bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t u : u"[Default]=0\r\n  Wand=0,0,0,1,2,1\r\n") {
+            if (u == 0)
+                break;
+            const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+            out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        return out;
+    };
+    for (const std::string& bytes : {utf16(false), utf16(true), "\xEF\xBB\xBF" + text}) {
+        WriteAll(file, bytes);
+        set.LoadStyleSets();
+        EXPECT_EQ((std::vector<std::string>{"[Default]=0", "  Wand=0,0,0,1,2,1"}),
+                  set.SetList().Lines);
+    }
+}
+
 TEST_F(StyleSetTest, ShortListsAreNotRenumbered)
 {
     WriteAll(file, "[Default]=0\n  Zero=1,2,3,4,5,0\n");
