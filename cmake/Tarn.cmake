@@ -27,7 +27,9 @@ function(tarn_test name)
   else()
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()
-  target_compile_definitions(${name} PRIVATE TARN_FIXTURES_DIR="${TARN_FIXTURES_DIR}")
+  target_compile_definitions(${name} PRIVATE TARN_FIXTURES_DIR="${TARN_FIXTURES_DIR}"
+    TARN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/${name}")
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
