@@ -59,6 +59,16 @@ namespace {
 // "Order" arrays nest only a few levels; deeper nesting is a cycle in a damaged file.
 constexpr int MaxOrderDepth = 32;
 
+// A group name or order label as the layer panel shows it. Some exporters end names with a
+// NUL byte (a C string written whole); the name ends at the first one.
+std::string LayerLabel(const TPdfObject& text)
+{
+    std::string label = text.TextValue();
+    if (const size_t nul = label.find('\0'); nul != std::string::npos)
+        label.resize(nul);
+    return label;
+}
+
 std::shared_ptr<QPDF> OpenPdf(const std::shared_ptr<const std::string>& data,
                               const std::string& description, const std::string& password)
 {
@@ -356,9 +366,8 @@ std::string TPdfLibrary::GetOptionalContentGroupName(int groupID) const
 {
     if (GetOptionalContentGroupID(groupID) == 0)
         return {};
-    return MakePdfObject(impl_->Selected->Pdf, impl_->Selected->Groups[groupID - 1])
-        .Key("Name")
-        .TextValue();
+    return LayerLabel(
+        MakePdfObject(impl_->Selected->Pdf, impl_->Selected->Groups[groupID - 1]).Key("Name"));
 }
 
 int TPdfLibrary::GetOptionalContentGroupVisible(int groupID) const
@@ -442,10 +451,10 @@ TPdfOCGConfigOrderItems TPdfLibrary::BuildOCGConfigOrderItems(const TPdfObject& 
         if (item.IsDictionary() && item.Key("Type").IsNameEqual("OCG")) {
             entry.ItemType = 1;
             entry.ItemOCG = item;
-            entry.ItemLabel = item.Key("Name").TextValue();
+            entry.ItemLabel = LayerLabel(item.Key("Name"));
         } else if (item.IsString()) {
             entry.ItemType = 2;
-            entry.ItemLabel = item.TextValue();
+            entry.ItemLabel = LayerLabel(item);
         }
         items.push_back(std::move(entry));
     }
@@ -518,31 +527,34 @@ QByteArray RenderBytesFor(TPdfDocumentEntry& doc)
     return bytes;
 }
 
-// The renderer leaves unpainted pixels transparent; the page is white paper. Blending row by
-// row is many times faster than a painter on pages of tens of millions of pixels.
-QImage OnWhitePaper(const QImage& rendered)
+// One ARGB32 pixel (not premultiplied) over white, rounded to nearest: the channel's
+// (c * a + 255 * (255 - a) + 127) / 255, with the division done by shifts. Opaque pixels
+// come out unchanged and transparent ones white; no branch, so the loop vectorises.
+inline quint32 OverWhite(quint32 pixel)
 {
-    QImage source = rendered.format() == QImage::Format_ARGB32
-                        ? rendered
-                        : rendered.convertToFormat(QImage::Format_ARGB32);
-    QImage paper(source.size(), QImage::Format_RGB32);
-    for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(paper.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) {
-            const QRgb p = in[x];
-            const unsigned a = qAlpha(p);
-            if (a == 255) {
-                out[x] = p;
-            } else {
-                const unsigned white = 255 * (255 - a);
-                out[x] = qRgb(static_cast<int>((qRed(p) * a + white + 127) / 255),
-                              static_cast<int>((qGreen(p) * a + white + 127) / 255),
-                              static_cast<int>((qBlue(p) * a + white + 127) / 255));
-            }
-        }
+    const quint32 a = pixel >> 24;
+    const quint32 white = 255 * (255 - a) + 128;
+    auto channel = [&](int shift) {
+        const quint32 t = ((pixel >> shift) & 0xFF) * a + white;
+        return ((t + (t >> 8)) >> 8) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+// Qt PDF renders into an image of its own making, transparent where nothing is painted, and
+// takes no background colour; the page is put on white paper in that same buffer, which
+// then becomes RGB32 without a copy. image is ARGB32 and not shared.
+void PutOnWhitePaper(QImage& image)
+{
+    const int width = image.width();
+    const qsizetype stride = image.bytesPerLine();
+    uchar* bits = image.bits();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(bits + y * stride);
+        for (int x = 0; x < width; ++x)
+            row[x] = OverWhite(row[x]);
     }
-    return paper;
+    image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
 bool PrepareRenderer(TPdfDocumentEntry& doc, std::string& error)
@@ -633,7 +645,10 @@ int TPdfLibrary::RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& 
         lastRenderError_ = "The renderer failed to draw the page";
         return 0;
     }
-    result = OnWhitePaper(rendered);
+    if (rendered.format() != QImage::Format_ARGB32)
+        rendered.convertTo(QImage::Format_ARGB32);
+    PutOnWhitePaper(rendered);
+    result = std::move(rendered);
     return 1;
 }
 

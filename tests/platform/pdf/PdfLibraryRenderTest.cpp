@@ -37,6 +37,8 @@ TEST(PdfLibraryRenderTest, PageIsScaledToTheGivenSizeOnWhitePaper)
     QImage img;
     ASSERT_EQ(lib.RenderPage(1, QSize(400, 200), QRect(), img), 1);
     ASSERT_EQ(img.size(), QSize(400, 200));
+    EXPECT_EQ(img.format(), QImage::Format_RGB32);
+    EXPECT_EQ(img.pixel(300, 50), qRgb(255, 255, 255));
     EXPECT_TRUE(IsBlack(img, 50, 150));
     EXPECT_TRUE(IsBlack(img, 195, 105));
     EXPECT_TRUE(IsWhite(img, 205, 150));
@@ -55,6 +57,26 @@ std::string GridPage(const std::string& rotate)
     pages.Contents = {content};
     pages.PageEntries = "/MediaBox [0 0 200 100] " + rotate;
     return MakeTestPdf(pages);
+}
+
+TEST(PdfLibraryRenderTest, TranslucentInkIsBlendedOverWhite)
+{
+    // Black at 50 % opacity over the left half, red at 25 % over the right half.
+    TPdfTestPages pages;
+    pages.Contents = {"/H gs 0 0 100 100 re f /Q gs 1 0 0 rg 100 0 100 100 re f"};
+    pages.PageEntries = "/MediaBox [0 0 200 100] /Resources << /ExtGState << /H << /ca 0.5 >> "
+                        "/Q << /ca 0.25 >> >> >>";
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(pages), ""), 1);
+    QImage img;
+    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    const QColor half = img.pixelColor(50, 50), quarter = img.pixelColor(150, 50);
+    EXPECT_NEAR(half.red(), 128, 1);
+    EXPECT_EQ(half.red(), half.green());
+    EXPECT_EQ(half.red(), half.blue());
+    EXPECT_EQ(quarter.red(), 255);
+    EXPECT_NEAR(quarter.green(), 191, 1);
+    EXPECT_EQ(quarter.green(), quarter.blue());
 }
 
 TEST(PdfLibraryRenderTest, ClipPixelsEqualThoseOfTheWholePage)

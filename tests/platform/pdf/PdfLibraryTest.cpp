@@ -200,6 +200,36 @@ TEST_F(PdfOptionalContentTest, DefaultViewAndVisibility)
     EXPECT_FALSE(lib.GetOCGStateList()[1].Show);
 }
 
+TEST(PdfLibraryTest, LayerNamesEndAtTheFirstNulByte)
+{
+    const struct {
+        const char* Written; // the /Name value as PDF text
+        const char* Shown;
+    } cases[] = {
+        {"(Walls\\000)", "Walls"},
+        {"<FEFF00C900000000>", "\xC3\x89"}, // UTF-16 with a terminating NUL character
+        {"(Doors\\000junk)", "Doors"},
+        {"(\\000)", ""},
+        {"(Plain)", "Plain"},
+    };
+    for (const auto& c : cases) {
+        TPdfTestFile f;
+        f.Add(std::string("<< /Type /OCG /Name ") + c.Written + " >>");
+        TPdfTestPages pages;
+        pages.Contents = {""};
+        pages.CatalogEntries = std::string("/OCProperties << /OCGs [1 0 R] /D << /Order [") +
+                               c.Written + " 1 0 R] >> >>";
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(MakeTestPdf(f, pages), ""), 1) << c.Written;
+        EXPECT_EQ(lib.GetOptionalContentGroupName(1), c.Shown) << c.Written;
+        TPdfOCGConfigOrderItems items =
+            lib.BuildOCGConfigOrderItems(lib.GetOCGConfigDictionary(1).Key("Order"), 1);
+        ASSERT_EQ(items.size(), 2u) << c.Written;
+        EXPECT_EQ(items[0].ItemLabel, c.Shown) << "label " << c.Written;
+        EXPECT_EQ(items[1].ItemLabel, c.Shown) << "group " << c.Written;
+    }
+}
+
 TEST(PdfLibraryTest, DocumentWithoutOptionalContentHasNoOrder)
 {
     TPdfLibrary lib;
