@@ -96,10 +96,7 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
         readFailed_ = true;
         return;
     }
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
-        bom_ = text.substr(0, 3);
-        text.erase(0, 3);
-    }
+    text = DecodeMarkedText(text, encoding_);
     const size_t lf = text.find('\n');
     eol_ = (lf != std::string::npos && lf > 0 && text[lf - 1] == '\r') ? "\r\n"
            : lf != std::string::npos                                   ? "\n"
@@ -280,10 +277,10 @@ void TIniFile::UpdateFile()
         return;
     if (readFailed_)
         throw EIniFileException("Unable to write to " + fileName_);
-    std::string text = bom_;
+    std::string text;
     for (const std::string& line : lines_)
         text += line + eol_;
-    if (!WriteFileSafely(fileName_, text))
+    if (!WriteFileSafely(fileName_, EncodeMarkedText(text, encoding_)))
         throw EIniFileException("Unable to write to " + fileName_);
     modified_ = false;
 }

@@ -18,9 +18,14 @@
 //   temporary file in the same folder and renames it over the old one. A file that exists
 //   but cannot be read is never written, so its content cannot be lost.
 //
-// Names and values are UTF-8; other bytes pass through unchanged.
+// - A file that begins with a byte-order mark of UTF-16 (LE or BE, as Windows writes settings
+//   files) or of UTF-8 is read as such and written back in the same encoding; a file without
+//   a mark, and a new file, is UTF-8 without a mark.
+//
+// Names and values are UTF-8; in a file without a mark other bytes pass through unchanged.
 
 #include "platform/core/Exception.h"
+#include "platform/settings/Utf16Text.h"
 
 #include <string>
 #include <vector>
@@ -84,7 +89,7 @@ private:
     std::string fileName_;
     std::vector<std::string> lines_;
     std::string eol_ = "\r\n";
-    std::string bom_;
+    TTextEncoding encoding_ = TTextEncoding::Utf8;
     bool readFailed_ = false;
     bool modified_ = false;
 };

@@ -11,51 +11,83 @@ namespace tarn {
 
 namespace {
 
-// Opens a new, unused temporary file next to the target; -1 when none can be created.
-int OpenSafeTemp(const std::string& fileName, std::string& tempName)
+// Owner and group go first: changing them may clear the set-id bits, which the mode then
+// puts back. Owner and group are kept only where the process may set them; the mode always.
+int TakeAttributes(int fd, const struct stat& like)
 {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempName = fileName + ".~" + std::to_string(::getpid()) + "." +
-                   std::to_string(counter.fetch_add(1));
-        // 0666 less the umask, as any new file of the user.
-        const int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
+    if (::fchown(fd, like.st_uid, like.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), like.st_gid);
+    return ::fchmod(fd, like.st_mode & 07777) == 0 ? 0 : errno;
 }
 
-} // namespace
-
-bool WriteFileSafely(const std::string& fileName, const std::string& content)
+int WriteAll(int fd, const std::string& content)
 {
-    std::string tempName;
-    const int fd = OpenSafeTemp(fileName, tempName);
-    if (fd < 0)
-        return false;
-    bool ok = true;
     size_t written = 0;
-    while (ok && written < content.size()) {
+    while (written < content.size()) {
         const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            ok = false;
-        else
-            written += static_cast<size_t>(n);
+            return errno;
+        written += static_cast<size_t>(n);
     }
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat old {};
-    if (ok && ::stat(fileName.c_str(), &old) == 0)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = std::rename(tempName.c_str(), fileName.c_str()) == 0;
-    if (!ok)
+    return 0;
+}
+
+// Creates `fileName` (it must not exist), fills it, gives it the attributes of `like` and
+// flushes it. Returns 0 or the error code; on error the file is removed, except for EEXIST,
+// where it was never ours.
+int CreateFilled(const std::string& fileName, const std::string& content, const struct stat* like)
+{
+    // Until it takes the attributes of the file it stands in for, only the owner may read it;
+    // a new file of its own gets 0666 less the umask, as any new file of the user.
+    const int fd =
+        ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, like ? 0600 : 0666);
+    if (fd < 0)
+        return errno;
+    int error = WriteAll(fd, content);
+    if (error == 0 && like != nullptr)
+        error = TakeAttributes(fd, *like);
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(fileName.c_str());
+    return error;
+}
+
+} // namespace
+
+int WriteFileDurably(const std::string& fileName, const std::string& content,
+                     const std::string& likeFile)
+{
+    struct stat like {};
+    const bool hasLike = ::stat(likeFile.c_str(), &like) == 0;
+    if (::unlink(fileName.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    return CreateFilled(fileName, content, hasLike ? &like : nullptr);
+}
+
+bool WriteFileSafely(const std::string& fileName, const std::string& content)
+{
+    static std::atomic<unsigned> counter{0};
+    struct stat like {};
+    const bool hasLike = ::stat(fileName.c_str(), &like) == 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string tempName = fileName + ".~" + std::to_string(::getpid()) + "." +
+                                     std::to_string(counter.fetch_add(1));
+        const int error = CreateFilled(tempName, content, hasLike ? &like : nullptr);
+        if (error == EEXIST)
+            continue;
+        if (error != 0)
+            return false;
+        if (std::rename(tempName.c_str(), fileName.c_str()) == 0)
+            return true;
         std::remove(tempName.c_str());
-    return ok;
+        return false;
+    }
+    return false;
 }
 
 } // namespace tarn

@@ -2,6 +2,8 @@
 
 #include "platform/core/Unicode.h"
 
+#include <string_view>
+
 namespace tarn {
 
 namespace {
@@ -39,6 +41,60 @@ std::string Utf16LEToUtf8(const uint8_t* data, size_t size)
     return Utf16ToUtf8(size / 2, [data](size_t k) {
         return data[2 * k] | (static_cast<uint32_t>(data[2 * k + 1]) << 8);
     });
+}
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
+
+} // namespace
+
+std::string DecodeMarkedText(const std::string& bytes, TTextEncoding& encoding)
+{
+    const std::string_view view(bytes);
+    if (view.starts_with(kUtf8Mark)) {
+        encoding = TTextEncoding::Utf8WithMark;
+        return bytes.substr(kUtf8Mark.size());
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data()) + 2;
+    if (view.starts_with(kUtf16LEMark)) {
+        encoding = TTextEncoding::Utf16LE;
+        return Utf16LEToUtf8(data, bytes.size() - 2);
+    }
+    if (view.starts_with(kUtf16BEMark)) {
+        encoding = TTextEncoding::Utf16BE;
+        return Utf16ToUtf8((bytes.size() - 2) / 2, [data](size_t k) {
+            return (static_cast<uint32_t>(data[2 * k]) << 8) | data[2 * k + 1];
+        });
+    }
+    encoding = TTextEncoding::Utf8;
+    return bytes;
+}
+
+std::string EncodeMarkedText(const std::string& text, TTextEncoding encoding)
+{
+    switch (encoding) {
+    case TTextEncoding::Utf8:
+        return text;
+    case TTextEncoding::Utf8WithMark:
+        return std::string(kUtf8Mark) + text;
+    case TTextEncoding::Utf16LE:
+    case TTextEncoding::Utf16BE:
+        break;
+    }
+    const std::vector<uint8_t> units = Utf8ToUtf16LE(text, false);
+    const bool bigEndian = encoding == TTextEncoding::Utf16BE;
+    std::string out(bigEndian ? kUtf16BEMark : kUtf16LEMark);
+    out.reserve(out.size() + units.size());
+    for (size_t k = 0; k + 1 < units.size(); k += 2) {
+        const char low = static_cast<char>(units[k]);
+        const char high = static_cast<char>(units[k + 1]);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
 }
 
 } // namespace tarn

@@ -96,6 +96,41 @@ TEST(IniFileTest, EditsKeepUnknownLinesLineEndsAndStoredCase)
     }
 }
 
+// The bytes of a UTF-16 file as Windows writes it: the mark, then every code unit.
+std::string Utf16File(const std::u16string& text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : text) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(IniFileTest, Utf16FilesAreReadAndWrittenBackInTheirOwnEncoding)
+{
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        TempFolder dir;
+        const std::string f = dir.File("SirvellaXL.ini");
+        WriteAll(
+            f, Utf16File(u"[Open Dialog]\r\nTop=100\r\nLast Folder=C:\\Pl\u00E4ne\r\n", bigEndian));
+        TIniFile ini(f);
+        EXPECT_EQ("100", ini.ReadString("Open Dialog", "Top", "def"));
+        EXPECT_EQ("C:\\Pl\xC3\xA4ne", ini.ReadString("Open Dialog", "Last Folder", "def"));
+        // A character beyond the first plane goes back as a surrogate pair.
+        ini.WriteString("Open Dialog", "Left", "\xF0\x9F\x93\x90");
+        ini.WriteString("Main", "Top", "7");
+        ini.UpdateFile();
+        EXPECT_EQ(Utf16File(u"[Open Dialog]\r\nTop=100\r\nLast Folder=C:\\Pl\u00E4ne\r\n"
+                            u"Left=\U0001F4D0\r\n[Main]\r\nTop=7\r\n",
+                            bigEndian),
+                  ReadAll(f));
+        EXPECT_EQ("\xF0\x9F\x93\x90", TIniFile(f).ReadString("Open Dialog", "Left", ""));
+    }
+}
+
 TEST(IniFileTest, EraseSectionAndDeleteKey)
 {
     TempFolder dir;
