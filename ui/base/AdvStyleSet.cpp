@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <filesystem>
+#include <set>
 
 namespace tarn {
 
@@ -125,7 +126,9 @@ bool TTarnAdvStyleSet::LoadStyleSets()
 }
 
 // Drops lines that are neither headers nor styles, then gives every style from the third
-// line on whose index reads 0 a new number above the highest index of those lines.
+// line on whose index reads 0 a new number above the highest index of those style lines.
+// A new number never repeats an index in use on any line, headers and the first two lines
+// included: the number a file's other lines leave free is kept, a taken one is skipped.
 void TTarnAdvStyleSet::Normalise()
 {
     std::erase_if(list_.Lines,
@@ -133,9 +136,16 @@ void TTarnAdvStyleSet::Normalise()
     if (list_.Count() < 3)
         return;
     int highest = 0;
-    for (int i = 2; i < list_.Count(); ++i)
-        if (IsStyleLine(list_.Lines[static_cast<size_t>(i)]))
-            highest = std::max(highest, StyleFieldInt(list_.Lines[static_cast<size_t>(i)], 5, i));
+    std::set<int> inUse;
+    for (int i = 0; i < list_.Count(); ++i) {
+        const std::string& line = list_.Lines[static_cast<size_t>(i)];
+        const int index = LineIndex(i);
+        const bool renumbered = i >= 2 && IsStyleLine(line) && index == 0;
+        if (!renumbered)
+            inUse.insert(index);
+        if (i >= 2 && IsStyleLine(line))
+            highest = std::max(highest, index);
+    }
     for (int i = 2; i < list_.Count(); ++i) {
         std::string& line = list_.Lines[static_cast<size_t>(i)];
         if (!IsStyleLine(line))
@@ -147,8 +157,11 @@ void TTarnAdvStyleSet::Normalise()
         int index = StrToIntDef(NextCommaToken(source), i);
         if (index == 0) {
             // Wraps round past the largest integer, as the stored numbers always have.
-            highest = static_cast<int>(static_cast<unsigned>(highest) + 1u);
+            do
+                highest = static_cast<int>(static_cast<unsigned>(highest) + 1u);
+            while (inUse.contains(highest));
             index = highest;
+            inUse.insert(index);
         }
         line = StyleNamePart(line) + "=" + fields + IntToStr(index) + "," + source;
     }

@@ -3,7 +3,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
 #include "platform/core/Exception.h"
-#include "platform/core/Unicode.h"
+#include "platform/settings/SafeFileWriter.h"
 #include "platform/settings/Utf16Text.h"
 #include "ui/base/UiExceptions.h"
 
@@ -35,34 +35,10 @@ bool StyleReadFile(const std::string& fileName, std::string& text, int& error)
     return true;
 }
 
-bool StyleWriteFile(const std::string& fileName, const std::string& content, int& error)
-{
-    errno = 0;
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << content;
-    out.close();
-    if (!out) {
-        error = errno != 0 ? errno : EIO;
-        return false;
-    }
-    return true;
-}
-
 std::vector<std::string> SplitStyleLines(std::string text)
 {
-    if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFF &&
-        static_cast<unsigned char>(text[1]) == 0xFE) {
-        text = Utf16LEToUtf8(reinterpret_cast<const uint8_t*>(text.data()) + 2, text.size() - 2);
-    } else if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0xFE &&
-               static_cast<unsigned char>(text[1]) == 0xFF) {
-        const auto* data = reinterpret_cast<const uint8_t*>(text.data()) + 2;
-        text = Utf16ToUtf8((text.size() - 2) / 2, [data](size_t k) {
-            return (static_cast<uint32_t>(data[2 * k]) << 8) | data[2 * k + 1];
-        });
-    } else if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
-        text.erase(0, 3);
-    }
+    TTextEncoding encoding = TTextEncoding::Utf8;
+    text = DecodeMarkedText(text, encoding);
     std::vector<std::string> lines;
     std::string line;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -110,7 +86,11 @@ std::string ErrorText(int error)
 TStyleFileOps TStyleFileOps::System()
 {
     TStyleFileOps ops;
-    ops.Write = StyleWriteFile;
+    ops.Write = [](const std::string& fileName, const std::string& content,
+                   const std::string& likeFile, int& error) {
+        error = WriteFileDurably(fileName, content, likeFile);
+        return error == 0;
+    };
     ops.Remove = [](const std::string& fileName, int& error) {
         if (std::remove(fileName.c_str()) == 0)
             return true;
@@ -206,7 +186,7 @@ void TStyleStringList::SaveToFile(const std::string& fileName)
     const std::string content = Text();
     SwapPointStyle(Lines, "-1", "12");
     int error = 0;
-    if (!FileOps.Write(temp, content, error))
+    if (!FileOps.Write(temp, content, fileName, error))
         throw EFCreateError("Cannot create file \"" + temp + "\". " + std::strerror(error));
     const bool hadFile = FileOps.Exists(fileName);
     // Without the file the backup may be the only copy of the previous styles (a save whose

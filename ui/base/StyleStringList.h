@@ -12,9 +12,11 @@
 // line ends (a file with a byte-order mark, UTF-8 or UTF-16, is read too).
 //
 // Saving is safe: the lines go to "<name>.tmp", the previous file becomes "<name>.~ini" (an
-// older one is deleted first) and the new file is moved into place. When that last move
-// fails the previous file is put back under its own name, so a failed save never leaves only
-// a backup behind.
+// older one is deleted first) and the new file is moved into place. The new file keeps the
+// permissions, owner and group of the previous one (a style file shared through a group
+// stays writable for the group) and is on disk before anything is renamed; a ".tmp" that
+// could not be written completely is removed. When the last move fails the previous file is
+// put back under its own name, so a failed save never leaves only a backup behind.
 
 #include <functional>
 #include <string>
@@ -25,7 +27,11 @@ namespace tarn {
 // The file operations of the style list; each returns false with the system error code.
 // Replaceable so that every step of a save can be made to fail.
 struct TStyleFileOps {
-    std::function<bool(const std::string& fileName, const std::string& content, int& error)> Write;
+    // Writes a new file that takes the permissions, owner and group of `likeFile` (when it
+    // exists), flushed to disk; a file that could not be written completely is removed.
+    std::function<bool(const std::string& fileName, const std::string& content,
+                       const std::string& likeFile, int& error)>
+        Write;
     std::function<bool(const std::string& fileName, int& error)> Remove;
     std::function<bool(const std::string& from, const std::string& to, int& error)> Rename;
     // Copies over an existing target.

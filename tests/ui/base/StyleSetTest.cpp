@@ -15,11 +15,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tarn {
 namespace {
 
 using testing_support::ReadAll;
+using testing_support::ScopedFileSizeLimit;
+using testing_support::ScopedUmask;
 using testing_support::TempFolder;
 using testing_support::WriteAll;
 
@@ -45,7 +49,7 @@ const std::vector<std::string> kNormalised = {
     "  Exterior=255,12,0,2,3,7,4,EX",
     "  Interior=65280,2,1,1,5,8,4,IN",
     "[Floors]=9",
-    "  Tile=16711680,3,0,1,12,9,4,",
+    "  Tile=16711680,3,0,1,12,10,4,",
     "  Carpet,x=0,1,,,,7,",
 };
 
@@ -97,7 +101,7 @@ TEST_F(StyleSetTest, LoadingDropsStrayLinesAndNumbersStylesWithoutIndex)
 {
     LoadRaw();
     EXPECT_EQ(kNormalised, set.SetList().Lines);
-    EXPECT_EQ(9, set.MaxIndex());
+    EXPECT_EQ(10, set.MaxIndex());
 }
 
 TEST_F(StyleSetTest, NumberingAfterTheLargestIndexWrapsRound)
@@ -107,6 +111,46 @@ TEST_F(StyleSetTest, NumberingAfterTheLargestIndexWrapsRound)
     set.LoadStyleSets();
     ASSERT_EQ(5u, set.SetList().Lines.size());
     EXPECT_EQ("  B=255,12,0,2,3,-2147483648,4,EX", set.SetList().Lines[4]);
+}
+
+TEST_F(StyleSetTest, NewNumbersNeverRepeatAnIndexInUseAnywhere)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<int> indexes;
+    } cases[] = {
+        // The number above the highest style index is a set's index: it is skipped.
+        {"header holds the next number",
+         "[Default]=0\r\n  Default=0,0,0,1,2,0\r\n[Walls]=2\r\n  Ext=255,0,0,1,2,1\r\n"
+         "  New=255,0,0,1,2,0\r\n",
+         {0, 0, 2, 1, 3}},
+        // The first two lines take no part in the highest index, but their numbers are in use.
+        {"first style holds the next number",
+         "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n[Walls]=5\r\n  New=255,0,0,1,2,0\r\n"
+         "  Newer=255,0,0,1,2,0\r\n",
+         {0, 1, 5, 2, 3}},
+        // Unique indexes: the numbers follow the highest style index from the third line on.
+        {"unique indexes",
+         "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n[Walls]=2\r\n  Ext=255,0,0,1,2,5\r\n"
+         "  New=255,0,0,1,2,0\r\n  Newer=255,0,0,1,2,0\r\n",
+         {0, 1, 2, 5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        WriteAll(file, c.file);
+        set.LoadStyleSets();
+        std::vector<std::pair<std::string, int>> list;
+        set.CreateList(list);
+        std::vector<int> indexes;
+        for (const auto& entry : list)
+            indexes.push_back(entry.second);
+        EXPECT_EQ(c.indexes, indexes) << c.name;
+        // Every renumbered style is the one its number selects.
+        for (size_t i = 3; i < list.size(); ++i) {
+            set.SetStyleIndex(indexes[i]);
+            EXPECT_EQ("  " + list[i].first, set.StyleName()) << c.name << " " << indexes[i];
+        }
+    }
 }
 
 TEST_F(StyleSetTest, FilesInUtf16OfEitherByteOrderOrWithAUtf8MarkReadAlike)
@@ -192,7 +236,7 @@ TEST_F(StyleSetTest, ListsNameEveryLineWithItsIndex)
                                                         {"Exterior", 7},
                                                         {"Interior", 8},
                                                         {"Floors", 9},
-                                                        {"Tile", 9},
+                                                        {"Tile", 10},
                                                         {"Carpet,x", 7}}),
               list);
     TComboBoxEx combo;
@@ -370,12 +414,12 @@ TStyleFileOps FailingAt(const std::string& step)
 {
     TStyleFileOps ops = TStyleFileOps::System();
     const TStyleFileOps real = ops;
-    ops.Write = [=](const std::string& f, const std::string& c, int& e) {
+    ops.Write = [=](const std::string& f, const std::string& c, const std::string& like, int& e) {
         if (step == "write") {
             e = 28;
             return false;
         }
-        return real.Write(f, c, e);
+        return real.Write(f, c, like, e);
     };
     ops.Remove = [=](const std::string& f, int& e) {
         if (step == "delete backup") {
@@ -460,6 +504,53 @@ TEST_F(StyleSetTest, EveryFailingStepOfTheSafeSaveIsReportedAndLosesNoFile)
     set.OnMessage = nullptr;
     set.SetList().FileOps = FailingAt("move");
     EXPECT_THROW(set.SaveStyleSets(), Exception);
+}
+
+// A style file shared by the estimators through its group stays theirs after anyone saves.
+TEST_F(StyleSetTest, SavingKeepsThePermissionsOwnerAndGroupOfASharedFile)
+{
+    ScopedUmask umask(022);
+    WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n");
+    ASSERT_EQ(0, ::chmod(file.c_str(), 0664));
+    const bool mayChown = ::geteuid() == 0;
+    if (mayChown) {
+        ASSERT_EQ(0, ::chown(file.c_str(), 4321, 4322));
+    }
+    set.LoadStyleSets();
+    set.SetList().Add("  Mine=255,0,0,1,2,5");
+    set.SaveStyleSets();
+    ASSERT_NE(std::string::npos, ReadAll(file).find("Mine"));
+    struct stat after {};
+    ASSERT_EQ(0, ::stat(file.c_str(), &after));
+    EXPECT_EQ(0664u, after.st_mode & 07777);
+    if (mayChown) {
+        EXPECT_EQ(4321u, after.st_uid);
+        EXPECT_EQ(4322u, after.st_gid);
+    }
+}
+
+// A disk that fills while the new content is written: no ".tmp" is left behind and the style
+// file and its backup are as they were.
+TEST_F(StyleSetTest, AWriteThatFailsPartWayLeavesNoTempFileAndLosesNothing)
+{
+    const std::string backup = dir.File("StyleSets.~ini");
+    const std::string temp = dir.File("StyleSets.tmp");
+    WriteAll(file, "old\r\n");
+    WriteAll(backup, "older\r\n");
+    set.SetList().Lines = {"[Default]=0", "  Default=0,0,0,1,2,1"};
+    for (int i = 0; i < 100; ++i)
+        set.SetList().Add("  Style " + std::to_string(i) + "=255,0,0,1,2," + std::to_string(i + 2));
+    set.OnMessage = recordMessages;
+    {
+        ScopedFileSizeLimit limit(512);
+        set.SaveStyleSets();
+    }
+    EXPECT_EQ((std::vector<std::string>{"Save Style Sets|Cannot create file \"" + temp +
+                                        "\". File too large|1"}),
+              messages);
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ("old\r\n", ReadAll(file));
+    EXPECT_EQ("older\r\n", ReadAll(backup));
 }
 
 TEST_F(StyleSetTest, ABackupLeftAsTheOnlyCopyOutlivesTheNextSave)
