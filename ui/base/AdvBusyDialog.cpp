@@ -45,7 +45,7 @@ bool TAdvBusyDialog::Execute()
         return true;
     }
     QPointer<TdlgAdvBusy> running = window_;
-    modalResult_ = w.exec();
+    modalResult_ = RunModal(w);
     if (!running.isNull())
         if (std::exception_ptr e = running->TakeException())
             std::rethrow_exception(e);

@@ -5,6 +5,12 @@
 // done. An exception of the work ends the window with result 3 and is raised again from
 // Execute. The window keeps its position in the settings file, in the section the owner
 // gives (its own section followed by " - Busy Dialog"). Each run gets a new window.
+//
+// The window runs modally as every dialog does (TTarnAdvBaseDlgNP::RunModal): the arrow
+// cursor shows while it is open, and under an active script it takes the next answer, which
+// runs with the shown window before the work has started. The work starts when events are
+// processed (the answer may press Cancel first); an answer that ends the window before that,
+// like an unanswered window, ends it without running the work.
 
 #include "ui/base/BusyProperties.h"
 #include "ui/base/TarnAdvBasePanelDlgNP.h"

@@ -114,6 +114,10 @@ void TBusyWork::MarkCancelled(QWidget& cancelButton)
 void TBusyWork::StartWork()
 {
     startPending_ = false;
+    // A run that ended before its work started (answered by a script) leaves the work undone;
+    // it must not start later, outside any run.
+    if (!window_.isVisible())
+        return;
     if (!OnExecute || executing_) {
         window_.done(mrAbort);
         return;

@@ -55,7 +55,8 @@ public:
     std::string StatusMessage() const;
     virtual void SetStatusMessage(const std::string& text) = 0;
 
-    // Queues the start of the work (the window's start message), once until it has run.
+    // Queues the start of the work (the window's start message), once until it has run. The
+    // work starts only if the window is still shown by then.
     void PostStart();
     // The exception the work raised in the last run, handed over once.
     virtual std::exception_ptr TakeException();

@@ -1,7 +1,9 @@
 #include "ui/base/ScreenInfo.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "ui/base/AlignLayout.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,6 +11,8 @@
 #include <QWidget>
 #include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarn {
 
@@ -98,6 +102,82 @@ void ScaleForDpi(QWidget& window, int newDpi, const QRect& suggested)
     window.setMinimumHeight(scaled(window.minimumHeight()));
     window.setMinimumWidth(scaled(window.minimumWidth()));
     window.setGeometry(suggested);
+}
+
+namespace {
+
+// Every child control of `parent`, parents before their children, without owned windows.
+void CollectControls(QWidget& parent, std::vector<QWidget*>& controls)
+{
+    for (QObject* o : parent.children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w == nullptr || w->isWindow())
+            continue;
+        controls.push_back(w);
+        CollectControls(*w, controls);
+    }
+}
+
+} // namespace
+
+void ScaleControlsForDpi(QWidget& form, int fromDpi, int toDpi)
+{
+    if (fromDpi <= 0 || toDpi <= 0 || fromDpi == toDpi)
+        return;
+    auto scaled = [fromDpi, toDpi](int v) { return MulDiv(v, toDpi, fromDpi); };
+    auto scaledSize = [&scaled](QSize s) {
+        return QSize(s.width() < QWIDGETSIZE_MAX ? scaled(s.width()) : QWIDGETSIZE_MAX,
+                     s.height() < QWIDGETSIZE_MAX ? scaled(s.height()) : QWIDGETSIZE_MAX);
+    };
+    // Everything is worked out from the layout as it stands before anything is set: a
+    // parent's new size or font reaches its children (resize handlers, inherited fonts),
+    // which must not be scaled twice.
+    struct Scaled {
+        QWidget* control;
+        QSize minimum;
+        QSize maximum;
+        QRect geometry;
+        int borderWidth;
+        QSize iconSize;
+    };
+    std::vector<QWidget*> controls;
+    CollectControls(form, controls);
+    std::vector<Scaled> plan;
+    for (QWidget* w : controls) {
+        const QRect g = w->geometry();
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        plan.push_back({w, scaledSize(w->minimumSize()), scaledSize(w->maximumSize()),
+                        QRect(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height())),
+                        scaled(GetBorderWidth(w)),
+                        button != nullptr ? scaledSize(button->iconSize()) : QSize()});
+    }
+    std::vector<std::pair<QWidget*, QFont>> fonts;
+    controls.insert(controls.begin(), &form);
+    for (QWidget* w : controls)
+        if (w->testAttribute(Qt::WA_SetFont) && w->font().pixelSize() > 0) {
+            QFont f = w->font();
+            f.setPixelSize(std::max(1, scaled(f.pixelSize())));
+            fonts.emplace_back(w, f);
+        }
+
+    for (auto& [w, f] : fonts)
+        w->setFont(f);
+    for (const Scaled& s : plan) {
+        // The bound that moves away from the other goes first, so they never cross.
+        if (toDpi > fromDpi) {
+            s.control->setMaximumSize(s.maximum);
+            s.control->setMinimumSize(s.minimum);
+        } else {
+            s.control->setMinimumSize(s.minimum);
+            s.control->setMaximumSize(s.maximum);
+        }
+        s.control->setGeometry(s.geometry);
+        if (s.borderWidth > 0)
+            SetBorderWidthOf(s.control, s.borderWidth);
+        if (auto* button = qobject_cast<QAbstractButton*>(s.control))
+            button->setIconSize(s.iconSize);
+    }
+    AlignControls(&form);
 }
 
 namespace {

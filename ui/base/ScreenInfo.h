@@ -48,6 +48,11 @@ int ScaledRound(double r, int value);
 // A new screen resolution: the size constraints of `window` scaled by newDpi ÷ the screen's
 // pixels per inch (a maximum only when one is set), the window moved to `suggested`.
 void ScaleForDpi(QWidget& window, int newDpi, const QRect& suggested);
+// The controls inside `form` (not the form's own bounds), laid out for `fromDpi` pixels per
+// inch, rescaled for `toDpi` as the class library rescales a form's controls: positions,
+// sizes, size constraints, border widths, pixel-sized fonts (the form's own included) and
+// button icons, each by MulDiv(value, toDpi, fromDpi). Windows owned by the form keep theirs.
+void ScaleControlsForDpi(QWidget& form, int fromDpi, int toDpi);
 
 // The application's help file, which forms hand back to help when they close.
 const std::string& ApplicationHelpFile();

@@ -70,14 +70,16 @@ int TTarnAdvBaseDlgNP::Execute_Int()
     if (fForm.isNull())
         return mrCancel;
     InitDialog();
-    int result = mrCancel;
-    {
-        ScopedArrowCursor cursor;
-        result = ExecModal(*fForm);
-    }
+    const int result = RunModal(*fForm);
     if (!fForm.isNull())
         fForm->RaisePendingException();
     return result;
+}
+
+int TTarnAdvBaseDlgNP::RunModal(QDialog& form)
+{
+    ScopedArrowCursor cursor;
+    return ExecModal(form);
 }
 
 bool TTarnAdvBaseDlgNP::RunForm(TdlgAdvBaseNP* form, const std::function<void()>& afterOk)

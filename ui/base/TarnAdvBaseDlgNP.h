@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+class QDialog;
 class QFont;
 class QWidget;
 
@@ -64,6 +65,10 @@ public:
     QWidget* Owner() const { return owner_.data(); }
 
 protected:
+    // Shows `form` modally as every dialog is shown: answered by the script when one is
+    // active (ScriptedAnswers.h), with the arrow cursor meanwhile and the previous cursor
+    // afterwards. Returns the modal result.
+    static int RunModal(QDialog& form);
     // Runs `form` (taken over) as this dialog's form: Execute, then `afterOk` on OK; the form
     // is freed afterwards, also when an exception passes.
     bool RunForm(TdlgAdvBaseNP* form, const std::function<void()>& afterOk);

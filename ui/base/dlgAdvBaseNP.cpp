@@ -100,7 +100,8 @@ void TdlgAdvBaseNP::FormCreate()
     fCurrentStyle = tsCustom;
     SetRegKey("");
     SetUseINI(true);
-    const int iconSide = MulDiv(16, ScreenMetrics().PixelsPerInch, 96);
+    controlsDpi_ = ScreenMetrics().PixelsPerInch;
+    const int iconSide = MulDiv(16, controlsDpi_, 96);
     btnOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     btnCancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     btnOK->setIconSize(QSize(iconSide, iconSide));
@@ -238,7 +239,11 @@ bool TdlgAdvBaseNP::FormHelp(int context)
 
 void TdlgAdvBaseNP::HandleDpiChanged(int newDpi, const QRect& suggested)
 {
+    // The controls first: the suggested rectangle then lays out controls of the new size.
+    ScaleControlsForDpi(*this, controlsDpi_, newDpi);
+    controlsDpi_ = newDpi;
     ScaleForDpi(*this, newDpi, suggested);
+    AlignControls(this);
     FLastDPI = newDpi;
 }
 

@@ -87,7 +87,8 @@ public:
     // Shows the help topic of a context (0: the table of contents); false without a help file.
     bool FormHelp(int context);
     // A new screen resolution: size constraints scaled by newDpi ÷ screen pixels per inch, the
-    // window moved to the suggested rectangle.
+    // window moved to the suggested rectangle, and the controls, laid out for the resolution
+    // the form had so far (the screen's when it was made), rescaled for newDpi.
     void HandleDpiChanged(int newDpi, const QRect& suggested);
 
     bool Activated() const { return fActivated; }
@@ -129,6 +130,8 @@ private:
     void FormCreate();
 
     int modalResult_ = 0;
+    // The resolution, in pixels per inch, the controls are laid out for.
+    int controlsDpi_ = 96;
     TActivationLatch activation_;
     bool showHint_ = true;
     bool screenHooked_ = false;

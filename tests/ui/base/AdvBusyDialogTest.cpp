@@ -1,4 +1,5 @@
 #include "ui/base/AdvBusyDialog.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/Hourglass.h"
 #include "ui/base/ScreenInfo.h"
@@ -7,8 +8,12 @@
 #include "ui/base/dlgAdvBusy.h"
 
 #include "tests/platform/settings/TempFolder.h"
+#include "tests/support/Screenshot.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -43,11 +48,10 @@ TEST_F(AdvBusyDialogTest, WorkRunsInAShownWindowAndEachRunGetsANewOne)
     busy.Caption = "Loading Drawings";
     busy.SetProgressVisible(true);
     busy.SetProgressMax(3);
-    TdlgAdvBusy* first = nullptr;
     busy.OnExecute = [&](TObject* sender) {
         auto* w = dynamic_cast<TdlgAdvBusy*>(sender);
         ASSERT_NE(nullptr, w);
-        first = w;
+        w->setProperty("firstRun", true);
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ("Loading Drawings", w->windowTitle().toStdString());
         EXPECT_FALSE(w->StatusLabel()->isVisible()) << "an empty status is hidden";
@@ -57,20 +61,82 @@ TEST_F(AdvBusyDialogTest, WorkRunsInAShownWindowAndEachRunGetsANewOne)
         for (int p = 1; p <= 3; ++p)
             busy.SetProgress(p);
         EXPECT_EQ(3, w->Progress());
+        test::SaveScreenshot(*w, "adv-busy-dialog");
         busy.CloseDialog();
         EXPECT_EQ(nullptr, busy.Window());
         EXPECT_FALSE(w->isVisible());
     };
     EXPECT_TRUE(busy.Execute());
     EXPECT_EQ(1, busy.ModalResult());
-    TdlgAdvBusy* second = nullptr;
+    // The second run's window is a new one: it does not carry what the first run left on
+    // its window, and starts without the first run's status and progress.
+    bool ranInANewWindow = false;
     busy.OnExecute = [&](TObject* sender) {
-        second = dynamic_cast<TdlgAdvBusy*>(sender);
+        auto* w = dynamic_cast<TdlgAdvBusy*>(sender);
+        ranInANewWindow = w != nullptr && w->isVisible() && !w->property("firstRun").isValid() &&
+                          w->StatusLabel()->text().isEmpty();
         busy.CloseDialog();
     };
     EXPECT_TRUE(busy.Execute());
-    EXPECT_NE(nullptr, second);
-    EXPECT_NE(first, second);
+    EXPECT_TRUE(ranInANewWindow);
+}
+
+// The busy window runs modally as every dialog does: the script answers it (here pressing
+// Cancel before letting the work run) and the arrow cursor shows meanwhile.
+TEST_F(AdvBusyDialogTest, ScriptedAnswersAndTheArrowCursorApplyAsToEveryDialog)
+{
+    busy.Caption = "Loading Drawings";
+    busy.SetCancelVisible(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ScopedScriptedAnswers script;
+    bool shownBeforeTheWork = false;
+    script->Push({"Loading Drawings", [&](QDialog& d) {
+                      auto& w = dynamic_cast<TdlgAdvBusy&>(d);
+                      shownBeforeTheWork = w.isVisible() && !w.Executing();
+                      test::SaveScreenshot(w, "adv-busy-dialog-scripted");
+                      w.btnCancel->click();
+                      EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 5000));
+                      return 2;
+                  }});
+    bool sawCancel = false;
+    Qt::CursorShape cursorDuringTheWork = Qt::BlankCursor;
+    busy.OnExecute = [&](TObject*) {
+        sawCancel = busy.Cancelled();
+        cursorDuringTheWork = QGuiApplication::overrideCursor()->shape();
+        busy.CloseDialog();
+    };
+    EXPECT_TRUE(busy.Execute());
+    EXPECT_TRUE(shownBeforeTheWork);
+    EXPECT_TRUE(sawCancel);
+    EXPECT_EQ(Qt::ArrowCursor, cursorDuringTheWork);
+    EXPECT_EQ(1, busy.ModalResult()) << "the work closed the window";
+    EXPECT_EQ((std::vector<TDialogRequest>{{"Loading Drawings", ""}}), script->Asked());
+    ASSERT_NE(nullptr, QGuiApplication::overrideCursor());
+    EXPECT_EQ(Qt::WaitCursor, QGuiApplication::overrideCursor()->shape());
+    QGuiApplication::restoreOverrideCursor();
+}
+
+// An answer that ends the window before its work has started, like a window left without an
+// answer, ends the run without the work; the work does not start later either.
+TEST_F(AdvBusyDialogTest, AScriptThatEndsTheWindowFirstLeavesTheWorkUndone)
+{
+    busy.Caption = "Loading Drawings";
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "unanswered");
+        ScopedScriptedAnswers script;
+        if (answered)
+            script->Push(1, "Loading Drawings");
+        bool ran = false;
+        busy.OnExecute = [&](TObject*) {
+            ran = true;
+            busy.CloseDialog();
+        };
+        EXPECT_TRUE(busy.Execute());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(answered ? 1 : 2, busy.ModalResult());
+        EXPECT_EQ(answered ? 0u : 1u, script->Unanswered().size());
+    }
 }
 
 TEST_F(AdvBusyDialogTest, ExceptionOfTheWorkEndsWithAbortAndIsRaisedAgain)

@@ -11,8 +11,10 @@
 #include "ui/base/dlgAdvBasePanelNP.h"
 
 #include "tests/platform/settings/TempFolder.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -341,17 +343,58 @@ TEST_F(DialogBaseTest, SaverErrorsOfTheShownFormReachTheCaller)
     EXPECT_EQ(nullptr, dialog.Form());
 }
 
-TEST_F(DialogBaseTest, ResolutionChangeScalesTheSizeConstraints)
+// A form moved from a screen of 96 pixels per inch to one of 144: its constraints, its
+// bounds and its controls grow by half; back at 96 the controls are as they were.
+TEST_F(DialogBaseTest, AFormMovedFrom96To144PixelsPerInchScalesItsControls)
 {
     ScopedScreenMetrics screen({96, 1024, 768, {0, 0, 1024, 728}});
-    TdlgAdvBaseNP form;
+    TdlgAdvBasePanelNP form;
+    form.SetINIFile(ini);
+    form.setWindowTitle("Drawing Scale");
     form.setMinimumSize(200, 100);
     form.setMaximumSize(600, 400);
-    form.HandleDpiChanged(144, QRect(10, 20, 450, 300));
+    auto* edit = new QLineEdit("1/8\" = 1'-0\"", form.pnlDlgMain);
+    edit->setGeometry(8, 16, 100, 21);
+    edit->setMinimumWidth(60);
+    QFont bold = form.font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    auto* title = new QLabel("Scale", form.pnlDlgMain);
+    title->setFont(bold);
+    title->setGeometry(8, 44, 80, 16);
+    auto* note = new QLabel("Horizontal and vertical", form.pnlDlgMain);
+    note->setGeometry(8, 64, 160, 16);
+    form.show();
+    test::SaveScreenshot(form, "dpi-96");
+
+    form.HandleDpiChanged(144, QRect(10, 20, 413, 303));
+    test::SaveScreenshot(form, "dpi-144");
     EXPECT_EQ(QSize(300, 150), form.minimumSize());
     EXPECT_EQ(QSize(900, 600), form.maximumSize());
-    EXPECT_EQ(QRect(10, 20, 450, 300), form.geometry());
+    EXPECT_EQ(QRect(10, 20, 413, 303), form.geometry());
     EXPECT_EQ(144, form.LastDPI());
+    EXPECT_EQ(QRect(12, 24, 150, 32), edit->geometry());
+    EXPECT_EQ(90, edit->minimumWidth());
+    EXPECT_EQ(QRect(12, 66, 120, 24), title->geometry());
+    EXPECT_EQ(17, form.font().pixelSize());
+    EXPECT_EQ(17, note->font().pixelSize()) << "an inherited font is scaled once";
+    EXPECT_EQ(20, title->font().pixelSize());
+    EXPECT_TRUE(title->font().bold());
+    EXPECT_EQ(132, form.pnlButtons->width());
+    EXPECT_EQ(QSize(108, 50), form.btnOK->size());
+    EXPECT_EQ(QSize(108, 50), form.btnCancel->size());
+    EXPECT_EQ(QSize(24, 24), form.btnOK->iconSize());
+    EXPECT_GE(form.btnCancel->y(), form.btnOK->geometry().bottom()) << "the buttons do not overlap";
+    EXPECT_TRUE(form.pnlButtons->contentsRect().contains(form.btnCancel->geometry()));
+
+    form.HandleDpiChanged(96, QRect(10, 20, 300, 202));
+    EXPECT_EQ(QRect(8, 16, 100, 21), edit->geometry());
+    EXPECT_EQ(QRect(8, 44, 80, 16), title->geometry());
+    EXPECT_EQ(11, form.font().pixelSize());
+    EXPECT_EQ(13, title->font().pixelSize());
+    EXPECT_EQ(88, form.pnlButtons->width());
+    EXPECT_EQ(QSize(72, 33), form.btnOK->size());
+    EXPECT_EQ(QSize(16, 16), form.btnOK->iconSize());
 }
 
 } // namespace
