@@ -6,10 +6,12 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -138,6 +140,21 @@ struct PageFields {
     int yRes = 0;
 };
 
+// A resolution field in pixels per inch, rounded; a missing or non-positive one leaves 0
+// (no resolution). False for one that no pixel count can hold (such as 4000000000/1), which
+// is damage.
+bool ReadResolution(TIFF* tif, uint32_t tag, double perInch, int& dotsPerInch)
+{
+    float value = 0;
+    if (!TIFFGetField(tif, tag, &value) || !(value > 0))
+        return true;
+    const double rounded = std::floor(static_cast<double>(value) * perInch + 0.5);
+    if (!(rounded <= std::numeric_limits<int>::max()))
+        return false;
+    dotsPerInch = static_cast<int>(rounded);
+    return true;
+}
+
 int ReadFields(TIFF* tif, PageFields& f)
 {
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &f.width) ||
@@ -163,14 +180,12 @@ int ReadFields(TIFF* tif, PageFields& f)
                                                  : PHOTOMETRIC_MINISBLACK;
     if (f.orientation < ORIENTATION_TOPLEFT || f.orientation > ORIENTATION_LEFTBOT)
         f.orientation = ORIENTATION_TOPLEFT;
-    float xr = 0, yr = 0;
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
-    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xr) && xr > 0)
-        f.xRes = static_cast<int>(xr * perInch + 0.5);
-    if (TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yr) && yr > 0)
-        f.yRes = static_cast<int>(yr * perInch + 0.5);
+    if (!ReadResolution(tif, TIFFTAG_XRESOLUTION, perInch, f.xRes) ||
+        !ReadResolution(tif, TIFFTAG_YRESOLUTION, perInch, f.yRes))
+        return RASTER_ERR_FILE_CORRUPT;
     return RASTER_SUCCESS;
 }
 
