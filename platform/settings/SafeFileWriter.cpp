@@ -69,24 +69,27 @@ int WriteFileDurably(const std::string& fileName, const std::string& content,
     return CreateFilled(fileName, content, hasLike ? &like : nullptr);
 }
 
-bool WriteFileSafely(const std::string& fileName, const std::string& content)
+bool WriteFileSafely(const std::string& fileName, const std::string& content, int* error)
 {
     static std::atomic<unsigned> counter{0};
     struct stat like {};
     const bool hasLike = ::stat(fileName.c_str(), &like) == 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string tempName = fileName + ".~" + std::to_string(::getpid()) + "." +
-                                     std::to_string(counter.fetch_add(1));
-        const int error = CreateFilled(tempName, content, hasLike ? &like : nullptr);
-        if (error == EEXIST)
-            continue;
-        if (error != 0)
-            return false;
+    std::string tempName;
+    int failure = EEXIST;
+    // Another writer's temporary file of the same name is left alone: the next name is tried.
+    for (int attempt = 0; attempt < 100 && failure == EEXIST; ++attempt) {
+        tempName = fileName + ".~" + std::to_string(::getpid()) + "." +
+                   std::to_string(counter.fetch_add(1));
+        failure = CreateFilled(tempName, content, hasLike ? &like : nullptr);
+    }
+    if (failure == 0) {
         if (std::rename(tempName.c_str(), fileName.c_str()) == 0)
             return true;
+        failure = errno;
         std::remove(tempName.c_str());
-        return false;
     }
+    if (error != nullptr)
+        *error = failure;
     return false;
 }
 

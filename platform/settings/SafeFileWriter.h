@@ -18,8 +18,8 @@ int WriteFileDurably(const std::string& fileName, const std::string& content,
 
 // Replaces a file's content without a window in which it is half written: the content goes
 // to a new temporary file in the same folder, written as WriteFileDurably writes, which is
-// then renamed over the file. On failure the old file is untouched and the temporary file
-// removed.
-bool WriteFileSafely(const std::string& fileName, const std::string& content);
+// then renamed over the file. On failure the old file is untouched, the temporary file
+// removed and, when `error` is given, the system error code stored there.
+bool WriteFileSafely(const std::string& fileName, const std::string& content, int* error = nullptr);
 
 } // namespace tarn

@@ -104,12 +104,8 @@ TStyleFileOps TStyleFileOps::System()
         return false;
     };
     ops.Copy = [](const std::string& from, const std::string& to, int& error) {
-        std::error_code ec;
-        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing,
-                                       ec))
-            return true;
-        error = ec.value();
-        return false;
+        std::string content;
+        return StyleReadFile(from, content, error) && WriteFileSafely(to, content, &error);
     };
     ops.Exists = [](const std::string& fileName) {
         std::error_code ec;

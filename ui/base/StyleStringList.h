@@ -34,7 +34,8 @@ struct TStyleFileOps {
         Write;
     std::function<bool(const std::string& fileName, int& error)> Remove;
     std::function<bool(const std::string& from, const std::string& to, int& error)> Rename;
-    // Copies over an existing target.
+    // Copies over an existing target, which keeps its permissions, owner and group (the
+    // backup lies in the user's own folder, the style file may be shared).
     std::function<bool(const std::string& from, const std::string& to, int& error)> Copy;
     std::function<bool(const std::string& fileName)> Exists;
 

@@ -112,6 +112,9 @@ TEST(SafeFileWriterTest, AWriteThatFailsPartWayLeavesOnlyTheOldFile)
     TempFolder dir;
     ScopedFileSizeLimit limit(100);
     EXPECT_EQ(EFBIG, WriteFileDurably(dir.File("a.tmp"), content, dir.File("a.ini")));
+    int error = 0;
+    EXPECT_FALSE(WriteFileSafely(dir.File("b.ini"), content, &error));
+    EXPECT_EQ(EFBIG, error);
 }
 
 } // namespace

@@ -506,8 +506,9 @@ TEST_F(StyleSetTest, EveryFailingStepOfTheSafeSaveIsReportedAndLosesNoFile)
     EXPECT_THROW(set.SaveStyleSets(), Exception);
 }
 
-// A style file shared by the estimators through its group stays theirs after anyone saves.
-TEST_F(StyleSetTest, SavingKeepsThePermissionsOwnerAndGroupOfASharedFile)
+// A style file shared by the estimators through its group stays theirs after anyone saves it
+// or restores it from a backup in their own folder.
+TEST_F(StyleSetTest, SavingAndRestoringKeepThePermissionsOwnerAndGroupOfASharedFile)
 {
     ScopedUmask umask(022);
     WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n");
@@ -516,17 +517,26 @@ TEST_F(StyleSetTest, SavingKeepsThePermissionsOwnerAndGroupOfASharedFile)
     if (mayChown) {
         ASSERT_EQ(0, ::chown(file.c_str(), 4321, 4322));
     }
+    auto expectShared = [&](const char* step) {
+        struct stat after {};
+        ASSERT_EQ(0, ::stat(file.c_str(), &after)) << step;
+        EXPECT_EQ(0664u, after.st_mode & 07777) << step;
+        if (mayChown) {
+            EXPECT_EQ(4321u, after.st_uid) << step;
+            EXPECT_EQ(4322u, after.st_gid) << step;
+        }
+    };
     set.LoadStyleSets();
     set.SetList().Add("  Mine=255,0,0,1,2,5");
+    set.Backup();
     set.SaveStyleSets();
     ASSERT_NE(std::string::npos, ReadAll(file).find("Mine"));
-    struct stat after {};
-    ASSERT_EQ(0, ::stat(file.c_str(), &after));
-    EXPECT_EQ(0664u, after.st_mode & 07777);
-    if (mayChown) {
-        EXPECT_EQ(4321u, after.st_uid);
-        EXPECT_EQ(4322u, after.st_gid);
-    }
+    expectShared("save");
+    set.SetList().Add("  Later=255,0,0,1,2,6");
+    set.SaveStyleSets();
+    set.Restore();
+    EXPECT_EQ(std::string::npos, ReadAll(file).find("Later"));
+    expectShared("restore");
 }
 
 // A disk that fills while the new content is written: no ".tmp" is left behind and the style
