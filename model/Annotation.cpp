@@ -46,11 +46,7 @@ std::string CodeText(const std::string& line)
 // Inside a record every line must carry an integer code.
 int RecordCode(const std::string& line)
 {
-    std::string text = CodeText(line);
-    int code = 0;
-    if (!TryStrToInt(text, code))
-        throw EConvertError::NotAnInteger(text);
-    return code;
+    return StrToInt(CodeText(line));
 }
 
 // Everything after the third "," of a line ("" with fewer).

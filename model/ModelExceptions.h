@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Components/oem/OemErrors.h"
 #include "platform/core/Exception.h"
 
 #include <string>
@@ -39,16 +40,6 @@ public:
 class EArgumentOutOfRangeException : public Exception {
 public:
     EArgumentOutOfRangeException() : Exception("Argument out of range") {}
-};
-
-// The standard integer conversion error: "'abc' is not a valid integer value".
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-    static EConvertError NotAnInteger(const std::string& text)
-    {
-        return EConvertError("'" + text + "' is not a valid integer value");
-    }
 };
 
 } // namespace tarn

@@ -1,11 +1,12 @@
 #include "Components/oem/TarnNumbers.h"
 
+#include "Components/oem/OemErrors.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <stdexcept>
 
 namespace tarn {
 
@@ -168,7 +169,7 @@ void CheckRange(double value)
 {
     // 2^63 is the first value outside the signed 64-bit range.
     if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
-        throw std::out_of_range("Invalid floating point operation");
+        throw EInvalidOp();
 }
 
 bool IsBlank(char c)
@@ -305,6 +306,14 @@ int StrToIntDef(std::string_view text, int def)
 {
     int v = 0;
     return TryStrToInt(text, v) ? v : def;
+}
+
+int StrToInt(std::string_view text)
+{
+    int v = 0;
+    if (!TryStrToInt(text, v))
+        throw EConvertError::NotAnInteger(text);
+    return v;
 }
 
 namespace {

@@ -33,8 +33,8 @@ std::string FormatFixed(double value, int decimals, int precision, const TFormat
 
 std::string IntToStr(int64_t value);
 
-// Nearest integer, halves to even. Throws std::out_of_range for NaN, infinities and values
-// beyond the 64-bit range.
+// Nearest integer, halves to even. Throws EInvalidOp (Components/oem/OemErrors.h) for NaN,
+// infinities and values beyond the 64-bit range.
 int64_t Round(double value);
 // Toward zero; same range rule as Round.
 int64_t Trunc(double value);
@@ -49,6 +49,9 @@ int MulDiv(int a, int b, int c);
 // Integer text: optional blanks before, optional sign, decimal digits or "$"/"0x" hex.
 bool TryStrToInt(std::string_view text, int& value);
 int StrToIntDef(std::string_view text, int def);
+// As TryStrToInt; a text that is not an integer throws EConvertError
+// (Components/oem/OemErrors.h).
+int StrToInt(std::string_view text);
 bool TryStrToInt64(std::string_view text, int64_t& value);
 
 // Float text with the given decimal separator: blanks around it, sign, digits with one

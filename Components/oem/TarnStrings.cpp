@@ -1,13 +1,13 @@
 #include "Components/oem/TarnStrings.h"
 
 #include "Components/oem/FormatSettings.h"
+#include "Components/oem/OemErrors.h"
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 namespace tarn {
 
@@ -140,7 +140,7 @@ std::string FormatSignificant(double value, int digits, const TFormatSettings& f
 {
     // A programming error, caught in every build: fewer than one digit has no meaning.
     if (digits < 1)
-        throw std::logic_error("Assertion failed: FormatSignificant needs at least one digit");
+        throw EAssertionFailed("FormatSignificant needs at least one digit");
     if (value == 0)
         value = 0; // drops the sign of a negative zero
     int d = value == 0 ? digits - 1

@@ -45,8 +45,8 @@ int FindAnsiText(std::string_view subText, std::string_view text);
 std::string GetTagText(std::string_view tag, std::string_view data);
 std::string AfterTag(std::string_view tag, std::string_view data);
 
-// Value with `digits` significant digits (digits >= 1, asserted); halves to even, the
-// process-wide decimal separator.
+// Value with `digits` significant digits; halves to even, the process-wide decimal separator.
+// Fewer than one digit is a programming error and throws EAssertionFailed.
 std::string FormatSignificant(double value, int digits);
 // The same with the decimal separator of `fs` (comma-separated stored texts pass
 // TFormatSettings::Invariant()).

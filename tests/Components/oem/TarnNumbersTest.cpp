@@ -1,11 +1,12 @@
 #include "Components/oem/TarnNumbers.h"
 
+#include "Components/oem/OemErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 using namespace tarn;
 
@@ -108,11 +109,23 @@ TEST(Round, HalvesGoToTheEvenNeighbour)
         EXPECT_EQ(Round(v), r) << v;
 }
 
-TEST(Round, RejectsValuesOutsideTheIntegerRange)
+TEST(Round, RejectsValuesOutsideTheIntegerRangeWithTheSystemsOwnError)
 {
-    EXPECT_THROW(Round(std::numeric_limits<double>::quiet_NaN()), std::out_of_range);
-    EXPECT_THROW(Round(1e19), std::out_of_range);
-    EXPECT_THROW(Trunc(-1e19), std::out_of_range);
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(), 1e19, -1e19,
+                            9223372036854775808.0};
+    for (double v : cases) {
+        SCOPED_TRACE(v);
+        EXPECT_THROW(Round(v), EInvalidOp);
+        EXPECT_THROW(Trunc(v), EInvalidOp);
+        // Handlers of the model's errors catch it as one of theirs.
+        try {
+            Round(v);
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), "Invalid floating point operation");
+        }
+    }
+    EXPECT_EQ(Round(9223372036854774784.0), 9223372036854774784);
 }
 
 TEST(Trunc, GoesTowardZero)
@@ -158,8 +171,20 @@ TEST(StrToInt, AcceptsDecimalAndHexWithLeadingBlanksOnly)
                                                  {"2147483648", -99},
                                                  {"-", -99},
                                                  {"$", -99}};
-    for (auto [text, expected] : cases)
-        EXPECT_EQ(StrToIntDef(text, -99), expected) << '"' << text << '"';
+    for (auto [text, expected] : cases) {
+        SCOPED_TRACE('"' + std::string(text) + '"');
+        EXPECT_EQ(StrToIntDef(text, -99), expected);
+        if (expected != -99) {
+            EXPECT_EQ(StrToInt(text), expected);
+            continue;
+        }
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid integer value");
+        }
+    }
 }
 
 TEST(StrToFloat, UsesTheGivenDecimalSeparator)

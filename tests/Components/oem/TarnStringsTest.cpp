@@ -1,6 +1,7 @@
 #include "Components/oem/TarnStrings.h"
 
 #include "Components/oem/FormatSettings.h"
+#include "Components/oem/OemErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -164,8 +165,8 @@ TEST(FormatSignificant, DigitsAndTies)
 
 TEST(FormatSignificant, FewerThanOneDigitFailsInEveryBuild)
 {
-    EXPECT_THROW(FormatSignificant(1.5, 0), std::logic_error);
-    EXPECT_THROW(FormatSignificant(1.5, -3), std::logic_error);
+    EXPECT_THROW(FormatSignificant(1.5, 0), EAssertionFailed);
+    EXPECT_THROW(FormatSignificant(1.5, -3), EAssertionFailed);
 }
 
 TEST(FormatSignificant, UsesTheProcessWideSeparator)
