@@ -1,5 +1,6 @@
 #include "model/AdvCustomDrawListVB.h"
 
+#include "model/CellList.h"
 #include "model/LineList.h"
 
 namespace tarn {
@@ -8,6 +9,11 @@ TTarnAdvCustomDrawListVB::~TTarnAdvCustomDrawListVB()
 {
     if (fStyleControl)
         fStyleControl->RemoveFreeNotification(this);
+}
+
+std::unique_ptr<TTarnCustomCellList> TTarnAdvCustomDrawListVB::newCellList()
+{
+    return std::make_unique<TTarnCellList>();
 }
 
 void TTarnAdvCustomDrawListVB::SetStyleControl(TTarnCustomStyleSet* value)

@@ -57,6 +57,8 @@ public:
     void Append(const std::string& buffer, const std::string& AppendCell);
     // Draws nothing: the print preview of this engine draws through NewPreview.
     void Preview() override {}
+    // A TTarnCellList.
+    std::unique_ptr<TTarnCustomCellList> newCellList() override;
     // The drawing data text of the current cell.
     virtual std::string compressDrawing() = 0;
     bool getHidden(int iDwg) const;

@@ -27,7 +27,8 @@ std::string ScaledPointLine(const TTarnPointList& points, const std::string& lin
 
 } // namespace
 
-TTarnAdvDrawListOS::TTarnAdvDrawListOS() : fDrawingListOS(std::make_unique<TTarnDrawingListOS>())
+TTarnAdvDrawListOS::TTarnAdvDrawListOS()
+    : fDrawingListOS(std::make_unique<TTarnDrawingListOS>([this] { return newCellList(); }))
 {
     SetDrawingList(fDrawingListOS.get());
 }
@@ -262,16 +263,16 @@ void TTarnAdvDrawListOS::DeletePoint(double X, double Y)
         OnClearBitMap(this);
 }
 
-void TTarnAdvDrawListOS::EmptyCurrentCell()
+std::unique_ptr<TTarnCustomCellList> TTarnAdvDrawListOS::newCellList()
 {
-    TTarnAdvCustomDrawListVB::EmptyCurrentCell();
-    fDisplayDrawScale = 1;
-    fDefaultCellMessage = false;
+    return std::make_unique<TTarnCellListOS>();
 }
 
 void TTarnAdvDrawListOS::Empty()
 {
-    EmptyCurrentCell();
+    TTarnAdvCustomDrawListVB::Empty();
+    fDisplayDrawScale = 1;
+    fDefaultCellMessage = false;
     fDrawingListOS->Empty();
 }
 

@@ -189,6 +189,10 @@ public:
     // multiplier, once per cell.
     void ConvertPDF();
     void DeletePoint(double X, double Y) override;
+    // A TTarnCellListOS, the cell list of every drawing of the on-screen takeoff.
+    std::unique_ptr<TTarnCustomCellList> newCellList() override;
+    // Empties the drawing list (drawings, path table, search paths) and resets the current
+    // cell.
     void Empty() override;
     void Draw() override;
 
@@ -227,7 +231,6 @@ public:
                       const std::string& AppendCell) override;
 
 protected:
-    void EmptyCurrentCell() override;
     // Growing by a tenth of the coordinate's size, also for negative (CAD) coordinates.
     void GrowExtentsX(int x) override;
     void GrowExtentsY(int y) override;

@@ -105,16 +105,16 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
             drawing = list.DrawingNo();
         }
     }
+    // A number that names no drawing leaves the current drawing current: the cell is filed
+    // there. Only without a current drawing (one with a cell list) is the cell lost.
     list.SetDrawingNo(drawing);
-    // A drawing number that the list does not hold must not file the cell under whatever
-    // drawing happens to be current.
-    bool known = drawing >= 0 && drawing < list.Count() && list.celllist();
-    if (Version >= 2 && !known) {
-        ShowMissingDrawing(AppendCell);
+    TTarnCustomCellList* cells = list.celllist();
+    if (!cells) {
+        if (Version >= 2)
+            ShowMissingDrawing(AppendCell);
         return false;
     }
 
-    TTarnCustomCellList* cells = list.celllist();
     const std::string key = AppendCell.empty() ? std::string() : CellPartOf(AppendCell);
     int existing = cells->IndexOfName(key);
     if (ListCleared || existing < 0) {

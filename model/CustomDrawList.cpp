@@ -429,17 +429,12 @@ void TTarnCustomDrawList::setEdit()
         OnSetEdit(this);
 }
 
-void TTarnCustomDrawList::EmptyCurrentCell()
+void TTarnCustomDrawList::Empty()
 {
     fDrawScale = 1;
     fCellRef.clear();
     fSRC.clear();
     CreationVersion = 0;
-}
-
-void TTarnCustomDrawList::Empty()
-{
-    EmptyCurrentCell();
 }
 
 void TTarnCustomDrawList::Clear()
@@ -454,9 +449,7 @@ void TTarnCustomDrawList::Clear()
 
 void TTarnCustomDrawList::Load(const std::string& buffer)
 {
-    // Only the current cell is reset: the host loads the project's drawings first and then
-    // each cell's text, and the cells name those drawings by number.
-    EmptyCurrentCell();
+    Empty();
     if (!buffer.empty())
         ParseDrawing(SplitLines(buffer), {});
     fSRC.clear();

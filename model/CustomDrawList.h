@@ -30,6 +30,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -271,11 +272,12 @@ public:
 
     // --- Lifecycle -----------------------------------------------------------------------
 
-    // Reads a drawing data text into the drawing list; the project's drawings stay.
+    // Empties the engine (Empty, virtual: the on-screen engines drop every drawing and the
+    // path table), then reads a drawing data text into the drawing list.
     void Load(const std::string& buffer);
     // Load of a text that arrives as UTF-16 (the host's strings).
     void LoadW(const std::u16string& buffer);
-    // Resets the current cell.
+    // Resets the current cell: drawing scale 1, no reference, CreationVersion 0.
     virtual void Empty();
     // As Empty, and clears Job, Location and Measurement; CreationVersion stays.
     void Clear();
@@ -286,6 +288,8 @@ public:
     // Raises OnSetEdit.
     void setEdit();
 
+    // The cell list of a new drawing; the drawing list that asks for it owns it.
+    virtual std::unique_ptr<TTarnCustomCellList> newCellList() = 0;
     virtual void Draw() = 0;
     virtual void ParseDrawing(const std::vector<std::string>& theList,
                               const std::string& AppendCell) = 0;
@@ -340,8 +344,9 @@ public:
     RXYCoord LongPointRXY(const TPoint& thePoint) const;
     RXYCoord MakeRXY(const std::string& sLine) const;
     void unRXY(double rX, double rY, double& dX, double& dY) const;
-    // Circle through P1, P2, P3 (radius -1 when they define none), the angles of P1 and P3
-    // and the signed sweep, and how many points approximate the arc (at least 3).
+    // Circle through P1, P2, P3 (radius -1 when they define none, also when the arc's point
+    // count would not be finite), the angles of P1 and P3 and the signed sweep, and how many
+    // points approximate the arc (at least 3).
     CircleEq ArcSetupCountPoint(int& iCount, double& Angle_P1, double& Angle_P3,
                                 double& Angle_Delta, const RXYCoord& P1, const RXYCoord& P2,
                                 const RXYCoord& P3) const;
@@ -401,8 +406,6 @@ protected:
     // The message convention: warning, OK only, help 0, default Retry; the answer goes to
     // MessageResult.
     void ShowMessage(const std::string& caption, const std::string& text);
-    // What Empty and Load reset of the current cell.
-    virtual void EmptyCurrentCell();
     // Result texts in the engine's separator mode.
     std::string FormatResult(double value) const;
 

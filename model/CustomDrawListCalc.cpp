@@ -241,6 +241,12 @@ CircleEq TTarnCustomDrawList::ArcSetupCountPoint(int& iCount, double& Angle_P1, 
     Angle_P3 = a3;
     double density = Units() == 2 ? 20 : 50;
     double points = std::fabs(density * Angle_Delta * c.Rad);
+    // Points beyond the range of a double (a stray coordinate near 1E308) give an infinite
+    // radius or a NaN sweep: such an arc defines no usable circle.
+    if (!std::isfinite(points)) {
+        c.Rad = -1;
+        return c;
+    }
     iCount =
         points > kMaxArcPoints ? static_cast<int>(kMaxArcPoints) : static_cast<int>(Round(points));
     if (iCount < 3)

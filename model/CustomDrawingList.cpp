@@ -359,7 +359,7 @@ int TTarnCustomDrawingList::IndexOfDrawingIndex(int I) const
         const std::string& line = fEntries[static_cast<size_t>(i)].Text;
         if (line.empty())
             continue;
-        if (StrToIntDef(EntryField(line, 1), 0) == I)
+        if (StrToInt(EntryField(line, 1)) == I)
             return i;
     }
     return -1;

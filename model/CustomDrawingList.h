@@ -129,8 +129,8 @@ public:
 
     // First drawing whose cell list holds the reference (its cell cursor moves there).
     int FindDrawingNo(const std::string& RowCol);
-    // First line whose stored drawing number is I; a number that is not an integer counts
-    // as 0.
+    // First line whose stored drawing number is I; -1 when none. Empty lines are skipped; a
+    // line met before the match whose number is not an integer throws EConvertError.
     int IndexOfDrawingIndex(int I) const;
     // The current drawing's cells use more than one scale.
     bool MultipleScales() const;

@@ -10,7 +10,8 @@
 
 namespace tarn {
 
-TTarnDrawingListOS::TTarnDrawingListOS()
+TTarnDrawingListOS::TTarnDrawingListOS(TNewCellListFunc newCellList)
+    : fNewCellList(std::move(newCellList))
 {
     SetDrawingIndex(-1);
 }
@@ -190,8 +191,9 @@ std::string TTarnDrawingListOS::DefaultEntryTail(int DpiX, int DpiY, int SizeX, 
 
 void TTarnDrawingListOS::AddLine(std::string text, std::string comments, int cellListVersion)
 {
-    auto cells = std::make_unique<TTarnCellListOS>();
-    cells->SetVersion(cellListVersion);
+    std::unique_ptr<TTarnCustomCellList> cells = fNewCellList ? fNewCellList() : nullptr;
+    if (cells)
+        cells->SetVersion(cellListVersion);
     fEntries.push_back({std::move(text), std::move(cells), std::move(comments), {}});
     SetDrawingNo(Count() - 1);
 }

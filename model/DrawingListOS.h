@@ -2,7 +2,8 @@
 // The drawing list of the on-screen takeoff: the drawing entries with their view settings,
 // the path table of folders the entries' keys index, descriptions, comment lines and
 // external-reference search paths per drawing, and the loaders of the host's project data.
-// Every drawing's cell list is a TTarnCellListOS.
+// Every new drawing's cell list comes from the owning engine's newCellList (a TTarnCellListOS
+// in the on-screen engines).
 //
 // Path table lines are folders with their trailing separator, compared ignoring case;
 // "C:\Plans\Level 1\" is path index 0 when it is the first line.
@@ -13,16 +14,22 @@
 #include "model/LineList.h"
 
 #include <functional>
+#include <memory>
 
 namespace tarn {
 
 using TDescriptionChangeEvent =
     std::function<void(int DrawingNo, const std::string& Description, TObject* Sender)>;
+// Makes the cell list of a new drawing; the list takes ownership.
+using TNewCellListFunc = std::function<std::unique_ptr<TTarnCustomCellList>()>;
 
 class TTarnDrawingListOS : public TTarnCustomDrawingList {
 public:
-    // No current drawing: the settings are those of the "(None)" entry.
-    TTarnDrawingListOS();
+    // No current drawing: the settings are those of the "(None)" entry. newCellList makes
+    // every new drawing's cell list; an engine passes its own newCellList. Without one (a
+    // list that only reads entries and paths) new drawings have no cell list.
+    TTarnDrawingListOS() : TTarnDrawingListOS(TNewCellListFunc()) {}
+    explicit TTarnDrawingListOS(TNewCellListFunc newCellList);
 
     // The cursor; -1 takes the settings of the "(None)" entry (not added to the list).
     int GetDrawingIndex() const override { return fDrawingNo; }
@@ -238,7 +245,8 @@ private:
     TTarnCellListOS* CellsOS(TTarnCustomCellList* cells) const;
     // Folder of path index idx; EStringListError when idx names no line.
     const std::string& Folder(int idx) const;
-    // Adds a line owning a new on-screen cell list and moves the cursor to it.
+    // Adds a line owning a new cell list (none without newCellList) and moves the cursor to
+    // it.
     void AddLine(std::string text, std::string comments, int cellListVersion);
     // First line of a text (its trailing line break removed) and the rest of its non-empty
     // lines, each ended by a line break.
@@ -246,6 +254,7 @@ private:
     void RewriteKey(int i, const std::string& fileName, int page, int pathIdx);
     void MergeOrAdd(const TDrawingKey& key, const std::string& text);
 
+    TNewCellListFunc fNewCellList;
     std::string fFileName;
     double fDefaultMultiplier = -1.0;
     TLineList fPathList;

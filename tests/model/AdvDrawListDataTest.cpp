@@ -4,10 +4,12 @@
 #include "model/AdvDrawListN.h"
 
 #include "Components/oem/FormatSettings.h"
+#include "Components/oem/TarnNumbers.h"
 #include "TestDrawList.h"
 #include "model/CellInfoOS.h"
 #include "model/ModelExceptions.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,14 +19,41 @@ using tarn::test::TestControl;
 
 namespace {
 
-// The cell info string of a count cell of drawing `drawing`.
-std::string CellLine(const std::string& ref, int drawing)
+// The cell info string of a cell of drawing `drawing`, a count unless told, at 1/8" = 1'-0".
+std::string CellLine(const std::string& ref, int drawing, TTabletAction kind = taCount)
 {
     TTarnCellInfoOS ci(1);
     ci.CellRef = ref;
     ci.DrawingIndex = drawing;
-    ci.TabletAction = taCount;
+    ci.TabletAction = kind;
+    ci.Scale = "1/8\"";
+    ci.Factor = 96;
     return ci.MakeCellInfoString(4);
+}
+
+// The cell info string of an old text (version 1), which names its drawing by file name
+// (field 14) and page (after field 24).
+std::string OldCellLine(const std::string& ref, const std::string& fileName, int page)
+{
+    TTarnCellInfoOS ci(1);
+    ci.CellRef = ref;
+    ci.TabletAction = taCount;
+    std::string cell = ci.MakeCellInfoString(4);
+    std::string head = cell.substr(0, cell.find('='));
+    std::string rest = cell.substr(cell.find('=') + 1);
+    std::vector<std::string> fields;
+    while (!rest.empty())
+        fields.push_back(NextCommaToken(rest));
+    std::string old = head + "=";
+    for (int f = 1; f <= 24; ++f)
+        old += (f == 14 ? fileName : fields[static_cast<size_t>(f - 1)]) + ",";
+    return old + IntToStr(page);
+}
+
+// A point line of a drawing data text.
+std::string PointLine(TDrawAction a, const std::string& x, const std::string& y)
+{
+    return "3," + IntToStr(a) + "," + x + "," + y + "\r\n";
 }
 
 struct Box {
@@ -174,23 +203,38 @@ TEST_F(ProjectTest, AppendedTextsRebuildTheSameProject)
     EXPECT_EQ(other.compressDrawing(), texts["Sheet1!$B$3"]);
 }
 
-TEST_F(ProjectTest, LoadingCellsAfterTheDrawingsKeepsTheDrawings)
+TEST_F(ProjectTest, LoadEmptiesTheEngineBeforeReading)
 {
-    // The host clears the engine, loads the project's drawings, then each cell's text.
-    TTarnAdvDrawListN other;
-    other.OnMessageBox = e.OnMessageBox;
-    other.Clear();
-    LoadDrawings(other);
-    for (const char* ref : kRefs)
-        other.Load(texts[ref]);
+    ASSERT_EQ(e.DrawingListOS().Count(), 2);
+    ASSERT_FALSE(e.SRC().empty());
+    // An empty text only empties: drawings, cells, path table and the current cell go.
+    e.Load("");
+    EXPECT_EQ(e.DrawingListOS().Count(), 0);
+    EXPECT_EQ(e.DrawingListOS().DrawingNo(), -1);
+    EXPECT_EQ(e.PathCount(), 0);
+    EXPECT_EQ(e.SRC(), "");
+    EXPECT_EQ(e.compressDrawing(), "");
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(other.DrawingListOS().Count(), 2);
-    for (const char* ref : kRefs) {
-        SCOPED_TRACE(ref);
-        other.SetSRC(ref);
-        EXPECT_EQ(other.compressDrawing(), texts[ref]);
-        EXPECT_EQ(Quantities(other), quantities[ref]);
+
+    // A cell text names its drawing by number, and the emptied engine holds none: the
+    // missing-drawing message, again on every Load since Load empties its flag too.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        e.Load(texts["Sheet1!$B$3"]);
+        ASSERT_EQ(boxes.size(), static_cast<size_t>(run));
+        EXPECT_EQ(boxes.back().Caption, "Missing Information");
+        EXPECT_TRUE(boxes.back().Text.ends_with("process takeoff cell ."));
+        EXPECT_EQ(e.DrawingListOS().Count(), 0);
     }
+
+    // An old text carries its drawing's file: it is read into the emptied engine.
+    e.Load("1,=1,,0,x,OS\r\n2," + OldCellLine("B7", "D:\\Old\\Site.tif", 3) + "\r\n" +
+           PointLine(daPoint, "5", "5"));
+    ASSERT_EQ(e.DrawingListOS().Count(), 1);
+    EXPECT_EQ(e.DrawingListOS().getDrawingAndPath(0), "D:\\Old\\Site.tif");
+    EXPECT_EQ(e.PathData(), "D:\\Old\\\r\n");
+    EXPECT_EQ(e.DrawingListOS().getCellCount(0), 1);
+    EXPECT_EQ(e.SRC(), "");
 }
 
 TEST_F(DataTextTest, WritingWithoutADrawingOrCells)
@@ -256,19 +300,7 @@ TEST_F(DataTextTest, OldTextsNameTheirDrawingByFileAndPage)
 {
     // A version field that is not a number selects the old reading: cell info field 14 is
     // the file name and what follows field 24 the page.
-    TTarnCellInfoOS ci(1);
-    ci.CellRef = "B7";
-    ci.TabletAction = taCount;
-    std::string cell = ci.MakeCellInfoString(4);
-    std::string head = cell.substr(0, cell.find('='));
-    std::string rest = cell.substr(cell.find('=') + 1);
-    std::vector<std::string> fields;
-    while (!rest.empty())
-        fields.push_back(NextCommaToken(rest));
-    std::string old = head + "=";
-    for (int f = 1; f <= 24; ++f)
-        old += (f == 14 ? "D:\\Old\\Site.tif" : fields[static_cast<size_t>(f - 1)]) + ",";
-    old += "3";
+    const std::string old = OldCellLine("B7", "D:\\Old\\Site.tif", 3);
     e.Append("1,=1,,0,x,OS\r\n2," + old + "\r\n3,2,5,5\r\n", "B7");
     EXPECT_EQ(e.Version, 1);
     ASSERT_EQ(e.DrawingListOS().Count(), 1);
@@ -338,16 +370,67 @@ TEST_F(DataTextTest, AMissingDrawingIsReportedOnceUntilTheEngineIsEmptied)
     EXPECT_EQ(e.DrawingListOS().Count(), 0);
 }
 
-TEST_F(DataTextTest, ACellOfAnUnknownDrawingIsNotFiledUnderTheCurrentOne)
+TEST_F(DataTextTest, ACellOfAnUnknownDrawingIsFiledUnderTheCurrentOne)
 {
     e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    e.setDrawingFileInfo("C:\\Plans\\B.pdf", 1, 200, 200, 1700, 2200);
     e.SetSRC("A1");
-    const std::string text = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 3) + "\r\n3,2,1,1\r\n";
-    e.Append(text, "B5");
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Caption, "Missing Information");
-    EXPECT_EQ(e.DrawingListOS().getCellCount(0), 1);
-    EXPECT_EQ(e.DrawingListOS().celllist()->CellRef(), "A1");
+    ASSERT_EQ(e.DrawingIndex(), 1);
+    for (int number : {7, -1}) {
+        SCOPED_TRACE(number);
+        const std::string ref = number < 0 ? "B6" : "B5";
+        e.Append("1,=1,,0,4,OS\r\n2," + CellLine(ref, number) + "\r\n3,2,1,1\r\n", ref);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(e.DrawingIndex(), 1);
+        TTarnCustomCellList& cells = *e.DrawingListOS().celllist();
+        EXPECT_EQ(cells.CellRef(), ref);
+        // The cell keeps the number its text gave.
+        EXPECT_EQ(cells.GetDrawingIndex(), number);
+        EXPECT_EQ(cells.pointlist()->Lines(), std::vector<std::string>{"2,1,1"});
+    }
+    EXPECT_EQ(e.DrawingListOS().getCellCount(0), 0);
+    EXPECT_EQ(e.DrawingListOS().getCellCount(1), 3);
+}
+
+TEST_F(DataTextTest, AnArcThroughAPointAtTheEndOfTheRealRangeIsMeasuredAsItsPath)
+{
+    // Found by fuzzing: a middle point at 1E308 made the arc's point count NaN, which passed
+    // the cap on arc points and failed in the integer conversion.
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    const std::string contLine = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 0, taContLine) + "\r\n" +
+                                 PointLine(daMove, "0", "0") + PointLine(daArc2, "1E308", "1E308") +
+                                 PointLine(daArc3, "600", "0");
+    const std::string area = "1,=1,,0,4,OS\r\n2," + CellLine("B6", 0, taArea) + "\r\n" +
+                             PointLine(daMove, "0", "0") + PointLine(daLine, "600", "0") +
+                             PointLine(daArc2, "1E308", "1E308") + PointLine(daArc3, "0", "0") +
+                             PointLine(daClose, "0", "0");
+    e.Append(contLine, "B5");
+    e.Append(area, "B6");
+    ASSERT_EQ(e.DrawingListOS().getCellCount(0), 2);
+
+    e.SetSRC("B5");
+    e.ApplySettings();
+    TTarnPointList& points = *e.CurrentList();
+    ASSERT_EQ(points.Get(1), "6,1E308,1E308");
+    int count = 0;
+    double a1 = 0, a3 = 0, sweep = 0;
+    const RXYCoord start = e.MakeRXY(points.Get(0));
+    const RXYCoord middle = e.MakeRXY(points.Get(1));
+    const RXYCoord end = e.MakeRXY(points.Get(2));
+    EXPECT_EQ(e.ArcSetupCountPoint(count, a1, a3, sweep, start, middle, end).Rad, -1);
+    ASSERT_NO_THROW(e.CalcContLength());
+    // The path the user clicked, as for three points on a line (not a number here: the
+    // chords leave the range of a double).
+    EXPECT_THAT(e.digLength(), testing::NanSensitiveDoubleEq(e.DualDistance(start, middle) +
+                                                             e.DualDistance(middle, end)));
+    // In a polygon such an arc is a straight edge to its end point.
+    std::vector<RXYCoord> polygon;
+    e.AddArcPoints(polygon, start, middle, end);
+    ASSERT_EQ(polygon.size(), 1u);
+    EXPECT_EQ(polygon[0].X, end.X);
+
+    e.SetSRC("B6");
+    ASSERT_NO_THROW(Quantities(e));
 }
 
 } // namespace

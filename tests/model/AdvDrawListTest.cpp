@@ -6,6 +6,7 @@
 #include "Components/oem/FormatSettings.h"
 #include "TestDrawList.h"
 #include "model/CalcEngineException.h"
+#include "model/CellList.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,38 @@ TEST_F(EngineTest, ViewSettingsOfTheCurrentEntry)
     e.Empty();
     EXPECT_EQ(e.DrawScale(), 1);
     EXPECT_EQ(e.DrawingListOS().Count(), 0);
+}
+
+// Counts the cell lists the engine makes, which stay the on-screen engine's own.
+class CountingEngine : public TTarnAdvDrawListN {
+public:
+    int Made = 0;
+    std::unique_ptr<TTarnCustomCellList> newCellList() override
+    {
+        ++Made;
+        return TTarnAdvDrawListN::newCellList();
+    }
+};
+
+TEST(CellListFactory, EveryNewDrawingGetsItsCellListFromTheEngine)
+{
+    CountingEngine e;
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    e.setFileInfo("C:\\Plans\\B.pdf", 2, false);
+    e.ReplaceDrawingFileInfo("C:\\Plans\\Old.pdf", "C:\\Plans\\New.pdf", 1, 1, tv_Vector);
+    e.SetDrawingIndex(-1);
+    e.SetSRC("Sheet1!$A$1");
+    TTarnDrawingListOS& list = e.DrawingListOS();
+    list.AddDrawingString("D.pdf,1,0=9");
+    list.setDrawingInfo(7, "H.pdf,1,0=10");
+    list.LoadDrawingInfo_V3("E.pdf,1,0=11");
+    ASSERT_EQ(list.Count(), 9);
+    EXPECT_EQ(e.Made, 9);
+    for (int i = 0; i < list.Count(); ++i)
+        EXPECT_NE(dynamic_cast<TTarnCellListOS*>(list.getCells(i)), nullptr) << i;
+    // The print engine's form makes plain cell lists.
+    EXPECT_NE(dynamic_cast<TTarnCellList*>(e.TTarnAdvCustomDrawListVB::newCellList().get()),
+              nullptr);
 }
 
 TEST_F(EngineTest, SelectingADrawingTakesItsFile)

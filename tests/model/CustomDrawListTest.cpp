@@ -153,20 +153,20 @@ TEST(DrawListCore, AdjustedFactorsFollowTheDualScale)
     EXPECT_EQ(e.AdjFactorY(), 4);
 }
 
-TEST(DrawListCore, LoadReadsTheLinesAndKeepsTheDrawings)
+TEST(DrawListCore, LoadCallsTheEnginesOwnEmptyBeforeReadingTheLines)
 {
     TestDrawList e;
     e.SetSRC("A1");
     e.Load("");
-    EXPECT_TRUE(e.Parsed.empty());
+    EXPECT_EQ(e.Lifecycle, std::vector<std::string>{"Empty"});
     EXPECT_EQ(e.SRC(), "");
-    EXPECT_EQ(e.List.Count(), 1);
+    e.Lifecycle.clear();
     e.SetSRC("A1");
     e.Load("1,=1,,96,4,OS\r\n2,A1=\r\n3,1,0,0\r\n");
+    EXPECT_EQ(e.Lifecycle, (std::vector<std::string>{"Empty", "Parse"}));
     ASSERT_EQ(e.Parsed.size(), 1u);
     EXPECT_EQ(e.Parsed[0], (std::vector<std::string>{"1,=1,,96,4,OS", "2,A1=", "3,1,0,0"}));
     EXPECT_EQ(e.SRC(), "");
-    EXPECT_EQ(e.List.Count(), 1);
 }
 
 TEST(DrawListCore, LoadWTakesTheHostsUtf16Text)

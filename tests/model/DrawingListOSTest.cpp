@@ -1,11 +1,13 @@
 #include "model/DrawingListOS.h"
 
+#include "TestDrawList.h"
 #include "model/GKernel.h"
 #include "model/ModelExceptions.h"
 
 #include <gtest/gtest.h>
 
 using namespace tarn;
+using tarn::test::TestDrawingList;
 
 namespace {
 
@@ -21,7 +23,7 @@ void AddCell(TTarnDrawingListOS& l, const std::string& ref, const std::string& s
 
 TEST(DrawingListOS, ANewListIsInTheNoneState)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     EXPECT_EQ(l.DrawingNo(), -1);
     EXPECT_EQ(l.GetDrawingIndex(), -1);
     EXPECT_EQ(l.celllist(), nullptr);
@@ -52,7 +54,7 @@ TEST(DrawingListOS, ANewListIsInTheNoneState)
 
 TEST(DrawingListOS, DefaultsSetWhileEmptyAreAlsoCurrent)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.SetDefaultLineColor(clRed);
     l.SetDefaultFillStyle(9);
     EXPECT_EQ(l.LineColor(), clRed);
@@ -66,7 +68,7 @@ TEST(DrawingListOS, DefaultsSetWhileEmptyAreAlsoCurrent)
 
 TEST(DrawingListOS, AddDrawingRegistersTheFolder)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\Plans\\A.pdf", 2, 4, 4);
     EXPECT_EQ(l.Get(0).substr(0, 12), "A.pdf,2,0=0,");
     EXPECT_EQ(l.PathData(), "C:\\Plans\\\r\n");
@@ -95,7 +97,7 @@ TEST(DrawingListOS, AddDrawingRegistersTheFolder)
 
 TEST(DrawingListOS, EntryStringsCarryTheirCommentLines)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawingString("A.pdf,1,-1=7,100\r\n20,1,1,2,0\r\n\r\n22\r\n");
     EXPECT_EQ(l.Get(0), "A.pdf,1,-1=7,100");
     EXPECT_EQ(l.getDrawingComments(0), "20,1,1,2,0\r\n22\r\n");
@@ -110,7 +112,7 @@ TEST(DrawingListOS, EntryStringsCarryTheirCommentLines)
 
 TEST(DrawingListOS, GettersAnswerForTheCurrentCellOrTheDrawing)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     TTarnCustomCellList* cells = l.celllist();
     cells->newCellInfo("A1");
@@ -130,7 +132,7 @@ TEST(DrawingListOS, GettersAnswerForTheCurrentCellOrTheDrawing)
 
 TEST(DrawingListOS, WithoutCellListOnlyUnitsWriteTheEntry)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.SetDrawingCount(1); // an empty line without cell list
     EXPECT_EQ(l.getCells(0), nullptr);
     EXPECT_EQ(l.getCellCount(0), 0);
@@ -146,7 +148,7 @@ TEST(DrawingListOS, WithoutCellListOnlyUnitsWriteTheEntry)
 
 TEST(DrawingListOS, DeletingTheCurrentDrawingRereadsTheEntryAtTheCursor)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     l.AddDrawing("C:\\P\\B.pdf", 1, 4, 4);
     l.setXRefSearchPaths(0, "X:\\a");
@@ -173,7 +175,7 @@ TEST(DrawingListOS, DeletingTheCurrentDrawingRereadsTheEntryAtTheCursor)
 
 TEST(DrawingListOS, DeletingAnotherDrawingLeavesTheCursorValue)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     l.AddDrawing("C:\\P\\B.pdf", 1, 4, 4);
     l.AddDrawing("C:\\P\\C.pdf", 1, 4, 4);
@@ -188,7 +190,7 @@ TEST(DrawingListOS, DeletingAnotherDrawingLeavesTheCursorValue)
 
 TEST(DrawingListOS, SelectFindAndEmpty)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     AddCell(l, "Sheet1!$A$1", "1/8\"");
     l.AddDrawing("C:\\P\\B.pdf", 1, 4, 4);
@@ -218,7 +220,7 @@ TEST(DrawingListOS, SelectFindAndEmpty)
 
 TEST(DrawingListOS, VisibleAndAbsoluteIndexes)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     for (const char* f : {"C:\\P\\A.pdf", "C:\\P\\B.pdf", "C:\\P\\C.pdf"})
         l.AddDrawing(f, 1, 4, 4);
     l.SetDrawingNo(1);
@@ -235,7 +237,7 @@ TEST(DrawingListOS, VisibleAndAbsoluteIndexes)
 
 TEST(DrawingListOS, CellQueries)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     AddCell(l, "B1", "1/8\"");
     AddCell(l, "B2", "1/8\"");
@@ -265,20 +267,51 @@ TEST(DrawingListOS, CellQueries)
     EXPECT_EQ(maxY, 40);
 }
 
-TEST(DrawingListOS, IndexOfDrawingIndexReadsEveryLine)
+TEST(DrawingListOS, AListWithoutACellListMakerHoldsEntriesOnly)
 {
     TTarnDrawingListOS l;
-    l.AddDrawingString("A.pdf,1,-1=abc,1");
+    l.AddDrawing("C:\\Plans\\A.pdf", 2, 4, 4);
+    l.AddDrawingString("B.pdf,1,0=1");
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(l.getCells(0), nullptr);
+    EXPECT_EQ(l.celllist(), nullptr);
+    EXPECT_TRUE(l.getDrawingInfo(0).starts_with("A.pdf,2,0=0,"));
+    EXPECT_EQ(l.DrawingNo(), 1);
+}
+
+TEST(DrawingListOS, IndexOfDrawingIndexReadsEveryLine)
+{
+    TestDrawingList l;
+    l.AddDrawingString("A.pdf,1,-1=7,1");
     l.SetDrawingCount(2);
     l.AddDrawingString("B.pdf,1,-1=4,1");
-    EXPECT_EQ(l.IndexOfDrawingIndex(0), 0); // not an integer: counts as 0
+    EXPECT_EQ(l.IndexOfDrawingIndex(7), 0);
     EXPECT_EQ(l.IndexOfDrawingIndex(4), 2); // the empty line is skipped
     EXPECT_EQ(l.IndexOfDrawingIndex(9), -1);
 }
 
+TEST(DrawingListOS, IndexOfDrawingIndexRefusesANumberThatIsNotAnInteger)
+{
+    // A malformed line must not answer for drawing 0.
+    TestDrawingList l;
+    l.AddDrawingString("A.pdf,1,-1=5,1");
+    l.AddDrawingString("B.pdf,1,-1=abc,1");
+    l.AddDrawingString("C.pdf,1,-1=0,1");
+    EXPECT_EQ(l.IndexOfDrawingIndex(5), 0);
+    for (int number : {0, 9}) {
+        SCOPED_TRACE(number);
+        try {
+            l.IndexOfDrawingIndex(number);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message(), "'abc' is not a valid integer value");
+        }
+    }
+}
+
 TEST(DrawingListOS, LoadingAnEntryWithoutFileNameNamesItInvalid)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.LoadDrawingInfo_V3("=3,300,300\r\n20,1,1,2,0\r\n22");
     ASSERT_EQ(l.Count(), 1);
     EXPECT_EQ(l.Get(0), "Invalid Drawing 0,0,0=3,300,300");
@@ -293,7 +326,7 @@ TEST(DrawingListOS, LoadingAnEntryWithoutFileNameNamesItInvalid)
 
 TEST(DrawingListOS, LoadingMergesIntoTheEntryWithTheSameKey)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     AddCell(l, "A1", "1/8\"");
     l.AddDrawing("C:\\P\\B.pdf", 1, 4, 4);
@@ -330,7 +363,7 @@ TEST(DrawingListOS, UpdateDrawingPaths)
         l.SetDrawingNo(0);
     };
     {
-        TTarnDrawingListOS l;
+        TestDrawingList l;
         make(l);
         l.UpdateDrawingPaths("D:\\New\\A2.pdf", 3, 0);
         EXPECT_EQ(l.Get(0).substr(0, 11), "A2.pdf,3,2=");
@@ -339,7 +372,7 @@ TEST(DrawingListOS, UpdateDrawingPaths)
         EXPECT_EQ(l.getDrawingAndPath(1), "C:\\P\\B.pdf");
     }
     {
-        TTarnDrawingListOS l;
+        TestDrawingList l;
         make(l);
         l.UpdateDrawingPaths("E:\\Moved\\x.pdf", 0, 1);
         EXPECT_EQ(l.getDrawingAndPath(0), "E:\\Moved\\A.pdf");
@@ -348,7 +381,7 @@ TEST(DrawingListOS, UpdateDrawingPaths)
         EXPECT_EQ(l.FileName(), "E:\\Moved\\A.pdf");
     }
     {
-        TTarnDrawingListOS l;
+        TestDrawingList l;
         make(l);
         l.UpdateDrawingPaths("F:\\All\\a.pdf", 0, 2);
         EXPECT_EQ(l.PathData(), "F:\\All\\\r\n");
@@ -358,7 +391,7 @@ TEST(DrawingListOS, UpdateDrawingPaths)
         EXPECT_EQ(l.FileName(), "F:\\All\\A.pdf");
     }
     {
-        TTarnDrawingListOS l;
+        TestDrawingList l;
         make(l);
         std::string before = l.Get(0) + l.PathData();
         l.UpdateDrawingPaths("F:\\All\\a.pdf", 0, 7);
@@ -368,7 +401,7 @@ TEST(DrawingListOS, UpdateDrawingPaths)
 
 TEST(DrawingListOS, DescriptionsRaiseTheirEventOnChangeOnly)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     std::vector<std::pair<int, std::string>> events;
     l.OnDescriptionChange = [&](int n, const std::string& d, TObject* sender) {
@@ -393,7 +426,7 @@ TEST(DrawingListOS, DescriptionsRaiseTheirEventOnChangeOnly)
 
 TEST(DrawingListOS, CommentLinesAndSearchPaths)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     l.setDrawingComments(0, "20,1,1,2,0\r\n22\r\n");
     EXPECT_EQ(l.getDrawingComments(0), "20,1,1,2,0\r\n22\r\n");
@@ -415,7 +448,7 @@ TEST(DrawingListOS, CommentLinesAndSearchPaths)
 
 TEST(DrawingListOS, PathTable)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     for (const char* p : {"C:\\A\\", "c:\\plans\\", "D:\\", "C:\\PLANS\\"})
         l.LoadPathInfo(p);
     EXPECT_EQ(l.AddPath("C:\\Plans\\"), 1);
@@ -440,7 +473,7 @@ TEST(DrawingListOS, PathTable)
 
 TEST(DrawingListOS, FileNamesFromKeysAndPathTable)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawingEntry("A.pdf", 2, 200, 200, 1700, 2200, -1);
     l.AddDrawing("C:\\P\\B.pdf", 3, 4, 4);
     EXPECT_EQ(l.getFullDrawingFileName(0), "A.pdf, Page 2");
@@ -482,7 +515,7 @@ TEST(DrawingListOS, FileNamesFromKeysAndPathTable)
 
 TEST(DrawingListOS, APathIndexBeyondThePathTableReadsAsNoFolder)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawingString("A.pdf,1,7=0,300,300,1700,2200,0,2,1/4\",48");
     EXPECT_EQ(l.FileName(), "A.pdf");
     EXPECT_EQ(l.PathIdx(), 7);
@@ -500,7 +533,7 @@ TEST(DrawingListOS, APathIndexBeyondThePathTableReadsAsNoFolder)
 
 TEST(DrawingListOS, SetDrawingInfoAddsMissingDrawings)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     l.setDrawingInfo(3, "D.pdf,1,0=9,150\r\n20,1,1,2,0\r\n22");
     ASSERT_EQ(l.Count(), 4);
@@ -515,13 +548,13 @@ TEST(DrawingListOS, SetDrawingInfoAddsMissingDrawings)
 
 TEST(DrawingListOS, CopyDrawingInfoCopiesEntriesAndPathsOnly)
 {
-    TTarnDrawingListOS src;
+    TestDrawingList src;
     src.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     AddCell(src, "A1", "1/8\"");
     src.setDrawingComments(0, "20,1,1,2,0\r\n22\r\n");
     src.setXRefSearchPaths(0, "X:\\");
     src.AddDrawing("D:\\Q\\B.pdf", 2, 4, 4);
-    TTarnDrawingListOS dest;
+    TestDrawingList dest;
     dest.AddDrawing("Z:\\old.pdf", 1, 4, 4);
     src.CopyDrawingInfo(dest);
     ASSERT_EQ(dest.Count(), 2);
@@ -536,7 +569,7 @@ TEST(DrawingListOS, CopyDrawingInfoCopiesEntriesAndPathsOnly)
 
 TEST(DrawingListOS, ViewSettings)
 {
-    TTarnDrawingListOS l;
+    TestDrawingList l;
     l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
     l.SetDefaultMultiplier(2.5);
     EXPECT_EQ(l.getAcrobatMultiplier(), 2.5);
@@ -571,7 +604,7 @@ TEST(DrawingListOS, ViewSettings)
 TEST(DrawingListOS, AWrittenProjectReadsBackIdentically)
 {
     SetTolerance(1e-12);
-    TTarnDrawingListOS project;
+    TestDrawingList project;
     project.AddDrawing("C:\\Plans\\Level 1.pdf", 1, 4, 4);
     project.SetRotation(9000);
     project.setLayerVisible(12, false);
@@ -591,7 +624,7 @@ TEST(DrawingListOS, AWrittenProjectReadsBackIdentically)
     for (int i = 0; i < project.Count(); ++i)
         infos.push_back(project.getDrawingInfo(i));
 
-    TTarnDrawingListOS back;
+    TestDrawingList back;
     back.SetPathData(pathData);
     for (const auto& info : infos)
         back.LoadDrawingInfo_V3(info);

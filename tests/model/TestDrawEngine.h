@@ -57,6 +57,10 @@ public:
     void SetZoomPercent(double zoom) { fZoom = zoom; }
     TPoint LastScreenPoint() const { return {fLastX, fLastY}; }
 
+    std::unique_ptr<TTarnCustomCellList> newCellList() override
+    {
+        return std::make_unique<TTarnCellListOS>();
+    }
     void Draw() override
     {
         ++Draws;
@@ -77,7 +81,7 @@ public:
     using TTarnCustomDrawList::DrawEditObject;
     using TTarnCustomDrawList::DrawPointList;
 
-    TTarnDrawingListOS List;
+    TTarnDrawingListOS List{[this] { return newCellList(); }};
     TestControl Control;
     int Draws = 0;
     std::vector<std::tuple<int, int, int>> CirclesDrawn;

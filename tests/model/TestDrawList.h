@@ -6,6 +6,7 @@
 #include "model/DrawingListOS.h"
 #include "model/GKernel.h"
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -17,6 +18,13 @@ struct TestControl : TLinkedControl {
     int H = 600;
     int Width() const override { return W; }
     int Height() const override { return H; }
+};
+
+// A drawing list outside an engine; it makes on-screen cell lists, as the on-screen engine's
+// newCellList does.
+class TestDrawingList : public TTarnDrawingListOS {
+public:
+    TestDrawingList() : TTarnDrawingListOS([] { return std::make_unique<TTarnCellListOS>(); }) {}
 };
 
 // One point line for a test: action and page-pixel coordinates.
@@ -61,12 +69,22 @@ public:
             CurrentList()->Add(CurrentList()->MakeLine(p.Action, {p.X, p.Y}));
     }
 
+    std::unique_ptr<TTarnCustomCellList> newCellList() override
+    {
+        return std::make_unique<TTarnCellListOS>();
+    }
     void Draw() override { Calls.push_back("Draw"); }
     bool RoundUp() const override { return List.RoundUp(); }
     void SetRoundUp(bool value) override { List.SetRoundUp(value); }
     void ParseDrawing(const std::vector<std::string>& theList, const std::string&) override
     {
+        Lifecycle.push_back("Parse");
         Parsed.push_back(theList);
+    }
+    void Empty() override
+    {
+        Lifecycle.push_back("Empty");
+        TTarnCustomDrawList::Empty();
     }
     void ApplySettings() override {}
     void ChangeDrawingIndex(int) override {}
@@ -76,9 +94,11 @@ public:
     using TTarnCustomDrawList::GrowExtentsX;
     using TTarnCustomDrawList::GrowExtentsY;
 
-    TTarnDrawingListOS List;
+    TTarnDrawingListOS List{[this] { return newCellList(); }};
     std::vector<std::string> Calls;
     std::vector<std::vector<std::string>> Parsed;
+    // Empty and ParseDrawing in the order they ran.
+    std::vector<std::string> Lifecycle;
     // Selection marks drawn: point and colour.
     std::vector<std::tuple<double, double, TColor>> Marks;
 
