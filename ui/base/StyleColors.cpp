@@ -14,7 +14,15 @@ void SetWidgetFontColor(QWidget* control, TColor color)
     p.setColor(QPalette::WindowText, c);
     p.setColor(QPalette::Text, c);
     p.setColor(QPalette::ButtonText, c);
+    GreyDisabledText(p);
     control->setPalette(p);
+}
+
+void GreyDisabledText(QPalette& palette)
+{
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(150, 150, 150));
 }
 
 TColor WidgetFontColor(const QWidget* control)

@@ -7,6 +7,7 @@
 class QWidget;
 class QRect;
 class QPainter;
+class QPalette;
 
 namespace tarn {
 
@@ -20,6 +21,8 @@ constexpr TColor clStyleLabelGrey166 = RGB(166, 166, 166);
 // The colour a control's text is painted in (its palette's window and text roles).
 void SetWidgetFontColor(QWidget* control, TColor color);
 TColor WidgetFontColor(const QWidget* control);
+// Disabled controls keep grey text whatever colour the style gives the enabled ones.
+void GreyDisabledText(QPalette& palette);
 // The colour a control's background is filled with (window and base roles).
 void SetWidgetBackground(QWidget* control, TColor color);
 TColor WidgetBackground(const QWidget* control);

@@ -1,6 +1,7 @@
 #include "ui/base/TMSStyle.h"
 
 #include "platform/qt/QtConvert.h"
+#include "ui/base/StyleColors.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -36,6 +37,7 @@ QPalette StylePalette(TTMSStyle style)
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::ButtonText, dark && base.lightness() < 128 ? text : QColor(Qt::black));
+    GreyDisabledText(p);
     return p;
 }
 
