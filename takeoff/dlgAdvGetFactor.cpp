@@ -1,0 +1,116 @@
+#include "takeoff/dlgAdvGetFactor.h"
+
+#include "takeoff/TarnAdvCalcEdit.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvLabel.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr int kGetFactorWidth = 404;
+constexpr int kGetFactorHeight = 263;
+
+TTarnAdvFloatEdit* NewDistanceEdit(QWidget* parent, const QRect& bounds)
+{
+    auto* edit = new TTarnAdvFloatEdit(parent);
+    edit->SetPrecision(2);
+    edit->SetFloatValue(1);
+    edit->setGeometry(bounds);
+    return edit;
+}
+
+TTarnAdvLabel* NewFactorLabel(const QString& text, QWidget* parent, const QRect& bounds)
+{
+    auto* label = new TTarnAdvLabel(parent);
+    label->setText(text);
+    label->setGeometry(bounds);
+    return label;
+}
+
+} // namespace
+
+TdlgAdvGetFactor::TdlgAdvGetFactor(QWidget* parent) : TdlgAdvBaseNP(parent)
+{
+    setObjectName("dlgAdvGetFactor");
+    setWindowTitle("Enter Scale Factor");
+    resize(kGetFactorWidth, kGetFactorHeight);
+    PosSaver->DefaultWidth = kGetFactorWidth;
+    PosSaver->DefaultHeight = kGetFactorHeight;
+    SetINISection("Scale Factor Dialog");
+    SetRegKey("software\\quorvan\\DorvanaXL\\get factor");
+
+    gbScaleInfo = new TTarnAdvGroupBox(pnlDlgMain);
+    gbScaleInfo->SetCaption("Enter the Scale Information:");
+    gbScaleInfo->setGeometry(12, 12, 292, 132);
+    edDrawingDistance = NewDistanceEdit(gbScaleInfo, {16, 34, 80, 22});
+    lblDrawingUnit = NewFactorLabel("in", gbScaleInfo, {102, 34, 24, 22});
+    NewFactorLabel("=", gbScaleInfo, {130, 34, 16, 22})->setAlignment(Qt::AlignCenter);
+    edRealDistance = NewDistanceEdit(gbScaleInfo, {152, 34, 80, 22});
+    lblRealUnit = NewFactorLabel("ft", gbScaleInfo, {238, 34, 24, 22});
+    edNumerator = NewDistanceEdit(gbScaleInfo, {16, 90, 80, 22});
+    NewFactorLabel("/", gbScaleInfo, {102, 90, 16, 22})->setAlignment(Qt::AlignCenter);
+    edDenominator = NewDistanceEdit(gbScaleInfo, {124, 90, 80, 22});
+
+    gbFactor = new TTarnAdvGroupBox(pnlDlgMain);
+    gbFactor->setGeometry(12, 156, 292, 52);
+    NewFactorLabel("Factor:", gbFactor, {16, 15, 56, 22});
+    edFactor = new TTarnAdvCalcEdit(gbFactor);
+    edFactor->SetPrecision(4);
+    edFactor->SetFloatValue(0);
+    edFactor->setGeometry(80, 15, 124, 22);
+
+    btnOK->move(kGetFactorWidth - 84, 18);
+    btnCancel->move(kGetFactorWidth - 84, 57);
+    setTabOrder(edDrawingDistance, edRealDistance);
+    setTabOrder(edRealDistance, edNumerator);
+    setTabOrder(edNumerator, edDenominator);
+    setTabOrder(edDenominator, edFactor);
+    setTabOrder(edFactor, btnOK);
+    setTabOrder(btnOK, btnCancel);
+
+    connect(edDrawingDistance, &QLineEdit::textChanged, this, [this] { DistanceChange(); });
+    connect(edRealDistance, &QLineEdit::textChanged, this, [this] { DistanceChange(); });
+    connect(edNumerator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
+    connect(edDenominator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
+}
+
+void TdlgAdvGetFactor::SetUnits(int units)
+{
+    fUnits = units;
+    const bool metric = units == 2;
+    lblDrawingUnit->setText(metric ? "cm" : "in");
+    lblRealUnit->setText(metric ? "m" : "ft");
+    edFactor->SetFloatValue(metric ? 100 : 12);
+}
+
+double TdlgAdvGetFactor::Factor() const
+{
+    return edFactor->FloatValue();
+}
+
+// A drawing distance of 0 (or a text that is no number yet) leaves the factor as it is.
+void TdlgAdvGetFactor::DistanceChange()
+{
+    double drawing = 0;
+    double real = 0;
+    if (!edDrawingDistance->TryFloatValue(drawing) || !edRealDistance->TryFloatValue(real) ||
+        drawing == 0)
+        return;
+    edFactor->SetFloatValue(real * (fUnits == 2 ? 100 : 12) / drawing);
+}
+
+void TdlgAdvGetFactor::FractionChange()
+{
+    double numerator = 0;
+    double denominator = 0;
+    if (!edNumerator->TryFloatValue(numerator) || !edDenominator->TryFloatValue(denominator) ||
+        denominator == 0)
+        return;
+    edDrawingDistance->SetFloatValue(numerator / denominator);
+    DistanceChange();
+}
+
+} // namespace tarn

@@ -1,0 +1,50 @@
+#include "takeoff/dlgAdvGetFactorCAD.h"
+
+#include "takeoff/TarnAdvCalcEdit.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvLabel.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr int kGetFactorCadWidth = 327;
+constexpr int kGetFactorCadHeight = 171;
+
+} // namespace
+
+TdlgAdvGetFactorCAD::TdlgAdvGetFactorCAD(QWidget* parent) : TdlgAdvBaseNP(parent)
+{
+    setObjectName("dlgAdvGetFactorCAD");
+    setWindowTitle("Enter Scale Factor");
+    resize(kGetFactorCadWidth, kGetFactorCadHeight);
+    PosSaver->DefaultWidth = kGetFactorCadWidth;
+    PosSaver->DefaultHeight = kGetFactorCadHeight;
+    SetINISection("CAD Scale Factor Dialog");
+    SetRegKey("software\\quorvan\\DorvanaXL\\get cad factor");
+
+    gbFactor = new TTarnAdvGroupBox(pnlDlgMain);
+    gbFactor->setGeometry(12, 18, 216, 72);
+    auto* caption = new TTarnAdvLabel(gbFactor);
+    caption->setText("Factor:");
+    caption->setGeometry(14, 25, 50, 22);
+    // Precision 0: the value is written as it is, in the general format.
+    edFactor = new TTarnAdvCalcEdit(gbFactor);
+    edFactor->SetPrecision(0);
+    edFactor->setText("0.0000");
+    edFactor->setGeometry(68, 25, 132, 22);
+
+    btnOK->move(kGetFactorCadWidth - 84, 18);
+    btnCancel->move(kGetFactorCadWidth - 84, 57);
+    setTabOrder(edFactor, btnOK);
+    setTabOrder(btnOK, btnCancel);
+}
+
+double TdlgAdvGetFactorCAD::Factor() const
+{
+    return edFactor->FloatValue();
+}
+
+} // namespace tarn

@@ -1,0 +1,120 @@
+#include "takeoff/dlgAdvRotate.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvLabel.h"
+#include "ui/base/TarnAdvUpDown.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kRotateWidth = 325;
+constexpr int kRotateHeight = 252;
+constexpr int kMaxRotation = 18000;
+
+// The up-down's own position stays at 0; each click only gives a direction.
+TTarnAdvUpDown* NewRotationUpDown(QWidget* parent, const QString& caption, int left, int top)
+{
+    auto* label = new TTarnAdvLabel(parent);
+    label->setText(caption);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(left - 8, top, 36, 16);
+    auto* upDown = new TTarnAdvUpDown(parent);
+    upDown->Min = -1;
+    upDown->Max = 1;
+    upDown->setGeometry(left, top + 18, 20, 34);
+    return upDown;
+}
+
+} // namespace
+
+TdlgAdvRotate::TdlgAdvRotate(QWidget* parent) : TdlgAdvBaseNP(parent)
+{
+    setObjectName("dlgAdvRotate");
+    setWindowTitle("Rotation");
+    resize(kRotateWidth, kRotateHeight);
+    PosSaver->DefaultWidth = kRotateWidth;
+    PosSaver->DefaultHeight = kRotateHeight;
+    SetINISection("Rotation Dialog");
+    SetRegKey("software\\quorvan\\DorvanaXL\\rotation dialog");
+
+    lblText = new TTarnAdvLabel(pnlDlgMain);
+    lblText->setWordWrap(true);
+    lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblText->setText("Enter the desired rotation in degrees. Positive values result in a "
+                     "counterclockwise rotation. Negative values result in a clockwise "
+                     "rotation. Accuracy is 1/100th of a degree.");
+    lblText->setGeometry(14, 14, 212, 104);
+
+    auto* caption = new TTarnAdvLabel(pnlDlgMain);
+    caption->setText("Rotation");
+    caption->setGeometry(14, 140, 60, 22);
+    edRotation = new TTarnAdvFloatEdit(pnlDlgMain);
+    edRotation->SetPrecision(2);
+    edRotation->MinValue = -kMaxRotation / 100.0;
+    edRotation->MaxValue = kMaxRotation / 100.0;
+    edRotation->MinMaxEnable = true;
+    edRotation->SetFloatValue(0);
+    edRotation->setGeometry(74, 140, 80, 22);
+
+    udUnits = NewRotationUpDown(pnlDlgMain, "1", 126, 176);
+    udTenths = NewRotationUpDown(pnlDlgMain, "0.1", 166, 176);
+    udHundredths = NewRotationUpDown(pnlDlgMain, "0.01", 206, 176);
+    const auto stepBy = [this](int hundredths) {
+        return [this, hundredths](TUDBtnType button, TObject* sender) {
+            static_cast<TTarnAdvUpDown*>(sender)->SetPosition(0);
+            Step(button == btNext ? hundredths : -hundredths);
+        };
+    };
+    udUnits->OnClick = stepBy(100);
+    udTenths->OnClick = stepBy(10);
+    udHundredths->OnClick = stepBy(1);
+
+    btnOK->move(kRotateWidth - 84, 14);
+    btnCancel->move(kRotateWidth - 84, 53);
+    setTabOrder(edRotation, btnOK);
+    setTabOrder(btnOK, btnCancel);
+    connect(btnOK, &QPushButton::clicked, this, [this] { OkClick(); });
+}
+
+int TdlgAdvRotate::DegreesToHundredths(double degrees)
+{
+    if (std::isnan(degrees))
+        return 0;
+    const double limited = std::clamp(degrees, -kMaxRotation / 100.0, kMaxRotation / 100.0);
+    const double hundredths = limited * 100;
+    // A value with at most two decimals lies within rounding noise of a whole hundredth
+    // (0.29 × 100 is 28.999999999999996); anything further out truncates toward zero.
+    const double nearest = std::nearbyint(hundredths);
+    if (std::fabs(hundredths - nearest) < 1e-7)
+        return static_cast<int>(nearest);
+    return static_cast<int>(Trunc(hundredths));
+}
+
+int TdlgAdvRotate::Rotation() const
+{
+    double degrees = 0;
+    if (!edRotation->TryFloatValue(degrees))
+        return 0;
+    return DegreesToHundredths(degrees);
+}
+
+void TdlgAdvRotate::Step(int hundredths)
+{
+    const int angle = std::clamp(Rotation() + hundredths, -kMaxRotation, kMaxRotation);
+    edRotation->SetFloatValue(angle / 100.0);
+}
+
+void TdlgAdvRotate::OkClick()
+{
+    if (!edRotation->Validate())
+        SetModalResult(0);
+}
+
+} // namespace tarn

@@ -1,0 +1,108 @@
+#include "takeoff/dlgAdvSaveDrawing.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvLabel.h"
+#include "ui/base/TarnAdvOfficeCheckBox.h"
+
+#include <QLabel>
+#include <QStyle>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kSaveDrawingWidth = 431;
+constexpr int kSaveDrawingHeight = 207;
+constexpr int kSaveDrawingButtonPanel = 49;
+
+} // namespace
+
+Tdlg_AdvSaveDrawing::Tdlg_AdvSaveDrawing(QWidget* parent) : TdlgAdvBasePanelNP(parent)
+{
+    setObjectName("dlg_AdvSaveDrawing");
+    setWindowTitle("Save Drawing Changes");
+    resize(kSaveDrawingWidth, kSaveDrawingHeight);
+    PosSaver->DefaultWidth = kSaveDrawingWidth;
+    PosSaver->DefaultHeight = kSaveDrawingHeight;
+    SetINISection("Save Changed Drawing Dialog");
+    SetRegKey("software\\quorvan\\DorvanaXL\\save changed drawing dialog");
+
+    btnOK->setText("&Yes");
+    btnCancel->setText("&No");
+    btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
+    btnHelp->resize(btnOK->size());
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIconSize(btnOK->iconSize());
+    AlignButtonPanelBottom(kSaveDrawingButtonPanel);
+
+    const int glyph = MulDiv(32, ScreenMetrics().PixelsPerInch, 96);
+    imgQuestion = new QLabel(pnlDlgMain);
+    imgQuestion->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(glyph));
+    imgQuestion->setGeometry(16, 16, glyph, glyph);
+    lblMessage = new TTarnAdvLabel(pnlDlgMain);
+    lblMessage->setWordWrap(true);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMessage->setText("You have rotated or resized the drawing. Would you like to save the "
+                        "changes? Saving the changes  makes opening the file faster. Press Yes "
+                        "to save the file, No to skip saving the file.");
+    lblMessage->setGeometry(64, 16, kSaveDrawingWidth - 64 - 16, 64);
+    cbDoNotShow = new TTarnAdvOfficeCheckBox("Do not show this dialog again.", pnlDlgMain);
+    cbDoNotShow->setGeometry(64, 92, kSaveDrawingWidth - 64 - 16, 20);
+    cbAlwaysSave = new TTarnAdvOfficeCheckBox("Always save changed drawings.", pnlDlgMain);
+    cbAlwaysSave->setGeometry(64, 118, kSaveDrawingWidth - 64 - 16, 20);
+
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, cbDoNotShow);
+    setTabOrder(cbDoNotShow, cbAlwaysSave);
+    setTabOrder(cbAlwaysSave, btnHelp);
+    connect(cbDoNotShow, &QCheckBox::clicked, this, [this] { UpdateAlwaysSave(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { FormHelp(HelpContext); });
+    pnlButtonsResize(pnlButtons);
+}
+
+bool Tdlg_AdvSaveDrawing::ShowAgain() const
+{
+    return !cbDoNotShow->isChecked();
+}
+
+void Tdlg_AdvSaveDrawing::SetShowAgain(bool value)
+{
+    cbDoNotShow->setChecked(!value);
+}
+
+bool Tdlg_AdvSaveDrawing::AlwaysSave() const
+{
+    return cbAlwaysSave->isChecked();
+}
+
+void Tdlg_AdvSaveDrawing::SetAlwaysSave(bool value)
+{
+    cbAlwaysSave->setChecked(value);
+}
+
+void Tdlg_AdvSaveDrawing::FormShow()
+{
+    TdlgAdvBasePanelNP::FormShow();
+    UpdateAlwaysSave();
+}
+
+void Tdlg_AdvSaveDrawing::UpdateAlwaysSave()
+{
+    cbAlwaysSave->setEnabled(cbDoNotShow->isChecked());
+}
+
+// Yes and No sit 8 pixels from the top of the bottom panel, Help at its left end.
+void Tdlg_AdvSaveDrawing::pnlButtonsResize(TObject* sender)
+{
+    TdlgAdvBasePanelNP::pnlButtonsResize(sender);
+    btnOK->move(btnOK->x(), 8);
+    btnCancel->move(btnCancel->x(), 8);
+    if (btnHelp != nullptr)
+        btnHelp->move(8, 8);
+}
+
+} // namespace tarn

@@ -1,0 +1,125 @@
+#include "takeoff/dlgAdvScaleDist.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "platform/qt/QtConvert.h"
+#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvLabel.h"
+#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "ui/base/UiExceptions.h"
+
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kScaleDistWidth = 372;
+constexpr int kScaleDistHeight = 266;
+
+} // namespace
+
+TdlgAdvScaleDist::TdlgAdvScaleDist(QWidget* parent) : TdlgAdvBasePanelNP(parent)
+{
+    setObjectName("dlgAdvScaleDist");
+    setWindowTitle("Scale Distance");
+    resize(kScaleDistWidth, kScaleDistHeight);
+    PosSaver->DefaultWidth = kScaleDistWidth;
+    PosSaver->DefaultHeight = kScaleDistHeight;
+    SetINISection("Scale Distance Dialog");
+    SetRegKey("software\\quorvan\\DorvanaXL\\scale distance");
+
+    lblInstruction = new TTarnAdvLabel(pnlDlgMain);
+    lblInstruction->setWordWrap(true);
+    lblInstruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInstruction->setGeometry(16, 16, 252, 34);
+
+    edDistance = new TTarnAdvFloatEdit(pnlDlgMain);
+    edDistance->SetPrecision(4);
+    edDistance->MinValue = MinDistance;
+    edDistance->MaxValue = MaxDistance;
+    edDistance->MinMaxEnable = true;
+    edDistance->SetFloatValue(0);
+    edDistance->setGeometry(16, 56, 140, 22);
+
+    rgUnits = new TTarnAdvOfficeRadioGroup(pnlDlgMain);
+    rgUnits->SetCaption("Units");
+    rgUnits->SetItems({"meters", "millimeters"});
+    rgUnits->SetColumns(2);
+    rgUnits->SetItemIndex(0);
+    rgUnits->setGeometry(16, 92, 252, 48);
+    rgUnits->hide();
+
+    gbFraction = new TTarnAdvGroupBox(pnlDlgMain);
+    gbFraction->SetCaption("Fraction Calculator");
+    gbFraction->setGeometry(16, 92, 252, 56);
+    edNumerator = new TTarnAdvFloatEdit(gbFraction);
+    edNumerator->SetPrecision(0);
+    edNumerator->SetFloatValue(0);
+    edNumerator->setGeometry(14, 24, 70, 22);
+    auto* slash = new TTarnAdvLabel(gbFraction);
+    slash->setText("/");
+    slash->setAlignment(Qt::AlignCenter);
+    slash->setGeometry(88, 24, 16, 22);
+    edDenominator = new TTarnAdvFloatEdit(gbFraction);
+    edDenominator->SetPrecision(0);
+    edDenominator->SetFloatValue(12);
+    edDenominator->setGeometry(108, 24, 70, 22);
+    gbFraction->hide();
+
+    setTabOrder(edDistance, edNumerator);
+    setTabOrder(edNumerator, edDenominator);
+    setTabOrder(edDenominator, btnOK);
+    connect(edNumerator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
+    connect(edDenominator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
+}
+
+std::string TdlgAdvScaleDist::Instruction() const
+{
+    return lblInstruction->text().toStdString();
+}
+
+void TdlgAdvScaleDist::SetInstruction(const std::string& text)
+{
+    lblInstruction->setText(ToQString(text));
+}
+
+double TdlgAdvScaleDist::Distance() const
+{
+    double value = 0;
+    if (!edDistance->TryFloatValue(value))
+        throw EConvertError("'" + edDistance->text().toStdString() +
+                            "' is not a valid floating point value");
+    if (!(value >= MinDistance && value <= MaxDistance))
+        throw EConvertError("'" + edDistance->text().toStdString() +
+                            "' is not a distance from 1E-10 to 1000000000");
+    if (fUnits == 2 && FAllowMillimeters && rgUnits->ItemIndex() == 1)
+        return value / 1000;
+    return value;
+}
+
+void TdlgAdvScaleDist::FormShow()
+{
+    TdlgAdvBasePanelNP::FormShow();
+    gbFraction->setVisible(fUnits == 1 || fUnits == 3);
+    rgUnits->setVisible(fUnits == 2 && FAllowMillimeters);
+    if (fUnits == 1 || fUnits == 3)
+        SetInstruction("Enter the distance in feet.");
+    else if (fUnits == 2)
+        SetInstruction(FAllowMillimeters ? "Enter the distance in meters or millimeters."
+                                         : "Enter the distance in meters.");
+}
+
+// With the default denominator 12 the numerator counts inches: 10 ft and 6/12 give 10.5.
+void TdlgAdvScaleDist::FractionChange()
+{
+    double numerator = 0;
+    double denominator = 0;
+    if (!edNumerator->TryFloatValue(numerator) || !edDenominator->TryFloatValue(denominator) ||
+        denominator == 0)
+        return;
+    edDistance->SetFloatValue(std::trunc(edDistance->FloatValue()) + numerator / denominator);
+}
+
+} // namespace tarn
