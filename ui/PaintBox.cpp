@@ -1,0 +1,46 @@
+#include "ui/PaintBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tarn {
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (!OnPaint)
+        return;
+    QPainter painter(this);
+    OnPaint(painter);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->position().toPoint());
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->position().toPoint());
+}
+
+TImagePicture::TImagePicture(int width, int height, QWidget* parent)
+    : TPaintBox(parent), picture_(width, height, QImage::Format_RGB888)
+{
+    picture_.fill(Qt::white);
+    setFixedSize(width, height);
+}
+
+void TImagePicture::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, picture_);
+    }
+    TPaintBox::paintEvent(event);
+}
+
+} // namespace tarn
