@@ -44,26 +44,26 @@ TdlgAdvGetFactor::TdlgAdvGetFactor(QWidget* parent) : TdlgAdvBaseNP(parent)
 
     gbScaleInfo = new TTarnAdvGroupBox(pnlDlgMain);
     gbScaleInfo->SetCaption("Enter the Scale Information:");
-    gbScaleInfo->setGeometry(12, 12, 292, 132);
-    edDrawingDistance = NewDistanceEdit(gbScaleInfo, {16, 34, 80, 22});
-    lblDrawingUnit = NewFactorLabel("in", gbScaleInfo, {102, 34, 24, 22});
-    NewFactorLabel("=", gbScaleInfo, {130, 34, 16, 22})->setAlignment(Qt::AlignCenter);
-    edRealDistance = NewDistanceEdit(gbScaleInfo, {152, 34, 80, 22});
-    lblRealUnit = NewFactorLabel("ft", gbScaleInfo, {238, 34, 24, 22});
-    edNumerator = NewDistanceEdit(gbScaleInfo, {16, 90, 80, 22});
-    NewFactorLabel("/", gbScaleInfo, {102, 90, 16, 22})->setAlignment(Qt::AlignCenter);
-    edDenominator = NewDistanceEdit(gbScaleInfo, {124, 90, 80, 22});
+    gbScaleInfo->setGeometry(12, 12, 292, 148);
+    edDrawingDistance = NewDistanceEdit(gbScaleInfo, {16, 38, 80, 22});
+    lblDrawingUnit = NewFactorLabel("in", gbScaleInfo, {102, 38, 24, 22});
+    NewFactorLabel("=", gbScaleInfo, {130, 38, 16, 22})->setAlignment(Qt::AlignCenter);
+    edRealDistance = NewDistanceEdit(gbScaleInfo, {152, 38, 80, 22});
+    lblRealUnit = NewFactorLabel("ft", gbScaleInfo, {238, 38, 24, 22});
+    edNumerator = NewDistanceEdit(gbScaleInfo, {16, 100, 80, 22});
+    NewFactorLabel("/", gbScaleInfo, {102, 100, 16, 22})->setAlignment(Qt::AlignCenter);
+    edDenominator = NewDistanceEdit(gbScaleInfo, {124, 100, 80, 22});
 
     gbFactor = new TTarnAdvGroupBox(pnlDlgMain);
-    gbFactor->setGeometry(12, 156, 292, 52);
-    NewFactorLabel("Factor:", gbFactor, {16, 15, 56, 22});
+    gbFactor->setGeometry(12, 172, 292, 72);
+    NewFactorLabel("Factor:", gbFactor, {16, 25, 56, 22});
     edFactor = new TTarnAdvCalcEdit(gbFactor);
     edFactor->SetPrecision(4);
     edFactor->SetFloatValue(0);
-    edFactor->setGeometry(80, 15, 124, 22);
+    edFactor->setGeometry(80, 25, 124, 22);
 
-    btnOK->move(kGetFactorWidth - 84, 18);
-    btnCancel->move(kGetFactorWidth - 84, 57);
+    btnOK->move(kGetFactorWidth - 84, 12);
+    btnCancel->move(kGetFactorWidth - 84, 51);
     setTabOrder(edDrawingDistance, edRealDistance);
     setTabOrder(edRealDistance, edNumerator);
     setTabOrder(edNumerator, edDenominator);

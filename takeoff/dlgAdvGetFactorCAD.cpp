@@ -26,18 +26,18 @@ TdlgAdvGetFactorCAD::TdlgAdvGetFactorCAD(QWidget* parent) : TdlgAdvBaseNP(parent
     SetRegKey("software\\quorvan\\DorvanaXL\\get cad factor");
 
     gbFactor = new TTarnAdvGroupBox(pnlDlgMain);
-    gbFactor->setGeometry(12, 18, 216, 72);
+    gbFactor->setGeometry(12, 45, 216, 80);
     auto* caption = new TTarnAdvLabel(gbFactor);
     caption->setText("Factor:");
-    caption->setGeometry(14, 25, 50, 22);
+    caption->setGeometry(14, 29, 50, 22);
     // Precision 0: the value is written as it is, in the general format.
     edFactor = new TTarnAdvCalcEdit(gbFactor);
     edFactor->SetPrecision(0);
     edFactor->setText("0.0000");
-    edFactor->setGeometry(68, 25, 132, 22);
+    edFactor->setGeometry(68, 29, 132, 22);
 
-    btnOK->move(kGetFactorCadWidth - 84, 18);
-    btnCancel->move(kGetFactorCadWidth - 84, 57);
+    btnOK->move(kGetFactorCadWidth - 84, 45);
+    btnCancel->move(kGetFactorCadWidth - 84, 92);
     setTabOrder(edFactor, btnOK);
     setTabOrder(btnOK, btnCancel);
 }

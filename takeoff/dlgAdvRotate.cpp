@@ -24,7 +24,7 @@ TTarnAdvUpDown* NewRotationUpDown(QWidget* parent, const QString& caption, int l
     auto* label = new TTarnAdvLabel(parent);
     label->setText(caption);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(left - 8, top, 36, 16);
+    label->setGeometry(left - 7, top, 34, 16);
     auto* upDown = new TTarnAdvUpDown(parent);
     upDown->Min = -1;
     upDown->Max = 1;
@@ -50,22 +50,22 @@ TdlgAdvRotate::TdlgAdvRotate(QWidget* parent) : TdlgAdvBaseNP(parent)
     lblText->setText("Enter the desired rotation in degrees. Positive values result in a "
                      "counterclockwise rotation. Negative values result in a clockwise "
                      "rotation. Accuracy is 1/100th of a degree.");
-    lblText->setGeometry(14, 14, 212, 104);
+    lblText->setGeometry(14, 14, 212, 84);
 
     auto* caption = new TTarnAdvLabel(pnlDlgMain);
     caption->setText("Rotation");
-    caption->setGeometry(14, 140, 60, 22);
+    caption->setGeometry(14, 112, 60, 22);
     edRotation = new TTarnAdvFloatEdit(pnlDlgMain);
     edRotation->SetPrecision(2);
     edRotation->MinValue = -kMaxRotation / 100.0;
     edRotation->MaxValue = kMaxRotation / 100.0;
     edRotation->MinMaxEnable = true;
     edRotation->SetFloatValue(0);
-    edRotation->setGeometry(74, 140, 80, 22);
+    edRotation->setGeometry(74, 112, 80, 22);
 
-    udUnits = NewRotationUpDown(pnlDlgMain, "1", 126, 176);
-    udTenths = NewRotationUpDown(pnlDlgMain, "0.1", 166, 176);
-    udHundredths = NewRotationUpDown(pnlDlgMain, "0.01", 206, 176);
+    udUnits = NewRotationUpDown(pnlDlgMain, "1", kRotateWidth - 104, 170);
+    udTenths = NewRotationUpDown(pnlDlgMain, "0.1", kRotateWidth - 70, 170);
+    udHundredths = NewRotationUpDown(pnlDlgMain, "0.01", kRotateWidth - 36, 170);
     const auto stepBy = [this](int hundredths) {
         return [this, hundredths](TUDBtnType button, TObject* sender) {
             static_cast<TTarnAdvUpDown*>(sender)->SetPosition(0);
