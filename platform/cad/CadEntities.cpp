@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace tarn {
 namespace {
@@ -125,8 +127,13 @@ bool TsgDXFEllipse::IsFull() const
     return std::fabs(sweep) >= 2 * Pi - 1e-9 || sweep == 0;
 }
 
-std::vector<TFPoint> TsgDXFEllipse::Approximation() const
+const std::vector<TFPoint>& TsgDXFEllipse::Approximation() const
 {
+    const std::array<double, 9> of{Center.X,    Center.Y, Center.Z,   MajorAxis.X, MajorAxis.Y,
+                                   MajorAxis.Z, Ratio,    StartParam, EndParam};
+    // Compared bit for bit, so that a value that is not a number still matches itself.
+    if (!approximation_.empty() && std::memcmp(of.data(), approximationOf_.data(), sizeof of) == 0)
+        return approximation_;
     double start = StartParam;
     double end = EndParam;
     if (IsFull()) {
@@ -137,9 +144,10 @@ std::vector<TFPoint> TsgDXFEllipse::Approximation() const
     }
     int parts =
         std::max(2, static_cast<int>(std::ceil(NumberOfPartsInCircle * (end - start) / (2 * Pi))));
-    std::vector<TFPoint> points;
-    AppendEllipsePoints(points, Center, MajorAxis, Ratio, start, end, parts);
-    return points;
+    approximation_.clear();
+    AppendEllipsePoints(approximation_, Center, MajorAxis, Ratio, start, end, parts);
+    approximationOf_ = of;
+    return approximation_;
 }
 
 TCadBox TsgDXFEllipse::Box() const
@@ -374,19 +382,53 @@ TCadBox TsgDXFImageEnt::Box() const
     return b;
 }
 
-TsgDXFProxy::TsgDXFProxy(const TsgDXFProxy& other) : TsgEntityOf(other)
+TsgDXFCompound::TsgDXFCompound(const TsgDXFCompound& other) : TsgDXFEntity(other)
 {
     Items.reserve(other.Items.size());
     for (const auto& item : other.Items)
         Items.push_back(item->Clone());
 }
 
-TCadBox TsgDXFProxy::Box() const
+TCadBox TsgDXFCompound::Box() const
 {
     TCadBox b;
     for (const auto& item : Items)
         b.Add(item->Box());
     return b;
+}
+
+const TsgDXFCompound* AsCompound(const TsgDXFEntity& e)
+{
+    switch (e.Kind()) {
+    case ekProxy:
+    case ekMLine:
+    case ekMLeader:
+    case ekTolerance:
+        return static_cast<const TsgDXFCompound*>(&e);
+    default:
+        return nullptr;
+    }
+}
+
+TCadBox TsgDXFWipeout::Box() const
+{
+    return BoxOfPoints(Boundary);
+}
+
+bool TsgDXFXLine::ClippedTo(const TCadBox& box, const TFMatrix& toBox, TFPoint& a, TFPoint& b) const
+{
+    const TFPoint p = FMatTransform(toBox, Point);
+    const TFPoint d = FMatTransformVector(toBox, Direction);
+    if (d.X == 0 && d.Y == 0)
+        return false;
+    constexpr double Endless = std::numeric_limits<double>::infinity();
+    double t0 = Kind() == ekRay ? 0 : -Endless;
+    double t1 = Endless;
+    if (!ClipLineToBox(p.X, p.Y, d.X, d.Y, box, t0, t1))
+        return false;
+    a = {p.X + d.X * t0, p.Y + d.Y * t0, p.Z};
+    b = {p.X + d.X * t1, p.Y + d.Y * t1, p.Z};
+    return true;
 }
 
 } // namespace tarn

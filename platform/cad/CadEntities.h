@@ -44,7 +44,14 @@ enum TsgEntityKind : uint8_t {
     ekLeader,
     ekViewport,
     ekImage,
-    ekProxy
+    ekProxy,
+    ekMLine,
+    ekMLeader,
+    ekTolerance,
+    ekWipeout,
+    ekXLine,
+    ekRay,
+    ekAttDef
 };
 
 // Line weights in hundredths of a millimetre, or one of these.
@@ -59,6 +66,9 @@ public:
     // Bounds in the coordinates of the owning block; invalid when the entity has no extent.
     virtual TCadBox Box() const = 0;
     virtual std::unique_ptr<TsgDXFEntity> Clone() const = 0;
+    // Endless entities (construction lines, rays) have no box; they are drawn and snapped
+    // clipped to the drawing's extents and kept out of them.
+    virtual bool Unbounded() const { return false; }
 
     TsgDXFLayer* Layer = nullptr;
     // None: the layer's line type.
@@ -128,13 +138,19 @@ public:
 class TsgDXFEllipse : public TsgEntityOf<TsgDXFEllipse, ekEllipse> {
 public:
     TCadBox Box() const override;
-    std::vector<TFPoint> Approximation() const;
+    // Computed once and kept until a field it depends on changes; the reference stays valid
+    // until then.
+    const std::vector<TFPoint>& Approximation() const;
     bool IsFull() const;
     TFPoint Center;
     TFPoint MajorAxis{1, 0, 0}; // end of the major axis, relative to Center
     double Ratio = 1;           // minor to major
     double StartParam = 0;      // radians
     double EndParam = 2 * Pi;   // radians
+
+private:
+    mutable std::vector<TFPoint> approximation_;
+    mutable std::array<double, 9> approximationOf_{};
 };
 
 struct TsgPolyVertex {
@@ -212,6 +228,17 @@ public:
 class TsgDXFAttrib : public TsgEntityOf<TsgDXFAttrib, ekAttrib, TsgDXFText> {
 public:
     std::string Tag;
+};
+
+// An attribute definition. Text holds what it shows: its tag outside block definitions, its
+// value inside one when the attribute is constant (every insert shows it). Inside a block a
+// definition that is not constant is the template of the inserts' attributes and is
+// invisible.
+class TsgDXFAttDef : public TsgEntityOf<TsgDXFAttDef, ekAttDef, TsgDXFAttrib> {
+public:
+    std::string Prompt;
+    std::string Value;
+    bool Constant = false;
 };
 
 // Multi-line text. Text keeps the formatting codes; Lines() gives what is shown.
@@ -329,16 +356,58 @@ public:
     TsgDXFImageDef* ImageDef = nullptr;
 };
 
-// An object of an application the reader does not know, carried as its drawing: lines,
-// polylines, circles and texts.
-class TsgDXFProxy : public TsgEntityOf<TsgDXFProxy, ekProxy> {
+// An entity drawn as simpler entities (its items) in the coordinates of its own block. An
+// item's colour "by layer" or "by block" is the owner's colour; drawing and snapping treat
+// the items as parts of the owner.
+class TsgDXFCompound : public TsgDXFEntity {
 public:
-    TsgDXFProxy() = default;
-    TsgDXFProxy(const TsgDXFProxy& other);
-    TsgDXFProxy& operator=(const TsgDXFProxy&) = delete;
+    TsgDXFCompound() = default;
+    TsgDXFCompound(const TsgDXFCompound& other);
+    TsgDXFCompound& operator=(const TsgDXFCompound&) = delete;
     TCadBox Box() const override;
     std::vector<std::unique_ptr<TsgDXFEntity>> Items;
 };
+
+// The compound view of an entity made of items; none for other kinds.
+const TsgDXFCompound* AsCompound(const TsgDXFEntity& e);
+
+// An object of an application the reader does not know, carried as its drawing: lines,
+// polylines, circles and texts.
+class TsgDXFProxy : public TsgEntityOf<TsgDXFProxy, ekProxy, TsgDXFCompound> {};
+
+// A multi-line: one polyline per element of its style, with the style's caps and fill.
+class TsgDXFMLine : public TsgEntityOf<TsgDXFMLine, ekMLine, TsgDXFCompound> {};
+
+// A multileader's leader lines, arrowheads, landings and text; block content is read as an
+// insert of its own next to it.
+class TsgDXFMLeader : public TsgEntityOf<TsgDXFMLeader, ekMLeader, TsgDXFCompound> {};
+
+// A feature control frame: the frame's lines and the texts of its cells.
+class TsgDXFTolerance : public TsgEntityOf<TsgDXFTolerance, ekTolerance, TsgDXFCompound> {};
+
+// A polygon filled with the background colour over what lies below it in drawing order;
+// its outline is drawn when Frame is set.
+class TsgDXFWipeout : public TsgEntityOf<TsgDXFWipeout, ekWipeout> {
+public:
+    TCadBox Box() const override;
+    std::vector<TFPoint> Boundary; // closed implicitly
+    bool Frame = true;
+};
+
+// A construction line through Point along Direction, endless both ways; a ray starts at
+// Point. Neither has a box (see Unbounded).
+class TsgDXFXLine : public TsgEntityOf<TsgDXFXLine, ekXLine> {
+public:
+    TCadBox Box() const override { return {}; }
+    bool Unbounded() const override { return true; }
+    // The part inside `box` of the line carried by `toBox` into the box's coordinates; false
+    // when it misses the box.
+    bool ClippedTo(const TCadBox& box, const TFMatrix& toBox, TFPoint& a, TFPoint& b) const;
+    TFPoint Point;
+    TFPoint Direction{1, 0, 0};
+};
+
+class TsgDXFRay : public TsgEntityOf<TsgDXFRay, ekRay, TsgDXFXLine> {};
 
 // Number of pieces of the approximation of a full circle used for selection and points.
 constexpr int NumberOfPartsInCircle = 48;

@@ -225,6 +225,28 @@ TCadBox TCadBox::FromFRect(const TFRect& r)
     return Of(r.TopLeft.X, r.TopLeft.Y, r.BottomRight.X, r.BottomRight.Y);
 }
 
+bool ClipLineToBox(double x, double y, double dx, double dy, const TCadBox& box, double& t0,
+                   double& t1)
+{
+    if (!box.Valid())
+        return false;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x - box.Left, box.Right - x, y - box.Bottom, box.Top - y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 <= t1 && std::isfinite(t0) && std::isfinite(t1);
+}
+
 TFPoint BulgeMidPoint(const TFPoint& p, const TFPoint& q, double bulge)
 {
     double cx = (p.X + q.X) / 2;

@@ -77,6 +77,11 @@ struct TCadBox {
     friend bool operator==(const TCadBox&, const TCadBox&) = default;
 };
 
+// Cuts the line (x, y) + t * (dx, dy), t from t0 to t1 (either may be infinite), to the
+// box; false when nothing of it is left.
+bool ClipLineToBox(double x, double y, double dx, double dy, const TCadBox& box, double& t0,
+                   double& t1);
+
 // The middle point of the arc from p to q with bulge b (tan of a quarter of the included
 // angle, positive counter-clockwise); Z taken from p.
 TFPoint BulgeMidPoint(const TFPoint& p, const TFPoint& q, double bulge);

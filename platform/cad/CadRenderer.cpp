@@ -10,6 +10,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarn {
 namespace {
@@ -285,7 +286,7 @@ void TCadRenderer::DrawSource(const TCadSource& source)
 
 bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
 {
-    if (pieces_ >= MaxPieces)
+    if (pieces_ >= MaxWalkPieces)
         return false;
     TsgEntityKind kind = e.Kind();
     TAffine a = AffineOf(params.Matrix);
@@ -300,19 +301,10 @@ bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
             for (double d : lt->Pattern)
                 dash_.push_back(d * k);
     }
-    if (kind == ekLine) {
-        const auto& l = static_cast<const TsgDXFLine&>(e);
-        UsePen(color, width);
-        if (dash_.empty())
-            Line(a.Map(l.Point), a.Map(l.Point1));
-        else
-            DashedPath({a.Map(l.Point), a.Map(l.Point1)});
-        return true;
-    }
-    if (kind == ekPoint) {
-        UsePen(color, width);
-        Dot(a.Map(static_cast<const TsgDXFPoint&>(e).Point));
-        return true;
+    // Lines and points are cheaper to draw than to cull; endless lines have no box.
+    if (kind == ekLine || kind == ekPoint || e.Unbounded()) {
+        DrawEntity(e, a, color, width);
+        return false;
     }
     // Cull by the screen box; what is smaller than a pixel is a dot.
     TCadBox box = e.Box();
@@ -331,7 +323,8 @@ bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
         minY > guard_.bottom())
         return false;
     if (maxX - minX < 1 && maxY - minY < 1) {
-        if (kind != ekText && kind != ekMText && kind != ekAttrib) {
+        if (kind != ekText && kind != ekMText && kind != ekAttrib && kind != ekAttDef &&
+            kind != ekWipeout) {
             UsePen(color, 0);
             Dot({(minX + maxX) / 2, (minY + maxY) / 2});
         }
@@ -360,7 +353,36 @@ bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
 void TCadRenderer::DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QColor& color,
                               double width)
 {
+    if (const TsgDXFCompound* compound = AsCompound(e)) {
+        for (const auto& item : compound->Items) {
+            int32_t c = item->Color;
+            QColor ic = (c == ColorByLayer || c == ColorByBlock) ? color : ColorOf(c);
+            DrawEntity(*item, a, ic, width);
+        }
+        return;
+    }
     switch (e.Kind()) {
+    case ekLine: {
+        const auto& l = static_cast<const TsgDXFLine&>(e);
+        UsePen(color, width);
+        if (dash_.empty())
+            Line(a.Map(l.Point), a.Map(l.Point1));
+        else
+            DashedPath({a.Map(l.Point), a.Map(l.Point1)});
+        break;
+    }
+    case ekPoint:
+        UsePen(color, width);
+        Dot(a.Map(static_cast<const TsgDXFPoint&>(e).Point));
+        break;
+    case ekXLine:
+    case ekRay:
+        UsePen(color, width);
+        DrawXLine(static_cast<const TsgDXFXLine&>(e), a);
+        break;
+    case ekWipeout:
+        DrawWipeout(static_cast<const TsgDXFWipeout&>(e), a, color);
+        break;
     case ekSolid: {
         const auto& s = static_cast<const TsgDXFSolid&>(e);
         QPolygonF poly;
@@ -400,6 +422,7 @@ void TCadRenderer::DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QCo
     }
     case ekText:
     case ekAttrib:
+    case ekAttDef:
         DrawTextEntity(static_cast<const TsgDXFText&>(e), a, color);
         break;
     case ekMText:
@@ -429,13 +452,6 @@ void TCadRenderer::DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QCo
     }
     case ekImage:
         DrawImage(static_cast<const TsgDXFImageEnt&>(e), a, color);
-        break;
-    case ekProxy:
-        for (const auto& item : static_cast<const TsgDXFProxy&>(e).Items) {
-            int32_t c = item->Color;
-            QColor ic = (c == ColorByLayer || c == ColorByBlock) ? color : ColorOf(c);
-            DrawEntity(*item, a, ic, width);
-        }
         break;
     default:
         break;
@@ -812,6 +828,50 @@ void TCadRenderer::DrawImage(const TsgDXFImageEnt& img, const TAffine& a, const 
     painter_.setTransform(QTransform(ux.x(), ux.y(), vy.x(), vy.y(), o.x(), o.y()), true);
     painter_.drawImage(QPointF(0, 0), *picture);
     painter_.restore();
+}
+
+void TCadRenderer::DrawWipeout(const TsgDXFWipeout& w, const TAffine& a, const QColor& color)
+{
+    if (w.Boundary.size() < 3)
+        return;
+    QPolygonF poly;
+    for (const TFPoint& p : w.Boundary) {
+        const QPointF s = a.Map(p);
+        poly << QPointF(std::clamp(s.x(), -SafeRange, SafeRange),
+                        std::clamp(s.y(), -SafeRange, SafeRange));
+    }
+    // What was drawn before lies below: strokes gathered so far go first.
+    Flush();
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(ToQColor(settings_.Background));
+    painter_.drawPolygon(poly);
+    painter_.setBrush(Qt::NoBrush);
+    if (w.Frame) {
+        UsePen(color, 0);
+        DrawPoints(w.Boundary, a, true);
+    }
+}
+
+void TCadRenderer::DrawXLine(const TsgDXFXLine& x, const TAffine& a)
+{
+    if (!source_ || !source_->Extents.Valid())
+        return;
+    // The extents in painter coordinates (an axis-aligned box there as well).
+    const TAffine view = AffineOf(FMatIdentity());
+    const QPointF p0 = view.Map({source_->Extents.Left, source_->Extents.Bottom, 0});
+    const QPointF p1 = view.Map({source_->Extents.Right, source_->Extents.Top, 0});
+    TCadBox extents;
+    extents.Add(p0.x(), p0.y());
+    extents.Add(p1.x(), p1.y());
+    const QPointF p = a.Map(x.Point);
+    const QPointF d = a.MapVector(x.Direction.X, x.Direction.Y);
+    constexpr double Endless = std::numeric_limits<double>::infinity();
+    double t0 = x.Kind() == ekRay ? 0 : -Endless;
+    double t1 = Endless;
+    if ((d.x() == 0 && d.y() == 0) || !ClipLineToBox(p.x(), p.y(), d.x(), d.y(), extents, t0, t1))
+        return;
+    scratch_ = {p + d * t0, p + d * t1};
+    Polyline(scratch_);
 }
 
 void TCadRenderer::DrawLeader(const TsgDXFLeader& l, const TAffine& a, const QColor& color)

@@ -32,10 +32,6 @@ struct TCadRenderSettings {
 class TCadRenderer {
 public:
     static constexpr double ReadableTextPixels = 4;
-    // Line pieces and dots one renderer draws at most; entities met after that are left
-    // out. Damaged drawings (a block drawn millions of times over, each copy a circle of
-    // hundreds of pieces) would otherwise take hours to paint.
-    static constexpr size_t MaxPieces = size_t{1} << 27;
 
     TCadRenderer(QPainter& painter, const TCadRenderSettings& settings, double scaleX,
                  double scaleY, double offsetX, double offsetY, const QRectF& clip);
@@ -60,6 +56,7 @@ private:
     TAffine AffineOf(const TFMatrix& m) const;
 
     bool Visit(TsgDXFEntity& e, const TsgCADIterate& params);
+    // Every kind of entity, and every item of a compound entity, is drawn through here.
     void DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QColor& color, double width);
     // Strokes are gathered per pen and drawn together: the order among lines and dots of
     // different pens is not kept, the order against fills, texts and images is (they flush).
@@ -87,6 +84,9 @@ private:
                      const QPainterPath& outline);
     void DrawImage(const TsgDXFImageEnt& img, const TAffine& a, const QColor& color);
     void DrawLeader(const TsgDXFLeader& l, const TAffine& a, const QColor& color);
+    void DrawWipeout(const TsgDXFWipeout& w, const TAffine& a, const QColor& color);
+    // The part of an endless line inside the source's extents.
+    void DrawXLine(const TsgDXFXLine& x, const TAffine& a);
     QColor ColorOf(int32_t color) const;
     double WidthOf(int16_t lineWeight) const;
     double TextWidth(const std::string& text, double height) const;

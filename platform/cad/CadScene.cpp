@@ -35,6 +35,7 @@ std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLay
     TCadSource own;
     own.Block = layout.Block;
     own.Matrix = rotation;
+    own.Extents = layout.Block->Box().Transformed(rotation);
     sources.push_back(own);
     if (layout.IsModel())
         return sources;
@@ -47,6 +48,7 @@ std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLay
         TCadSource view;
         view.Block = db.ModelLayout().Block;
         view.Matrix = FMatMultiply(vp.ModelToPaper(), rotation);
+        view.Extents = view.Block->Box().Transformed(view.Matrix);
         double hw = vp.Width / 2, hh = vp.Height / 2;
         for (auto [dx, dy] : {std::pair{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}})
             view.Clip.push_back(
@@ -74,6 +76,14 @@ bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEn
     return layer->Visible && !layer->Frozen && !source.Frozen(layer);
 }
 
+bool Reaches(const TsgDXFBlock& block, const TCadBox& blockBox)
+{
+    if (!block.UnboundedEntities().empty())
+        return true;
+    const TCadBox& all = block.Box();
+    return all.Valid() && all.Intersects(blockBox);
+}
+
 bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out)
 {
     const auto& entities = block.DrawnEntities();
@@ -83,6 +93,8 @@ bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<u
     if (whole || entities.size() <= 32)
         return false;
     block.Index().Query(blockBox, [&](uint32_t id) { out.push_back(id); });
+    const std::vector<uint32_t>& unbounded = block.UnboundedEntities();
+    out.insert(out.end(), unbounded.begin(), unbounded.end());
     std::sort(out.begin(), out.end());
     return true;
 }

@@ -18,6 +18,9 @@ struct TCadSource {
     // empty for no limit.
     std::vector<TFPoint> Clip;
     const std::vector<TsgDXFLayer*>* FrozenLayers = nullptr;
+    // The extents of what the source shows (rotated drawing coordinates): endless entities
+    // are drawn and snapped as the part of them inside it. Invalid for an empty source.
+    TCadBox Extents;
 
     bool Frozen(const TsgDXFLayer* layer) const;
     bool InsideClip(double x, double y) const;
@@ -26,18 +29,27 @@ struct TCadSource {
 std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLayout& layout,
                                       const TFMatrix& rotation);
 
+// Line pieces and dots that one drawing draws, or segments that one snap looks at, at most;
+// entities met after that are left out. Damaged drawings (a block drawn millions of times
+// over, each copy a circle of hundreds of pieces) would otherwise take hours. Process-wide
+// so that tests can lower it.
+inline size_t MaxWalkPieces = size_t{1} << 27;
+
 // Walks the entities of a source's block that may meet `box` (rotated drawing coordinates)
 // in drawing order, descending into inserts: visit(entity, params) for every entity on a
 // shown layer. Inserts are visited themselves (before their contents) so callers can use
-// their insertion point; visit returns false to skip an insert's contents.
+// their insertion point; visit returns false to skip an insert's contents. Placements of a
+// block whose box misses `box` are skipped. Returns the steps taken, at most MaxWalkSteps.
 template <typename Visit>
-void WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
 
 namespace cad_scene_detail {
 
 bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEntity& e);
-// The entity positions of the block meeting the query box (block coordinates), in order;
-// false (and nothing filled in) when every entity may meet it.
+// Whether something of the block may meet the query box (block coordinates).
+bool Reaches(const TsgDXFBlock& block, const TCadBox& blockBox);
+// The entity positions of the block meeting the query box (block coordinates), unbounded
+// entities included, in order; false (and nothing filled in) when every entity may meet it.
 bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
 
 // steps counts the entities and array placements walked so far (up to MaxWalkSteps).
@@ -49,7 +61,7 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     if (!FMatInverse(params.Matrix, inverse))
         return;
     TCadBox local = box.Transformed(inverse);
-    if (!local.Valid())
+    if (!local.Valid() || !Reaches(block, local))
         return;
     std::vector<uint32_t> ids;
     const auto& entities = block.DrawnEntities();
@@ -89,14 +101,15 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
 } // namespace cad_scene_detail
 
 template <typename Visit>
-void WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit)
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit)
 {
+    size_t steps = 0;
     if (!source.Block)
-        return;
+        return steps;
     TsgCADIterate params;
     params.Matrix = source.Matrix;
-    size_t steps = 0;
     cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps);
+    return steps;
 }
 
 } // namespace tarn

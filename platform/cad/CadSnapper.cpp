@@ -6,10 +6,6 @@
 namespace tarn {
 namespace {
 
-// Crossings are looked for among the segments passing nearest the position, so that a
-// dense spot stays fast.
-constexpr size_t MaxIntersectionSegments = 64;
-
 double Distance(const TFPoint& a, const TFPoint& b)
 {
     double dx = a.X - b.X, dy = a.Y - b.Y;
@@ -45,8 +41,9 @@ void TCadSnapper::Walk(const TCadSource& source)
     if (mask_.Disabled() || !(radius_ > 0))
         return;
     source_ = &source;
-    WalkSource(source, box_,
-               [this](TsgDXFEntity& e, const TsgCADIterate& params) { return Visit(e, params); });
+    steps_ += WalkSource(source, box_, [this](TsgDXFEntity& e, const TsgCADIterate& params) {
+        return Visit(e, params);
+    });
     source_ = nullptr;
 }
 
@@ -69,8 +66,25 @@ void TCadSnapper::Key(const TFPoint& world, TObjectSnapState kind, TsgDXFEntity&
         Consider(key_, keyDist_, world, kind, e, m);
 }
 
+void TCadSnapper::KeepForCrossings(const TSegment& s)
+{
+    const auto farther = [](const TSegment& x, const TSegment& y) {
+        return x.Distance < y.Distance;
+    };
+    if (segments_.size() == MaxIntersectionSegments) {
+        if (s.Distance >= segments_.front().Distance)
+            return;
+        std::pop_heap(segments_.begin(), segments_.end(), farther);
+        segments_.back() = s;
+    } else {
+        segments_.push_back(s);
+    }
+    std::push_heap(segments_.begin(), segments_.end(), farther);
+}
+
 void TCadSnapper::Segment(const TFPoint& a, const TFPoint& b, TsgDXFEntity& e, const TFMatrix& m)
 {
+    ++pieces_;
     TCadBox sb;
     sb.Add(a);
     sb.Add(b);
@@ -88,7 +102,7 @@ void TCadSnapper::Segment(const TFPoint& a, const TFPoint& b, TsgDXFEntity& e, c
             Key(Lerp(a, b, f), osNormal, e, m);
     }
     if (near && mask_.Contains(osIntersection))
-        segments_.push_back({a, b, &e, m, Distance(closest, point_)});
+        KeepForCrossings({a, b, &e, m, Distance(closest, point_)});
 }
 
 void TCadSnapper::Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const TFMatrix& m)
@@ -99,6 +113,8 @@ void TCadSnapper::Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const
 
 bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
 {
+    if (pieces_ >= MaxWalkPieces)
+        return false;
     TsgEntityKind kind = e.Kind();
     if (kind == ekDimension)
         return true;
@@ -123,6 +139,11 @@ bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
 
 void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const TFMatrix& m)
 {
+    if (const TsgDXFCompound* compound = AsCompound(e)) {
+        for (const auto& item : compound->Items)
+            AddGeometry(owner, *item, m);
+        return;
+    }
     auto w = [&](const TFPoint& p) { return FMatTransform(m, p); };
     auto worldPoints = [&](const std::vector<TFPoint>& pts) {
         std::vector<TFPoint> out;
@@ -172,7 +193,7 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
     case ekEllipse: {
         const auto& el = static_cast<const TsgDXFEllipse&>(e);
         Key(w(el.Center), osCenter, owner, m);
-        std::vector<TFPoint> pts = worldPoints(el.Approximation());
+        const std::vector<TFPoint> pts = worldPoints(el.Approximation());
         if (!el.IsFull()) {
             Key(pts.front(), osEndPt, owner, m);
             Key(pts.back(), osEndPt, owner, m);
@@ -217,8 +238,31 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
     }
     case ekText:
     case ekAttrib:
+    case ekAttDef:
         Key(w(static_cast<const TsgDXFText&>(e).Point), osInsert, owner, m);
         break;
+    case ekXLine:
+    case ekRay: {
+        const auto& x = static_cast<const TsgDXFXLine&>(e);
+        TFPoint a, b;
+        if (source_ && x.ClippedTo(source_->Extents, m, a, b)) {
+            // A ray ends at its point; a construction line is centred on it.
+            Key(w(x.Point), e.Kind() == ekRay ? osEndPt : osMiddle, owner, m);
+            Segment(a, b, owner, m);
+        }
+        break;
+    }
+    case ekWipeout: {
+        const auto& wipe = static_cast<const TsgDXFWipeout&>(e);
+        if (!wipe.Frame || wipe.Boundary.empty())
+            break;
+        std::vector<TFPoint> pts = worldPoints(wipe.Boundary);
+        for (const TFPoint& p : pts)
+            Key(p, osEndPt, owner, m);
+        pts.push_back(pts.front());
+        Path(pts, owner, m);
+        break;
+    }
     case ekMText:
         Key(w(static_cast<const TsgDXFMText&>(e).Point), osInsert, owner, m);
         break;
@@ -229,10 +273,6 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
         Path(pts, owner, m);
         break;
     }
-    case ekProxy:
-        for (const auto& item : static_cast<const TsgDXFProxy&>(e).Items)
-            AddGeometry(owner, *item, m);
-        break;
     default:
         break;
     }
@@ -241,12 +281,6 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
 std::optional<TFClosestPoint> TCadSnapper::Result()
 {
     if (mask_.Contains(osIntersection)) {
-        if (segments_.size() > MaxIntersectionSegments) {
-            std::nth_element(
-                segments_.begin(), segments_.begin() + MaxIntersectionSegments, segments_.end(),
-                [](const TSegment& x, const TSegment& y) { return x.Distance < y.Distance; });
-            segments_.resize(MaxIntersectionSegments);
-        }
         for (size_t i = 0; i < segments_.size(); ++i)
             for (size_t j = i + 1; j < segments_.size(); ++j) {
                 const TSegment& s = segments_[i];

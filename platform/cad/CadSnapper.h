@@ -2,6 +2,9 @@
 // Finds the snap point of the entities around a position: the nearest key point (end,
 // middle, centre, node, insertion, intersection, perpendicular foot) within the radius,
 // else the nearest point on an entity. Positions are rotated drawing coordinates.
+// A snap walks only the block placements that reach the snap box and stops at the limits
+// drawing stops at (MaxWalkSteps, MaxWalkPieces); it keeps a fixed number of segments for
+// the crossings, so its memory does not grow with the drawing.
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadSnap.h"
@@ -16,6 +19,12 @@ public:
     TCadSnapper(const TFPoint& point, double radius, TObjectSnapMask mask, const TFPoint* from);
     void Walk(const TCadSource& source);
     std::optional<TFClosestPoint> Result();
+    // Steps of the walks so far (entities and placements; each walk at most MaxWalkSteps)
+    // and segments looked at.
+    size_t Steps() const { return steps_; }
+    size_t Pieces() const { return pieces_; }
+    // Crossings are looked for among this many segments passing nearest the position.
+    static constexpr size_t MaxIntersectionSegments = 64;
 
 private:
     struct TSegment {
@@ -29,6 +38,7 @@ private:
     void Key(const TFPoint& world, TObjectSnapState kind, TsgDXFEntity& e, const TFMatrix& m);
     void Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const TFMatrix& m);
     void Segment(const TFPoint& a, const TFPoint& b, TsgDXFEntity& e, const TFMatrix& m);
+    void KeepForCrossings(const TSegment& s);
     void Consider(std::optional<TFClosestPoint>& best, double& bestDist, const TFPoint& p,
                   TObjectSnapState kind, TsgDXFEntity& e, const TFMatrix& m);
 
@@ -42,7 +52,10 @@ private:
     double keyDist_ = 0;
     std::optional<TFClosestPoint> nearest_;
     double nearestDist_ = 0;
+    // The segments nearest the position, as a heap with the farthest on top.
     std::vector<TSegment> segments_;
+    size_t steps_ = 0;
+    size_t pieces_ = 0;
 };
 
 } // namespace tarn

@@ -54,7 +54,12 @@ const TCadSpatialIndex& TsgDXFBlock::Index() const
     std::vector<TCadSpatialIndex::Item> items;
     const auto& entities = DrawnEntities();
     items.reserve(entities.size());
+    unbounded_.clear();
     for (size_t i = 0; i < entities.size(); ++i) {
+        if (entities[i]->Unbounded()) {
+            unbounded_.push_back(static_cast<uint32_t>(i));
+            continue;
+        }
         TCadBox b = entities[i]->Box();
         if (b.Valid())
             items.push_back(TCadSpatialIndex::MakeItem(b, static_cast<uint32_t>(i)));
@@ -64,11 +69,18 @@ const TCadSpatialIndex& TsgDXFBlock::Index() const
     return index_;
 }
 
+const std::vector<uint32_t>& TsgDXFBlock::UnboundedEntities() const
+{
+    Index();
+    return unbounded_;
+}
+
 void TsgDXFBlock::Changed()
 {
     boxValid_ = false;
     indexValid_ = false;
     index_.Clear();
+    unbounded_.clear();
 }
 
 TFRect TsgDXFVport::ViewRect() const

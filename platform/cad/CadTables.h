@@ -64,8 +64,10 @@ public:
     const std::vector<std::unique_ptr<TsgDXFEntity>>& DrawnEntities() const;
     // Bounds of DrawnEntities in block coordinates, cached until Changed().
     const TCadBox& Box() const;
-    // Index over DrawnEntities (ids are positions), built on first use.
+    // Index over DrawnEntities (ids are positions), built on first use. Unbounded entities
+    // have no box and are listed apart, in order.
     const TCadSpatialIndex& Index() const;
+    const std::vector<uint32_t>& UnboundedEntities() const;
     // Forget the cached bounds and index after an edit.
     void Changed();
 
@@ -83,6 +85,7 @@ private:
     mutable TCadBox box_;
     mutable bool boxValid_ = false;
     mutable TCadSpatialIndex index_;
+    mutable std::vector<uint32_t> unbounded_;
     mutable bool indexValid_ = false;
     // Guards against blocks that contain themselves through their inserts.
     mutable bool computing_ = false;

@@ -254,18 +254,28 @@ void TDxfParser::AddEntity(const TRecord& r, TsgDXFBlock& target)
         e = MakeViewport(r);
     else if (t == "IMAGE")
         e = MakeImage(r);
-    else if (t == "ACAD_PROXY_ENTITY")
+    else
+        e = MakeAnnotation(r, target);
+    // Objects of applications the reader does not know are drawn from the drawing they
+    // carry, when they carry one.
+    if (!e)
         e = MakeProxy(r);
     if (!e)
         return;
     ApplyCommon(r, *e);
-    if (e->Kind() == ekProxy)
-        for (auto& item : static_cast<TsgDXFProxy&>(*e).Items)
+    if (const TsgDXFCompound* compound = AsCompound(*e))
+        for (const auto& item : compound->Items)
             if (!item->Layer)
                 item->Layer = e->Layer;
     TsgDXFEntity* raw = e.get();
     target.Entities.push_back(std::move(e));
-    if (t == "INSERT" && r.Int(66) == 1)
+    if (companion_) {
+        ApplyCommon(r, *companion_);
+        target.Entities.push_back(std::move(companion_));
+    }
+    // Attributes follow their insert; some writers leave out the flag (group 66) that
+    // announces them.
+    if (t == "INSERT")
         attribOwner_ = static_cast<TsgDXFInsert*>(raw);
 }
 
@@ -478,7 +488,7 @@ void TDxfParser::FillText(const TRecord& r, TsgDXFText& t)
     t.HAlign = r.Int(72);
     // Group 73 of a text is its vertical alignment; of an attribute it is a field length,
     // and the vertical alignment is group 74.
-    t.VAlign = t.Kind() == ekAttrib ? r.Int(74) : r.Int(73);
+    t.VAlign = t.Kind() == ekAttrib || t.Kind() == ekAttDef ? r.Int(74) : r.Int(73);
     TFPoint n = Extrusion(r.Groups);
     if (!IsDefaultExtrusion(n)) {
         TFMatrix ocs = FMatOCS(n);
@@ -797,12 +807,25 @@ std::unique_ptr<TsgDXFEntity> TDxfParser::MakeImage(const TRecord& r)
 
 std::unique_ptr<TsgDXFEntity> TDxfParser::MakeProxy(const TRecord& r)
 {
-    auto e = std::make_unique<TsgDXFProxy>();
-    // The drawing is kept as binary chunks: raw bytes in binary files, hexadecimal text in
-    // ASCII files.
+    // The drawing is kept as binary chunks (group 310) after its byte count (group 92, or
+    // 160 from R2010 on): raw bytes in binary files, hexadecimal text in ASCII files. The
+    // object's own data follows in chunks of its own after group 93 and is not drawn.
     std::string data;
+    bool inGraphics = false;
     for (const TDxfGroup& g : r.Groups) {
-        if (g.Code != 310)
+        if (g.Code == 92 || g.Code == 160) {
+            if (!data.empty())
+                break;
+            inGraphics = true;
+            continue;
+        }
+        if (g.Code != 310) {
+            if (!data.empty())
+                break;
+            inGraphics = false;
+            continue;
+        }
+        if (!inGraphics)
             continue;
         if (g.Binary) {
             data.append(g.Text);
@@ -814,6 +837,9 @@ std::unique_ptr<TsgDXFEntity> TDxfParser::MakeProxy(const TRecord& r)
             }
         }
     }
+    if (data.empty())
+        return nullptr;
+    auto e = std::make_unique<TsgDXFProxy>();
     DecodeProxyGraphics(data, ansi_, *e);
     return e;
 }

@@ -6,6 +6,7 @@
 #include "platform/cad/DxfGroupReader.h"
 #include "platform/cad/TsgDXFConverter.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -55,6 +56,39 @@ private:
     void ReadLayout(const TRecord& r);
     void ReadImageDef(const TRecord& r);
 
+    // A multi-line is built once the styles (objects at the end of the file) are known.
+    struct TMLineVertex {
+        TFPoint Point;
+        TFPoint Direction;
+        TFPoint Miter;
+        // Per element: its distance from the vertex along the miter, when the file gives it.
+        std::vector<std::optional<double>> Offsets;
+    };
+    struct TMLineData {
+        uint64_t Style = 0;
+        std::string StyleName;
+        double Scale = 1;
+        int Justification = 0;
+        int Flags = 0; // 2 closed, 4 and 8 no start and end caps
+        std::vector<TMLineVertex> Vertices;
+    };
+    struct TMLineStyle {
+        static constexpr int Fill = 1;
+        static constexpr int StartSquare = 16;
+        static constexpr int StartRound = 64;
+        static constexpr int EndSquare = 256;
+        static constexpr int EndRound = 1024;
+        struct TElement {
+            double Offset = 0;
+            int32_t Color = ColorByLayer;
+        };
+        std::string Name;
+        int Flags = 0;
+        int32_t FillColor = ColorByLayer;
+        std::vector<TElement> Elements;
+    };
+    void BuildMLine(TsgDXFMLine& e, const TMLineData& d) const;
+
     // Entities (DxfEntityReader.cpp). `target` receives the entity; paper-space entities of
     // the entities section go to the paper block instead.
     void AddEntity(const TRecord& r, TsgDXFBlock& target);
@@ -77,6 +111,18 @@ private:
     std::unique_ptr<TsgDXFEntity> MakeViewport(const TRecord& r);
     std::unique_ptr<TsgDXFEntity> MakeImage(const TRecord& r);
     std::unique_ptr<TsgDXFEntity> MakeProxy(const TRecord& r);
+    // Kinds of DxfAnnotationReader.cpp; none for other records.
+    std::unique_ptr<TsgDXFEntity> MakeAnnotation(const TRecord& r, TsgDXFBlock& target);
+    std::unique_ptr<TsgDXFEntity> MakeXLine(const TRecord& r, bool ray);
+    std::unique_ptr<TsgDXFEntity> MakeAttDef(const TRecord& r, TsgDXFBlock& target);
+    std::unique_ptr<TsgDXFEntity> MakeWipeout(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeTable(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeTolerance(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeMLine(const TRecord& r);
+    std::unique_ptr<TsgDXFEntity> MakeMLeader(const TRecord& r);
+    // Model space and paper spaces, as opposed to block definitions.
+    bool IsLayoutBlock(const TsgDXFBlock& block) const;
+    void ReadMLineStyle(const TRecord& r);
     void StartPolyline(const TRecord& r, TsgDXFBlock& target);
     void AddVertex(const TRecord& r);
 
@@ -116,6 +162,14 @@ private:
     std::vector<std::pair<TsgDXFViewport*, std::vector<uint64_t>>> viewportLayerHandles_;
     std::vector<std::pair<TsgDXFViewport*, std::vector<std::string>>> viewportLayerNames_;
     std::vector<std::pair<TsgDXFImageEnt*, uint64_t>> imageRefs_;
+    std::vector<std::pair<TsgDXFMLine*, TMLineData>> mlines_;
+    std::vector<std::pair<uint64_t, TMLineStyle>> mlineStyles_;
+    std::vector<TsgDXFWipeout*> wipeouts_;
+    // Whether wipeouts show their outline (the drawing's wipeout variables).
+    bool wipeoutFrame_ = true;
+    // An entity a record brings along with its own (a multileader's block content), added
+    // after it with the same layer and colour.
+    std::unique_ptr<TsgDXFEntity> companion_;
 };
 
 } // namespace tarn

@@ -190,6 +190,10 @@ void TDxfParser::ReadHeader()
             db_.InsUnits = g.AsInt();
         } else if (variable == "$DIMASZ" && g.Code == 40) {
             db_.DimArrowSize = g.AsDouble();
+        } else if (variable == "$DIMTXT" && g.Code == 40) {
+            db_.DimTextHeight = g.AsDouble();
+        } else if (variable == "$DIMGAP" && g.Code == 40) {
+            db_.DimGap = g.AsDouble();
         } else if (variable == "$DIMSCALE" && g.Code == 40) {
             double s = g.AsDouble();
             db_.DimScale = s > 0 ? s : 1;
@@ -374,6 +378,10 @@ void TDxfParser::ReadObjects()
             ReadLayout(record_);
         else if (Is(record_.Type, "IMAGEDEF"))
             ReadImageDef(record_);
+        else if (Is(record_.Type, "MLINESTYLE"))
+            ReadMLineStyle(record_);
+        else if (Is(record_.Type, "WIPEOUTVARIABLES"))
+            wipeoutFrame_ = record_.Int(70, 1) != 0;
     }
 }
 
@@ -454,6 +462,10 @@ void TDxfParser::Finish()
         if (it != imageDefHandles_.end())
             image->ImageDef = it->second;
     }
+    for (auto& [mline, data] : mlines_)
+        BuildMLine(*mline, data);
+    for (TsgDXFWipeout* w : wipeouts_)
+        w->Frame = wipeoutFrame_;
 
     // Layouts: each names the block record of its space.
     TsgDXFBlock* activePaper = db_.FindBlock("*Paper_Space");

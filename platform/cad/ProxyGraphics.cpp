@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -90,10 +91,81 @@ enum : int32_t {
     pgColor = 14,
     pgTrueColor = 22,
     pgLineWeight = 23,
+    pgPushMatrix = 29,
+    pgPushMatrix2 = 30,
+    pgPopMatrix = 31,
     pgPolylineNormal = 32,
     pgUnicodeText = 36,
-    pgUnicodeText2 = 37,
+    pgUnicodeText2 = 38,
 };
+
+// A pushed transform: 16 doubles, a 4 x 4 matrix by rows acting on column vectors (the
+// translation in the last column), as our row-vector matrix.
+TFMatrix ReadMatrix(TProxyStream& p)
+{
+    double m[4][4];
+    for (auto& row : m)
+        for (double& v : row)
+            v = p.Double();
+    TFMatrix out;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            out.E[j][i] = m[i][j];
+        out.E[3][i] = m[i][3];
+    }
+    return out;
+}
+
+// Carries a decoded primitive (in the coordinates of the transform pushed around it) into
+// the proxy's coordinates.
+void Transform(TsgDXFEntity& e, const TFMatrix& m)
+{
+    const double scale = FMatMaxScale(m);
+    switch (e.Kind()) {
+    case ekLine: {
+        auto& l = static_cast<TsgDXFLine&>(e);
+        l.Point = FMatTransform(m, l.Point);
+        l.Point1 = FMatTransform(m, l.Point1);
+        break;
+    }
+    case ekCircle:
+    case ekArc: {
+        auto& c = static_cast<TsgDXFCircle&>(e);
+        // The start of an arc stays where it was on the circle.
+        const TFPoint start =
+            FMatTransformVector(m, FMatTransformVector(FMatOCS(c.Extrusion), {1, 0, 0}));
+        c.Center = FMatTransform(m, c.Center);
+        c.Radius *= scale;
+        TFPoint n = FMatTransformVector(m, c.Extrusion);
+        const double len = std::sqrt(n.X * n.X + n.Y * n.Y + n.Z * n.Z);
+        if (len > 0)
+            c.Extrusion = {n.X / len, n.Y / len, n.Z / len};
+        if (e.Kind() == ekArc) {
+            auto& a = static_cast<TsgDXFArc&>(e);
+            TFMatrix toObject;
+            if (FMatInverse(FMatOCS(a.Extrusion), toObject)) {
+                const TFPoint v = FMatTransformVector(toObject, start);
+                const double turn = std::atan2(v.Y, v.X) * 180 / Pi;
+                a.StartAngle += turn;
+                a.EndAngle += turn;
+            }
+        }
+        break;
+    }
+    case ekText: {
+        auto& t = static_cast<TsgDXFText&>(e);
+        const double r = DegToRad(t.Rotation);
+        const TFPoint dir = FMatTransformVector(m, {std::cos(r), std::sin(r), 0});
+        t.Point = FMatTransform(m, t.Point);
+        t.Point1 = t.Point;
+        t.Height *= scale;
+        t.Rotation = std::atan2(dir.Y, dir.X) * 180 / Pi;
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 // Points are limited so a corrupt count cannot exhaust memory: each needs 24 bytes.
 bool SaneCount(int32_t n, size_t bytesLeft)
@@ -113,9 +185,15 @@ void DecodeProxyGraphics(std::string_view data, bool ansi, TsgDXFProxy& proxy)
     size_t pos = 8;
     int32_t color = ColorByLayer;
     int16_t lineWeight = LineWeightByLayer;
+    // Pushed transforms, each composed with the ones below it; deeper nesting than this is
+    // damage and pushes nothing more.
+    constexpr size_t MaxPushed = 64;
+    std::vector<TFMatrix> pushed;
     auto add = [&](std::unique_ptr<TsgDXFEntity> e) {
         e->Color = color;
         e->LineWeight = lineWeight;
+        if (!pushed.empty())
+            Transform(*e, pushed.back());
         proxy.Items.push_back(std::move(e));
     };
     auto addLines = [&](const std::vector<TFPoint>& pts, bool close) {
@@ -204,6 +282,13 @@ void DecodeProxyGraphics(std::string_view data, bool ansi, TsgDXFProxy& proxy)
                 p.Int(); // raw
                 t->Height = p.Double();
                 t->WidthFactor = p.Double();
+                // Oblique angle, tracking, then the writing flags (left out by some writers).
+                if (p.Has(24)) {
+                    p.Double();
+                    p.Double();
+                    t->Mirrored = p.Int() != 0;
+                    t->UpsideDown = p.Int() != 0;
+                }
             }
             t->Point1 = t->Point;
             t->Rotation = std::atan2(dir.Y, dir.X) * 180 / Pi;
@@ -238,6 +323,17 @@ void DecodeProxyGraphics(std::string_view data, bool ansi, TsgDXFProxy& proxy)
             }
             break;
         }
+        case pgPushMatrix:
+        case pgPushMatrix2: {
+            const TFMatrix m = ReadMatrix(p);
+            if (p.Ok() && pushed.size() < MaxPushed)
+                pushed.push_back(pushed.empty() ? m : FMatMultiply(m, pushed.back()));
+            break;
+        }
+        case pgPopMatrix:
+            if (!pushed.empty())
+                pushed.pop_back();
+            break;
         case pgLineWeight: {
             int32_t w = p.Int();
             lineWeight = (w >= -3 && w <= 211) ? static_cast<int16_t>(w) : LineWeightByLayer;

@@ -29,8 +29,8 @@ void MarkUsed(TsgDXFEntity& e)
 {
     if (e.Layer)
         e.Layer->Used = true;
-    if (e.Kind() == ekProxy)
-        for (auto& item : static_cast<TsgDXFProxy&>(e).Items)
+    if (const TsgDXFCompound* compound = AsCompound(e))
+        for (const auto& item : compound->Items)
             MarkUsed(*item);
     if (e.Kind() == ekInsert)
         for (TsgDXFAttrib& a : static_cast<TsgDXFInsert&>(e).Attribs)

@@ -140,6 +140,8 @@ public:
     int InsUnits = 0;
     double DimArrowSize = 0.18;
     double DimScale = 1;
+    double DimTextHeight = 0.18;
+    double DimGap = 0.09;
     double LineTypeScale = 1;
     // The file the database was read from (empty for databases built in memory).
     std::string FileName;

@@ -53,8 +53,9 @@ TEST_P(DxfFixtures, LoadWithTheirTablesLayoutsAndEntities)
     EXPECT_GT(e.TopLeft.Y, e.BottomRight.Y);
 }
 
-// Entity counts of the model space, as counted in the files' entities sections (kinds this
-// reader does not know, such as MESH or MLINE, left out).
+// Entity counts of the model space, as counted in the files' entities sections: kinds this
+// reader does not know (ACIS solids, a MESH without a drawing of its own) left out, a
+// multileader's block content counted as an insert of its own.
 std::string FixtureName(const std::string& file)
 {
     std::string name;
@@ -66,20 +67,20 @@ std::string FixtureName(const std::string& file)
 INSTANTIATE_TEST_SUITE_P(
     All, DxfFixtures,
     testing::Values(TDxfFixture{"acadsharp_sample_AC1009_ascii.dxf", "AC1009", 21, 2, 156},
-                    TDxfFixture{"acadsharp_sample_AC1015_binary.dxf", "AC1015", 21, 4, 130},
+                    TDxfFixture{"acadsharp_sample_AC1015_binary.dxf", "AC1015", 21, 4, 159},
                     TDxfFixture{"ezdxf_POLI-ALL210_12.dxf", "AC1009", 2, 1, 31},
                     TDxfFixture{"ezdxf_VP4_paperspace_5viewports.dxf", "AC1027", 2, 3, 6},
                     TDxfFixture{"ezdxf_hatches_1.dxf", "AC1032", 1, 3, 32},
-                    TDxfFixture{"ezdxf_uncommon_dims_mleader.dxf", "AC1032", 2, 3, 73},
+                    TDxfFixture{"ezdxf_uncommon_dims_mleader.dxf", "AC1032", 2, 3, 81},
                     TDxfFixture{"ezdxf_viewport_frozen_layers.dxf", "AC1027", 5, 2, 4},
-                    TDxfFixture{"libredwg_example_r12_AC1009.dxf", "AC1009", 5, 2, 62},
-                    TDxfFixture{"libredwg_example_r14_AC1014.dxf", "AC1014", 5, 2, 56},
-                    TDxfFixture{"libredwg_example_2000_AC1015.dxf", "AC1015", 5, 3, 54},
-                    TDxfFixture{"libredwg_example_2004_AC1018.dxf", "AC1018", 5, 3, 54},
-                    TDxfFixture{"libredwg_example_2007_AC1021.dxf", "AC1021", 5, 3, 54},
-                    TDxfFixture{"libredwg_example_2010_AC1024.dxf", "AC1024", 5, 3, 54},
-                    TDxfFixture{"libredwg_example_2013_AC1027.dxf", "AC1027", 5, 3, 54},
-                    TDxfFixture{"netdxf_sample_AC1032.dxf", "AC1032", 7, 2, 50},
+                    TDxfFixture{"libredwg_example_r12_AC1009.dxf", "AC1009", 5, 2, 64},
+                    TDxfFixture{"libredwg_example_r14_AC1014.dxf", "AC1014", 5, 2, 64},
+                    TDxfFixture{"libredwg_example_2000_AC1015.dxf", "AC1015", 5, 3, 65},
+                    TDxfFixture{"libredwg_example_2004_AC1018.dxf", "AC1018", 5, 3, 65},
+                    TDxfFixture{"libredwg_example_2007_AC1021.dxf", "AC1021", 5, 3, 65},
+                    TDxfFixture{"libredwg_example_2010_AC1024.dxf", "AC1024", 5, 3, 65},
+                    TDxfFixture{"libredwg_example_2013_AC1027.dxf", "AC1027", 5, 3, 65},
+                    TDxfFixture{"netdxf_sample_AC1032.dxf", "AC1032", 7, 2, 58},
                     TDxfFixture{"qcad_flange_layouts_viewports.dxf", "AC1027", 13, 3, 217}),
     [](const auto& info) { return FixtureName(info.param.File); });
 

@@ -2,6 +2,7 @@
 #include "platform/cad/CadExceptions.h"
 #include "platform/cad/TsgDXFConverter.h"
 #include "tests/platform/cad/DxfTestFile.h"
+#include "tests/platform/cad/ProxyGraphicsWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -631,6 +632,63 @@ TEST(DxfReader, ProxyEntitiesCarryTheirDrawingAsItems)
     EXPECT_EQ(proxy.Items[1]->Layer, db->FindLayer("Misc"));
     EXPECT_EQ(As<TsgDXFText>(*proxy.Items[2]).Text, "AB");
     EXPECT_EQ(As<TsgDXFText>(*proxy.Items[2]).Height, 2.5);
+}
+
+// Later versions write texts as Unicode and place parts with pushed transforms; the object's
+// own data after group 93 is no drawing.
+TEST(DxfReader, ProxyGraphicsFollowPushedTransformsAndUnicodeTexts)
+{
+    test::TProxyGraphicsWriter g;
+    g.PushTranslation(100, 0).Circle(0, 0, 5).UnicodeText2(-2, -2, 4, u"12\u00B0").Pop();
+    g.Polyline({{0, 0}, {1, 0}});
+    test::TProxyGraphicsWriter data;
+    data.Polyline({{7, 7}, {8, 8}});
+    TDxfTestFile f;
+    f.Begin("ENTITIES").G(0, "ACAD_PROXY_ENTITY").G(8, "Grid").G(90, 498).G(91, 500);
+    f.G(92, static_cast<int>(g.Size()));
+    g.WriteChunks(f);
+    f.G(93, static_cast<int>(data.Size() * 8));
+    data.WriteChunks(f);
+    f.G(94, 0);
+    // An object of an application the reader does not know, drawn from what it carries.
+    f.G(0, "AEC_WALL").G(8, "Walls").G(100, "AcDbEntity").G(160, static_cast<int>(data.Size()));
+    data.WriteChunks(f);
+    f.G(100, "AecDbWall").G(90, 3);
+    f.G(0, "AEC_DOOR").G(8, "Walls").G(100, "AecDbDoor").G(92, 4).G(10, 1.0);
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    ASSERT_EQ(Model(*db).size(), 2u) << "the door carries no drawing";
+    const auto& proxy = As<TsgDXFProxy>(*Model(*db)[0]);
+    ASSERT_EQ(proxy.Items.size(), 3u);
+    const auto& circle = As<TsgDXFCircle>(*proxy.Items[0]);
+    ExpectPoint(circle.Center, 100, 0);
+    EXPECT_EQ(circle.Radius, 5);
+    const auto& text = As<TsgDXFText>(*proxy.Items[1]);
+    EXPECT_EQ(text.Text, "12\u00B0");
+    ExpectPoint(text.Point, 98, -2);
+    EXPECT_EQ(text.Height, 4);
+    ExpectPoint(As<TsgDXFLine>(*proxy.Items[2]).Point1, 1, 0);
+    const auto& wall = As<TsgDXFProxy>(*Model(*db)[1]);
+    ASSERT_EQ(wall.Items.size(), 1u);
+    ExpectPoint(As<TsgDXFLine>(*wall.Items[0]).Point1, 8, 8);
+    EXPECT_EQ(wall.Layer, db->FindLayer("Walls"));
+}
+
+TEST(DxfReader, AttributesFollowingAnInsertAreItsOwnWithoutTheFlag)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "BUBBLE").G(70, 2).Point(10, 0, 0);
+    f.G(0, "CIRCLE").G(8, "0").Point(10, 0, 0).G(40, 5.0).G(0, "ENDBLK").End();
+    f.Begin("ENTITIES").G(0, "INSERT").G(8, "Grid").G(2, "BUBBLE").Point(10, 20, 0);
+    f.G(0, "ATTRIB").G(8, "Grid").Point(10, 18, -2).G(40, 4.0).G(1, "A").G(2, "AXIS").G(70, 0);
+    f.G(0, "SEQEND").Line("Grid", 0, 0, 1, 0);
+    f.G(0, "ATTRIB").G(8, "Grid").Point(10, 0, 0).G(40, 4.0).G(1, "stray").G(2, "X");
+    f.End().Eof();
+    auto db = Read(f.Ascii());
+    ASSERT_EQ(Model(*db).size(), 2u);
+    const auto& bubble = As<TsgDXFInsert>(*Model(*db)[0]);
+    ASSERT_EQ(bubble.Attribs.size(), 1u);
+    EXPECT_EQ(bubble.Attribs[0].Text, "A");
 }
 
 TEST(DxfReader, EditingAddsAndDeletesEntitiesOfALayout)

@@ -1,6 +1,8 @@
 #include "platform/cad/TsgCADImage.h"
+#include "platform/cad/CadSnapper.h"
 #include "platform/cad/DxfReader.h"
 #include "tests/platform/cad/DxfTestFile.h"
+#include "tests/platform/cad/ProxyGraphicsWriter.h"
 
 #include <QImage>
 #include <QPainter>
@@ -340,6 +342,108 @@ TEST(TsgCADImage, EndlessInsertsAreDrawnOnlyUpToTheStepLimit)
         EXPECT_EQ(At(img, 30, 180), Black);
     }
     MaxWalkSteps = limit;
+}
+
+// Block B holds an ellipse and two inserts of itself at `offset` and at (0, offset); model
+// space inserts B at the origin. With offset 0 every copy lies on the first.
+TDxfTestFile SelfInsertingBlock(double offset)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
+    f.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
+    f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, offset, 0);
+    f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, offset);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
+    return f;
+}
+
+struct TSnapRun {
+    std::optional<TFClosestPoint> Result;
+    size_t Steps = 0;
+    size_t Pieces = 0;
+};
+
+TSnapRun SnapOver(TsgCADImage& image, const TFPoint& at)
+{
+    TCadSnapper snapper(at, 0.5, EntitySnapMask, nullptr);
+    for (const TCadSource& s :
+         LayoutSources(image.Converter(), image.CurrentLayout(), FMatIdentity()))
+        snapper.Walk(s);
+    return {snapper.Result(), snapper.Steps(), snapper.Pieces()};
+}
+
+// A block inserting itself twice at every level would be walked 2^32 times over. Snapping
+// walks only the copies whose box reaches the snap box, and stops at the limits drawing
+// stops at; the crossings it keeps are a fixed number.
+TEST(TsgCADImage, ASelfInsertingBlockSnapsWithinTheWalkLimits)
+{
+    // Copies apart: only the first reaches a snap at the ellipse's right end.
+    auto apart = Image(SelfInsertingBlock(100));
+    TSnapRun run = SnapOver(*apart, {15.2, 10, 0});
+    ASSERT_TRUE(run.Result);
+    EXPECT_NEAR(run.Result->X, 15, 1e-9);
+    EXPECT_NEAR(run.Result->Y, 10, 1e-9);
+    EXPECT_LE(run.Steps, 10u);
+    EXPECT_FALSE(SnapOver(*apart, {50, 50, 0}).Result);
+
+    // Copies on top of each other all reach it: the walk's step limit ends the snap.
+    auto stacked = Image(SelfInsertingBlock(0));
+    const size_t steps = MaxWalkSteps;
+    MaxWalkSteps = 5000;
+    run = SnapOver(*stacked, {15.2, 10, 0});
+    ASSERT_TRUE(run.Result);
+    EXPECT_NEAR(run.Result->X, 15, 1e-9);
+    EXPECT_LE(run.Steps, MaxWalkSteps);
+    EXPECT_GT(run.Steps, MaxWalkSteps / 2);
+    MaxWalkSteps = steps;
+    // And so does the piece limit, at most one entity's pieces beyond it.
+    const size_t pieces = MaxWalkPieces;
+    MaxWalkPieces = 2000;
+    run = SnapOver(*stacked, {15.2, 10, 0});
+    ASSERT_TRUE(run.Result);
+    EXPECT_LE(run.Pieces, MaxWalkPieces + NumberOfPartsInCircle + 1);
+    EXPECT_GE(run.Pieces, MaxWalkPieces);
+    MaxWalkPieces = pieces;
+}
+
+TEST(TsgCADImage, AnEllipseIsApproximatedOnceUntilItChanges)
+{
+    TsgDXFEllipse e;
+    e.MajorAxis = {4, 0, 0};
+    e.Ratio = 0.5;
+    const std::vector<TFPoint>& first = e.Approximation();
+    const TFPoint* data = first.data();
+    EXPECT_EQ(e.Approximation().data(), data) << "kept, not computed again";
+    EXPECT_NEAR(first.front().X, 4, 1e-12);
+    e.MajorAxis = {0, 6, 0};
+    EXPECT_NEAR(e.Approximation().front().Y, 6, 1e-12);
+    EXPECT_NEAR(e.Box().Top, 6, 1e-12);
+    const TsgDXFEllipse copy = e;
+    EXPECT_EQ(copy.Approximation(), e.Approximation());
+}
+
+// Axis bubbles of later versions' proxy entities: the circle and, inside it, the number as
+// a Unicode text, placed by a pushed transform.
+TEST(TsgCADImage, ProxyBubbleNumbersAreDrawnInsideTheirCircles)
+{
+    test::TProxyGraphicsWriter g;
+    g.PushTranslation(50, 50).Circle(0, 0, 10).UnicodeText2(-5, -4, 8, u"12").Pop();
+    TDxfTestFile f;
+    f.Begin("HEADER").G(9, "$ACADVER").G(1, "AC1027").End();
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER").Layer("Grid", 1).G(0, "ENDTAB").End();
+    f.Begin("ENTITIES").G(0, "ACAD_PROXY_ENTITY").G(8, "Grid").G(90, 498).G(91, 500);
+    f.G(92, static_cast<int>(g.Size()));
+    g.WriteChunks(f);
+    f.End().Eof();
+    auto image = Image(f);
+    QImage img = Render(*image);
+    EXPECT_EQ(At(img, 120, 100), Red) << "the circle";
+    int inside = 0;
+    for (int y = 84; y <= 110; ++y)
+        for (int x = 88; x <= 112; ++x)
+            inside += At(img, x, y) == Red;
+    EXPECT_GT(inside, 30) << "the number";
 }
 
 TEST(TsgCADImage, CustomDrawingLeavesTheDrawingToItsEvents)
