@@ -7,41 +7,11 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/raster/RasterBitmap.h"
-
-#include <QImage>
-#include <cstdint>
-#include <vector>
+#include "platform/raster/RasterPyramid.h"
 
 class QPainter;
 
 namespace tarn {
-
-// Reduced copies of one bitmap: level k is the bitmap reduced by 2^k in each direction
-// (rounded up), as 8-bit grey for grey bitmaps and 32-bit colour otherwise. Levels 2 and up
-// exist; level 0 is the bitmap itself.
-class TRasterPyramid {
-public:
-    static constexpr int kFirstLevel = 2;
-
-    // Follows bitmap: the levels are dropped when its pixels differ from those attached last.
-    void Attach(const TRasterBitmap& bitmap);
-    void Clear();
-    // The level, built (with the levels below it) when missing; null for k < kFirstLevel or
-    // when nothing is attached.
-    const QImage* Level(int k);
-    // The deepest level worth building (the bitmap's longer side reduced to at least 1).
-    int MaxLevel() const;
-    int64_t MemoryBytes() const;
-
-private:
-    QImage Reduce4(const TRasterBitmap& source) const;
-    static QImage Halve(const QImage& level);
-
-    TRasterBitmap source_;
-    qint64 key_ = 0;
-    bool grey_ = true;
-    std::vector<QImage> levels_; // index k - kFirstLevel
-};
 
 // Paints src (bitmap pixels; Right and Bottom exclusive) stretched onto dst (device pixels),
 // inside clip. Device pixels whose source lies outside the bitmap are left untouched.
