@@ -5,7 +5,17 @@
 
 namespace tarn {
 
-TTarnAdvScaleDlg_base::TTarnAdvScaleDlg_base(QWidget* owner) : TTarnAdvBaseDlgNP(owner) {}
+namespace {
+
+// The scale dialogs' help topic.
+constexpr int kScaleHelpContext = 121;
+
+} // namespace
+
+TTarnAdvScaleDlg_base::TTarnAdvScaleDlg_base(QWidget* owner) : TTarnAdvBaseDlgNP(owner)
+{
+    HelpContext = kScaleHelpContext;
+}
 
 TdlgAdvScale_base* TTarnAdvScaleDlg_base::ScaleForm() const
 {

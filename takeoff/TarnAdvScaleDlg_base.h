@@ -5,9 +5,9 @@
 // OnDigitizeScale reaches the open form (its Sender), which the host may write into. While
 // the form exists (during the run and OnChangeScale) Units, Scale and Factor read the form.
 //
-// Each run creates the form, loads it, runs it and frees it, also when an exception passes;
-// the modal result is returned as the form ended (-1 for a failed measurement, see the
-// forms), and Execute is true only for 1.
+// The help topic is 121 unless the caller sets another. Each run creates the form, loads it, runs
+// it and frees it, also when an exception passes; the modal result is returned as the form ended
+// (-1 for a failed measurement, see the forms), and Execute is true only for 1.
 
 #include "takeoff/ScaleEvents.h"
 #include "ui/base/TarnAdvBaseDlgNP.h"

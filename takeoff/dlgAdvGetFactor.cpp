@@ -1,7 +1,8 @@
 #include "takeoff/dlgAdvGetFactor.h"
 
+#include "takeoff/DialogControls.h"
+#include "takeoff/DialogDefaults.h"
 #include "takeoff/TarnAdvCalcEdit.h"
-#include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvLabel.h"
@@ -13,50 +14,35 @@ namespace {
 constexpr int kGetFactorWidth = 404;
 constexpr int kGetFactorHeight = 263;
 
+// Distances are edited with 2 decimals, starting at 1.
 TTarnAdvFloatEdit* NewDistanceEdit(QWidget* parent, const QRect& bounds)
 {
-    auto* edit = new TTarnAdvFloatEdit(parent);
-    edit->SetPrecision(2);
-    edit->SetFloatValue(1);
-    edit->setGeometry(bounds);
-    return edit;
-}
-
-TTarnAdvLabel* NewFactorLabel(const QString& text, QWidget* parent, const QRect& bounds)
-{
-    auto* label = new TTarnAdvLabel(parent);
-    label->setText(text);
-    label->setGeometry(bounds);
-    return label;
+    return NewFloatEdit(parent, 2, 1, bounds);
 }
 
 } // namespace
 
 TdlgAdvGetFactor::TdlgAdvGetFactor(QWidget* parent) : TdlgAdvBaseNP(parent)
 {
-    setObjectName("dlgAdvGetFactor");
-    setWindowTitle("Enter Scale Factor");
-    resize(kGetFactorWidth, kGetFactorHeight);
-    PosSaver->DefaultWidth = kGetFactorWidth;
-    PosSaver->DefaultHeight = kGetFactorHeight;
-    SetINISection("Scale Factor Dialog");
-    SetRegKey("software\\quorvan\\DorvanaXL\\get factor");
+    ApplyDialogDefaults(*this,
+                        {"dlgAdvGetFactor", "Enter Scale Factor", kGetFactorWidth, kGetFactorHeight,
+                         "Scale Factor Dialog", "software\\quorvan\\DorvanaXL\\get factor"});
 
     gbScaleInfo = new TTarnAdvGroupBox(pnlDlgMain);
     gbScaleInfo->SetCaption("Enter the Scale Information:");
     gbScaleInfo->setGeometry(12, 12, 292, 148);
     edDrawingDistance = NewDistanceEdit(gbScaleInfo, {16, 38, 80, 22});
-    lblDrawingUnit = NewFactorLabel("in", gbScaleInfo, {102, 38, 24, 22});
-    NewFactorLabel("=", gbScaleInfo, {130, 38, 16, 22})->setAlignment(Qt::AlignCenter);
+    lblDrawingUnit = NewDialogLabel("in", gbScaleInfo, {102, 38, 24, 22});
+    NewDialogLabel("=", gbScaleInfo, {130, 38, 16, 22}, Qt::AlignCenter);
     edRealDistance = NewDistanceEdit(gbScaleInfo, {152, 38, 80, 22});
-    lblRealUnit = NewFactorLabel("ft", gbScaleInfo, {238, 38, 24, 22});
+    lblRealUnit = NewDialogLabel("ft", gbScaleInfo, {238, 38, 24, 22});
     edNumerator = NewDistanceEdit(gbScaleInfo, {16, 100, 80, 22});
-    NewFactorLabel("/", gbScaleInfo, {102, 100, 16, 22})->setAlignment(Qt::AlignCenter);
+    NewDialogLabel("/", gbScaleInfo, {102, 100, 16, 22}, Qt::AlignCenter);
     edDenominator = NewDistanceEdit(gbScaleInfo, {124, 100, 80, 22});
 
     gbFactor = new TTarnAdvGroupBox(pnlDlgMain);
     gbFactor->setGeometry(12, 172, 292, 72);
-    NewFactorLabel("Factor:", gbFactor, {16, 25, 56, 22});
+    NewDialogLabel("Factor:", gbFactor, {16, 25, 56, 22});
     edFactor = new TTarnAdvCalcEdit(gbFactor);
     edFactor->SetPrecision(4);
     edFactor->SetFloatValue(0);

@@ -1,7 +1,8 @@
 #include "takeoff/dlgAdvGetFactorCAD.h"
 
+#include "takeoff/DialogControls.h"
+#include "takeoff/DialogDefaults.h"
 #include "takeoff/TarnAdvCalcEdit.h"
-#include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvLabel.h"
@@ -17,19 +18,13 @@ constexpr int kGetFactorCadHeight = 171;
 
 TdlgAdvGetFactorCAD::TdlgAdvGetFactorCAD(QWidget* parent) : TdlgAdvBaseNP(parent)
 {
-    setObjectName("dlgAdvGetFactorCAD");
-    setWindowTitle("Enter Scale Factor");
-    resize(kGetFactorCadWidth, kGetFactorCadHeight);
-    PosSaver->DefaultWidth = kGetFactorCadWidth;
-    PosSaver->DefaultHeight = kGetFactorCadHeight;
-    SetINISection("CAD Scale Factor Dialog");
-    SetRegKey("software\\quorvan\\DorvanaXL\\get cad factor");
+    ApplyDialogDefaults(*this, {"dlgAdvGetFactorCAD", "Enter Scale Factor", kGetFactorCadWidth,
+                                kGetFactorCadHeight, "CAD Scale Factor Dialog",
+                                "software\\quorvan\\DorvanaXL\\get cad factor"});
 
     gbFactor = new TTarnAdvGroupBox(pnlDlgMain);
     gbFactor->setGeometry(12, 45, 216, 80);
-    auto* caption = new TTarnAdvLabel(gbFactor);
-    caption->setText("Factor:");
-    caption->setGeometry(14, 29, 50, 22);
+    NewDialogLabel("Factor:", gbFactor, {14, 29, 50, 22});
     // Precision 0: the value is written as it is, in the general format.
     edFactor = new TTarnAdvCalcEdit(gbFactor);
     edFactor->SetPrecision(0);

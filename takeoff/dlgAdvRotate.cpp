@@ -1,8 +1,9 @@
 #include "takeoff/dlgAdvRotate.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "takeoff/DialogControls.h"
+#include "takeoff/DialogDefaults.h"
 #include "takeoff/TarnAdvFloatEdit.h"
-#include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvLabel.h"
 #include "ui/base/TarnAdvUpDown.h"
@@ -21,10 +22,7 @@ constexpr int kMaxRotation = 18000;
 // The up-down's own position stays at 0; each click only gives a direction.
 TTarnAdvUpDown* NewRotationUpDown(QWidget* parent, const QString& caption, int left, int top)
 {
-    auto* label = new TTarnAdvLabel(parent);
-    label->setText(caption);
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(left - 7, top, 34, 16);
+    NewDialogLabel(caption, parent, {left - 7, top, 34, 16}, Qt::AlignCenter);
     auto* upDown = new TTarnAdvUpDown(parent);
     upDown->Min = -1;
     upDown->Max = 1;
@@ -36,32 +34,19 @@ TTarnAdvUpDown* NewRotationUpDown(QWidget* parent, const QString& caption, int l
 
 TdlgAdvRotate::TdlgAdvRotate(QWidget* parent) : TdlgAdvBaseNP(parent)
 {
-    setObjectName("dlgAdvRotate");
-    setWindowTitle("Rotation");
-    resize(kRotateWidth, kRotateHeight);
-    PosSaver->DefaultWidth = kRotateWidth;
-    PosSaver->DefaultHeight = kRotateHeight;
-    SetINISection("Rotation Dialog");
-    SetRegKey("software\\quorvan\\DorvanaXL\\rotation dialog");
+    ApplyDialogDefaults(*this,
+                        {"dlgAdvRotate", "Rotation", kRotateWidth, kRotateHeight, "Rotation Dialog",
+                         "software\\quorvan\\DorvanaXL\\rotation dialog"});
 
-    lblText = new TTarnAdvLabel(pnlDlgMain);
-    lblText->setWordWrap(true);
-    lblText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblText->setText("Enter the desired rotation in degrees. Positive values result in a "
-                     "counterclockwise rotation. Negative values result in a clockwise "
-                     "rotation. Accuracy is 1/100th of a degree.");
-    lblText->setGeometry(14, 14, 212, 84);
-
-    auto* caption = new TTarnAdvLabel(pnlDlgMain);
-    caption->setText("Rotation");
-    caption->setGeometry(14, 112, 60, 22);
-    edRotation = new TTarnAdvFloatEdit(pnlDlgMain);
-    edRotation->SetPrecision(2);
+    lblText = NewWrappedText("Enter the desired rotation in degrees. Positive values result in a "
+                             "counterclockwise rotation. Negative values result in a clockwise "
+                             "rotation. Accuracy is 1/100th of a degree.",
+                             pnlDlgMain, {14, 14, 212, 84});
+    NewDialogLabel("Rotation", pnlDlgMain, {14, 112, 60, 22});
+    edRotation = NewFloatEdit(pnlDlgMain, 2, 0, {74, 112, 80, 22});
     edRotation->MinValue = -kMaxRotation / 100.0;
     edRotation->MaxValue = kMaxRotation / 100.0;
     edRotation->MinMaxEnable = true;
-    edRotation->SetFloatValue(0);
-    edRotation->setGeometry(74, 112, 80, 22);
 
     udUnits = NewRotationUpDown(pnlDlgMain, "1", kRotateWidth - 104, 170);
     udTenths = NewRotationUpDown(pnlDlgMain, "0.1", kRotateWidth - 70, 170);

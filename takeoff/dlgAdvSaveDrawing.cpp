@@ -1,7 +1,8 @@
 #include "takeoff/dlgAdvSaveDrawing.h"
 
 #include "Components/oem/TarnNumbers.h"
-#include "ui/base/FormPosSaver.h"
+#include "takeoff/DialogControls.h"
+#include "takeoff/DialogDefaults.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"
@@ -23,13 +24,9 @@ constexpr int kSaveDrawingButtonPanel = 49;
 
 Tdlg_AdvSaveDrawing::Tdlg_AdvSaveDrawing(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
-    setObjectName("dlg_AdvSaveDrawing");
-    setWindowTitle("Save Drawing Changes");
-    resize(kSaveDrawingWidth, kSaveDrawingHeight);
-    PosSaver->DefaultWidth = kSaveDrawingWidth;
-    PosSaver->DefaultHeight = kSaveDrawingHeight;
-    SetINISection("Save Changed Drawing Dialog");
-    SetRegKey("software\\quorvan\\DorvanaXL\\save changed drawing dialog");
+    ApplyDialogDefaults(*this, {"dlg_AdvSaveDrawing", "Save Drawing Changes", kSaveDrawingWidth,
+                                kSaveDrawingHeight, "Save Changed Drawing Dialog",
+                                "software\\quorvan\\DorvanaXL\\save changed drawing dialog"});
 
     btnOK->setText("&Yes");
     btnCancel->setText("&No");
@@ -43,13 +40,10 @@ Tdlg_AdvSaveDrawing::Tdlg_AdvSaveDrawing(QWidget* parent) : TdlgAdvBasePanelNP(p
     imgQuestion = new QLabel(pnlDlgMain);
     imgQuestion->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(glyph));
     imgQuestion->setGeometry(16, 16, glyph, glyph);
-    lblMessage = new TTarnAdvLabel(pnlDlgMain);
-    lblMessage->setWordWrap(true);
-    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblMessage->setText("You have rotated or resized the drawing. Would you like to save the "
-                        "changes? Saving the changes  makes opening the file faster. Press Yes "
-                        "to save the file, No to skip saving the file.");
-    lblMessage->setGeometry(64, 16, kSaveDrawingWidth - 64 - 16, 64);
+    lblMessage = NewWrappedText("You have rotated or resized the drawing. Would you like to "
+                                "save the changes? Saving the changes  makes opening the file "
+                                "faster. Press Yes to save the file, No to skip saving the file.",
+                                pnlDlgMain, {64, 16, kSaveDrawingWidth - 64 - 16, 64});
     cbDoNotShow = new TTarnAdvOfficeCheckBox("Do not show this dialog again.", pnlDlgMain);
     cbDoNotShow->setGeometry(64, 92, kSaveDrawingWidth - 64 - 16, 20);
     cbAlwaysSave = new TTarnAdvOfficeCheckBox("Always save changed drawings.", pnlDlgMain);

@@ -2,8 +2,9 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "platform/qt/QtConvert.h"
+#include "takeoff/DialogControls.h"
+#include "takeoff/DialogDefaults.h"
 #include "takeoff/TarnAdvFloatEdit.h"
-#include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvLabel.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
@@ -22,26 +23,15 @@ constexpr int kScaleDistHeight = 266;
 
 TdlgAdvScaleDist::TdlgAdvScaleDist(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
-    setObjectName("dlgAdvScaleDist");
-    setWindowTitle("Scale Distance");
-    resize(kScaleDistWidth, kScaleDistHeight);
-    PosSaver->DefaultWidth = kScaleDistWidth;
-    PosSaver->DefaultHeight = kScaleDistHeight;
-    SetINISection("Scale Distance Dialog");
-    SetRegKey("software\\quorvan\\DorvanaXL\\scale distance");
+    ApplyDialogDefaults(*this,
+                        {"dlgAdvScaleDist", "Scale Distance", kScaleDistWidth, kScaleDistHeight,
+                         "Scale Distance Dialog", "software\\quorvan\\DorvanaXL\\scale distance"});
 
-    lblInstruction = new TTarnAdvLabel(pnlDlgMain);
-    lblInstruction->setWordWrap(true);
-    lblInstruction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInstruction->setGeometry(16, 16, 252, 34);
-
-    edDistance = new TTarnAdvFloatEdit(pnlDlgMain);
-    edDistance->SetPrecision(4);
+    lblInstruction = NewWrappedText({}, pnlDlgMain, {16, 16, 252, 34});
+    edDistance = NewFloatEdit(pnlDlgMain, 4, 0, {16, 56, 140, 22});
     edDistance->MinValue = MinDistance;
     edDistance->MaxValue = MaxDistance;
     edDistance->MinMaxEnable = true;
-    edDistance->SetFloatValue(0);
-    edDistance->setGeometry(16, 56, 140, 22);
 
     rgUnits = new TTarnAdvOfficeRadioGroup(pnlDlgMain);
     rgUnits->SetCaption("Units");
@@ -54,18 +44,9 @@ TdlgAdvScaleDist::TdlgAdvScaleDist(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     gbFraction = new TTarnAdvGroupBox(pnlDlgMain);
     gbFraction->SetCaption("Fraction Calculator");
     gbFraction->setGeometry(16, 92, 252, 56);
-    edNumerator = new TTarnAdvFloatEdit(gbFraction);
-    edNumerator->SetPrecision(0);
-    edNumerator->SetFloatValue(0);
-    edNumerator->setGeometry(14, 24, 70, 22);
-    auto* slash = new TTarnAdvLabel(gbFraction);
-    slash->setText("/");
-    slash->setAlignment(Qt::AlignCenter);
-    slash->setGeometry(88, 24, 16, 22);
-    edDenominator = new TTarnAdvFloatEdit(gbFraction);
-    edDenominator->SetPrecision(0);
-    edDenominator->SetFloatValue(12);
-    edDenominator->setGeometry(108, 24, 70, 22);
+    edNumerator = NewFloatEdit(gbFraction, 0, 0, {14, 24, 70, 22});
+    NewDialogLabel("/", gbFraction, {88, 24, 16, 22}, Qt::AlignCenter);
+    edDenominator = NewFloatEdit(gbFraction, 0, 12, {108, 24, 70, 22});
     gbFraction->hide();
 
     setTabOrder(edDistance, edNumerator);

@@ -4,11 +4,12 @@
 #include "display/PostedMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/DialogControls.h"
+#include "takeoff/DialogDefaults.h"
 #include "takeoff/ScaleGlyphs.h"
 #include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvGetFactor.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
-#include "ui/base/FormPosSaver.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
@@ -55,10 +56,7 @@ TTarnAdvGlowButton* NewGlyphButton(TTarnAdvGroupBox* group, const QIcon& icon, i
 
 TdlgAdvScale_base::TdlgAdvScale_base(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
-    setWindowTitle("Scale");
-    resize(kScaleFormWidth, kScaleFormHeight);
-    PosSaver->DefaultWidth = kScaleFormWidth;
-    PosSaver->DefaultHeight = kScaleFormHeight;
+    ApplyDialogDefaults(*this, {"dlgAdvScale", "Scale", kScaleFormWidth, kScaleFormHeight, {}, {}});
 
     rgUnits = new TTarnAdvOfficeRadioGroup(pnlDlgMain);
     rgUnits->SetCaption("Units");
@@ -73,11 +71,8 @@ TdlgAdvScale_base::TdlgAdvScale_base(QWidget* parent) : TdlgAdvBasePanelNP(paren
     rbArchitectural->setGeometry(154, 22, 156, 20);
     rbEngineering = new TTarnAdvOfficeRadioButton("Engineering", gbSelect);
     rbEngineering->setGeometry(154, 44, 156, 20);
-    lblFactorCaption = new TTarnAdvLabel(gbSelect);
-    lblFactorCaption->setText("Factor:");
-    lblFactorCaption->setGeometry(154, 118, 44, 20);
-    lblFactor = new TTarnAdvLabel(gbSelect);
-    lblFactor->setGeometry(200, 118, 112, 20);
+    lblFactorCaption = NewDialogLabel("Factor:", gbSelect, {154, 118, 44, 20});
+    lblFactor = NewDialogLabel({}, gbSelect, {200, 118, 112, 20});
 
     // Button images are designed at 96 pixels per inch.
     const int glyph = MulDiv(kScaleGlyph, ScreenMetrics().PixelsPerInch, 96);
@@ -153,6 +148,12 @@ void TdlgAdvScale_base::UpdateScaleCaption()
     rgUnits->setEnabled(unitsEnabled);
     rbArchitectural->setEnabled(unitsEnabled);
     rbEngineering->setEnabled(unitsEnabled);
+}
+
+void TdlgAdvScale_base::SetScaleCaption(const char* single, const char* horizontal,
+                                        const char* vertical)
+{
+    setWindowTitle(!fDualScales ? single : fXScale ? horizontal : vertical);
 }
 
 void TdlgAdvScale_base::FormShow()

@@ -101,6 +101,8 @@ protected:
     // What the host's digitize handler answered: anything but 1 closes the form with -1.
     virtual void DigitizeDone(int result);
 
+    // The caption for a single scale, the horizontal and the vertical one of dual scales.
+    void SetScaleCaption(const char* single, const char* horizontal, const char* vertical);
     // Shows the factor label as the factor fixed with the precision and decimals.
     void ShowFactor(double value, int precision, int decimals);
     // Opens the manual factor dialog (the CAD one when cadFactor), prepared from this form;

@@ -149,10 +149,8 @@ void TdlgAdvScale_cad::UnitsChanged()
 void TdlgAdvScale_cad::UpdateScaleCaption()
 {
     TdlgAdvScale_base::UpdateScaleCaption();
-    if (!fDualScales)
-        setWindowTitle("CAD Drawing Unit");
-    else
-        setWindowTitle(fXScale ? "CAD Drawing Unit (Horizontal)" : "CAD Drawing Unit (Vertical)");
+    SetScaleCaption("CAD Drawing Unit", "CAD Drawing Unit (Horizontal)",
+                    "CAD Drawing Unit (Vertical)");
 }
 
 bool TdlgAdvScale_cad::StandardElevation() const

@@ -120,10 +120,7 @@ void TdlgAdvScale_v2::UnitsChanged()
 void TdlgAdvScale_v2::UpdateScaleCaption()
 {
     TdlgAdvScale_base::UpdateScaleCaption();
-    if (!fDualScales)
-        setWindowTitle("Scale");
-    else
-        setWindowTitle(fXScale ? "Horizontal Scale" : "Vertical Scale");
+    SetScaleCaption("Scale", "Horizontal Scale", "Vertical Scale");
 }
 
 void TdlgAdvScale_v2::FormShow()

@@ -19,6 +19,14 @@ using testing_support::ReadAll;
 
 class FormSettingsTest : public testing_support::DialogTest {};
 
+// Runs a small dialog as its callers do, with a settings file and no section.
+template <class TForm> int RunWithSettingsFile(const std::string& file)
+{
+    TForm form;
+    form.SetINIFile(file);
+    return ExecModal(form);
+}
+
 // Each form kind keeps its default size and position, centred on a 1024 × 768 screen, in its
 // section, as the dialog base's saver writes it.
 TEST_F(FormSettingsTest, EachFormKindWritesItsSectionByteExact)
@@ -44,44 +52,19 @@ TEST_F(FormSettingsTest, EachFormKindWritesItsSectionByteExact)
              return dialog.Execute_Int();
          },
          "[CAD Scale Dialog]\r\nTop=234\r\nLeft=297\r\nWidth=430\r\nHeight=300\r\n", nullptr},
-        {"factor",
-         [](const std::string& file) {
-             TdlgAdvGetFactor form;
-             form.SetINIFile(file);
-             return ExecModal(form);
-         },
+        {"factor", &RunWithSettingsFile<TdlgAdvGetFactor>,
          "[Scale Factor Dialog]\r\nTop=252\r\nLeft=310\r\nWidth=404\r\nHeight=263\r\n",
          "software\\quorvan\\DorvanaXL\\get factor"},
-        {"cad factor",
-         [](const std::string& file) {
-             TdlgAdvGetFactorCAD form;
-             form.SetINIFile(file);
-             return ExecModal(form);
-         },
+        {"cad factor", &RunWithSettingsFile<TdlgAdvGetFactorCAD>,
          "[CAD Scale Factor Dialog]\r\nTop=298\r\nLeft=348\r\nWidth=327\r\nHeight=171\r\n",
          "software\\quorvan\\DorvanaXL\\get cad factor"},
-        {"scale distance",
-         [](const std::string& file) {
-             TdlgAdvScaleDist form;
-             form.SetINIFile(file);
-             return ExecModal(form);
-         },
+        {"scale distance", &RunWithSettingsFile<TdlgAdvScaleDist>,
          "[Scale Distance Dialog]\r\nTop=251\r\nLeft=326\r\nWidth=372\r\nHeight=266\r\n",
          "software\\quorvan\\DorvanaXL\\scale distance"},
-        {"rotation",
-         [](const std::string& file) {
-             TdlgAdvRotate form;
-             form.SetINIFile(file);
-             return ExecModal(form);
-         },
+        {"rotation", &RunWithSettingsFile<TdlgAdvRotate>,
          "[Rotation Dialog]\r\nTop=258\r\nLeft=349\r\nWidth=325\r\nHeight=252\r\n",
          "software\\quorvan\\DorvanaXL\\rotation dialog"},
-        {"save drawing",
-         [](const std::string& file) {
-             Tdlg_AdvSaveDrawing form;
-             form.SetINIFile(file);
-             return ExecModal(form);
-         },
+        {"save drawing", &RunWithSettingsFile<Tdlg_AdvSaveDrawing>,
          "[Save Changed Drawing Dialog]\r\nTop=280\r\nLeft=296\r\nWidth=431\r\nHeight=207\r\n",
          "software\\quorvan\\DorvanaXL\\save changed drawing dialog"},
     };

@@ -16,23 +16,8 @@ namespace {
 using testing_support::ClickItem;
 using testing_support::SelectedText;
 
-class ScaleDlgCadTest : public testing_support::DialogTest {
+class ScaleDlgCadTest : public testing_support::ScaleDialogTest<TTarnAdvScaleDlg_CAD> {
 protected:
-    TTarnAdvScaleDlg_CAD dialog;
-
-    void SetUp() override
-    {
-        dialog.SetINIFile(ini);
-        dialog.OnMessageEvent = ToMessageBox();
-    }
-
-    void Load(int units, const std::string& scale, double factor)
-    {
-        dialog.SetUnits(units);
-        dialog.SetScale(scale);
-        dialog.SetFactor(factor);
-    }
-
     static TdlgAdvScale_cad& Form(QDialog& d) { return static_cast<TdlgAdvScale_cad&>(d); }
 };
 
@@ -52,6 +37,7 @@ TEST_F(ScaleDlgCadTest, UnitsSetterNamesTheUnitWithFactorOne)
     }
     EXPECT_EQ("CAD Scale Dialog", dialog.GetINISection());
     EXPECT_EQ(100, dialog.DPI);
+    EXPECT_EQ(121, dialog.HelpContext);
 }
 
 // The takeoff factor is the internal factor (length of a drawing unit in feet or metres)

@@ -21,24 +21,13 @@ namespace {
 using testing_support::ClickItem;
 using testing_support::SelectedText;
 
-class ScaleDlgV2Test : public testing_support::DialogTest {
+class ScaleDlgV2Test : public testing_support::ScaleDialogTest<TTarnAdvScaleDlg_v2> {
 protected:
-    TTarnAdvScaleDlg_v2 dialog;
-
     void SetUp() override
     {
-        dialog.SetINIFile(ini);
+        ScaleDialogTest::SetUp();
         dialog.SetINISection("CAD Scale Dialog");
         dialog.HelpFile = "/opt/SirvellaXL.chm";
-        dialog.HelpContext = 121;
-        dialog.OnMessageEvent = ToMessageBox();
-    }
-
-    void Load(int units, const std::string& scale, double factor)
-    {
-        dialog.SetUnits(units);
-        dialog.SetScale(scale);
-        dialog.SetFactor(factor);
     }
 
     static TdlgAdvScale_v2& Form(QDialog& d) { return static_cast<TdlgAdvScale_v2&>(d); }
@@ -59,6 +48,7 @@ TEST_F(ScaleDlgV2Test, UnitsSetterGivesTheUnitsDefaults)
         EXPECT_EQ(c.scale, dialog.GetScale()) << c.units;
         EXPECT_EQ(c.factor, dialog.GetFactor()) << c.units;
     }
+    EXPECT_EQ(121, dialog.HelpContext);
 }
 
 // The list shows the preset within 10 % of the factor; the name stays as given (the second

@@ -53,6 +53,26 @@ protected:
     }
 };
 
+// A scale dialog of the given kind with a settings file, whose questions reach the message
+// box; Load sets its inputs as the host does.
+template <class TDialog> class ScaleDialogTest : public DialogTest {
+protected:
+    TDialog dialog;
+
+    void SetUp() override
+    {
+        dialog.SetINIFile(ini);
+        dialog.OnMessageEvent = ToMessageBox();
+    }
+
+    void Load(int units, const std::string& scale, double factor)
+    {
+        dialog.SetUnits(units);
+        dialog.SetScale(scale);
+        dialog.SetFactor(factor);
+    }
+};
+
 // A click of the user on the item with this text.
 inline void ClickItem(TTarnScaleListBox& list, const QString& text)
 {
