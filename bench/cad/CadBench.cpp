@@ -1,8 +1,19 @@
-// CAD drawings of a full building floor: a generated ASCII DXF of 10^6 entities (lines,
-// polylines with arcs, circles, arcs, texts and block inserts over 200 x 120 metres in
-// millimetres, on 24 layers). Measures reading it (time and peak memory), drawing the
-// fitted view and a zoomed view into a 1920 x 1080 image, an object snap, and as the floor
-// the time to only split the file into its groups.
+// CAD drawings of a building floor: generated ASCII DXF files of 10^4, 10^5 and 10^6 entities
+// (lines, polylines with arcs, circles, arcs, texts and block inserts over 200 x 120 metres in
+// millimetres, on 24 layers), written as AutoCAD 2000 (AC1015) files are: every table, table
+// entry, block and entity with its handle, owner and subclass markers, and the named object
+// dictionary with the model and paper layouts. Per size, side by side in one run:
+//   WcLines/<n>    `wc -l` on the file, as a child process: the floor of reading its lines
+//                  (empty_input_ms: the same on an empty input, the cost of the process)
+//   ScanGroups/<n> our own group splitter alone over the mapped file: the floor of parsing
+//   FirstLoad/<n>  reading the drawing in a fresh process (this program run again): the load's
+//                  time, and the resident memory it added to that process at its peak and
+//                  after the load
+//   Load/<n>       reading it again in this process after a first load (the heap is warm)
+// and on 10^6 entities: building the spatial index, drawing the fitted view and a view zoomed
+// 50 times into a 1920 x 1080 image, and an object snap. Times are wall-clock; a summary of
+// the ratios follows the runs.
+#include "bench/common/ChildProcess.h"
 #include "bench/common/ProcessMemory.h"
 #include "platform/cad/CadFileLoader.h"
 #include "platform/cad/DxfGroupReader.h"
@@ -14,110 +25,526 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace tarn;
 
-constexpr int EntityCount = 1000000;
 constexpr double Width = 200000;
 constexpr double Height = 120000;
+constexpr int Layers = 24;
+constexpr int LargestCount = 1000000;
+const char* const FirstLoadOption = "--first-load=";
 
-const std::string& DrawingPath()
-{
-    static const std::string path = [] {
-        std::string p =
-            (std::filesystem::temp_directory_path() / "tarn-cad-bench-1e6.dxf").string();
-        std::error_code ec;
-        auto size = std::filesystem::file_size(p, ec);
-        if (!ec && size > 10000000)
-            return p;
-        std::ofstream out(p, std::ios::binary);
+// Writes the groups of an ASCII DXF file: the code right-aligned in three columns, then the
+// value, each on its own line, as AutoCAD writes them:
+//   " 10"
+//   "1520.250"
+class TDxfWriter {
+public:
+    explicit TDxfWriter(std::ostream& out) : out_(out) {}
+
+    void Put(int code, const char* value) { Code(code) << value << '\n'; }
+    void Put(int code, const std::string& value) { Put(code, value.c_str()); }
+    void Put(int code, int value) { Code(code) << value << '\n'; }
+    void Put(int code, double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", value);
+        Put(code, text);
+    }
+    void Handle(int code, uint64_t handle)
+    {
+        char text[20];
+        std::snprintf(text, sizeof text, "%" PRIX64, handle);
+        Put(code, text);
+    }
+    void Point(int code, double x, double y)
+    {
+        Put(code, x);
+        Put(code + 10, y);
+        Put(code + 20, 0.0);
+    }
+
+private:
+    std::ostream& Code(int code)
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "%3d\n", code);
+        return out_ << text;
+    }
+
+    std::ostream& out_;
+};
+
+// Handles of the tables, dictionaries and block records; the other table entries, blocks and
+// the entities inside blocks count from 0x20, the entities of the model space from 0x1000.
+enum : uint64_t {
+    BlockRecordTable = 0x1,
+    LayerTable = 0x2,
+    StyleTable = 0x3,
+    LineTypeTable = 0x5,
+    ViewTable = 0x6,
+    UcsTable = 0x7,
+    ViewportTable = 0x8,
+    AppIdTable = 0x9,
+    DimStyleTable = 0xA,
+    RootDictionary = 0xC,
+    GroupDictionary = 0xD,
+    ModelLayout = 0x10,
+    PaperLayout = 0x11,
+    LayoutDictionary = 0x1A,
+    DeskRecord = 0x1C,
+    DoorRecord = 0x1D,
+    PaperRecord = 0x1E,
+    ModelRecord = 0x1F,
+    FirstEntity = 0x1000,
+};
+
+class TBenchDrawing {
+public:
+    TBenchDrawing(std::ostream& out, int entities) : w_(out), entities_(entities) {}
+
+    void Write()
+    {
+        Header();
+        w_.Put(0, "SECTION");
+        w_.Put(2, "CLASSES");
+        w_.Put(0, "ENDSEC");
+        Tables();
+        Blocks();
+        Entities();
+        Objects();
+        w_.Put(0, "EOF");
+    }
+
+private:
+    uint64_t Next() { return next_++; }
+
+    void Header()
+    {
+        w_.Put(0, "SECTION");
+        w_.Put(2, "HEADER");
+        w_.Put(9, "$ACADVER");
+        w_.Put(1, "AC1015");
+        w_.Put(9, "$DWGCODEPAGE");
+        w_.Put(3, "ANSI_1252");
+        w_.Put(9, "$HANDSEED");
+        w_.Handle(5, FirstEntity + static_cast<uint64_t>(entities_));
+        w_.Put(9, "$INSUNITS");
+        w_.Put(70, 4);
+        w_.Put(9, "$TILEMODE");
+        w_.Put(70, 1);
+        w_.Put(0, "ENDSEC");
+    }
+
+    void Table(const char* name, uint64_t handle, int entries)
+    {
+        w_.Put(0, "TABLE");
+        w_.Put(2, name);
+        w_.Handle(5, handle);
+        w_.Handle(330, 0);
+        w_.Put(100, "AcDbSymbolTable");
+        w_.Put(70, entries);
+    }
+    void Entry(const char* type, const char* subclass, uint64_t table, const std::string& name,
+               int handleCode = 5, uint64_t handle = 0)
+    {
+        w_.Put(0, type);
+        w_.Handle(handleCode, handle ? handle : Next());
+        w_.Handle(330, table);
+        w_.Put(100, "AcDbSymbolTableRecord");
+        w_.Put(100, subclass);
+        w_.Put(2, name);
+        w_.Put(70, 0);
+    }
+    void EndTable() { w_.Put(0, "ENDTAB"); }
+
+    void Tables()
+    {
+        w_.Put(0, "SECTION");
+        w_.Put(2, "TABLES");
+
+        Table("VPORT", ViewportTable, 1);
+        Entry("VPORT", "AcDbViewportTableRecord", ViewportTable, "*Active");
+        w_.Put(10, 0.0);
+        w_.Put(20, 0.0);
+        w_.Put(11, 1.0);
+        w_.Put(21, 1.0);
+        w_.Put(12, Width / 2);
+        w_.Put(22, Height / 2);
+        w_.Put(40, Height);
+        w_.Put(41, 1.6);
+        EndTable();
+
+        Table("LTYPE", LineTypeTable, 3);
+        for (const char* name : {"ByBlock", "ByLayer", "Continuous"}) {
+            Entry("LTYPE", "AcDbLinetypeTableRecord", LineTypeTable, name);
+            w_.Put(3, std::string(name) == "Continuous" ? "Solid line" : "");
+            w_.Put(72, 65);
+            w_.Put(73, 0);
+            w_.Put(40, 0.0);
+        }
+        EndTable();
+
+        Table("LAYER", LayerTable, Layers + 1);
+        for (int l = 0; l <= Layers; ++l) {
+            char name[8];
+            std::snprintf(name, sizeof name, "A-%02d", l);
+            Entry("LAYER", "AcDbLayerTableRecord", LayerTable, l ? name : "0");
+            w_.Put(62, l % 7 + 1);
+            w_.Put(6, "Continuous");
+        }
+        EndTable();
+
+        Table("STYLE", StyleTable, 1);
+        Entry("STYLE", "AcDbTextStyleTableRecord", StyleTable, "Standard");
+        w_.Put(40, 0.0);
+        w_.Put(41, 1.0);
+        w_.Put(50, 0.0);
+        w_.Put(71, 0);
+        w_.Put(42, 250.0);
+        w_.Put(3, "txt");
+        w_.Put(4, "");
+        EndTable();
+
+        Table("VIEW", ViewTable, 0);
+        EndTable();
+        Table("UCS", UcsTable, 0);
+        EndTable();
+
+        Table("APPID", AppIdTable, 1);
+        Entry("APPID", "AcDbRegAppTableRecord", AppIdTable, "ACAD");
+        EndTable();
+
+        Table("DIMSTYLE", DimStyleTable, 1);
+        w_.Put(100, "AcDbDimStyleTable");
+        Entry("DIMSTYLE", "AcDbDimStyleTableRecord", DimStyleTable, "Standard", 105);
+        EndTable();
+
+        Table("BLOCK_RECORD", BlockRecordTable, 4);
+        Entry("BLOCK_RECORD", "AcDbBlockTableRecord", BlockRecordTable, "*Model_Space", 5,
+              ModelRecord);
+        w_.Handle(340, ModelLayout);
+        Entry("BLOCK_RECORD", "AcDbBlockTableRecord", BlockRecordTable, "*Paper_Space", 5,
+              PaperRecord);
+        w_.Handle(340, PaperLayout);
+        Entry("BLOCK_RECORD", "AcDbBlockTableRecord", BlockRecordTable, "DOOR", 5, DoorRecord);
+        Entry("BLOCK_RECORD", "AcDbBlockTableRecord", BlockRecordTable, "DESK", 5, DeskRecord);
+        EndTable();
+
+        w_.Put(0, "ENDSEC");
+    }
+
+    void EntityStart(const char* type, uint64_t handle, uint64_t owner, const std::string& layer,
+                     const char* subclass)
+    {
+        w_.Put(0, type);
+        w_.Handle(5, handle);
+        w_.Handle(330, owner);
+        w_.Put(100, "AcDbEntity");
+        w_.Put(8, layer);
+        w_.Put(100, subclass);
+    }
+
+    void Block(const char* name, uint64_t record, bool paper)
+    {
+        w_.Put(0, "BLOCK");
+        w_.Handle(5, Next());
+        w_.Handle(330, record);
+        w_.Put(100, "AcDbEntity");
+        if (paper)
+            w_.Put(67, 1);
+        w_.Put(8, "0");
+        w_.Put(100, "AcDbBlockBegin");
+        w_.Put(2, name);
+        w_.Put(70, 0);
+        w_.Point(10, 0, 0);
+        w_.Put(3, name);
+        w_.Put(1, "");
+    }
+    void EndBlock(uint64_t record, bool paper)
+    {
+        w_.Put(0, "ENDBLK");
+        w_.Handle(5, Next());
+        w_.Handle(330, record);
+        w_.Put(100, "AcDbEntity");
+        if (paper)
+            w_.Put(67, 1);
+        w_.Put(8, "0");
+        w_.Put(100, "AcDbBlockEnd");
+    }
+
+    void Blocks()
+    {
+        w_.Put(0, "SECTION");
+        w_.Put(2, "BLOCKS");
+        Block("*Model_Space", ModelRecord, false);
+        EndBlock(ModelRecord, false);
+        Block("*Paper_Space", PaperRecord, true);
+        EndBlock(PaperRecord, true);
+        // A door and a desk cluster, each a handful of entities.
+        Block("DOOR", DoorRecord, false);
+        Line(Next(), DoorRecord, "0", 0, 0, 900, 0);
+        Arc(Next(), DoorRecord, "0", 0, 0, 900, 0, 90);
+        EndBlock(DoorRecord, false);
+        Block("DESK", DeskRecord, false);
+        Polyline(Next(), DeskRecord, "0", {{0, 0, 0}, {1600, 0, 0}, {1600, 800, 0}, {0, 800, 0}},
+                 true);
+        Circle(Next(), DeskRecord, "0", 800, 1200, 300);
+        EndBlock(DeskRecord, false);
+        w_.Put(0, "ENDSEC");
+    }
+
+    void Line(uint64_t h, uint64_t owner, const std::string& layer, double x0, double y0, double x1,
+              double y1)
+    {
+        EntityStart("LINE", h, owner, layer, "AcDbLine");
+        w_.Point(10, x0, y0);
+        w_.Point(11, x1, y1);
+    }
+    void Circle(uint64_t h, uint64_t owner, const std::string& layer, double x, double y, double r)
+    {
+        EntityStart("CIRCLE", h, owner, layer, "AcDbCircle");
+        w_.Point(10, x, y);
+        w_.Put(40, r);
+    }
+    void Arc(uint64_t h, uint64_t owner, const std::string& layer, double x, double y, double r,
+             int start, int end)
+    {
+        EntityStart("ARC", h, owner, layer, "AcDbCircle");
+        w_.Point(10, x, y);
+        w_.Put(40, r);
+        w_.Put(100, "AcDbArc");
+        w_.Put(50, start);
+        w_.Put(51, end);
+    }
+    struct Vertex {
+        double X, Y, Bulge;
+    };
+    void Polyline(uint64_t h, uint64_t owner, const std::string& layer,
+                  const std::vector<Vertex>& vertices, bool closed)
+    {
+        EntityStart("LWPOLYLINE", h, owner, layer, "AcDbPolyline");
+        w_.Put(90, static_cast<int>(vertices.size()));
+        w_.Put(70, closed ? 1 : 0);
+        w_.Put(43, 0.0);
+        for (const Vertex& v : vertices) {
+            w_.Put(10, v.X);
+            w_.Put(20, v.Y);
+            if (v.Bulge != 0)
+                w_.Put(42, v.Bulge);
+        }
+    }
+
+    void Entities()
+    {
+        w_.Put(0, "SECTION");
+        w_.Put(2, "ENTITIES");
         std::mt19937 rng(42);
         std::uniform_real_distribution<double> x(0, Width), y(0, Height), small(50, 3000);
-        std::uniform_int_distribution<int> layer(1, 24), kind(0, 99);
-        char buf[512];
-        auto put = [&](const char* s) { out << s; };
-        put("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n");
-        put("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n");
-        for (int l = 1; l <= 24; ++l) {
-            std::snprintf(buf, sizeof buf, "0\nLAYER\n2\nA-%02d\n70\n0\n62\n%d\n", l, l % 7 + 1);
-            put(buf);
-        }
-        put("0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n");
-        // A door and a desk cluster, each a handful of entities.
-        put("0\nBLOCK\n2\nDOOR\n70\n0\n10\n0\n20\n0\n30\n0\n"
-            "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n900\n21\n0\n31\n0\n"
-            "0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n900\n50\n0\n51\n90\n0\nENDBLK\n");
-        put("0\nBLOCK\n2\nDESK\n70\n0\n10\n0\n20\n0\n30\n0\n"
-            "0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n0\n20\n0\n10\n1600\n20\n0\n10\n1600\n20\n800\n1"
-            "0\n0\n20\n800\n"
-            "0\nCIRCLE\n8\n0\n10\n800\n20\n1200\n30\n0\n40\n300\n0\nENDBLK\n");
-        put("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n");
-        for (int i = 0; i < EntityCount; ++i) {
-            int k = kind(rng);
-            double px = x(rng), py = y(rng), s = small(rng);
-            int l = layer(rng);
+        std::uniform_int_distribution<int> layer(1, Layers), kind(0, 99);
+        char layerName[8];
+        for (int i = 0; i < entities_; ++i) {
+            const int k = kind(rng);
+            const double px = x(rng), py = y(rng), s = small(rng);
+            std::snprintf(layerName, sizeof layerName, "A-%02d", layer(rng));
+            const uint64_t h = FirstEntity + static_cast<uint64_t>(i);
             if (k < 60) {
-                std::snprintf(
-                    buf, sizeof buf,
-                    "0\nLINE\n8\nA-%02d\n10\n%.3f\n20\n%.3f\n30\n0\n11\n%.3f\n21\n%.3f\n31\n0\n", l,
-                    px, py, px + s, py + (k % 2 ? s : 0));
+                Line(h, ModelRecord, layerName, px, py, px + s, py + (k % 2 ? s : 0));
             } else if (k < 80) {
-                std::snprintf(
-                    buf, sizeof buf,
-                    "0\nLWPOLYLINE\n8\nA-%02d\n90\n5\n70\n%d\n10\n%.3f\n20\n%.3f\n10\n%.3f\n20\n%."
-                    "3f\n"
-                    "42\n0.4\n10\n%.3f\n20\n%.3f\n10\n%.3f\n20\n%.3f\n10\n%.3f\n20\n%.3f\n",
-                    l, k % 2, px, py, px + s, py, px + s, py + s, px + s / 2, py + s * 1.5, px,
-                    py + s);
+                Polyline(h, ModelRecord, layerName,
+                         {{px, py, 0},
+                          {px + s, py, 0.4},
+                          {px + s, py + s, 0},
+                          {px + s / 2, py + s * 1.5, 0},
+                          {px, py + s, 0}},
+                         k % 2 != 0);
             } else if (k < 85) {
-                std::snprintf(buf, sizeof buf,
-                              "0\nCIRCLE\n8\nA-%02d\n10\n%.3f\n20\n%.3f\n30\n0\n40\n%.3f\n", l, px,
-                              py, s / 3);
+                Circle(h, ModelRecord, layerName, px, py, s / 3);
             } else if (k < 90) {
-                std::snprintf(
-                    buf, sizeof buf,
-                    "0\nARC\n8\nA-%02d\n10\n%.3f\n20\n%.3f\n30\n0\n40\n%.3f\n50\n%d\n51\n%d\n", l,
-                    px, py, s / 2, k * 7 % 360, (k * 7 + 120) % 360);
+                Arc(h, ModelRecord, layerName, px, py, s / 2, k * 7 % 360, (k * 7 + 120) % 360);
             } else if (k < 95) {
-                std::snprintf(
-                    buf, sizeof buf,
-                    "0\nTEXT\n8\nA-%02d\n10\n%.3f\n20\n%.3f\n30\n0\n40\n250\n1\nROOM %d\n", l, px,
-                    py, i % 1000);
+                EntityStart("TEXT", h, ModelRecord, layerName, "AcDbText");
+                w_.Point(10, px, py);
+                w_.Put(40, 250.0);
+                w_.Put(1, "ROOM " + std::to_string(i % 1000));
+                w_.Put(100, "AcDbText");
             } else {
-                std::snprintf(buf, sizeof buf,
-                              "0\nINSERT\n8\nA-%02d\n2\n%s\n10\n%.3f\n20\n%.3f\n30\n0\n50\n%d\n", l,
-                              k % 2 ? "DOOR" : "DESK", px, py, (k % 4) * 90);
+                EntityStart("INSERT", h, ModelRecord, layerName, "AcDbBlockReference");
+                w_.Put(2, k % 2 ? "DOOR" : "DESK");
+                w_.Point(10, px, py);
+                w_.Put(50, (k % 4) * 90);
             }
-            put(buf);
         }
-        put("0\nENDSEC\n0\nEOF\n");
-        return p;
-    }();
+        w_.Put(0, "ENDSEC");
+    }
+
+    void Dictionary(uint64_t handle, uint64_t owner,
+                    const std::vector<std::pair<const char*, uint64_t>>& entries)
+    {
+        w_.Put(0, "DICTIONARY");
+        w_.Handle(5, handle);
+        w_.Handle(330, owner);
+        w_.Put(100, "AcDbDictionary");
+        w_.Put(281, 1);
+        for (const auto& [name, entry] : entries) {
+            w_.Put(3, name);
+            w_.Handle(350, entry);
+        }
+    }
+
+    void Layout(uint64_t handle, const char* name, int tab, uint64_t record, double limitX,
+                double limitY)
+    {
+        w_.Put(0, "LAYOUT");
+        w_.Handle(5, handle);
+        w_.Put(102, "{ACAD_REACTORS");
+        w_.Handle(330, LayoutDictionary);
+        w_.Put(102, "}");
+        w_.Handle(330, LayoutDictionary);
+        w_.Put(100, "AcDbPlotSettings");
+        w_.Put(1, "");
+        w_.Put(2, "none_device");
+        w_.Put(4, "ISO_A3_(420.00_x_297.00_MM)");
+        w_.Put(6, "");
+        for (int code = 40; code <= 49; ++code)
+            w_.Put(code, 0.0);
+        w_.Put(140, 0.0);
+        w_.Put(141, 0.0);
+        w_.Put(142, 1.0);
+        w_.Put(143, 1.0);
+        w_.Put(70, 688);
+        w_.Put(72, 1);
+        w_.Put(73, 0);
+        w_.Put(74, 5);
+        w_.Put(7, "");
+        w_.Put(75, 16);
+        w_.Put(147, 1.0);
+        w_.Put(148, 0.0);
+        w_.Put(149, 0.0);
+        w_.Put(100, "AcDbLayout");
+        w_.Put(1, name);
+        w_.Put(70, 1);
+        w_.Put(71, tab);
+        w_.Put(10, 0.0);
+        w_.Put(20, 0.0);
+        w_.Put(11, limitX);
+        w_.Put(21, limitY);
+        w_.Point(12, 0, 0);
+        w_.Point(14, 0, 0);
+        w_.Point(15, limitX, limitY);
+        w_.Put(146, 0.0);
+        w_.Point(13, 0, 0);
+        w_.Put(16, 1.0);
+        w_.Put(26, 0.0);
+        w_.Put(36, 0.0);
+        w_.Put(17, 0.0);
+        w_.Put(27, 1.0);
+        w_.Put(37, 0.0);
+        w_.Put(76, 0);
+        w_.Handle(330, record);
+    }
+
+    void Objects()
+    {
+        w_.Put(0, "SECTION");
+        w_.Put(2, "OBJECTS");
+        Dictionary(RootDictionary, 0,
+                   {{"ACAD_GROUP", GroupDictionary}, {"ACAD_LAYOUT", LayoutDictionary}});
+        Dictionary(GroupDictionary, RootDictionary, {});
+        Dictionary(LayoutDictionary, RootDictionary,
+                   {{"Layout1", PaperLayout}, {"Model", ModelLayout}});
+        Layout(ModelLayout, "Model", 0, ModelRecord, Width, Height);
+        Layout(PaperLayout, "Layout1", 1, PaperRecord, 420, 297);
+        w_.Put(0, "ENDSEC");
+    }
+
+    TDxfWriter w_;
+    int entities_;
+    uint64_t next_ = 0x20;
+};
+
+// The drawing of `entities` entities in the temporary folder, written once (through a
+// temporary name, so an interrupted run leaves no partial drawing behind).
+const std::string& DrawingPath(int entities)
+{
+    static std::map<int, std::string> paths;
+    std::string& path = paths[entities];
+    if (!path.empty())
+        return path;
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tarn-cad-bench-" + std::to_string(entities) + "-r2000.dxf");
+    if (!std::filesystem::exists(file)) {
+        const auto partial = file.string() + ".part";
+        {
+            std::ofstream out(partial, std::ios::binary);
+            TBenchDrawing(out, entities).Write();
+            if (!out)
+                throw std::runtime_error("cannot write the benchmark drawing " + partial);
+        }
+        std::filesystem::rename(partial, file);
+    }
+    path = file.string();
     return path;
 }
 
-// The drawing read once, with the spatial index of its model space ready.
-TsgCADImage& Loaded()
+// Medians of the runs by name, for the summary.
+std::map<std::string, double>& Medians()
 {
-    static std::shared_ptr<TsgCADImage> image = [] {
-        auto i = LoadCADImage(DrawingPath());
-        i->Converter().ModelLayout().Block->Index();
-        return i;
-    }();
-    return *image;
+    static std::map<std::string, double> medians;
+    return medians;
+}
+
+void Record(const std::string& name, std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return;
+    std::sort(seconds.begin(), seconds.end());
+    Medians()[name] = seconds[seconds.size() / 2];
+}
+
+std::string Named(const char* what, int64_t entities)
+{
+    return std::string(what) + "/" + std::to_string(entities);
+}
+
+void BM_WcLines(benchmark::State& state)
+{
+    const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const bench::TChildRun run = bench::RunChild({"wc", "-l", path});
+        if (!run.Succeeded) {
+            state.SkipWithError("wc -l failed");
+            return;
+        }
+        state.SetIterationTime(run.Seconds);
+        seconds.push_back(run.Seconds);
+        state.counters["lines"] = std::stod(run.Output);
+    }
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    // What of it is starting a process: the same on an empty input.
+    state.counters["empty_input_ms"] = bench::RunChild({"wc", "-l", "/dev/null"}).Seconds * 1e3;
+    Record(Named("WcLines", state.range(0)), seconds);
 }
 
 void BM_ScanGroups(benchmark::State& state)
 {
-    const std::string& path = DrawingPath();
+    const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
+    std::vector<double> seconds;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         TMappedFile file(path);
         auto reader = TDxfGroupReader::Open(file.Data(), path);
         TDxfGroup g;
@@ -125,44 +552,85 @@ void BM_ScanGroups(benchmark::State& state)
         while (reader->Next(g))
             ++n;
         benchmark::DoNotOptimize(n);
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        seconds.push_back(s);
     }
-    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+    Record(Named("ScanGroups", state.range(0)), seconds);
 }
 
-void BM_LoadDxf(benchmark::State& state)
+// The child's side of FirstLoad: loads the drawing once and prints the load's seconds, the
+// resident megabytes it added at its peak and after it, and the entities read.
+int FirstLoadInThisProcess(const std::string& path)
 {
-    const std::string& path = DrawingPath();
-    double peak = 0, before = 0, after = 0, entities = 0;
+    const double before = bench::ResidentMegabytes();
+    bench::ResetPeakResident();
+    const auto start = std::chrono::steady_clock::now();
+    auto image = LoadCADImage(path);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%.6f %.3f %.3f %zu\n", seconds, bench::PeakResidentMegabytes() - before,
+                bench::ResidentMegabytes() - before,
+                image->Converter().ModelLayout().Block->Entities.size());
+    return 0;
+}
+
+void BM_FirstLoad(benchmark::State& state)
+{
+    const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
+    std::vector<double> seconds;
+    double peak = 0, kept = 0, entities = 0;
     for (auto _ : state) {
-        before = bench::ResidentMegabytes();
-        bench::ResetPeakResident();
-        auto image = LoadCADImage(path);
-        // Freed memory stays with the process: the first run's growth is the measure.
-        peak = std::max(peak, bench::PeakResidentMegabytes() - before);
-        after = std::max(after, bench::ResidentMegabytes() - before);
-        entities = static_cast<double>(image->Converter().ModelLayout().Block->Entities.size());
-        benchmark::DoNotOptimize(image.get());
+        const bench::TChildRun run =
+            bench::RunChild({bench::OwnExecutable(), FirstLoadOption + path});
+        double s = 0;
+        if (!run.Succeeded ||
+            std::sscanf(run.Output.c_str(), "%lf %lf %lf %lf", &s, &peak, &kept, &entities) != 4) {
+            state.SkipWithError("the fresh process could not load the drawing");
+            return;
+        }
+        state.SetIterationTime(s);
+        seconds.push_back(s);
     }
     state.counters["entities"] = entities;
-    // The peak includes the pages of the mapped file; what stays is the drawing itself.
-    state.counters["peak_MB_above_start"] = peak;
-    state.counters["kept_MB"] = after;
+    state.counters["rss_peak_added_MB"] = peak;
+    state.counters["rss_kept_MB"] = kept;
+    Record(Named("FirstLoad", state.range(0)), seconds);
 }
 
-void Draw(benchmark::State& state, double zoom)
+void BM_Load(benchmark::State& state)
 {
-    TsgCADImage& image = Loaded();
-    QImage out(1920, 1080, QImage::Format_RGB32);
-    TFRect e = image.Extents();
-    double cx = (e.TopLeft.X + e.BottomRight.X) / 2, cy = (e.TopLeft.Y + e.BottomRight.Y) / 2;
-    double hw = (e.BottomRight.X - e.TopLeft.X) / 2 / zoom,
-           hh = (e.TopLeft.Y - e.BottomRight.Y) / 2 / zoom;
-    TFRect source = MakeFRect(cx - hw, cy + hh, cx + hw, cy - hh);
+    const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
+    LoadCADImage(path); // the first load, not counted
+    std::vector<double> seconds;
+    double peak = 0, entities = 0;
     for (auto _ : state) {
-        out.fill(Qt::white);
-        QPainter p(&out);
-        image.DrawRect(p, source, QRectF(0, 0, 1920, 1080));
+        const double before = bench::ResidentMegabytes();
+        bench::ResetPeakResident();
+        const auto start = std::chrono::steady_clock::now();
+        auto image = LoadCADImage(path);
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        seconds.push_back(s);
+        peak = std::max(peak, bench::PeakResidentMegabytes() - before);
+        entities = static_cast<double>(image->Converter().ModelLayout().Block->Entities.size());
     }
+    state.counters["entities"] = entities;
+    state.counters["rss_peak_added_MB"] = peak;
+    Record(Named("Load", state.range(0)), seconds);
+}
+
+// The largest drawing read once, with the spatial index of its model space ready.
+TsgCADImage& Loaded()
+{
+    static std::shared_ptr<TsgCADImage> image = [] {
+        auto i = LoadCADImage(DrawingPath(LargestCount));
+        i->Converter().ModelLayout().Block->Index();
+        return i;
+    }();
+    return *image;
 }
 
 void BM_BuildIndex(benchmark::State& state)
@@ -174,13 +642,37 @@ void BM_BuildIndex(benchmark::State& state)
     }
 }
 
+void Draw(benchmark::State& state, double zoom, const char* name)
+{
+    TsgCADImage& image = Loaded();
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    const TFRect e = image.Extents();
+    const double cx = (e.TopLeft.X + e.BottomRight.X) / 2, cy = (e.TopLeft.Y + e.BottomRight.Y) / 2;
+    const double hw = (e.BottomRight.X - e.TopLeft.X) / 2 / zoom,
+                 hh = (e.TopLeft.Y - e.BottomRight.Y) / 2 / zoom;
+    const TFRect source = MakeFRect(cx - hw, cy + hh, cx + hw, cy - hh);
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        out.fill(Qt::white);
+        QPainter p(&out);
+        image.DrawRect(p, source, QRectF(0, 0, 1920, 1080));
+        p.end();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        seconds.push_back(s);
+    }
+    Record(name, seconds);
+}
+
 void BM_DrawFitted(benchmark::State& state)
 {
-    Draw(state, 1);
+    Draw(state, 1, "DrawFitted");
 }
 void BM_DrawZoomed50(benchmark::State& state)
 {
-    Draw(state, 50);
+    Draw(state, 50, "DrawZoomed50");
 }
 
 void BM_SnapQuery(benchmark::State& state)
@@ -197,12 +689,41 @@ void BM_SnapQuery(benchmark::State& state)
         static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_ScanGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+void Sizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("entities")->Arg(10000)->Arg(100000)->Arg(LargestCount);
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
+}
+
+BENCHMARK(BM_WcLines)->Apply(Sizes)->Iterations(5);
+BENCHMARK(BM_ScanGroups)->Apply(Sizes)->Iterations(5);
+BENCHMARK(BM_FirstLoad)->Apply(Sizes)->Iterations(3);
+BENCHMARK(BM_Load)->Apply(Sizes)->Iterations(3);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DrawFitted)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DrawZoomed50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawFitted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_DrawZoomed50)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SnapQuery)->Unit(benchmark::kMicrosecond);
+
+// Ratios of the medians that were run (a filter may have left some out).
+void PrintSummary()
+{
+    const auto& m = Medians();
+    const auto ratio = [&m](const std::string& a, const std::string& b) {
+        const auto x = m.find(a), y = m.find(b);
+        return x != m.end() && y != m.end() && y->second > 0 ? x->second / y->second : -1.0;
+    };
+    std::printf("\nentities   first load / wc -l   load / wc -l   load / group splitter\n");
+    for (int n : {10000, 100000, LargestCount})
+        if (m.count(Named("Load", n)) || m.count(Named("FirstLoad", n)))
+            std::printf("%-10d %18.1f %14.1f %23.2f\n", n,
+                        ratio(Named("FirstLoad", n), Named("WcLines", n)),
+                        ratio(Named("Load", n), Named("WcLines", n)),
+                        ratio(Named("Load", n), Named("ScanGroups", n)));
+    if (m.count("DrawFitted") && m.count("DrawZoomed50"))
+        std::printf("fitted draw of %d entities: %.0f ms, %.1f times a draw zoomed 50 times\n",
+                    LargestCount, m.at("DrawFitted") * 1e3, ratio("DrawFitted", "DrawZoomed50"));
+    std::printf("(-1: a side was not run)\n");
+}
 
 } // namespace
 
@@ -211,8 +732,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 2 && std::string(argv[1]).rfind(FirstLoadOption, 0) == 0)
+        return FirstLoadInThisProcess(std::string(argv[1]).substr(std::strlen(FirstLoadOption)));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PrintSummary();
     return 0;
 }

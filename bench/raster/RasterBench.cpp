@@ -8,6 +8,7 @@
 #include "display/raster/TarnVectorViewer_Base.h"
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterFile.h"
+#include "platform/raster/RasterRender.h"
 #include "tests/display/raster/TestVectorViewer.h"
 
 #include <QApplication>
@@ -156,6 +157,26 @@ void BM_LibtiffDecodeFloor(benchmark::State& state)
     }
 }
 
+// The reduced level a fitted paint of the page reads (1/16), built from the decoded page: the
+// pyramid's share of the opening above the decode floor. With Arg 1 it also waits for the
+// larger levels the worker thread builds after it (what a zoom to 25 % or 12.5 % reads).
+void BM_PyramidForFittedPaint(benchmark::State& state)
+{
+    TRasterBitmap page;
+    if (RasterLoadBitmap(PlanPath(), page, 0, 1, nullptr, nullptr) != RASTER_SUCCESS) {
+        state.SkipWithError("cannot load the plan");
+        return;
+    }
+    const bool withRest = state.range(0) != 0;
+    for (auto _ : state) {
+        TRasterPyramid pyramid;
+        pyramid.Attach(page);
+        benchmark::DoNotOptimize(pyramid.Level(4));
+        if (withRest)
+            benchmark::DoNotOptimize(pyramid.Level(TRasterPyramid::kFirstLevel));
+    }
+}
+
 void BM_OpenToFirstFittedPaint(benchmark::State& state)
 {
     ShownPlan shown;
@@ -216,6 +237,12 @@ void BM_ZoomStep(benchmark::State& state)
 }
 
 BENCHMARK(BM_LibtiffDecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PyramidForFittedPaint)
+    ->ArgName("with_rest")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenToFirstFittedPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintAt100Percent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanStep)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,10 +8,11 @@
 //   PixelMatrixSnap/<view>   the per-pixel matrix's scan at the same pixels
 // Views: the sheet fitted to the viewer, and 100 % (one page pixel per screen pixel) about its
 // centre. Before any timing both answer a sample of the query pixels and must agree. index_MB
-// and cells_MB are the heap each keeps, peak_MB the most held during the build; the ratios of
+// and cells_MB are the resident memory each adds to the process (freed memory may stay with the
+// process, so the most over the iterations), peak_MB the most added during the build; the ratios of
 // ours to the per-pixel matrix follow the table.
 
-#include "bench/common/HeapCounter.h"
+#include "bench/common/ProcessMemory.h"
 #include "display/pdf/PDFRenderResolution.h"
 #include "display/takeoff/TarnSnapMatrix.h"
 #include "tests/display/takeoff/ReferenceSnapMatrix.h"
@@ -45,7 +46,6 @@ constexpr TTarnPDFEntitySet kSnapKinds = EntityKind(pde_Point) | EntityKind(pde_
                                          EntityKind(pde_PolyLine) | EntityKind(pde_Polygon);
 constexpr size_t kQueryCount = 1 << 16;
 constexpr int kCheckedQueries = 20000;
-constexpr double kMegabyte = 1 << 20;
 constexpr double kPi = std::numbers::pi;
 
 enum TSheetLayer { slWalls = 1, slDoors, slFurniture, slHatch, slText, slDimensions, slPower };
@@ -396,12 +396,12 @@ void BM_IndexBuild(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         index.reset();
-        const long long base = bench::HeapHeld();
-        bench::ResetHeapPeak();
+        const double before = bench::ResidentMegabytes();
+        bench::ResetPeakResident();
         state.ResumeTiming();
         index = std::make_shared<const TSnapPointIndex>(page);
-        held = static_cast<double>(bench::HeapHeld() - base) / kMegabyte;
-        peak = std::max(peak, static_cast<double>(bench::HeapPeak() - base) / kMegabyte);
+        held = std::max(held, bench::ResidentMegabytes() - before);
+        peak = std::max(peak, bench::PeakResidentMegabytes() - before);
     }
     state.counters["points"] = static_cast<double>(index->PointCount());
     state.counters["index_MB"] = held;
@@ -421,12 +421,12 @@ void BM_PixelMatrixBuild(benchmark::State& state, const TBenchView* view)
 {
     // The viewer keeps its matrix between views: only the first build allocates the cells.
     test::TReferenceSnapMatrix matrix;
-    const long long base = bench::HeapHeld();
+    const double before = bench::ResidentMegabytes();
     for (auto _ : state) {
         FillPixelMatrix(matrix, *view);
         benchmark::DoNotOptimize(matrix);
     }
-    state.counters["cells_MB"] = static_cast<double>(bench::HeapHeld() - base) / kMegabyte;
+    state.counters["cells_MB"] = bench::ResidentMegabytes() - before;
 }
 
 template <class FindClosest>
