@@ -6,13 +6,12 @@
 
 #include "platform/core/Color.h"
 #include "ui/AdvEditBtn.h"
+#include "ui/SelectColorDlg.h"
 
 #include <QPointer>
 #include <string>
 
 namespace tarn {
-
-class TSelectColorDlg;
 
 class TTarnAdvColorLookup : public TAdvEditBtn {
     Q_OBJECT
