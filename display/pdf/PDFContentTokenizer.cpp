@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace tarn {
 
@@ -85,26 +86,38 @@ std::string_view TPDFContentTokenizer::Next()
 
 double PDFStrToFloat(std::string_view token)
 {
-    size_t i = 0;
-    while (i < token.size() && (token[i] == ' ' || token[i] == '\t'))
-        ++i;
+    // Exact powers of ten: a mantissa below 2^53 divided by one of them is the correctly
+    // rounded value, the same double from_chars gives, without its general algorithm.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = token.data();
+    const char* const end = p + token.size();
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
     bool negative = false;
-    while (i < token.size() && (token[i] == '-' || token[i] == '+')) {
-        negative |= token[i] == '-';
-        ++i;
+    while (p < end && (*p == '-' || *p == '+')) {
+        negative |= *p == '-';
+        ++p;
     }
-    size_t start = i;
-    while (i < token.size() && token[i] >= '0' && token[i] <= '9')
-        ++i;
-    if (i < token.size() && token[i] == '.') {
-        ++i;
-        while (i < token.size() && token[i] >= '0' && token[i] <= '9')
-            ++i;
+    const char* const start = p;
+    uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     }
-    double value = 0;
-    if (i == start ||
-        std::from_chars(token.data() + start, token.data() + i, value).ec != std::errc())
+    if (digits == 0)
         return 0;
+    double value = 0;
+    if (digits <= 15) {
+        // Leading zeros count as digits here, so 15 digits always stay below 2^53.
+        value = static_cast<double>(mantissa) / kPow10[fraction];
+    } else if (std::from_chars(start, p, value).ec != std::errc()) {
+        return 0;
+    }
     return negative ? -value : value;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfPageGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -174,15 +175,39 @@ void TPDFParser::Emit(TTarnPDFEntityType kind)
         return;
     TTarnPDFEntity& e = NewEntity(kind);
     e.FFillMode = gs_.FillMode;
-    // An exact-size copy: the canvas keeps its buffer for the next path.
-    e.fPath = Picasso->FPath;
-    Picasso->FPath.clear();
+    // The entity takes the recorded points over; the next path, most often of the same
+    // shape in a drawing, gets a buffer of that size at once.
+    TTarnObjPointArray& path = Picasso->FPath;
+    e.fPath = std::move(path);
+    path.clear();
+    path.reserve(e.fPath.size());
 }
+
+namespace {
+
+// First characters of operand tokens (numbers, names, strings, dictionaries); no operator
+// starts with one of them.
+constexpr std::array<bool, 256> MakeOperandStarts()
+{
+    std::array<bool, 256> t{};
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        t[c] = true;
+    for (unsigned char c : {'-', '+', '.', '/', '(', '<'})
+        t[c] = true;
+    return t;
+}
+constexpr std::array<bool, 256> OperandStarts = MakeOperandStarts();
+
+} // namespace
 
 void TPDFParser::Dispatch(std::string_view op)
 {
     const size_t len = op.size();
     const char c0 = op[0];
+    if (OperandStarts[static_cast<unsigned char>(c0)]) {
+        stack_.push_back(op);
+        return;
+    }
     // Path construction and painting.
     if (len == 1) {
         switch (c0) {

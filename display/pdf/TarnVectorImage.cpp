@@ -52,7 +52,7 @@ void TTarnVectorImage::ForgetPDFPage()
     fPagePending = false;
     fPendingPage = 0;
     fBitmapVisibility = -1;
-    fTile = TTileCache{};
+    fTiles.Clear();
 }
 
 bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int iPage, int iPages)
@@ -274,17 +274,16 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
         visible = visible.intersected(ACanvas.clipBoundingRect().toAlignedRect());
     if (visible.isEmpty())
         return;
-    const QRect clip = visible.translated(-origin);
-
-    const int visibility = QuickPDF->VisibilityChanges();
-    if (fTile.Document != fPDFDocument || fTile.Page != fPendingPage || fTile.Scaled != scaled ||
-        fTile.Clip != clip || fTile.Visibility != visibility) {
+    fTiles.Select({fPDFDocument, fPendingPage, scaled, QuickPDF->VisibilityChanges()});
+    const QRect onPage = visible.translated(-origin);
+    const QRect missing = fTiles.Missing(onPage);
+    if (!missing.isEmpty()) {
         QImage pixels;
-        if (!RenderScaled(scaled, clip, pixels))
+        if (!RenderScaled(scaled, missing, pixels))
             return;
-        fTile = {fPDFDocument, fPendingPage, scaled, clip, visibility, pixels};
+        fTiles.Store(missing, pixels);
     }
-    ACanvas.drawImage(visible.topLeft(), fTile.Pixels);
+    fTiles.Paint(ACanvas, origin, onPage);
 }
 
 int TTarnVectorImage::Page() const

@@ -12,10 +12,14 @@
 // paint through PaintCanvas or RenderPageRect, which render just the part shown at the zoom
 // shown.
 //
+// PaintCanvas keeps the tiles of the page at the zoom shown, so a pan renders only the strip
+// that comes into view (one render call for all tiles missing from the view).
+//
 // Threads: user-interface thread only; the library and its entity store are shared by every
 // page source of the control.
 
 #include "display/pdf/PDFExceptions.h"
+#include "display/pdf/PDFTileCache.h"
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/raster/TarnLEADImage.h"
 
@@ -90,6 +94,8 @@ public:
     int PDFDocument() const { return fPDFDocument; }
     // Selects the document; the next page selection renders.
     void SetPDFDocument(int Value);
+    // The tiles PaintCanvas keeps.
+    const TPdfTileCache& Tiles() const { return fTiles; }
     bool PDFPaintInhibit() const { return fPDFPaintInhibit; }
     void SetPDFPaintInhibit(bool Value);
     bool DoNotParse() const { return fDoNotParse; }
@@ -120,7 +126,7 @@ public:
     // from the PDF at that zoom; white outside the page. Null on failure.
     QImage RenderPageRect(const TRect& ASrcRect, QSize ADestSize);
     // Paints ASrcRect of the page onto ADestRect like the raster source, rendering only the
-    // part inside the painter's clip at the zoom shown.
+    // tiles inside the painter's clip at the zoom shown that it does not hold yet.
     void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
                      const TRect& AClientRect) override;
 
@@ -137,7 +143,7 @@ public:
     bool Copy(int iFlags) override;
 
 private:
-    // Drops the page due for rendering and the last rendered tile.
+    // Drops the page due for rendering and its tiles.
     void ForgetPDFPage();
     // Whole-page pixels rendered before a layer was shown or hidden become due again.
     void DropStalePixels();
@@ -159,15 +165,7 @@ private:
     bool fPagePending = false;
     // The library's visibility count when the whole-page pixels were rendered.
     int fBitmapVisibility = -1;
-    // The last tile PaintCanvas rendered, reused while the view and the layers do not change.
-    struct TTileCache {
-        int Document = -1;
-        int Page = 0;
-        QSize Scaled;
-        QRect Clip;
-        int Visibility = -1;
-        QImage Pixels;
-    } fTile;
+    TPdfTileCache fTiles;
 };
 
 } // namespace tarn

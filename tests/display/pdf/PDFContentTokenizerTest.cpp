@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,28 @@ TEST(PDFContentTokenizerTest, NumberReader)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(PDFStrToFloat(c.Token), c.Value) << c.Token;
+}
+
+// Coordinates become stored takeoff points, so every number must read as the very double a
+// correctly rounded conversion gives, whatever its count of digits.
+TEST(PDFContentTokenizerTest, NumbersReadAsTheCorrectlyRoundedDouble)
+{
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> digitCount(1, 20), digit(0, 9);
+    int mismatches = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const int count = digitCount(rng);
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + digit(rng));
+        const int point = std::uniform_int_distribution<int>(0, count)(rng);
+        if (point < count)
+            text.insert(text.begin() + point, '.');
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        mismatches += PDFStrToFloat(text) != expected || PDFStrToFloat("-" + text) != -expected;
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace

@@ -236,6 +236,39 @@ TEST_F(TarnVectorImageTest, PaintCanvasAndRectsRenderWhatIsShown)
     EXPECT_TRUE(image.PageBitmapRendered());
 }
 
+TEST_F(TarnVectorImageTest, PanningRendersOnlyWhatComesIntoViewAndShowsTheSamePage)
+{
+    Open(TwoLayerDoc(), 144); // 1224 x 1584 page pixels
+    QImage device(400, 300, QImage::Format_RGB32);
+    const TRect screen{0, 0, 400, 300};
+    auto paint = [&](const TRect& view) {
+        device.fill(Qt::red);
+        QPainter painter(&device);
+        image.PaintCanvas(painter, view, screen, screen);
+    };
+    const TRect first{100, 1200, 500, 1500}, panned{160, 1180, 560, 1480};
+    paint(first);
+    EXPECT_EQ(image.Tiles().StoreCount(), 1);
+    paint(panned);
+    EXPECT_EQ(image.Tiles().StoreCount(), 2);
+    // Every pixel of the panned view is the page's, as a render of just that view shows it.
+    const QImage expected = image.RenderPageRect(panned, QSize(400, 300));
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            differing += std::abs(qGray(device.pixel(x, y)) - qGray(expected.pixel(x, y))) > 2 ||
+                         qRed(device.pixel(x, y)) != qGreen(device.pixel(x, y));
+    EXPECT_EQ(differing, 0);
+    paint(first);
+    EXPECT_EQ(image.Tiles().StoreCount(), 2);
+    EXPECT_LT(qGray(device.pixel(150, 270)), 32); // page (250, 1470): inside Doors
+    // Hiding a layer shows the page anew.
+    lib.SetOptionalContentGroupVisible(2, false);
+    paint(first);
+    EXPECT_EQ(image.Tiles().StoreCount(), 1);
+    EXPECT_GT(qGray(device.pixel(150, 270)), 224);
+}
+
 TEST_F(TarnVectorImageTest, PreviewPaintsThePageScaledIntoTheControl)
 {
     Open(TwoLayerDoc(), 72);

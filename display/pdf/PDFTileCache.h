@@ -1,0 +1,79 @@
+#pragma once
+// The tiles of one PDF page rendered at one zoom, kept while the view pans. Coordinates are
+// pixels of the page scaled to the zoom shown (origin at the page's top left corner); the page
+// is cut into squares of TileSize from that origin, the last row and column clipped to the
+// page.
+//
+// A viewer asks which part of its visible rectangle has no tiles yet (Missing), renders that
+// rectangle in one call to the PDF library (the library reads the whole page for every call,
+// so one call for all missing tiles costs one such read), hands the pixels over (Store) and
+// paints the visible rectangle from the tiles (Paint). Tiles of another page, zoom or layer
+// visibility are dropped at once (Select); beyond MaxTiles, those painted longest ago go
+// after a paint (never those of the view painted).
+//
+// Threads: one thread at a time (the user-interface thread in the viewer).
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+#include <map>
+#include <utility>
+
+class QPainter;
+
+namespace tarn {
+
+class TPdfTileCache {
+public:
+    // Small tiles keep the first render of a view close to the view's own size.
+    static constexpr int TileSize = 256;
+    // 256 tiles of 256 x 256 at 32 bits are 64 MB: a 4K screen's view and a ring around it.
+    static constexpr int MaxTiles = 256;
+
+    // What the tiles show: a page of a document at a scaled size and a visibility count.
+    struct TKey {
+        int Document = -1;
+        int Page = 0;
+        QSize Scaled;
+        int Visibility = -1;
+        friend bool operator==(const TKey&, const TKey&) = default;
+    };
+
+    // Keeps the tiles when key is what they show, else drops them all.
+    void Select(const TKey& key);
+    // The smallest rectangle, made of whole tiles clipped to the page, that covers every tile
+    // of visible (scaled page pixels) not held yet; empty when all are held.
+    QRect Missing(const QRect& visible) const;
+    // Takes the tiles of area (a rectangle Missing answered) from pixels, which hold exactly
+    // that area.
+    void Store(const QRect& area, const QImage& pixels);
+    // Paints the held tiles' pixels of visible (scaled page pixels) with the page's top left
+    // corner at origin on the painter's device; nothing outside visible is touched.
+    void Paint(QPainter& painter, QPoint origin, const QRect& visible);
+    // Drops every tile.
+    void Clear();
+
+    int TileCount() const { return static_cast<int>(tiles_.size()); }
+    // Calls of Store since the tiles were last dropped: how many renders the view needed.
+    int StoreCount() const { return stores_; }
+
+private:
+    struct TTile {
+        QImage Pixels;
+        uint64_t LastPainted = 0;
+    };
+    using TIndex = std::pair<int, int>; // column, row
+
+    QRect TileRect(TIndex index) const;
+    void DropOldest();
+
+    TKey key_;
+    std::map<TIndex, TTile> tiles_;
+    uint64_t clock_ = 0;
+    int stores_ = 0;
+};
+
+} // namespace tarn
