@@ -153,6 +153,27 @@ TEST_F(ScaleDlgV2Test, ReselectingTheOpeningItemAsksFirst)
     }
 }
 
+// A keyboard move of the selection is a user's choice like a click; setting the properties
+// is not.
+TEST_F(ScaleDlgV2Test, KeyboardMoveTakesThePreset)
+{
+    Load(1, "1/8\"", 96);
+    double factor = 0;
+    std::string scale;
+    script->Push(WhenShown([&](QDialog& d) {
+        TdlgAdvScale_v2& form = Form(d);
+        form.lbScale->setFocus();
+        QTest::keyClick(form.lbScale, Qt::Key_Up);
+        factor = form.Factor();
+        scale = form.Scale();
+        return mrOk;
+    }));
+    EXPECT_EQ(mrOk, dialog.Execute_Int());
+    EXPECT_EQ(128, factor);
+    EXPECT_EQ("3/32\"", scale);
+    EXPECT_TRUE(script->Unanswered().empty()) << "no question for another item";
+}
+
 TEST_F(ScaleDlgV2Test, ChangingTheUnitsSetsTheirDefaults)
 {
     std::vector<std::pair<TObject*, int>> raised;
