@@ -57,10 +57,7 @@ void TdlgAdvScale_cad::SetAutoScaleFactor(double value)
 
 void TdlgAdvScale_cad::SetFactor(double value)
 {
-    if (fUnits == 2)
-        SetAutoScaleFactor(value);
-    else
-        ApplyFactor(value, false);
+    SetAutoScaleFactor(value);
 }
 
 void TdlgAdvScale_cad::FillScaleList(bool withNonstandard)

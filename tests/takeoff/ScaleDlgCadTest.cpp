@@ -198,6 +198,7 @@ TEST_F(ScaleDlgCadTest, ElevationAndDisplayFeetOnlyTravel)
     EXPECT_FALSE(form.rgElevation->isHidden());
     EXPECT_FALSE(form.StandardElevation());
     EXPECT_EQ("Feet", form.rgElevation->Items()[0].toStdString());
+    tarn::test::SaveScreenshot(form, "CadScaleDialog_Elevation");
     form.SetUnits(2);
     EXPECT_EQ("Meters", form.rgElevation->Items()[0].toStdString());
     EXPECT_EQ(1, form.rgElevation->ItemIndex());
