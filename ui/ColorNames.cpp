@@ -1,6 +1,7 @@
 #include "ui/ColorNames.h"
 
-#include <QString>
+#include "Components/oem/TarnStrings.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -247,9 +248,8 @@ std::string ColorToName(TColor color)
 
 TColor NameToColor(const std::string& name)
 {
-    const QString wanted = QString::fromStdString(name);
     for (const TTarnColorEntry& e : NamedTable())
-        if (QString::fromStdString(e.ColorName).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (SameText(e.ColorName, name))
             return e.Color;
     return clNone;
 }

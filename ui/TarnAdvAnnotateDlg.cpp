@@ -1,9 +1,8 @@
 #include "ui/TarnAdvAnnotateDlg.h"
 
+#include "ui/DialogParts.h"
 #include "ui/SelectColorDlg.h"
 #include "ui/dlgAdvAnnotate.h"
-
-#include <sstream>
 
 namespace tarn {
 
@@ -47,14 +46,7 @@ std::string TTarnAdvAnnotateDlg::Text() const
 
 void TTarnAdvAnnotateDlg::SetText(const std::string& text)
 {
-    lines_.clear();
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines_.push_back(line);
-    }
+    lines_ = SplitTextLines(text);
 }
 
 int TTarnAdvAnnotateDlg::GetCount() const

@@ -4,6 +4,7 @@
 #include "platform/canvas/PainterCanvas.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "ui/DialogParts.h"
 #include "ui/FontConvert.h"
 #include "ui/SelectColorDlg.h"
 #include "ui/TarnAdvColorLookup.h"
@@ -26,15 +27,7 @@ namespace tarn {
 
 namespace {
 
-const QStringList kAnnotateLineStyles = {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot"};
 constexpr int kMemoMarginSide = 24;
-
-QLabel* MakeAnnotateLabel(const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->adjustSize();
-    return label;
-}
 
 std::string JoinMemoLines(const QString& text)
 {
@@ -47,8 +40,7 @@ TdlgAdvAnnotate::TdlgAdvAnnotate(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
     setWindowTitle("Comment Properties");
     BorderStyle = bsSizeable;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    SetSizeableDialog(*this, false);
     resize(332, 329);
     setMinimumSize(340, 360);
     PosSaver->DefaultWidth = 340;
@@ -73,20 +65,20 @@ TdlgAdvAnnotate::TdlgAdvAnnotate(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     pnlStyle->resize(pnlStyle->width(), 117);
     SetWidgetBackground(pnlStyle, clWhite);
     SetAlign(pnlStyle, alTop);
-    lblLineStyle = MakeAnnotateLabel("Line Style:", pnlStyle);
+    lblLineStyle = MakeFormLabel("Line Style:", pnlStyle);
     cmbLineStyle = new TTarnAdvComboBox(pnlStyle);
     cmbLineStyle->setToolTip("Select Line Style");
-    cmbLineStyle->addItems(kAnnotateLineStyles);
-    lblLineWidth = MakeAnnotateLabel("Line Width:", pnlStyle);
+    cmbLineStyle->addItems(LineStyleNames());
+    lblLineWidth = MakeFormLabel("Line Width:", pnlStyle);
     seLineWidth = new TTarnAdvSpinEdit(pnlStyle);
     seLineWidth->setRange(1, 8);
-    lblColor = MakeAnnotateLabel("Color:", pnlStyle);
+    lblColor = MakeFormLabel("Color:", pnlStyle);
     cmbLineColor = new TTarnAdvColorLookup(pnlStyle);
     cmbLineColor->OnChange = [this](TObject*) { cmbLineColorChange(); };
     btnFont = new TTarnAdvGlowButton("Font...", pnlStyle);
     btnFont->resize(75, 25);
     connect(btnFont, &QPushButton::clicked, this, [this] { btnFontClick(); });
-    lblText = MakeAnnotateLabel("Text:", pnlStyle);
+    lblText = MakeFormLabel("Text:", pnlStyle);
     pnlStyle->OnResize = [this](TObject*) { pnlStyleResize(); };
 
     memAnnotate = new QPlainTextEdit(pnlDlgMain);
@@ -305,10 +297,7 @@ void TdlgAdvAnnotate::FormShow()
 void TdlgAdvAnnotate::afsDialogChange(TObject* sender)
 {
     TdlgAdvBasePanelNP::afsDialogChange(sender);
-    cmbLineStyle->SetComponentStyle(Theme());
-    const TColor border = cmbLineStyle->BorderColor();
-    seLineWidth->SetComponentStyle(Theme());
-    cmbLineColor->SetBorderColor(border);
+    StyleLineControls(Theme(), *cmbLineStyle, *seLineWidth, *cmbLineColor);
 }
 
 void TdlgAdvAnnotate::pnlButtonsResize(TObject* sender)

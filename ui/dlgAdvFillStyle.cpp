@@ -4,6 +4,7 @@
 #include "model/StyleExample.h"
 #include "platform/canvas/PainterCanvas.h"
 #include "platform/qt/QtConvert.h"
+#include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
@@ -28,8 +29,7 @@ TdlgAdvFillStyle::TdlgAdvFillStyle(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
     setWindowTitle("Select Fill Pattern");
     BorderStyle = bsSizeable;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    SetSizeableDialog(*this, false);
     resize(420, 296);
     PosSaver->DefaultWidth = 428;
     PosSaver->DefaultHeight = 327;

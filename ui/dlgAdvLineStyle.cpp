@@ -3,6 +3,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "display/PostedMessage.h"
 #include "platform/qt/QtConvert.h"
+#include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
 #include "ui/TarnAdvColorLookup.h"
 #include "ui/base/AlignLayout.h"
@@ -17,23 +18,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
-#include <sstream>
 
 namespace tarn {
 
 namespace {
 
-const QStringList kArrowLineStyles = {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot"};
 constexpr int kArrowPanelHeight = 190;
 constexpr int kLineStyleMargin = 16;
 constexpr int kFrameInset = 12;
-
-QLabel* MakeLineStyleLabel(const char* text, QWidget* parent)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->adjustSize();
-    return label;
-}
 
 } // namespace
 
@@ -41,8 +33,7 @@ TdlgAdvLineStyle::TdlgAdvLineStyle(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
     setWindowTitle("Arrow Properties");
     BorderStyle = bsSizeable;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    SetSizeableDialog(*this, false);
     resize(312, 370);
     setMinimumSize(330, 400);
     PosSaver->UsePlacement = false;
@@ -60,19 +51,19 @@ TdlgAdvLineStyle::TdlgAdvLineStyle(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     pnlMain->SetBorder(false);
     SetAlign(pnlMain, alClient);
 
-    lblStyle = MakeLineStyleLabel("Style:", pnlMain);
+    lblStyle = MakeFormLabel("Style:", pnlMain);
     cmbLineStyle = new TTarnAdvComboBox(pnlMain);
-    cmbLineStyle->addItems(kArrowLineStyles);
-    lblWidth = MakeLineStyleLabel("Width:", pnlMain);
+    cmbLineStyle->addItems(LineStyleNames());
+    lblWidth = MakeFormLabel("Width:", pnlMain);
     seLineWidth = new TTarnAdvSpinEdit(pnlMain);
     seLineWidth->setRange(1, 8);
-    lblColor = MakeLineStyleLabel("Color:", pnlMain);
+    lblColor = MakeFormLabel("Color:", pnlMain);
     cmbLineColor = new TTarnAdvColorLookup(pnlMain);
 
     cbAttach = new TTarnAdvOfficeCheckBox("Attach Arrow to Comment", pnlArrow);
-    lblSelectComment = MakeLineStyleLabel("Select Comment:", pnlArrow);
+    lblSelectComment = MakeFormLabel("Select Comment:", pnlArrow);
     cmbComment = new QComboBox(pnlArrow);
-    lblStartPosition = MakeLineStyleLabel("Arrow Start Postion:", pnlArrow);
+    lblStartPosition = MakeFormLabel("Arrow Start Postion:", pnlArrow);
     pbComment = new TPaintBox(pnlArrow);
     pbComment->resize(240, 80);
     udComment = new TTarnAdvUpDown(pnlArrow);
@@ -152,7 +143,7 @@ int TdlgAdvLineStyle::LineStyle() const
 // A damaged stored style would otherwise select nothing and be stored back as -1.
 void TdlgAdvLineStyle::SetLineStyle(int style)
 {
-    cmbLineStyle->setCurrentIndex(style >= 0 && style < kArrowLineStyles.size() ? style : 0);
+    cmbLineStyle->setCurrentIndex(style >= 0 && style < LineStyleNames().size() ? style : 0);
 }
 
 int TdlgAdvLineStyle::LineWidth() const
@@ -188,14 +179,7 @@ void TdlgAdvLineStyle::SetCommentLines(const std::string& lines)
 {
     commentColors_.clear();
     cmbComment->clear();
-    commentLines_.clear();
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        commentLines_.push_back(line);
-    }
+    commentLines_ = SplitTextLines(lines);
     cbAttach->setChecked(false);
     cbAttach->setEnabled(!commentLines_.empty());
     for (const std::string& entry : commentLines_) {
@@ -347,10 +331,7 @@ void TdlgAdvLineStyle::PaintPicture(QPainter& painter)
 void TdlgAdvLineStyle::afsDialogChange(TObject* sender)
 {
     TdlgAdvBasePanelNP::afsDialogChange(sender);
-    cmbLineStyle->SetComponentStyle(Theme());
-    const TColor border = cmbLineStyle->BorderColor();
-    seLineWidth->SetComponentStyle(Theme());
-    cmbLineColor->SetBorderColor(border);
+    StyleLineControls(Theme(), *cmbLineStyle, *seLineWidth, *cmbLineColor);
 }
 
 // "Width:" starts at half the box; the width edit lies as far right of the style combo as its

@@ -1,5 +1,6 @@
 #include "ui/dlgAdvStyleLegend.h"
 
+#include "Components/oem/TarnStrings.h"
 #include "model/CustomCellList.h"
 #include "model/CustomStyleSet.h"
 #include "platform/qt/QtConvert.h"
@@ -18,14 +19,6 @@ namespace tarn {
 namespace {
 
 constexpr int kLegendRowBorder = 4;
-
-std::string TrimBlanks(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 } // namespace
 
@@ -152,7 +145,7 @@ void TdlgAdvStyleLegend::AddRow(int styleIndex)
     namePanel->SetBorder(false);
     namePanel->SetBorderWidth(kLegendRowBorder);
     SetAlign(namePanel, alClient);
-    auto* name = new QLabel(ToQString(TrimBlanks(styleset_->StyleName())), namePanel);
+    auto* name = new QLabel(ToQString(Trim(styleset_->StyleName())), namePanel);
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     SetAlign(name, alClient);

@@ -1,6 +1,7 @@
 #include "ui/dlgCloseColors.h"
 
 #include "platform/qt/QtConvert.h"
+#include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
@@ -34,8 +35,7 @@ void PaintCloseSwatch(TImagePicture* picture, TColor color)
 Tfrm_CloseColors::Tfrm_CloseColors(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
     setWindowTitle("Layers");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    SetSizeableDialog(*this, true);
     BorderStyle = bsSizeable;
     resize(307, 241);
     setMinimumSize(261, 255);

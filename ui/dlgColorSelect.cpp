@@ -7,6 +7,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/ColorGrid.h"
+#include "ui/DialogParts.h"
 #include "ui/HSVLibrary.h"
 #include "ui/PaintBox.h"
 #include "ui/base/AdvPanel.h"
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <cmath>
 #include <numbers>
-#include <sstream>
 
 namespace tarn {
 
@@ -38,14 +38,6 @@ constexpr int kCircleRadius = 64;
 // The strip picks black left of this column and white right of kStripWhiteFrom.
 constexpr int kStripBlackBefore = 8;
 constexpr int kStripWhiteFrom = 136;
-
-QLabel* MakeColorLabel(const char* text, QWidget* parent, int x, int y)
-{
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->adjustSize();
-    label->move(x, y);
-    return label;
-}
 
 TTarnAdvGlowButton* MakeColorButton(const char* text, QWidget* parent, const QRect& r)
 {
@@ -77,8 +69,7 @@ void PaintSwatch(QImage& picture, TColor color)
 Tdlg_SelectColor::Tdlg_SelectColor(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
     setWindowTitle("Select Color");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    SetSizeableDialog(*this, true);
     BorderStyle = bsSizeable;
     PosSaver->DefaultWidth = 556;
     PosSaver->DefaultHeight = 342;
@@ -87,22 +78,22 @@ Tdlg_SelectColor::Tdlg_SelectColor(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     setMaximumWidth(577);
     AlignButtonPanelBottom(49);
 
-    Label9 = MakeColorLabel("Selected Color:", pnlDlgMain, 16, 19);
+    Label9 = MakeFormLabel("Selected Color:", pnlDlgMain, 16, 19);
     imgSelected = new TImagePicture(113, 24, pnlDlgMain);
     imgSelected->move(104, 14);
-    lblColorName = MakeColorLabel("", pnlDlgMain, 226, 19);
+    lblColorName = MakeFormLabel("", pnlDlgMain, 226, 19);
     lblColorName->resize(196, lblColorName->height());
     agbMore = MakeColorButton("More Colors", pnlDlgMain, QRect(430, 12, 110, 30));
     agbMore->setCheckable(true);
 
-    Label7 = MakeColorLabel("Standard:", pnlDlgMain, 16, 64);
+    Label7 = MakeFormLabel("Standard:", pnlDlgMain, 16, 64);
     DrawGrid1 = new TColorGrid(StandardColorColumns, StandardColorRows, pnlDlgMain);
     DrawGrid1->move(16, 82);
     std::vector<TColor> standard;
     for (const TTarnColorEntry& e : StandardColors())
         standard.push_back(e.Color);
     DrawGrid1->SetColors(standard);
-    Label8 = MakeColorLabel("Additional:", pnlDlgMain, 226, 64);
+    Label8 = MakeFormLabel("Additional:", pnlDlgMain, 226, 64);
     DrawGrid2 = new TColorGrid(8, 2, pnlDlgMain);
     DrawGrid2->setGeometry(226, 82, DrawGrid1->width(), DrawGrid1->height());
     agbAddAdditional = MakeColorButton("Add to Additional", pnlDlgMain, QRect(430, 82, 110, 30));
@@ -116,28 +107,28 @@ Tdlg_SelectColor::Tdlg_SelectColor(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     SetAlign(pnlAdditional, alBottom);
     Image1 = new TImagePicture(144, 144, pnlAdditional);
     Image1->move(16, 28);
-    MakeColorLabel("V", pnlAdditional, 174, 8);
+    MakeFormLabel("V", pnlAdditional, 174, 8);
     tbValue = new TAdvTrackBar(pnlAdditional);
     tbValue->setOrientation(Qt::Vertical);
     tbValue->SetRange(0, 255);
     tbValue->SetPosition(255);
     tbValue->setGeometry(166, 28, 24, 144);
-    MakeColorLabel("1.0", pnlAdditional, 194, 28);
-    auto* zero = MakeColorLabel("0.0", pnlAdditional, 194, 0);
+    MakeFormLabel("1.0", pnlAdditional, 194, 28);
+    auto* zero = MakeFormLabel("0.0", pnlAdditional, 194, 0);
     zero->move(194, 172 - zero->height());
     Image3 = new TImagePicture(144, 24, pnlAdditional);
     Image3->move(226, 28);
-    MakeColorLabel("Red:", pnlAdditional, 226, 74);
+    MakeFormLabel("Red:", pnlAdditional, 226, 74);
     seRed = MakeChannelEdit(pnlAdditional, 276, 70);
-    MakeColorLabel("Green:", pnlAdditional, 226, 104);
+    MakeFormLabel("Green:", pnlAdditional, 226, 104);
     seGreen = MakeChannelEdit(pnlAdditional, 276, 100);
-    MakeColorLabel("Blue:", pnlAdditional, 226, 134);
+    MakeFormLabel("Blue:", pnlAdditional, 226, 134);
     seBlue = MakeChannelEdit(pnlAdditional, 276, 130);
     agbShowCloseColors =
         MakeColorButton("Show Close Colors", pnlAdditional, QRect(430, 28, 110, 30));
     agbShowCloseColors->setEnabled(false);
-    lblHue = MakeColorLabel("", pnlAdditional, 360, 74);
-    lblSat = MakeColorLabel("", pnlAdditional, 360, 104);
+    lblHue = MakeFormLabel("", pnlAdditional, 360, 74);
+    lblSat = MakeFormLabel("", pnlAdditional, 360, 104);
     lblHue->hide();
     lblSat->hide();
     pnlAdditional->hide();
@@ -213,11 +204,7 @@ std::string Tdlg_SelectColor::AdditionalColors() const
 void Tdlg_SelectColor::SetAdditionalColors(const std::string& text)
 {
     fAdditionalColors.clear();
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : SplitTextLines(text)) {
         const size_t comma = line.find(',');
         if (comma == std::string::npos)
             continue;
