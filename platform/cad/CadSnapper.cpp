@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tarn {
 namespace {
@@ -124,7 +125,10 @@ bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
         for (TsgDXFAttrib& a : const_cast<TsgDXFInsert&>(ins).Attribs)
             if (!a.Invisible)
                 Key(FMatTransform(params.Matrix, a.Point), osInsert, a, params.Matrix);
-        return true;
+        if (!ins.Block || ins.ColCount > 1 || ins.RowCount > 1)
+            return true;
+        return FirstPlacement(*ins.Block, FMatMultiply(ins.Matrix(), params.Matrix),
+                              params.EntityLayer(ins), params.Depth + 1);
     }
     TCadBox b = e.Box();
     if (b.Valid()) {
@@ -276,6 +280,40 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
     default:
         break;
     }
+}
+
+bool TCadSnapper::FirstPlacement(const TsgDXFBlock& block, const TFMatrix& matrix,
+                                 const TsgDXFLayer* layer, int depth)
+{
+    // The same entities under the same transform give the same points; the layer decides
+    // which of them are shown, and a placement met deeper down is walked less deep.
+    TPlacementKey key{&block, layer, {}};
+    size_t i = 0;
+    for (const auto& row : matrix.E)
+        for (double v : row)
+            key.Matrix[i++] = v == 0 ? 0.0 : v; // one zero, for the hash
+
+    auto found = placements_.find(key);
+    if (found != placements_.end()) {
+        if (found->second <= depth)
+            return false;
+        found->second = depth;
+        return true;
+    }
+    if (placements_.size() < MaxRememberedPlacements)
+        placements_.emplace(key, depth);
+    return true;
+}
+
+size_t TCadSnapper::TPlacementHash::operator()(const TPlacementKey& k) const
+{
+    size_t h = std::hash<const void*>()(k.Block) ^ (std::hash<const void*>()(k.Layer) << 1);
+    for (double v : k.Matrix) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = h * 1099511628211u ^ std::hash<uint64_t>()(bits);
+    }
+    return h;
 }
 
 std::optional<TFClosestPoint> TCadSnapper::Result()

@@ -4,12 +4,15 @@
 // else the nearest point on an entity. Positions are rotated drawing coordinates.
 // A snap walks only the block placements that reach the snap box and stops at the limits
 // drawing stops at (MaxWalkSteps, MaxWalkPieces); it keeps a fixed number of segments for
-// the crossings, so its memory does not grow with the drawing.
+// the crossings, so its memory does not grow with the drawing. A block placed again exactly
+// where it was already walked (a block inserting itself in place) is not walked again.
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadSnap.h"
 
+#include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
@@ -25,6 +28,8 @@ public:
     size_t Pieces() const { return pieces_; }
     // Crossings are looked for among this many segments passing nearest the position.
     static constexpr size_t MaxIntersectionSegments = 64;
+    // Placements remembered so that the same one is not walked twice.
+    static constexpr size_t MaxRememberedPlacements = 4096;
 
 private:
     struct TSegment {
@@ -39,6 +44,9 @@ private:
     void Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const TFMatrix& m);
     void Segment(const TFPoint& a, const TFPoint& b, TsgDXFEntity& e, const TFMatrix& m);
     void KeepForCrossings(const TSegment& s);
+    // False when the block was walked before under this transform and layer, no deeper.
+    bool FirstPlacement(const TsgDXFBlock& block, const TFMatrix& matrix, const TsgDXFLayer* layer,
+                        int depth);
     void Consider(std::optional<TFClosestPoint>& best, double& bestDist, const TFPoint& p,
                   TObjectSnapState kind, TsgDXFEntity& e, const TFMatrix& m);
 
@@ -56,6 +64,17 @@ private:
     std::vector<TSegment> segments_;
     size_t steps_ = 0;
     size_t pieces_ = 0;
+    struct TPlacementKey {
+        const TsgDXFBlock* Block;
+        const TsgDXFLayer* Layer;
+        std::array<double, 12> Matrix;
+        friend bool operator==(const TPlacementKey&, const TPlacementKey&) = default;
+    };
+    struct TPlacementHash {
+        size_t operator()(const TPlacementKey& k) const;
+    };
+    // The depth each remembered placement was walked from.
+    std::unordered_map<TPlacementKey, int, TPlacementHash> placements_;
 };
 
 } // namespace tarn

@@ -583,45 +583,15 @@ TEST(DxfReader, InsertAttributesBelongToTheirInsert)
     EXPECT_EQ(ins.Block, db->FindBlock("TAG"));
 }
 
-// Proxy drawing data: "size, count", then primitives "size, type, data".
-std::string ProxyData()
-{
-    std::string d;
-    auto i32 = [&](int32_t v) { d.append(reinterpret_cast<const char*>(&v), 4); };
-    auto f64 = [&](double v) { d.append(reinterpret_cast<const char*>(&v), 8); };
-    i32(0);
-    i32(3);
-    // Colour 1 for what follows.
-    i32(12);
-    i32(14);
-    i32(1);
-    // A polyline of three points: two lines.
-    i32(8 + 4 + 3 * 24);
-    i32(6);
-    i32(3);
-    for (double v : {0.0, 0.0, 0.0, 4.0, 0.0, 0.0, 4.0, 3.0, 0.0})
-        f64(v);
-    // A text "AB" at (1, 1).
-    i32(8 + 3 * 24 + 3 * 8 + 4);
-    i32(10);
-    for (double v : {1.0, 1.0, 0.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 2.5, 1.0, 0.0})
-        f64(v);
-    d += "AB";
-    d.append(2, '\0');
-    return d;
-}
-
 TEST(DxfReader, ProxyEntitiesCarryTheirDrawingAsItems)
 {
-    std::string hex;
-    for (unsigned char c : ProxyData()) {
-        static const char* digits = "0123456789ABCDEF";
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
+    // Colour 1 for what follows; a polyline of three points (two lines); a text "AB".
+    test::TProxyGraphicsWriter g;
+    g.Color(1).Polyline({{0, 0}, {4, 0}, {4, 3}}).Text(1, 1, 2.5, "AB");
     TDxfTestFile f;
     f.Begin("ENTITIES").G(0, "ACAD_PROXY_ENTITY").G(8, "Misc").G(90, 499);
-    f.G(92, static_cast<int>(hex.size() / 2)).G(310, hex.substr(0, 64)).G(310, hex.substr(64));
+    f.G(92, static_cast<int>(g.Size()));
+    g.WriteChunks(f);
     f.End().Eof();
     auto db = Read(f.Ascii());
     const auto& proxy = As<TsgDXFProxy>(*Model(*db)[0]);

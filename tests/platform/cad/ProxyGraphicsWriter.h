@@ -31,6 +31,22 @@ public:
         Point(d, 0, 0, 1);
         return Primitive(2, d);
     }
+    // An 8-bit text, left on its baseline at (x, y).
+    TProxyGraphicsWriter& Text(double x, double y, double height, const std::string& s)
+    {
+        std::string d;
+        Point(d, x, y);
+        Point(d, 0, 0, 1);
+        Point(d, 1, 0);
+        Double(d, height);
+        Double(d, 1); // width factor
+        Double(d, 0); // oblique
+        d += s;
+        d += '\0';
+        while (d.size() % 4 != 0)
+            d += '\0';
+        return Primitive(10, d);
+    }
     // A text of the Unicode kind later versions write, left on its baseline at (x, y).
     TProxyGraphicsWriter& UnicodeText2(double x, double y, double height, const std::u16string& s)
     {

@@ -344,15 +344,15 @@ TEST(TsgCADImage, EndlessInsertsAreDrawnOnlyUpToTheStepLimit)
     MaxWalkSteps = limit;
 }
 
-// Block B holds an ellipse and two inserts of itself at `offset` and at (0, offset); model
-// space inserts B at the origin. With offset 0 every copy lies on the first.
-TDxfTestFile SelfInsertingBlock(double offset)
+// Block B holds an ellipse and two inserts of itself, at (offset, 0) and (0, offset) turned
+// by `turn` and twice `turn` degrees; model space inserts B at the origin.
+TDxfTestFile SelfInsertingBlock(double offset, double turn = 0)
 {
     TDxfTestFile f;
     f.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
     f.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
-    f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, offset, 0);
-    f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, offset);
+    f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, offset, 0).G(50, turn);
+    f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, offset).G(50, 2 * turn);
     f.G(0, "ENDBLK").End();
     f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
     return f;
@@ -374,33 +374,40 @@ TSnapRun SnapOver(TsgCADImage& image, const TFPoint& at)
 }
 
 // A block inserting itself twice at every level would be walked 2^32 times over. Snapping
-// walks only the copies whose box reaches the snap box, and stops at the limits drawing
-// stops at; the crossings it keeps are a fixed number.
+// walks only the copies whose box reaches the snap box, walks a copy lying exactly on one
+// walked before no further, and stops at the limits drawing stops at.
 TEST(TsgCADImage, ASelfInsertingBlockSnapsWithinTheWalkLimits)
 {
-    // Copies apart: only the first reaches a snap at the ellipse's right end.
-    auto apart = Image(SelfInsertingBlock(100));
-    TSnapRun run = SnapOver(*apart, {15.2, 10, 0});
-    ASSERT_TRUE(run.Result);
-    EXPECT_NEAR(run.Result->X, 15, 1e-9);
-    EXPECT_NEAR(run.Result->Y, 10, 1e-9);
-    EXPECT_LE(run.Steps, 10u);
-    EXPECT_FALSE(SnapOver(*apart, {50, 50, 0}).Result);
+    struct Case {
+        const char* Name;
+        double Offset, Turn;
+        size_t MaxSteps;
+    } cases[] = {{"copies apart", 100, 0, 10}, {"copies in place", 0, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto image = Image(SelfInsertingBlock(c.Offset, c.Turn));
+        TSnapRun run = SnapOver(*image, {15.2, 10, 0});
+        ASSERT_TRUE(run.Result);
+        EXPECT_NEAR(run.Result->X, 15, 1e-9);
+        EXPECT_NEAR(run.Result->Y, 10, 1e-9);
+        EXPECT_LE(run.Steps, c.MaxSteps);
+        EXPECT_FALSE(SnapOver(*image, {50, 50, 0}).Result);
+    }
 
-    // Copies on top of each other all reach it: the walk's step limit ends the snap.
-    auto stacked = Image(SelfInsertingBlock(0));
+    // Copies turned a little further at every level all reach the snap box: the walk's
+    // step limit ends the snap, and so does the piece limit, at most one entity beyond it.
+    auto turned = Image(SelfInsertingBlock(0, 1e-4));
     const size_t steps = MaxWalkSteps;
     MaxWalkSteps = 5000;
-    run = SnapOver(*stacked, {15.2, 10, 0});
+    TSnapRun run = SnapOver(*turned, {15.2, 10, 0});
     ASSERT_TRUE(run.Result);
-    EXPECT_NEAR(run.Result->X, 15, 1e-9);
+    EXPECT_NEAR(run.Result->X, 15, 1e-6);
     EXPECT_LE(run.Steps, MaxWalkSteps);
     EXPECT_GT(run.Steps, MaxWalkSteps / 2);
     MaxWalkSteps = steps;
-    // And so does the piece limit, at most one entity's pieces beyond it.
     const size_t pieces = MaxWalkPieces;
     MaxWalkPieces = 2000;
-    run = SnapOver(*stacked, {15.2, 10, 0});
+    run = SnapOver(*turned, {15.2, 10, 0});
     ASSERT_TRUE(run.Result);
     EXPECT_LE(run.Pieces, MaxWalkPieces + NumberOfPartsInCircle + 1);
     EXPECT_GE(run.Pieces, MaxWalkPieces);
