@@ -14,6 +14,7 @@
 // 50 times into a 1920 x 1080 image, and an object snap. Times are wall-clock; a summary of
 // the ratios follows the runs.
 #include "bench/common/ChildProcess.h"
+#include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
 #include "platform/cad/CadFileLoader.h"
 #include "platform/cad/DxfGroupReader.h"
@@ -506,12 +507,10 @@ std::map<std::string, double>& Medians()
     return medians;
 }
 
-void Record(const std::string& name, std::vector<double> seconds)
+void Record(const std::string& name, const std::vector<double>& seconds)
 {
-    if (seconds.empty())
-        return;
-    std::sort(seconds.begin(), seconds.end());
-    Medians()[name] = seconds[seconds.size() / 2];
+    if (!seconds.empty())
+        Medians()[name] = bench::Median(seconds);
 }
 
 std::string Named(const char* what, int64_t entities)

@@ -1,8 +1,10 @@
 // The raster page path on a construction-size scan: a 14400 x 19200 bilevel Group 4 TIFF
-// (36 x 48 inches at 400 dpi), generated once into the temporary folder. Measured: opening the
-// page to the first fitted paint, a paint at 100 %, a pan step, a zoom step, the peak memory,
-// and, as the floor the opening is compared with, libtiff alone decoding the whole page.
+// (36 x 48 inches at 400 dpi), generated once into the temporary folder. Measured: libtiff
+// alone decoding the whole page (the floor), opening the page to the first fitted paint with
+// that floor taken again in the same iterations (to_floor is their ratio), the reduced levels
+// alone, a paint at 100 %, a pan step, a zoom step, and the peak resident memory.
 
+#include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
 #include "display/raster/TarnLEADImage.h"
 #include "display/raster/TarnVectorViewer_Base.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -177,22 +180,50 @@ void BM_PyramidForFittedPaint(benchmark::State& state)
     }
 }
 
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration decodes the page with libtiff alone, then opens it to the first fitted paint,
+// so that the ratio of the two (to_floor, of the medians) is taken side by side even on a
+// machine whose load drifts. The time reported is the opening's.
 void BM_OpenToFirstFittedPaint(benchmark::State& state)
 {
     ShownPlan shown;
+    // Warm: the file in the page cache, the libraries loaded.
+    if (RasterDecodeTiffPageOnly(PlanPath(), 1) <= 0 || !shown.Open()) {
+        state.SkipWithError("cannot open the plan");
+        return;
+    }
     bench::ResetPeakResident();
     const double before = bench::PeakResidentMegabytes();
+    std::vector<double> floor, open;
     for (auto _ : state) {
-        // A fresh page source each time: decoding, reduced levels and the paint all count.
+        const auto decodeStart = std::chrono::steady_clock::now();
+        if (RasterDecodeTiffPageOnly(PlanPath(), 1) <= 0)
+            state.SkipWithError("libtiff could not decode the plan");
+        floor.push_back(SecondsSince(decodeStart));
+        const auto start = std::chrono::steady_clock::now();
+        // A fresh page source each time: closing the last one, decoding, the reduced level
+        // and the paint all count.
         shown.viewer->SetLEADImage(nullptr);
         shown.image = std::make_unique<TTarnLEADImage>();
         if (!shown.Open())
             state.SkipWithError(shown.image->ErrorMsg().c_str());
+        open.push_back(SecondsSince(start));
+        state.SetIterationTime(open.back());
+        state.counters["scale_pct"] = shown.viewer->Scale();
+        // Untimed: a view at 25 % reads the largest reduced level, so the levels the worker
+        // thread builds after the first paint are done before the next decode is timed.
+        shown.viewer->ZoomCenter(kPageWidth / 2.0, kPageHeight / 2.0, 25);
+        shown.viewer->PaintBox()->repaint();
     }
+    state.counters["floor_ms"] = bench::Median(floor) * 1e3;
+    state.counters["to_floor"] = bench::Median(open) / bench::Median(floor);
     // Peak resident memory of the process, and what showing the page added to it.
     state.counters["peak_MB"] = bench::PeakResidentMegabytes();
     state.counters["page_MB"] = bench::PeakResidentMegabytes() - before;
-    state.counters["scale_pct"] = shown.viewer->Scale();
 }
 
 void BM_PaintAt100Percent(benchmark::State& state)
@@ -243,7 +274,10 @@ BENCHMARK(BM_PyramidForFittedPaint)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_OpenToFirstFittedPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenToFirstFittedPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 BENCHMARK(BM_PaintAt100Percent)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PanStep)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZoomStep)->Arg(10)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
