@@ -1,37 +1,76 @@
-// PDF extraction and rendering against reference tools on the same page in the same run:
-//   Parse/<page>      our content interpreter (decoding the content included)
-//   QpdfParse/<page>  qpdf's own content parser on the same page, callbacks doing nothing
-//   Render150/<file>  loading the file and rendering page 1 at 150 dpi with our library
-//   Pdftoppm150/<file> the same page by `pdftoppm -r 150` (a process, output discarded)
-// Pages: a generated vector page with 10^6 path segments and page 1 of every real drawing in
-// the fixtures folder. The counter peak_MB is the most heap memory held above the start.
+// PDF extraction and rendering beside reference tools, on every page of every drawing in the
+// fixtures folder and on a generated page of 10^6 path segments, in one run. Each measure is
+// timed in the same iterations as its reference (one after the other), so that the load of a
+// shared machine falls on both; a page's ratio is the median of its per-iteration ratios.
+//   Extract/<page>     our content interpreter: the page's content decoded through the library,
+//                      then interpreted with every entity kept (in one layer, so a document
+//                      without optional content is measured too); beside QpdfParse, qpdf's own
+//                      content parser on the same page (decoding included, callbacks counting
+//                      objects only). Both run once untimed first.
+//   Store/<page>       the page source's whole extraction into the entity store (layer table,
+//                      group lookups); only for documents with optional content: without it
+//                      the store has no layer to take an entity and keeps nothing
+//   Render150/<page>   the whole job of `pdftoppm -r 150` in our process: load the file and
+//                      render the page at 150 dpi on white; beside Pdftoppm150, that command
+//                      (`-f N -l N`, `-cropbox` where the page has a CropBox, as we render the
+//                      CropBox) as a child process, output discarded
+//   View100/<page>     the document loaded: the first paint of a fresh 1920 x 1080 view at the
+//                      page's centre at 100 % zoom (page pixels at the page source's render
+//                      resolution), through the page source's tiles; beside Floor1x1, one pixel
+//                      of the same page at the same zoom, what any render of the page costs in
+//                      Qt PDF (it reads the whole page for every call)
+// Times are wall-clock (the reference is another process, so no CPU time is comparable).
+// rss_added_MB is the most resident memory our process gained in the first run (parsing) or
+// any run (rendering); pdftoppm_rss_MB is the child's whole peak resident set. A summary of the
+// ratios per file (worst page, total, median page) follows the runs.
 
-#include "bench/common/HeapCounter.h"
+#include "bench/common/ProcessMemory.h"
 #include "display/pdf/PDFParser.h"
 #include "display/pdf/PDFRenderResolution.h"
-#include "display/pdf/TarnPDFLibrary.h"
+#include "display/pdf/TarnVectorImage.h"
 #include "platform/pdf/PdfFontCollection.h"
+#include "platform/pdf/PdfPageGeometry.h"
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 namespace tarn {
 namespace {
 
-// A 1-layer page of `paths` polylines of 10 segments each, inside one group.
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point start)
+{
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// A page of `paths` polylines of 10 segments each, inside one group.
 std::string GeneratedPdf(int paths)
 {
     std::string content = "/OC /oc1 BDC 0.5 w\n";
@@ -81,79 +120,114 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-struct TBenchPage {
+struct TBenchDocument {
     std::string Name;
+    std::string Path;
     std::string Bytes;
-    std::string Path; // "" for the generated page
+    bool OptionalContent = false;
 };
 
-std::vector<TBenchPage>& BenchPages()
+struct TBenchPage {
+    const TBenchDocument* Document = nullptr;
+    int Page = 1;
+    bool CropBox = false;
+    std::string Name; // "file.pdf/p3"
+};
+
+std::vector<TBenchDocument>& Documents()
+{
+    static std::vector<TBenchDocument> documents;
+    return documents;
+}
+
+std::vector<TBenchPage>& Pages()
 {
     static std::vector<TBenchPage> pages;
     return pages;
 }
 
-// Our interpreter on page 1, every entity emitted into one layer.
-void BM_Parse(benchmark::State& state, const TBenchPage* page)
+// Seconds of every iteration, by measure and page ("Extract/file.pdf/p3"). A measure and its
+// reference are timed in the same iterations, so their samples pair up by position.
+std::map<std::string, std::vector<double>>& Samples()
 {
-    TTarnPDFLibrary lib;
-    if (lib.LoadFromString(page->Bytes, "") != 1) {
-        state.SkipWithError("cannot load");
-        return;
-    }
-    lib.SelectPage(1);
-    TDocLayerOCGArray layers(1, TLayerOCGArray(2));
-    long long peak = 0;
-    int entities = 0;
-    for (auto _ : state) {
-        const long long base = bench::HeapHeld();
-        bench::ResetHeapPeak();
-        std::string content = lib.GetPageContentToString();
-        TPdfFontCollection fonts;
-        TPDFParser parser(&fonts);
-        parser.FPageString = content;
-        parser.FDPI = 150;
-        parser.FPageDict = lib.PageDictionary();
-        parser.FDocLayerOCGArray = &layers;
-        parser.FEntities.assign(2, TTarnPDFEntityArray());
-        parser.Parse();
-        entities = parser.fEntityNo;
-        benchmark::DoNotOptimize(parser.FEntities.data());
-        peak = std::max(peak, bench::HeapPeak() - base);
-    }
-    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["entities"] = entities;
+    static std::map<std::string, std::vector<double>> samples;
+    return samples;
 }
 
-// The whole extraction as the page source runs it: the page's content, the layer table
-// from the document's "Order", the group lookups and the store, through the library. A
-// document without optional content has no layer to store entities in: it counts none.
-void BM_ParsePage(benchmark::State& state, const TBenchPage* page)
+double MedianOf(std::vector<double> v)
 {
-    TTarnPDFLibrary lib;
-    if (lib.LoadFromString(page->Bytes, "") != 1) {
-        state.SkipWithError("cannot load");
-        return;
-    }
-    const int document = lib.SelectedDocument();
-    lib.SelectPage(1);
-    long long peak = 0;
-    for (auto _ : state) {
-        const long long base = bench::HeapHeld();
-        bench::ResetHeapPeak();
-        lib.SetPageParsed(1, false);
-        lib.SetPageString(lib.GetPageContentToString());
-        if (lib.ParsePage(150, 1, document) != 1) {
-            state.SkipWithError("not parsed");
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::optional<double> Median(const std::string& name)
+{
+    auto found = Samples().find(name);
+    if (found == Samples().end() || found->second.empty())
+        return std::nullopt;
+    return MedianOf(found->second);
+}
+
+// The median of ours / reference over the iterations that timed both; without pairs (two
+// separate benchmarks) the ratio of their medians.
+std::optional<double> Ratio(const std::string& ours, const std::string& reference)
+{
+    auto a = Samples().find(ours), b = Samples().find(reference);
+    if (a == Samples().end() || b == Samples().end() || a->second.empty() || b->second.empty())
+        return std::nullopt;
+    if (a->second.size() != b->second.size())
+        return MedianOf(a->second) / MedianOf(b->second);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < a->second.size(); ++i)
+        ratios.push_back(a->second[i] / b->second[i]);
+    return MedianOf(ratios);
+}
+
+// Most resident memory gained over `before` since the last reset, in megabytes.
+double ResidentAdded(double before)
+{
+    return std::max(0.0, bench::PeakResidentMegabytes() - before);
+}
+
+// A piece of work timed by the benchmarks: true when it succeeded.
+using TWork = std::function<bool()>;
+
+// Times ours and the reference one after the other in every iteration, so that a change of
+// the machine's load falls on both alike. With warm, both run once untimed first (the first
+// run faults in memory that later runs reuse; our resident growth in it is reported).
+void TimePairs(benchmark::State& state, const std::string& page, const char* oursName,
+               const char* refName, const TWork& ours, const TWork& reference, bool warm)
+{
+    if (warm) {
+        bench::ResetPeakResident();
+        const double before = bench::ResidentMegabytes();
+        if (!ours() || !reference()) {
+            state.SkipWithError("failed");
             return;
         }
-        peak = std::max(peak, bench::HeapPeak() - base);
+        state.counters["rss_added_MB"] = ResidentAdded(before);
     }
-    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["entities"] = lib.EntityCount();
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        if (!ours()) {
+            state.SkipWithError("failed");
+            return;
+        }
+        const double a = SecondsSince(start);
+        const auto refStart = TClock::now();
+        if (!reference()) {
+            state.SkipWithError("reference failed");
+            return;
+        }
+        const double b = SecondsSince(refStart);
+        state.SetIterationTime(a);
+        Samples()[std::string(oursName) + "/" + page].push_back(a);
+        Samples()[std::string(refName) + "/" + page].push_back(b);
+    }
 }
 
-// qpdf's content parser on the same page, the callbacks counting tokens only.
+// Operators and operands met, as qpdf's parser hands them over.
 class TCountingCallbacks : public QPDFObjectHandle::ParserCallbacks {
 public:
     void handleObject(QPDFObjectHandle) override { ++Objects; }
@@ -161,64 +235,324 @@ public:
     long long Objects = 0;
 };
 
-void BM_QpdfParse(benchmark::State& state, const TBenchPage* page)
+void BM_Extract(benchmark::State& state, const TBenchPage* page)
 {
+    TPdfLibrary lib;
+    if (lib.LoadFromString(page->Document->Bytes, "") != 1 || lib.SelectPage(page->Page) != 1) {
+        state.SkipWithError("cannot load");
+        return;
+    }
+    const TDocLayerOCGArray layers(1, TLayerOCGArray(2));
+    const TPdfObject pageDict = lib.PageDictionary();
+    int entities = 0;
+    const TWork ours = [&] {
+        std::string content = lib.GetPageContentToString();
+        TPdfFontCollection fonts;
+        TPDFParser parser(&fonts);
+        parser.FPageString = content;
+        parser.FDPI = 150;
+        parser.FPageDict = pageDict;
+        parser.FDocLayerOCGArray = &layers;
+        parser.FEntities.assign(2, TTarnPDFEntityArray());
+        parser.Parse();
+        benchmark::DoNotOptimize(parser.FEntities.data());
+        entities = parser.fEntityNo;
+        return true;
+    };
+
     QPDF pdf;
     pdf.setSuppressWarnings(true);
-    pdf.processMemoryFile(page->Name.c_str(), page->Bytes.data(), page->Bytes.size());
-    QPDFPageObjectHelper first(pdf.getAllPages().at(0));
-    long long peak = 0;
+    const std::string& bytes = page->Document->Bytes;
+    pdf.processMemoryFile(page->Name.c_str(), bytes.data(), bytes.size());
+    QPDFPageObjectHelper helper(pdf.getAllPages().at(static_cast<size_t>(page->Page - 1)));
     long long objects = 0;
-    for (auto _ : state) {
-        const long long base = bench::HeapHeld();
-        bench::ResetHeapPeak();
+    const TWork reference = [&] {
         TCountingCallbacks callbacks;
-        first.parseContents(&callbacks);
+        helper.parseContents(&callbacks);
         objects = callbacks.Objects;
-        peak = std::max(peak, bench::HeapPeak() - base);
-    }
-    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["objects"] = static_cast<double>(objects);
+        return true;
+    };
+    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, true);
+    state.counters["entities"] = entities;
+    state.counters["qpdf_objects"] = static_cast<double>(objects);
 }
 
-QSize Size150(TPdfLibrary& lib)
+void BM_Store(benchmark::State& state, const TBenchPage* page)
 {
-    TSize s = PDFPageBitmapSize(lib.PageWidth(), lib.PageHeight(), lib.PageRotation(), 150);
+    TTarnPDFLibrary lib;
+    if (lib.LoadFromString(page->Document->Bytes, "") != 1) {
+        state.SkipWithError("cannot load");
+        return;
+    }
+    const int document = lib.SelectedDocument();
+    auto parse = [&] {
+        lib.SelectPage(page->Page);
+        lib.SetPageParsed(page->Page, false);
+        lib.SetPageString(lib.GetPageContentToString());
+        return lib.ParsePage(150, page->Page, document) == 1;
+    };
+    if (!parse()) {
+        state.SkipWithError("not parsed");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = TClock::now();
+        parse();
+        const double seconds = SecondsSince(start);
+        state.SetIterationTime(seconds);
+        Samples()["Store/" + page->Name].push_back(seconds);
+    }
+    state.counters["entities"] = lib.EntityCount();
+}
+
+QSize PageSizeAt(const TPdfLibrary& lib, int resolution)
+{
+    TSize s = PDFPageBitmapSize(lib.PageWidth(), lib.PageHeight(), lib.PageRotation(), resolution);
     return QSize(s.cx, s.cy);
+}
+
+// `pdftoppm -r 150` on the page as a child process; its peak resident set in rssMB.
+TWork Pdftoppm150(const TBenchPage& page, double& rssMB)
+{
+    const std::string number = std::to_string(page.Page);
+    std::vector<std::string> args = {"pdftoppm", "-r", "150", "-f", number, "-l", number};
+    if (page.CropBox)
+        args.push_back("-cropbox");
+    args.push_back(page.Document->Path);
+    return [args, &rssMB]() mutable {
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        int status = 0;
+        rusage usage{};
+        const bool ran = posix_spawnp(&child, "pdftoppm", &actions, nullptr, argv.data(),
+                                      environ) == 0 &&
+                         wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+                         WEXITSTATUS(status) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        rssMB = std::max(rssMB, usage.ru_maxrss / 1024.0);
+        return ran;
+    };
 }
 
 void BM_Render150(benchmark::State& state, const TBenchPage* page)
 {
+    double added = 0, childRss = 0;
+    const TWork ours = [&] {
+        bench::ResetPeakResident();
+        const double before = bench::ResidentMegabytes();
+        {
+            TPdfLibrary lib;
+            QImage img;
+            if (lib.LoadFromFile(page->Document->Path, "") != 1 ||
+                lib.SelectPage(page->Page) != 1 ||
+                lib.RenderPage(page->Page, PageSizeAt(lib, 150), QRect(), img) != 1)
+                return false;
+            benchmark::DoNotOptimize(img.constBits());
+        }
+        added = std::max(added, ResidentAdded(before));
+        return true;
+    };
+    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, Pdftoppm150(*page, childRss),
+              false);
+    state.counters["rss_added_MB"] = added;
+    state.counters["pdftoppm_rss_MB"] = childRss;
+    state.counters["cropbox"] = page->CropBox ? 1 : 0;
+}
+
+// The page source of a viewer with the document open and the page selected (its resolution
+// computed as for a drawing opened without one).
+class TViewSource {
+public:
+    explicit TViewSource(const TBenchPage& page)
+    {
+        image_.QuickPDF = &lib_;
+        image_.UsingPDFLibrary = true;
+        ok_ = image_.LoadPDFFile(page.Document->Path, page.Page, -1);
+        if (ok_) {
+            image_.UpdateDPI(-1, -1);
+            image_.SetPage(page.Page);
+            ok_ = !image_.QuickPDFError && image_.BitmapWidth() > 0;
+        }
+        if (ok_) {
+            // The renderer reads the document before anything is timed: "document loaded".
+            lib_.SelectDocument(image_.PDFDocument());
+            lib_.SelectPage(page.Page);
+            ok_ = lib_.RenderCheck(page.Page) == 1;
+        }
+    }
+    bool Ok() const { return ok_; }
+    TTarnVectorImage& Image() { return image_; }
+    TTarnPDFLibrary& Library() { return lib_; }
+
+private:
+    TTarnPDFLibrary lib_;
+    TTarnVectorImage image_;
+    bool ok_ = false;
+};
+
+// A 1920 x 1080 view centred on the page (or the whole page where it is smaller), in page
+// pixels at 100 %.
+TRect CentredView(const TTarnVectorImage& image)
+{
+    const int w = std::min(1920, image.BitmapWidth()), h = std::min(1080, image.BitmapHeight());
+    const int left = (image.BitmapWidth() - w) / 2, top = (image.BitmapHeight() - h) / 2;
+    return {left, top, left + w, top + h};
+}
+
+// The first paint of a fresh view of the page at 100 %, beside one pixel of the same page at
+// the same zoom rendered by the library.
+void BM_View100(benchmark::State& state, const TBenchPage* page)
+{
+    QImage screen(1920, 1080, QImage::Format_RGB32);
+    std::unique_ptr<TViewSource> source;
+    const TWork view = [&] {
+        TTarnVectorImage& image = source->Image();
+        const TRect shown = CentredView(image);
+        const TRect screenRect{0, 0, shown.Width(), shown.Height()};
+        QPainter painter(&screen);
+        image.PaintCanvas(painter, shown, screenRect, screenRect);
+        return image.Tiles().TileCount() > 0;
+    };
+    const TWork floor = [&] {
+        TTarnVectorImage& image = source->Image();
+        const QSize size(image.BitmapWidth(), image.BitmapHeight());
+        QImage pixel;
+        return source->Library().RenderPage(page->Page, size,
+                                            QRect(size.width() / 2, size.height() / 2, 1, 1),
+                                            pixel) == 1;
+    };
     for (auto _ : state) {
-        TPdfLibrary lib;
-        if (lib.LoadFromFile(page->Path, "") != 1) {
-            state.SkipWithError("cannot load");
+        state.PauseTiming();
+        source = std::make_unique<TViewSource>(*page);
+        if (!source->Ok()) {
+            state.SkipWithError("cannot open");
             return;
         }
-        QImage img;
-        if (lib.RenderPage(1, Size150(lib), QRect(), img) != 1) {
-            state.SkipWithError(lib.LastRenderError().c_str());
+        state.ResumeTiming();
+        auto start = TClock::now();
+        if (!view()) {
+            state.SkipWithError("cannot paint");
             return;
         }
-        benchmark::DoNotOptimize(img.constBits());
+        const double a = SecondsSince(start);
+        start = TClock::now();
+        if (!floor()) {
+            state.SkipWithError("cannot render");
+            return;
+        }
+        const double b = SecondsSince(start);
+        state.SetIterationTime(a);
+        Samples()["View100/" + page->Name].push_back(a);
+        Samples()["Floor1x1/" + page->Name].push_back(b);
+        state.PauseTiming();
+        source.reset();
+        state.ResumeTiming();
     }
 }
 
-void BM_Pdftoppm150(benchmark::State& state, const TBenchPage* page)
-{
-    const std::string command = "pdftoppm -r 150 -f 1 -l 1 '" + page->Path + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("pdftoppm failed");
-            return;
+// Each measure timed in the same iterations as its reference.
+constexpr std::pair<const char*, const char*> kPairs[] = {
+    {"Extract", "QpdfParse"}, {"Render150", "Pdftoppm150"}, {"View100", "Floor1x1"}};
+
+// Prints real time only: a CPU column would count our process and not the reference's.
+class TWallTimeReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override
+    {
+        std::printf("%d x %.0f MHz CPU, load average %.1f\n%-64s %10s %6s  counters\n",
+                    context.cpu_info.num_cpus, context.cpu_info.cycles_per_second / 1e6,
+                    context.cpu_info.load_avg.empty() ? 0.0 : context.cpu_info.load_avg[0],
+                    "benchmark", "median ms", "iters");
+        return true;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.error_occurred) {
+                std::printf("%-72s ERROR %s\n", name.c_str(), run.error_message.c_str());
+                continue;
+            }
+            const std::optional<double> median = Median(name);
+            std::printf("%-64s %10.3f %6lld ", name.c_str(), median ? *median * 1000 : 0.0,
+                        static_cast<long long>(run.iterations));
+            const std::string measure = name.substr(0, name.find('/'));
+            const std::string page = name.substr(name.find('/'));
+            for (const auto& [ours, reference] : kPairs)
+                if (measure == ours)
+                    if (auto ref = Median(reference + page))
+                        std::printf(" %s_ms=%.4g ratio=%.3f", reference, *ref * 1000,
+                                    Ratio(name, reference + page).value_or(0));
+            for (const auto& [key, counter] : run.counters)
+                std::printf(" %s=%.4g", key.c_str(), counter.value);
+            std::printf("\n");
+            std::fflush(stdout);
         }
     }
+};
+
+// Per document: the worst page's ratio, the ratio of the totals (of the per-page medians) and
+// the median page ratio of ours / reference, over the pages where both were measured. A page's
+// ratio is the median of its per-iteration ratios where both were timed together.
+void PrintRatios(const char* title, const char* ours, const char* reference)
+{
+    std::printf("\n%s (%s / %s)\n%-52s %5s %10s %10s %8s %8s %8s\n", title, ours, reference,
+                "document", "pages", "ours ms", "ref ms", "worst", "total", "median");
+    std::vector<double> all;
+    for (const TBenchDocument& doc : Documents()) {
+        double sumOurs = 0, sumRef = 0, worst = 0;
+        std::vector<double> ratios;
+        for (const TBenchPage& page : Pages()) {
+            if (page.Document != &doc)
+                continue;
+            const std::string a = std::string(ours) + "/" + page.Name;
+            const std::string b = std::string(reference) + "/" + page.Name;
+            const std::optional<double> ratio = Ratio(a, b);
+            if (!ratio)
+                continue;
+            sumOurs += *Median(a);
+            sumRef += *Median(b);
+            ratios.push_back(*ratio);
+            worst = std::max(worst, *ratio);
+        }
+        if (ratios.empty())
+            continue;
+        all.insert(all.end(), ratios.begin(), ratios.end());
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("%-52s %5zu %10.1f %10.1f %8.3f %8.3f %8.3f\n", doc.Name.c_str(),
+                    ratios.size(), sumOurs * 1000, sumRef * 1000, worst, sumOurs / sumRef,
+                    ratios[ratios.size() / 2]);
+    }
+    if (!all.empty()) {
+        std::sort(all.begin(), all.end());
+        std::printf("%-52s %5zu %10s %10s %8.3f %8s %8.3f\n", "all pages", all.size(), "", "",
+                    all.back(), "", all[all.size() / 2]);
+    }
+}
+
+void AddDocument(std::string name, std::string path, std::string bytes)
+{
+    TBenchDocument doc;
+    doc.Name = std::move(name);
+    doc.Path = std::move(path);
+    doc.Bytes = std::move(bytes);
+    Documents().push_back(std::move(doc));
 }
 
 void RegisterBenchmarks()
 {
-    auto& pages = BenchPages();
-    pages.push_back({"generated_1e6_segments", GeneratedPdf(100000), ""});
+    // The generated page is written out so that the renderers can open it.
+    const std::string generated =
+        (std::filesystem::temp_directory_path() / "tarn_bench_1e6.pdf").string();
+    AddDocument("generated_1e6_segments", generated, GeneratedPdf(100000));
+    std::ofstream(generated, std::ios::binary) << Documents().back().Bytes;
+
     const std::string folder = std::string(TARN_FIXTURES_DIR) + "/pdf";
     if (std::filesystem::is_directory(folder)) {
         std::vector<std::string> files;
@@ -227,32 +561,49 @@ void RegisterBenchmarks()
                 files.push_back(entry.path().string());
         std::sort(files.begin(), files.end());
         for (const auto& f : files)
-            pages.push_back({std::filesystem::path(f).filename().string(), ReadFile(f), f});
+            AddDocument(std::filesystem::path(f).filename().string(), f, ReadFile(f));
     } else {
         std::fprintf(stderr, "real-world drawings not found in %s; generated page only\n",
                      folder.c_str());
     }
-    // The generated page is also written out so that the render benchmarks can open it.
-    std::string generated =
-        (std::filesystem::temp_directory_path() / "tarn_bench_1e6.pdf").string();
-    std::ofstream(generated, std::ios::binary) << pages[0].Bytes;
-    pages[0].Path = generated;
 
-    for (const auto& p : pages) {
-        benchmark::RegisterBenchmark(("Parse/" + p.Name).c_str(), BM_Parse, &p)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("ParsePage/" + p.Name).c_str(), BM_ParsePage, &p)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("QpdfParse/" + p.Name).c_str(), BM_QpdfParse, &p)
-            ->Unit(benchmark::kMillisecond);
+    for (TBenchDocument& doc : Documents()) {
+        TPdfLibrary lib;
+        if (lib.LoadFromString(doc.Bytes, "") != 1) {
+            std::fprintf(stderr, "%s does not load; left out\n", doc.Name.c_str());
+            continue;
+        }
+        doc.OptionalContent = lib.GetOCGConfigOrderCount(1) > 0;
+        for (int p = 1; p <= lib.PageCount(); ++p) {
+            lib.SelectPage(p);
+            TBenchPage page;
+            page.Document = &doc;
+            page.Page = p;
+            page.CropBox = !PdfInheritedKey(lib.PageDictionary(), "CropBox").IsNull();
+            page.Name = doc.Name + "/p" + std::to_string(p);
+            Pages().push_back(std::move(page));
+        }
     }
-    for (const auto& p : pages) {
-        benchmark::RegisterBenchmark(("Render150/" + p.Name).c_str(), BM_Render150, &p)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
-        benchmark::RegisterBenchmark(("Pdftoppm150/" + p.Name).c_str(), BM_Pdftoppm150, &p)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+
+    for (const TBenchPage& p : Pages()) {
+        const bool large = p.Document->Name.rfind("generated", 0) == 0;
+        auto add = [&](const std::string& name, auto fn) {
+            return benchmark::RegisterBenchmark((name + "/" + p.Name).c_str(), fn, &p)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        };
+        // Interpreting the generated page takes seconds; a few runs of it are enough.
+        auto parse = [large](benchmark::internal::Benchmark* b) {
+            if (large)
+                b->Iterations(3);
+            else
+                b->MinTime(0.2);
+        };
+        parse(add("Extract", BM_Extract));
+        if (p.Document->OptionalContent)
+            parse(add("Store", BM_Store));
+        add("Render150", BM_Render150)->Iterations(3);
+        add("View100", BM_View100)->Iterations(5);
     }
 }
 
@@ -262,10 +613,17 @@ void RegisterBenchmarks()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     tarn::RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    tarn::TWallTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    tarn::PrintRatios("Vector extraction", "Extract", "QpdfParse");
+    tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
+    tarn::PrintRatios("Visible 1920 x 1080 at 100 %, document loaded / full page", "View100",
+                      "Render150");
+    tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100",
+                      "Floor1x1");
     return 0;
 }

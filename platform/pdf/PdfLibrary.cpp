@@ -14,8 +14,12 @@
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace tarn {
@@ -301,22 +305,89 @@ int TPdfLibrary::PageRotation() const
     return page.IsNull() ? 0 : PdfPageRotation(page);
 }
 
+namespace {
+
+// Appends the zlib-decoded bytes of data to out, decoding straight into out's buffer; true
+// only when the data decodes to its end without error (out is then as it was otherwise).
+bool InflateAppend(const Buffer& data, std::string& out)
+{
+    if (data.getSize() > std::numeric_limits<uInt>::max())
+        return false;
+    const size_t start = out.size();
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef*>(data.getBuffer());
+    z.avail_in = static_cast<uInt>(data.getSize());
+    // Content streams of drawings deflate to about a quarter.
+    out.resize(start + std::max<size_t>(data.getSize() * 4, 4096));
+    size_t produced = start;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (produced == out.size())
+            out.resize(out.size() * 2);
+        const size_t room = std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        z.avail_out = static_cast<uInt>(room);
+        rc = inflate(&z, Z_NO_FLUSH);
+        produced += room - z.avail_out;
+    }
+    inflateEnd(&z);
+    out.resize(rc == Z_STREAM_END ? produced : start);
+    return rc == Z_STREAM_END;
+}
+
+// Appends the decoded data of a content stream to content. Streams with no filter or one
+// Flate filter without parameters (nearly every content stream) are decoded here without
+// qpdf's pipeline copies; any other stream, and any that does not decode cleanly, goes
+// through qpdf, whose result stands.
+void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, std::string& content)
+{
+    const size_t start = content.size();
+    const bool separate = !content.empty();
+    if (!encrypted) {
+        QPDFObjectHandle dict = stream.getDict();
+        QPDFObjectHandle filter = dict.getKey("/Filter");
+        if (filter.isArray() && filter.getArrayNItems() == 1)
+            filter = filter.getArrayItem(0);
+        if ((filter.isNull() || filter.isNameAndEquals("/FlateDecode")) &&
+            dict.getKey("/DecodeParms").isNull()) {
+            std::shared_ptr<Buffer> raw = stream.getRawStreamData();
+            if (separate)
+                content += '\n';
+            if (filter.isNull()) {
+                content.append(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
+                return;
+            }
+            if (InflateAppend(*raw, content))
+                return;
+            content.resize(start);
+        }
+    }
+    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    if (separate)
+        content += '\n';
+    content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+} // namespace
+
 std::string TPdfLibrary::GetPageContentToString() const
 {
     QPDFObjectHandle page = impl_->SelectedPageObject();
     if (!page.isInitialized())
         return {};
+    const bool encrypted = impl_->Selected->Pdf->isEncrypted();
     std::string content;
     auto append = [&](QPDFObjectHandle stream) {
         if (!stream.isStream())
             return;
+        const size_t start = content.size();
         try {
-            std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-            if (!content.empty())
-                content += '\n';
-            content.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+            AppendDecodedStream(stream, encrypted, content);
         } catch (const std::exception&) {
             // A stream that cannot be decoded contributes nothing; the others still count.
+            content.resize(start);
         }
     };
     try {

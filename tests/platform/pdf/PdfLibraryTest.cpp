@@ -1,10 +1,15 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "tests/platform/pdf/PdfTestFile.h"
 
+#include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <filesystem>
 
@@ -134,6 +139,71 @@ TEST(PdfLibraryTest, ContentStreamArraysAreJoinedByLineFeeds)
     TPdfLibrary lib;
     ASSERT_EQ(lib.LoadFromString(f.Bytes(catalog), ""), 1);
     EXPECT_EQ(lib.GetPageContentToString(), "0 0 m\n10 10 l");
+}
+
+// A zlib stream of text, as /FlateDecode holds it (qCompress puts a 4-byte length first).
+std::string Deflated(const std::string& text)
+{
+    QByteArray z = qCompress(QByteArray::fromStdString(text)).mid(4);
+    return z.toStdString();
+}
+
+TEST(PdfLibraryTest, EveryKindOfContentStreamDecodesAsQpdfDecodesIt)
+{
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += std::to_string(i) + " " + std::to_string(i % 97) + " l\n";
+    const struct {
+        const char* Kind;
+        std::string Entries;
+        std::string Data;
+        std::optional<std::string> Decoded; // none: qpdf cannot decode it
+    } cases[] = {
+        {"flate", "/Filter /FlateDecode", Deflated("1 0 0 RG"), "1 0 0 RG"},
+        {"flate in an array", "/Filter [/FlateDecode]", Deflated("2 w"), "2 w"},
+        {"flate far beyond four times", "/Filter /FlateDecode", Deflated(big), big},
+        {"flate of nothing", "/Filter /FlateDecode", Deflated(""), ""},
+        {"plain", "", "0 0 m", "0 0 m"},
+        {"two filters", "/Filter [/ASCIIHexDecode /FlateDecode]",
+         QByteArray::fromStdString(Deflated("5 w")).toHex().toStdString() + ">", "5 w"},
+        {"flate with parameters", "/Filter /FlateDecode /DecodeParms << /Predictor 1 >>",
+         Deflated("7 w"), "7 w"},
+        {"damaged flate", "/Filter /FlateDecode", "not deflated at all", std::nullopt},
+        {"truncated flate", "/Filter /FlateDecode", Deflated(big).substr(0, 300), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TPdfTestFile f;
+        int first = f.AddStream("", "q");
+        int tested = f.AddStream(c.Entries, c.Data);
+        int last = f.AddStream("", "Q");
+        int catalog = f.Reserve();
+        int pages = f.Reserve();
+        int page = f.Add("<< /Type /Page /Parent " + std::to_string(pages) + " 0 R /Contents [" +
+                         std::to_string(first) + " 0 R " + std::to_string(tested) + " 0 R " +
+                         std::to_string(last) + " 0 R] >>");
+        f.Set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+        f.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+        const std::string bytes = f.Bytes(catalog);
+
+        // qpdf's own decoding of the stream is the answer; a stream it refuses adds nothing.
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("test", bytes.data(), bytes.size());
+        std::optional<std::string> byQpdf;
+        try {
+            std::shared_ptr<Buffer> data =
+                pdf.getObjectByID(tested, 0).getStreamData(qpdf_dl_generalized);
+            byQpdf = std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        } catch (const std::exception&) {
+        }
+        if (c.Decoded)
+            EXPECT_EQ(byQpdf, c.Decoded) << c.Kind;
+
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(bytes, ""), 1) << c.Kind;
+        EXPECT_EQ(lib.GetPageContentToString(), "q" + (byQpdf ? "\n" + *byQpdf : "") + "\nQ")
+            << c.Kind;
+    }
 }
 
 // Groups A (1), B (2) and C (3); the default order is [(Drawing) A [B]], B is off.
