@@ -42,6 +42,8 @@ void TCadSnapper::Walk(const TCadSource& source)
     if (mask_.Disabled() || !(radius_ > 0))
         return;
     source_ = &source;
+    // What a source shows depends on its clip and frozen layers.
+    placements_.clear();
     steps_ += WalkSource(source, box_, [this](TsgDXFEntity& e, const TsgCADIterate& params) {
         return Visit(e, params);
     });
@@ -292,7 +294,6 @@ bool TCadSnapper::FirstPlacement(const TsgDXFBlock& block, const TFMatrix& matri
     for (const auto& row : matrix.E)
         for (double v : row)
             key.Matrix[i++] = v == 0 ? 0.0 : v; // one zero, for the hash
-
     auto found = placements_.find(key);
     if (found != placements_.end()) {
         if (found->second <= depth)

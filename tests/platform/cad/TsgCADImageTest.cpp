@@ -255,6 +255,30 @@ TEST(TsgCADImage, PaperLayoutsShowModelSpaceInsideTheirViewportsOnly)
     EXPECT_NE(At(img, 20, 180), White);
 }
 
+// Two viewports show the same view; the first freezes "Notes". A block placed in model space
+// is walked through each viewport with that viewport's own layers.
+TEST(TsgCADImage, EachViewportSnapsToTheBlocksItShows)
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+    f.G(0, "LAYER").G(5, "A2").G(2, "Notes").G(70, 0).G(62, 5).G(0, "ENDTAB").End();
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "N").Point(10, 0, 0);
+    f.Line("Notes", -100, 20, 100, 20).G(0, "ENDBLK").End();
+    f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "N").Point(10, 0, 0);
+    for (int id : {2, 3}) {
+        f.G(0, "VIEWPORT").G(67, 1).G(8, "0").Point(10, 50, 50).G(40, 40.0).G(41, 40.0);
+        f.G(68, 1).G(69, id).Point(12, 0, 10).G(45, 40.0);
+        if (id == 2)
+            f.G(331, "A2");
+    }
+    f.End().Eof();
+    auto image = Image(f);
+    image->SetCurrentLayout(image->Layouts(1));
+    auto snap = image->Snap({50, 60.2, 0}, 1, {osNearest});
+    ASSERT_TRUE(snap);
+    EXPECT_NEAR(snap->Y, 60, 1e-9);
+}
+
 struct TSnapCase {
     const char* Name;
     TFPoint At;
