@@ -1,6 +1,7 @@
 #pragma once
 // Exception classes of the dialogs, settings and style sets; each carries the exact message.
 
+#include "Components/oem/OemErrors.h" // EConvertError, shared with the model
 #include "platform/core/Exception.h"
 
 namespace tarn {
@@ -37,13 +38,6 @@ public:
 
 // A file that cannot be created ("Cannot create file "x". Permission denied").
 class EFCreateError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// A text that is not a whole number where one is required ("'abc' is not a valid integer
-// value").
-class EConvertError : public Exception {
 public:
     using Exception::Exception;
 };
