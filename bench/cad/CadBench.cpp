@@ -247,27 +247,23 @@ private:
         w_.Put(0, "ENDSEC");
     }
 
+    // The groups every entity starts with; paper marks an entity of the paper space.
     void EntityStart(const char* type, uint64_t handle, uint64_t owner, const std::string& layer,
-                     const char* subclass)
+                     const char* subclass, bool paper = false)
     {
         w_.Put(0, type);
         w_.Handle(5, handle);
         w_.Handle(330, owner);
         w_.Put(100, "AcDbEntity");
+        if (paper)
+            w_.Put(67, 1);
         w_.Put(8, layer);
         w_.Put(100, subclass);
     }
 
     void Block(const char* name, uint64_t record, bool paper)
     {
-        w_.Put(0, "BLOCK");
-        w_.Handle(5, Next());
-        w_.Handle(330, record);
-        w_.Put(100, "AcDbEntity");
-        if (paper)
-            w_.Put(67, 1);
-        w_.Put(8, "0");
-        w_.Put(100, "AcDbBlockBegin");
+        EntityStart("BLOCK", Next(), record, "0", "AcDbBlockBegin", paper);
         w_.Put(2, name);
         w_.Put(70, 0);
         w_.Point(10, 0, 0);
@@ -276,14 +272,7 @@ private:
     }
     void EndBlock(uint64_t record, bool paper)
     {
-        w_.Put(0, "ENDBLK");
-        w_.Handle(5, Next());
-        w_.Handle(330, record);
-        w_.Put(100, "AcDbEntity");
-        if (paper)
-            w_.Put(67, 1);
-        w_.Put(8, "0");
-        w_.Put(100, "AcDbBlockEnd");
+        EntityStart("ENDBLK", Next(), record, "0", "AcDbBlockEnd", paper);
     }
 
     void Blocks()
@@ -314,18 +303,17 @@ private:
         w_.Point(10, x0, y0);
         w_.Point(11, x1, y1);
     }
-    void Circle(uint64_t h, uint64_t owner, const std::string& layer, double x, double y, double r)
+    void Circle(uint64_t h, uint64_t owner, const std::string& layer, double x, double y, double r,
+                const char* type = "CIRCLE")
     {
-        EntityStart("CIRCLE", h, owner, layer, "AcDbCircle");
+        EntityStart(type, h, owner, layer, "AcDbCircle");
         w_.Point(10, x, y);
         w_.Put(40, r);
     }
     void Arc(uint64_t h, uint64_t owner, const std::string& layer, double x, double y, double r,
              int start, int end)
     {
-        EntityStart("ARC", h, owner, layer, "AcDbCircle");
-        w_.Point(10, x, y);
-        w_.Put(40, r);
+        Circle(h, owner, layer, x, y, r, "ARC");
         w_.Put(100, "AcDbArc");
         w_.Put(50, start);
         w_.Put(51, end);
