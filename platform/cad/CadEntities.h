@@ -3,7 +3,7 @@
 // block that holds the entity (drawing units, Y up); readers convert object coordinates
 // (extrusion directions) on loading, so only circles and arcs keep an extrusion (the plane
 // they lie in). Angles are in degrees counter-clockwise unless a name says radians.
-// An entity belongs to exactly one block (or proxy) that owns it.
+// An entity belongs to exactly one block (or compound entity) that owns it.
 
 #include "platform/cad/CadColors.h"
 #include "platform/cad/CadGeometry.h"
