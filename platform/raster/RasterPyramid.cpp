@@ -146,6 +146,11 @@ void ReduceMonoRows(const MonoPage& page, int r0, int r1, const PlaneOut& out)
             const bool rowEnd = j == words - 1;
             uint64_t v[4] = {};
             uint64_t any = 0, all = ~uint64_t{0};
+            // Four rows read side by side are more streams than the hardware prefetches well
+            // on every machine; asking for the bytes a few words ahead keeps the loads from
+            // waiting on memory.
+            for (int r = 0; r < rows; ++r)
+                __builtin_prefetch(lines[r] + j * 8 + 512);
             for (int r = 0; r < rows; ++r) {
                 std::memcpy(&v[r], lines[r] + j * 8, static_cast<size_t>(bytes));
                 if (rowEnd)
