@@ -394,43 +394,51 @@ TEST_F(DataTextTest, ACellOfAnUnknownDrawingIsFiledUnderTheCurrentOne)
 
 TEST_F(DataTextTest, AnArcThroughAPointAtTheEndOfTheRealRangeIsMeasuredAsItsPath)
 {
-    // Found by fuzzing: a middle point at 1E308 made the arc's point count NaN, which passed
-    // the cap on arc points and failed in the integer conversion.
+    // Found by fuzzing: a middle point at 1E308 made the arc's point count NaN or infinite,
+    // which passed the cap on arc points and failed in the integer conversion.
     e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
-    const std::string contLine = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 0, taContLine) + "\r\n" +
-                                 PointLine(daMove, "0", "0") + PointLine(daArc2, "1E308", "1E308") +
-                                 PointLine(daArc3, "600", "0");
-    const std::string area = "1,=1,,0,4,OS\r\n2," + CellLine("B6", 0, taArea) + "\r\n" +
-                             PointLine(daMove, "0", "0") + PointLine(daLine, "600", "0") +
-                             PointLine(daArc2, "1E308", "1E308") + PointLine(daArc3, "0", "0") +
-                             PointLine(daClose, "0", "0");
-    e.Append(contLine, "B5");
-    e.Append(area, "B6");
-    ASSERT_EQ(e.DrawingListOS().getCellCount(0), 2);
+    const std::pair<const char*, const char*> middles[] = {
+        {"1E308", "150"}, {"1E308", "1E308"}, {"300", "1.7E308"}};
+    for (auto [mx, my] : middles) {
+        SCOPED_TRACE(std::string(mx) + "," + my);
+        e.DrawingListOS().ClearCellLists();
+        // A continuous line: a line, then the arc; an area closed by the arc.
+        e.Append("1,=1,1/8\",96,4,OS\r\n2," + CellLine("C4", 0, taContLine) + "\r\n" +
+                     PointLine(daMove, "0", "0") + PointLine(daLine, "300", "0") +
+                     PointLine(daArc2, mx, my) + PointLine(daArc3, "600", "0"),
+                 "C4");
+        e.Append("1,=1,1/8\",96,4,OS\r\n2," + CellLine("C5", 0, taArea) + "\r\n" +
+                     PointLine(daMove, "0", "0") + PointLine(daLine, "600", "0") +
+                     PointLine(daArc2, mx, my) + PointLine(daArc3, "0", "0") +
+                     PointLine(daClose, "0", "0"),
+                 "C5");
+        ASSERT_EQ(e.DrawingListOS().getCellCount(0), 2);
 
-    e.SetSRC("B5");
-    e.ApplySettings();
-    TTarnPointList& points = *e.CurrentList();
-    ASSERT_EQ(points.Get(1), "6,1E308,1E308");
-    int count = 0;
-    double a1 = 0, a3 = 0, sweep = 0;
-    const RXYCoord start = e.MakeRXY(points.Get(0));
-    const RXYCoord middle = e.MakeRXY(points.Get(1));
-    const RXYCoord end = e.MakeRXY(points.Get(2));
-    EXPECT_EQ(e.ArcSetupCountPoint(count, a1, a3, sweep, start, middle, end).Rad, -1);
-    ASSERT_NO_THROW(e.CalcContLength());
-    // The path the user clicked, as for three points on a line (not a number here: the
-    // chords leave the range of a double).
-    EXPECT_THAT(e.digLength(), testing::NanSensitiveDoubleEq(e.DualDistance(start, middle) +
-                                                             e.DualDistance(middle, end)));
-    // In a polygon such an arc is a straight edge to its end point.
-    std::vector<RXYCoord> polygon;
-    e.AddArcPoints(polygon, start, middle, end);
-    ASSERT_EQ(polygon.size(), 1u);
-    EXPECT_EQ(polygon[0].X, end.X);
+        e.SetSRC("C4");
+        e.ApplySettings();
+        TTarnPointList& points = *e.CurrentList();
+        const RXYCoord start = e.MakeRXY(points.Get(1));
+        const RXYCoord middle = e.MakeRXY(points.Get(2));
+        const RXYCoord end = e.MakeRXY(points.Get(3));
+        int count = 0;
+        double a1 = 0, a3 = 0, sweep = 0;
+        EXPECT_EQ(e.ArcSetupCountPoint(count, a1, a3, sweep, start, middle, end).Rad, -1);
+        ASSERT_NO_THROW(e.CalcContLength());
+        // The line, then the path the user clicked, as for three points on a line (the
+        // chords may leave the range of a double).
+        EXPECT_THAT(e.digLength(),
+                    testing::NanSensitiveDoubleEq(e.DualDistance(e.MakeRXY(points.Get(0)), start) +
+                                                  e.DualDistance(start, middle) +
+                                                  e.DualDistance(middle, end)));
+        // In a polygon such an arc is a straight edge to its end point.
+        std::vector<RXYCoord> polygon;
+        e.AddArcPoints(polygon, start, middle, end);
+        ASSERT_EQ(polygon.size(), 1u);
+        EXPECT_EQ(polygon[0].X, end.X);
 
-    e.SetSRC("B6");
-    ASSERT_NO_THROW(Quantities(e));
+        e.SetSRC("C5");
+        ASSERT_NO_THROW(Quantities(e));
+    }
 }
 
 } // namespace
