@@ -36,3 +36,16 @@ function(tarn_test name)
     PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
+
+# tarn_qpdf_sources(<file> ...)
+# qpdf 11's JSON.hh does not compile as C++20 under clang 14 with libstdc++ 12 (its nested
+# classes destroy a vector of the still incomplete JSON). Under clang the files that include
+# qpdf are compiled as C++17, where clang still accepts the defaulted comparisons of our
+# headers but no library part C++20 brought (<span>, ranges): keep qpdf in files that need
+# none. GCC compiles them as C++20 like everything else.
+function(tarn_qpdf_sources)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set_source_files_properties(${ARGN} PROPERTIES
+      COMPILE_OPTIONS "-std=c++17;-Wno-c++20-extensions")
+  endif()
+endfunction()

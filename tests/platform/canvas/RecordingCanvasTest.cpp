@@ -15,7 +15,7 @@ TEST(TRecordingCanvas, LineToRecordsFromThePenPositionWithThePenOfThatMoment)
     c.LineTo(30, 20);
     c.Pen.Mode = pmCopy;
     c.LineTo(30, 40);
-    EXPECT_EQ(c.PenPos(), TPoint(30, 40));
+    EXPECT_EQ(c.PenPos(), (TPoint{30, 40}));
 
     const auto& calls = c.Calls();
     ASSERT_EQ(calls.size(), 2u);
@@ -46,7 +46,7 @@ TEST(TRecordingCanvas, FiguresKeepThePenPositionAndNeedEnoughPoints)
     c.Rectangle(TRect{1, 2, 3, 4});
     c.Ellipse(1, 2, 3, 4);
     c.Arc(0, 0, 10, 10, 10, 5, 5, 0);
-    EXPECT_EQ(c.PenPos(), TPoint(5, 5));
+    EXPECT_EQ(c.PenPos(), (TPoint{5, 5}));
     ASSERT_EQ(c.Calls().size(), 5u);
     EXPECT_EQ(c.Calls()[2].Points, (std::vector<TDevicePoint>{{1, 2}, {3, 4}}));
     EXPECT_EQ(c.Calls()[4].Points.size(), 4u);
