@@ -63,6 +63,36 @@ public:
     virtual std::string compressDrawing() = 0;
     bool getHidden(int iDwg) const;
 
+    // --- Printing and the print preview ------------------------------------------------
+
+    // The extents of the takeoffs of every drawing go to OnPreview and the result is true;
+    // without any takeoff the message "Nothing to print." goes out, a close request is posted
+    // to the owner (OnPostCloseRequest) and the result is false. The current drawing stays.
+    bool PreviewPrep();
+    // Every cell of the current drawing printed on the print canvas, with its sub-totals when
+    // PrintMeasure; OnSubCalculation is taken over for the run and cleared at its end.
+    void doPrintTakeoff(double OriginX, double OriginY, int lPageHeight, int iViewLeft,
+                        int iViewTop, bool bRotate, double nPixelX, double nPixelY) override;
+    // The current cell in printer pixels: black on a printer of two colours, its lines,
+    // areas, circles, rectangles, markers and markup.
+    void PrintCellTakeoff(double OriginX, double OriginY, int lPageHeight, int iViewLeft,
+                          int iViewTop, bool bRotate, double nPixelX, double nPixelY,
+                          TCanvas& theCanvas) override;
+    // 15 divided by the drawing scale, rounded.
+    int PrintPenWidth() override;
+    // The style legend in theRect: one row per style and kind of takeoff used by the cells
+    // of the current drawing, at StyleLegendLocation, or centred down the page when FullPage.
+    void PrintStyles(TCanvas& theCanvas, const TRect& theRect, bool FullPage) override;
+    // The title block: three title rows and a row of print scale, program and date.
+    void PrintTitleBlock(TCanvas& theCanvas, const TRect& DrawRect, int iSpace,
+                         const std::string& sScale) override;
+
+protected:
+    // Size of a printed point marker in printer pixels.
+    virtual int PrintMarkerSize() const;
+    // The current cell's sub-total on the print canvas, centred on its average point.
+    void PrintSubTotal();
+
 private:
     bool fAllCells = false;
     TTarnCustomStyleSet* fStyleControl = nullptr;

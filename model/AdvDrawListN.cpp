@@ -1,6 +1,8 @@
 #include "model/AdvDrawListN.h"
 
 #include "model/DrawPrimitives.h"
+#include "model/ModelExceptions.h"
+#include "model/PrintPage.h"
 
 #include <cmath>
 #include <optional>
@@ -68,6 +70,32 @@ void TTarnAdvDrawListN::TestPoint(double X, double Y)
 {
     SetSelectRad(SelectRadius);
     TTarnAdvDrawListOS::TestPoint(X, Y);
+}
+
+void TTarnAdvDrawListN::PrintPoint(int& X, int& Y, double x, double y, int, int, int, double,
+                                   double, bool)
+{
+    if (IsCAD()) {
+        if (!OnGetCADPoint)
+            throw eMyException("OnGetCADPoint event not assigned");
+        OnGetCADPoint(X, Y, x, y, this);
+        return;
+    }
+    if (!OnGetRasterPoint)
+        throw eMyException("OnGetRasterPoint event not assigned");
+    OnGetRasterPoint(X, Y, x, y, this);
+}
+
+void TTarnAdvDrawListN::PrintDrawingImage(int lPageWidth, int lPageHeight, double nPixelX,
+                                          double nPixelY, bool bRotate, double& OriginX,
+                                          double& OriginY, TRect& View)
+{
+    TCanvas* canvas = PrintCanvas();
+    if (!OnPrintDrawing || !canvas)
+        return;
+    TPrintCanvasSender sender(*canvas);
+    OnPrintDrawing(canvas, lPageWidth, lPageHeight, nPixelX, nPixelY, bRotate, OriginX, OriginY,
+                   View, &sender);
 }
 
 } // namespace tarn

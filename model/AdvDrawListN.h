@@ -40,6 +40,15 @@ public:
     void Draw() override;
     // The point test of the engine with SelectRadius as its radius.
     void TestPoint(double X, double Y) override;
+    // The owner's print point of a drawing point: OnGetCADPoint for CAD drawings, else
+    // OnGetRasterPoint; the page height, offsets, scales and rotation are not used. Without
+    // the handler eMyException stops the print.
+    void PrintPoint(int& X, int& Y, double x, double y, int lPageHeight, int iOffsetX,
+                    int iOffsetY, double nScaleX, double nScaleY, bool bRotate) override;
+    // OnPrintDrawing with the print canvas, origin and view as given; the sender is the print
+    // canvas (a TPrintCanvasSender). Nothing without a handler.
+    void PrintDrawingImage(int lPageWidth, int lPageHeight, double nPixelX, double nPixelY,
+                           bool bRotate, double& OriginX, double& OriginY, TRect& View) override;
     // The multi-drawing window switches drawings itself; nothing to do here.
     void ChangeDrawingIndex(int) override {}
 

@@ -226,6 +226,16 @@ public:
 
     // --- Drawing data text --------------------------------------------------------------
 
+    // --- Printing -----------------------------------------------------------------------
+
+    // (X, Y) becomes (Y, print page height - X) when bRotate.
+    void RotatePoint(int& X, int& Y, bool bRotate) override;
+    // As the engine's, per centimetre for metric drawings unless PDFMode.
+    void getPrintScale(int iPPIX, int iPPIY, double nScale) override;
+    // The legend when a style set is assigned and PrintStyleLegend is set; a full page when
+    // neither the drawing nor the takeoff is printed.
+    void doPrintStyles(TCanvas& theCanvas, const TRect& theRect) override;
+
     std::string compressDrawing() override;
     void ParseDrawing(const std::vector<std::string>& theList,
                       const std::string& AppendCell) override;
@@ -245,6 +255,8 @@ protected:
                       TPenStyle lineStyle, int fillStyle, int width, int count,
                       TCanvas& canvas) override;
     void CircleDrawn(int, int, int) override {}
+    // ((line width / 2 + 0.5) x PrintUnitLength / 8) rounded, at least 1.
+    int PrintMarkerSize() const override;
 
 private:
     // The entry of a file and page, under any occurrence of its folder; -1 when none.

@@ -39,6 +39,8 @@
 namespace tarn {
 
 class TCanvas;
+class TPageBitmap;
+class TQRImage;
 
 // The text of a custom point marker for a style index.
 using TOnGetPointText =
@@ -253,6 +255,53 @@ public:
     std::string ReportTitle2;
     std::string ReportTitle3;
     int PointUnitLength = 0;
+
+    // --- Printed takeoff sheets ----------------------------------------------------------
+    // A sheet is composed on a page bitmap in printer pixels of the report (Y downwards):
+    // the drawing image and border, the markup, the takeoff and the style legend above a
+    // title strip one inch high. Drawing points map to printer pixels by PrintPoint.
+
+    // Prints the sheet on printer PrinterIndex (-1 the default), or exports it to the PDF
+    // file sFileName with bExport: one job for the first page and, with PrintStyle_2nd and
+    // PrintStyleLegend, a second job with the legend alone. The drawing origin (OriginX,
+    // OriginY) prints at the top left; nScale is the print scale (named sScale). Report and
+    // printer errors propagate.
+    void NewPrint(bool bRotate, int OriginX, int OriginY, const std::string& sScale, double nScale,
+                  bool bExport, const std::string& sFileName, int PrinterIndex);
+    // Composes one page on theCanvas, theRect being the whole page (0, 0, width, height) and
+    // iPPIX, iPPIY its pixels per inch.
+    virtual void ComposePrintPage(TCanvas& theCanvas, const TRect& theRect, bool bRotate,
+                                  int iPPIX, int iPPIY, int OriginX, int OriginY,
+                                  const std::string& sScale, double nScale);
+    // Printer pixels per drawing pixel at the print scale nScale: Factor x PPI / (nScale x
+    // resolution).
+    virtual void getPrintScale(int iPPIX, int iPPIY, double nScale);
+    // Drawing point (x, y) to a printer point: offset + trunc(coordinate x scale), then
+    // RotatePoint.
+    virtual void PrintPoint(int& X, int& Y, double x, double y, int lPageHeight, int iOffsetX,
+                            int iOffsetY, double nScaleX, double nScaleY, bool bRotate);
+    // PrintPoint of point line i of the current cell.
+    virtual void PrintLinePoint(int& X, int& Y, int i, int lPageHeight, int iOffsetX,
+                                int iOffsetY, double nScaleX, double nScaleY, bool bRotate);
+    // The annotation's point mapping while a page is printed.
+    TPoint AnnotationPrintPoint(double x, double y);
+    // Page size in printer pixels, printer pixels per drawing pixel and the drawing origin of
+    // the page being composed.
+    int PrintPageWidth() const { return fPageWidth; }
+    int PrintPageHeight() const { return fPageHeight; }
+    double PrintPixelX() const { return fPixelX; }
+    double PrintPixelY() const { return fPixelY; }
+    const TRect& PrintView() const { return fView; }
+    // Colours of the printer of the page being composed: 2 for a grey or monochrome printer
+    // (cells print black), -1 without a limit. Set from the report's printer.
+    int PrintNumColors = -1;
+    // Posts a close request to the owner's window, handled after the current message.
+    TNotifyEvent OnPostCloseRequest;
+    // The page bitmap's canvas while a page is composed; nullptr otherwise.
+    TCanvas* PrintCanvas() const { return fPrintCanvas; }
+    // The report's page event: composes the page on a 24-bit bitmap of the image's size
+    // (width and height exchanged in landscape, then turned) and leaves it as the picture.
+    void PrintQRepPage(TQRImage& QRImage, int PPI, TObject* Sender);
 
     // --- Events --------------------------------------------------------------------------
 
@@ -490,8 +539,58 @@ protected:
     virtual void DrawBezierTo(const TTarnRealPoint& point, bool negative);
     virtual void PaintBezier(TColor color, TPenStyle style, int width, TCanvas& canvas,
                              bool negative);
+    // Comment, arrow, highlight and font lines (each ended by a line break) drawn through the
+    // engine's annotation in a colour.
+    void DrawCollectedAnnotations(const std::string& lines, TColor color, TCanvas& canvas);
     // Told about a circle when DrawCircle3 is asked to.
     virtual void CircleDrawn(int centreX, int centreY, int radius) = 0;
+
+    // --- Printing filled by the descendants ----------------------------------------------
+    // Each raises EAbstractError here.
+
+    // The drawing image on the print canvas; may move the drawing origin and the view.
+    virtual void PrintDrawingImage(int lPageWidth, int lPageHeight, double nPixelX, double nPixelY,
+                                   bool bRotate, double& OriginX, double& OriginY, TRect& View);
+    // Every cell of the current drawing on the print canvas.
+    virtual void doPrintTakeoff(double OriginX, double OriginY, int lPageHeight, int iViewLeft,
+                                int iViewTop, bool bRotate, double nPixelX, double nPixelY);
+    // The current cell on the print canvas.
+    virtual void PrintCellTakeoff(double OriginX, double OriginY, int lPageHeight, int iViewLeft,
+                                  int iViewTop, bool bRotate, double nPixelX, double nPixelY,
+                                  TCanvas& theCanvas);
+    virtual void doPrintStyles(TCanvas& theCanvas, const TRect& theRect);
+    virtual void PrintStyles(TCanvas& theCanvas, const TRect& theRect, bool FullPage);
+    virtual void PrintTitleBlock(TCanvas& theCanvas, const TRect& DrawRect, int iSpace,
+                                 const std::string& sScale);
+    // A printer point turned with the page when bRotate.
+    virtual void RotatePoint(int& X, int& Y, bool bRotate);
+    // Pen width of the vector preview.
+    virtual int PrintPenWidth();
+
+    // The current print job: rotation, origin, scale name and factor, and the page composed.
+    bool fQRRotate = false;
+    int fQROriginX = 0;
+    int fQROriginY = 0;
+    std::string fQRScale;
+    double fQRScale_N = 0;
+    bool fFirstPage = false;
+    bool fSecondPage = false;
+    // Page in printer pixels; fView the drawing area above the title strip.
+    int fPageWidth = 0;
+    int fPageHeight = 0;
+    TRect fView;
+    // Printer pixels per drawing pixel; printer-pixel origin of the drawing on the page.
+    double fPixelX = 0;
+    double fPixelY = 0;
+    int fPOrgX = 0;
+    int fPOrgY = 0;
+    // The drawing origin of the print (drawing pixels).
+    double fMinX = 0;
+    double fMinY = 0;
+    // Offsets of the annotation's print points (set by the descendants).
+    int iPOrgX = 0;
+    int iPOrgY = 0;
+    TCanvas* fPrintCanvas = nullptr;
     // The copy outline at the cross-hair: white, solid, one pixel, XOR; the pen comes back.
     void DrawCopyOutline(TCanvas& canvas);
 
@@ -531,7 +630,6 @@ private:
                          const TCellDrawStyle& style, TCanvas& canvas, bool negative);
     void WalkLines(TTarnPointList& points, const TCellDrawStyle& style, TCanvas& canvas,
                    bool showPoints);
-    void DrawCollectedAnnotations(const std::string& lines, TColor color, TCanvas& canvas);
 
     // A selected line's primitive range (first and last line).
     void SelectRange(TTarnPointList& points, int i);

@@ -1,0 +1,406 @@
+// Printing of the engine linked to the style set: the extents for the print preview, every
+// cell of a drawing in printer pixels with its sub-totals, the style legend and the title
+// block of a printed sheet.
+
+#include "model/AdvCustomDrawListVB.h"
+
+#include "Components/oem/FormatSettings.h"
+#include "model/ControlPixels.h"
+#include "model/PrintStyleExample.h"
+#include "platform/canvas/Canvas.h"
+#include "platform/core/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <utility>
+
+namespace tarn {
+
+namespace {
+
+// The event handler a print run takes over is cleared when the run ends, also by an error.
+class TClearedOnExit {
+public:
+    explicit TClearedOnExit(TNotifyEvent& event) : event_(event) {}
+    ~TClearedOnExit() { event_ = nullptr; }
+    TClearedOnExit(const TClearedOnExit&) = delete;
+    TClearedOnExit& operator=(const TClearedOnExit&) = delete;
+
+private:
+    TNotifyEvent& event_;
+};
+
+// A text without its first two characters (code points), as legends show style names.
+std::string WithoutFirstTwo(const std::string& name)
+{
+    size_t at = 0;
+    for (int n = 0; n < 2 && at < name.size(); ++n) {
+        ++at;
+        while (at < name.size() && (static_cast<unsigned char>(name[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    return name.substr(at);
+}
+
+bool IsPrintedMarkupLine(TDrawAction a)
+{
+    return (a >= daAnnotateStart && a <= daHighlightEnd) || a == daAnnotateFont;
+}
+
+} // namespace
+
+// --- Print preview --------------------------------------------------------------------
+
+bool TTarnAdvCustomDrawListVB::PreviewPrep()
+{
+    constexpr double big = std::numeric_limits<double>::max();
+    double minX = big, minY = big, maxX = -big, maxY = -big;
+    if (TTarnCustomDrawingList* list = DrawingList(); list && list->Count() > 0) {
+        const int current = list->DrawingNo();
+        for (int i = 0; i < list->Count(); ++i) {
+            list->SetDrawingNo(i);
+            list->MinMax(minX, maxX, minY, maxY);
+        }
+        list->SetDrawingNo(current);
+    }
+    if (minX <= maxX && minY <= maxY) {
+        if (OnPreview)
+            OnPreview(minX, minY, maxX, maxY, this);
+        return true;
+    }
+    if (OnMessageEvent) {
+        int answer = 0;
+        OnMessageEvent("Print Error", "Nothing to print.", mtError, TMsgDlgButtons{mbOK}, 0,
+                       mbRetry, answer, this);
+    }
+    if (OnPostCloseRequest)
+        OnPostCloseRequest(this);
+    return false;
+}
+
+// --- Takeoff --------------------------------------------------------------------------
+
+void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, int lPageHeight,
+                                              int iViewLeft, int iViewTop, bool bRotate,
+                                              double nPixelX, double nPixelY)
+{
+    const TClearedOnExit cleared(OnSubCalculation);
+    OnSubCalculation = [this](TObject*) { PrintSubTotal(); };
+    TTarnCustomCellList* cells = CurrentCells();
+    TCanvas* canvas = PrintCanvas();
+    if (!cells || !canvas)
+        return;
+    for (int i = 0; i < cells->Count(); ++i) {
+        cells->SetCellIndex(i);
+        PrintCellTakeoff(OriginX, OriginY, lPageHeight, iViewLeft, iViewTop, bRotate, nPixelX,
+                         nPixelY, *canvas);
+        if (!PrintMeasure)
+            continue;
+        switch (TabletAction()) {
+        case taContLine:
+            CalcContLength();
+            break;
+        case taSecLine:
+            CalcSecLength();
+            break;
+        case taArea:
+            CalcArea(true);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TTarnAdvCustomDrawListVB::PrintSubTotal()
+{
+    TCanvas* canvas = PrintCanvas();
+    if (!PrintMeasure || !canvas)
+        return;
+    const TTarnRealPoint& at = digAveCoord();
+    int x = 0, y = 0;
+    PrintPoint(x, y, ControlRound(at.X), ControlRound(at.Y), fPageHeight, fPOrgX, fPOrgY, fPixelX,
+               fPixelY, fRotate);
+    const std::string& text = digSubTotalString();
+    const TSize extent = canvas->TextExtent(text);
+    const int hw = extent.cx / 2;
+    const int hh = extent.cy / 2;
+    const TBrush brush = canvas->Brush;
+    canvas->Brush = TBrush{clWhite, bsSolid};
+    canvas->FillRect({x - hw - 2, y - hh - 2, x + hw + 3, y + hh + 3});
+    const TColor fontColor = canvas->Font.Color;
+    canvas->Font.Color = LineColor();
+    canvas->Brush.Style = bsClear;
+    canvas->TextOut(x - hw, y - hh, text);
+    canvas->Font.Color = fontColor;
+    canvas->Brush = brush;
+}
+
+int TTarnAdvCustomDrawListVB::PrintMarkerSize() const
+{
+    return (LineWidth() + 1) * PointUnitLength / 32;
+}
+
+int TTarnAdvCustomDrawListVB::PrintPenWidth()
+{
+    return ControlRound(15 / fDrawScale);
+}
+
+void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight, int iViewLeft,
+                                                int iViewTop, bool bRotate, double nPixelX,
+                                                double nPixelY, TCanvas& theCanvas)
+{
+    TTarnPointList* points = CurrentList();
+    if (!points)
+        return;
+    // The annotation draws on the page through the print mapping for this cell only.
+    TAnnotation& annotation = Annotation();
+    struct TAnnotationScope {
+        TAnnotation& a;
+        TCanvas* canvas = a.Canvas;
+        TOffsetScalePointEvent mapping = a.OffsetScalePointEvent;
+        ~TAnnotationScope()
+        {
+            a.Canvas = canvas;
+            a.OffsetScalePointEvent = std::move(mapping);
+        }
+    } restore{annotation};
+    annotation.Canvas = &theCanvas;
+    annotation.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
+        p = AnnotationPrintPoint(x, y);
+    };
+    iPOrgX = iViewLeft;
+    iPOrgY = iViewTop;
+
+    const TColor color = PrintNumColors > 2 || PrintNumColors == -1 ? LineColor() : clBlack;
+    const TPenStyle lineStyle = LineStyle();
+    const int width = LineWidth();
+    const int fillStyle = FillStyle();
+    const bool area = TabletAction() == taArea;
+    std::vector<TPoint> polygon;
+    polygon.reserve(static_cast<size_t>(points->Count()) + 3);
+    bool negative = false;
+    TPoint first, second;
+    auto drawPolygon = [&] {
+        if (polygon.empty())
+            return;
+        const int n = static_cast<int>(polygon.size());
+        if (area)
+            PaintPolygon(polygon, color, negative, true, lineStyle, fillStyle, width, n, theCanvas);
+        else
+            PaintPolyline(polygon, color, lineStyle, width, n, theCanvas, negative);
+        polygon.clear();
+    };
+
+    std::string markup;
+    for (int i = 0; i < points->Count(); ++i) {
+        const TDrawAction a = points->ActionAt(i);
+        if (IsPrintedMarkupLine(a)) {
+            markup += points->Get(i);
+            markup += sLineBreak;
+            continue;
+        }
+        if (HasNoCoordinates(a))
+            continue;
+        TPoint p;
+        PrintLinePoint(p.X, p.Y, i, lPageHeight, iViewLeft, iViewTop, nPixelX, nPixelY, bRotate);
+        switch (a) {
+        case daMove:
+        case daNegMove:
+            drawPolygon();
+            polygon.push_back(p);
+            negative = a == daNegMove;
+            break;
+        case daPoint: {
+            std::string text;
+            if (PointStyle() == veskpsCustom && OnGetPointText) {
+                TTarnCustomCellList* cells = CurrentCells();
+                OnGetPointText(cells ? cells->Style() : 0, text, this);
+            }
+            const int size = PrintMarkerSize();
+            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), width, theCanvas, text, false);
+            break;
+        }
+        case daLine:
+            polygon.push_back(p);
+            break;
+        case daClose:
+            polygon.push_back(p);
+            drawPolygon();
+            break;
+        case daArc2:
+        case daCircle2:
+        case daRect2:
+            second = p;
+            break;
+        case daArc3: {
+            const TPoint start = polygon.empty() ? p : polygon.back();
+            int count = 0;
+            double a1 = 0, a3 = 0, sweep = 0;
+            const RXYCoord s{static_cast<double>(start.X), static_cast<double>(start.Y)};
+            const RXYCoord m{static_cast<double>(second.X), static_cast<double>(second.Y)};
+            const RXYCoord e{static_cast<double>(p.X), static_cast<double>(p.Y)};
+            const CircleEq c = ArcSetupCountPoint(count, a1, a3, sweep, s, m, e);
+            if (c.Rad != -1 && count > 1) {
+                const double step = sweep / (count - 1);
+                for (int k = 1; k <= count - 2; ++k) {
+                    const double angle = AngleInTurn(a1 + k * step);
+                    polygon.push_back({ControlRound(c.CP.X + c.Rad * std::cos(angle)),
+                                       ControlRound(c.CP.Y + c.Rad * std::sin(angle))});
+                }
+            }
+            polygon.push_back(p);
+            break;
+        }
+        case daCircle1:
+        case daRect1:
+        case daNegCircle1:
+        case daNegRect1:
+            drawPolygon();
+            first = p;
+            negative = a == daNegCircle1 || a == daNegRect1;
+            break;
+        case daCircle3: {
+            int cx = 0, cy = 0, r = 0;
+            DrawCircle3(first, second, p, color, lineStyle, width, theCanvas, cx, cy, r, area,
+                        negative, fillStyle);
+            break;
+        }
+        case daRect3: {
+            const double mx = (first.X + p.X) / 2.0;
+            const double my = (first.Y + p.Y) / 2.0;
+            const TPoint fourth{ControlRound(mx - (second.X - mx)),
+                                ControlRound(my - (second.Y - my))};
+            polygon = {first, second, p, fourth, first};
+            drawPolygon();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    drawPolygon();
+    if (!markup.empty())
+        DrawCollectedAnnotations(markup, color, theCanvas);
+}
+
+// --- Legend ---------------------------------------------------------------------------
+
+void TTarnAdvCustomDrawListVB::PrintStyles(TCanvas& theCanvas, const TRect& theRect, bool FullPage)
+{
+    TTarnCustomStyleSet* styles = StyleControl();
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!styles || !cells)
+        return;
+    const int L = theRect.Left, T = theRect.Top, R = theRect.Right, B = theRect.Bottom;
+    const bool right = StyleLegendLocation == 2 || StyleLegendLocation == 3;
+    const bool bottom = StyleLegendLocation == 1 || StyleLegendLocation == 3;
+    TTarnPrintStyleExample sample;
+    sample.ScreenPixelsPerInch = ScreenPixelsPerInch;
+    const TColor fontColor = theCanvas.Font.Color;
+    const int screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    const int h = ControlRound(std::abs(theCanvas.Font.Height) * 144.0 / screenPpi);
+    int x0 = 0;
+    if (FullPage)
+        x0 = (R - L - h) / 2;
+    else
+        x0 = right ? R - h - 8 : L + 8;
+    const int x1 = x0 + h;
+
+    const int current = cells->CellIndex();
+    int widest = 0;
+    for (int i = 0; i < cells->Count(); ++i) {
+        cells->SetCellIndex(i);
+        styles->SetStyleIndex(cells->Style());
+        widest = std::max(widest, theCanvas.TextWidth(WithoutFirstTwo(styles->StyleName())));
+    }
+    int boxLeft = x0, boxRight = x1;
+    if (!FullPage) {
+        boxLeft = right ? x0 - widest - 7 : x0 - 1;
+        boxRight = right ? x1 + 1 : x1 + widest + 12;
+    }
+
+    // Shown rows by (style index, kind): a cell may keep the index of a style deleted since,
+    // which the style set answers with its default style.
+    std::set<std::pair<int, int>> shown;
+    int n = 0;
+    for (int i = 0; i < cells->Count(); ++i) {
+        cells->SetCellIndex(i);
+        const int kind = TTarnPrintStyleExample::TOTypeForAction(TabletAction());
+        const int style = cells->Style();
+        styles->SetStyleIndex(style);
+        if (!shown.insert({style, kind}).second)
+            continue;
+        sample.FillStyle = styles->FillStyle();
+        sample.LineColor = styles->LineColor();
+        sample.LineStyle = styles->LineStyle();
+        sample.LineWidth = styles->LineWidth();
+        sample.PointStyle = styles->PointStyle();
+        sample.PointText = styles->PointText();
+        sample.TOType = kind;
+        int y = 0;
+        if (FullPage)
+            y = (h + 4) * (n + 1);
+        else
+            y = bottom ? B - (h + 4) * (n + 1) : T + 4 + (h + 4) * n;
+        const TRect clear{boxLeft - 2, y - 2, boxRight + 2, y + h + 2};
+        theCanvas.Font.Color = sample.LineColor;
+        theCanvas.Brush = TBrush{clWhite, bsSolid};
+        sample.PaintExample(theCanvas, {x0, y, x1, y + h}, clear);
+        const std::string name = WithoutFirstTwo(styles->StyleName());
+        theCanvas.Brush.Style = bsClear;
+        if (right)
+            theCanvas.TextOut(x0 - theCanvas.TextWidth(name) - 5, y + h / 6, name);
+        else
+            theCanvas.TextOut(x1 + 10, y + h / 6, name);
+        ++n;
+    }
+    cells->SetCellIndex(current < cells->Count() ? current : -1);
+    theCanvas.Font.Color = fontColor;
+}
+
+// --- Title block ----------------------------------------------------------------------
+
+void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& DrawRect,
+                                               int iSpace, const std::string& sScale)
+{
+    const int L = DrawRect.Left, T = DrawRect.Top, R = DrawRect.Right, B = DrawRect.Bottom;
+    theCanvas.Brush = TBrush{clWhite, bsSolid};
+    theCanvas.FillRect(DrawRect);
+    theCanvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+    const int r = (B - T) / 4;
+    const int c = (R - L) / 4;
+    const int x1 = L + c;
+    const int x2 = R - c;
+    int v = (r - theCanvas.TextHeight("Hp")) / 2;
+    theCanvas.Rectangle(L, T, R, T + r);
+    theCanvas.Rectangle(L, T + r, R, T + 2 * r);
+    theCanvas.Rectangle(L, T + 2 * r, R, T + 3 * r);
+    theCanvas.Rectangle(L, T + 3 * r, R, B);
+    theCanvas.MoveTo(x1, T + 3 * r);
+    theCanvas.LineTo(x1, B);
+    theCanvas.MoveTo(x2, T + 3 * r);
+    theCanvas.LineTo(x2, B);
+
+    theCanvas.TextRect({L + iSpace, T + 1, R - iSpace, T + r - 1}, L + iSpace, T + v,
+                       ReportTitle1 + " " + Job);
+    theCanvas.TextRect({L + iSpace, T + r + 1, R - iSpace, T + 2 * r - 1}, L + iSpace, T + r + v,
+                       ReportTitle2 + " " + Location);
+    theCanvas.TextRect({L + iSpace, T + 2 * r + 1, R - iSpace, T + 3 * r - 1}, L + iSpace,
+                       T + 2 * r + v, ReportTitle3 + " " + Measurement);
+    theCanvas.TextRect({L + iSpace, T + 3 * r + 1, x1 - iSpace, B - 1}, L + iSpace, T + 3 * r + v,
+                       "Print Scale: " + sScale);
+    const int points = theCanvas.Font.Size();
+    theCanvas.Font.SetSize(8);
+    v = (r - theCanvas.TextHeight("Hp")) / 2;
+    theCanvas.TextRect({x1 + iSpace, T + 3 * r + 1, x2 - iSpace, B - 1}, x1 + iSpace, T + 3 * r + v,
+                       AppProgram);
+    theCanvas.Font.SetSize(points);
+    v = (r - theCanvas.TextHeight("Hp")) / 2;
+    theCanvas.TextRect({x2 + iSpace, T + 3 * r + 1, R - iSpace, B - 1}, x2 + iSpace, T + 3 * r + v,
+                       "Date: " + FormatShortDate(Today(), FormatSettings()));
+}
+
+} // namespace tarn

@@ -1,0 +1,41 @@
+// The on-screen engine's share of printing: the page turn of print points, the print scale
+// of metric drawings, the legend page and the size of printed point markers.
+
+#include "model/AdvDrawListOS.h"
+
+#include "model/ControlPixels.h"
+
+#include <algorithm>
+
+namespace tarn {
+
+void TTarnAdvDrawListOS::RotatePoint(int& X, int& Y, bool bRotate)
+{
+    if (!bRotate)
+        return;
+    const int x = X;
+    X = Y;
+    Y = fPageHeight - x;
+}
+
+void TTarnAdvDrawListOS::getPrintScale(int iPPIX, int iPPIY, double nScale)
+{
+    TTarnAdvCustomDrawListVB::getPrintScale(iPPIX, iPPIY, nScale);
+    if (Units() == 2 && !PDFMode) {
+        fPixelX /= 2.54;
+        fPixelY /= 2.54;
+    }
+}
+
+void TTarnAdvDrawListOS::doPrintStyles(TCanvas& theCanvas, const TRect& theRect)
+{
+    if (StyleControl() && PrintStyleLegend)
+        PrintStyles(theCanvas, theRect, !PrintDrawing && !PrintTakeoff);
+}
+
+int TTarnAdvDrawListOS::PrintMarkerSize() const
+{
+    return std::max(1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8));
+}
+
+} // namespace tarn
