@@ -42,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -68,6 +69,15 @@ using TClock = std::chrono::steady_clock;
 double SecondsSince(TClock::time_point start)
 {
     return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// CPU seconds of the calling thread: for work done in this thread (ours and qpdf's parser,
+// the library's renders), unlike wall time it leaves out the waits of a loaded machine.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
 // A page of `paths` polylines of 10 segments each, inside one group.
@@ -195,9 +205,11 @@ using TWork = std::function<bool()>;
 
 // Times ours and the reference one after the other in every iteration, so that a change of
 // the machine's load falls on both alike. With warm, both run once untimed first (the first
-// run faults in memory that later runs reuse; our resident growth in it is reported).
+// run faults in memory that later runs reuse; our resident growth in it is reported). With
+// inThread (both run in this thread), their thread CPU times are kept too, as "cpu:<name>".
 void TimePairs(benchmark::State& state, const std::string& page, const char* oursName,
-               const char* refName, const TWork& ours, const TWork& reference, bool warm)
+               const char* refName, const TWork& ours, const TWork& reference, bool warm,
+               bool inThread)
 {
     if (warm) {
         bench::ResetPeakResident();
@@ -208,22 +220,31 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
         }
         state.counters["rss_added_MB"] = ResidentAdded(before);
     }
+    const std::string oursKey = std::string(oursName) + "/" + page;
+    const std::string refKey = std::string(refName) + "/" + page;
     for (auto _ : state) {
+        const double cpu0 = ThreadSeconds();
         const auto start = TClock::now();
         if (!ours()) {
             state.SkipWithError("failed");
             return;
         }
         const double a = SecondsSince(start);
+        const double cpu1 = ThreadSeconds();
         const auto refStart = TClock::now();
         if (!reference()) {
             state.SkipWithError("reference failed");
             return;
         }
         const double b = SecondsSince(refStart);
+        const double cpu2 = ThreadSeconds();
         state.SetIterationTime(a);
-        Samples()[std::string(oursName) + "/" + page].push_back(a);
-        Samples()[std::string(refName) + "/" + page].push_back(b);
+        Samples()[oursKey].push_back(a);
+        Samples()[refKey].push_back(b);
+        if (inThread) {
+            Samples()["cpu:" + oursKey].push_back(cpu1 - cpu0);
+            Samples()["cpu:" + refKey].push_back(cpu2 - cpu1);
+        }
     }
 }
 
@@ -272,7 +293,7 @@ void BM_Extract(benchmark::State& state, const TBenchPage* page)
         objects = callbacks.Objects;
         return true;
     };
-    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, true);
+    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, true, true);
     state.counters["entities"] = entities;
     state.counters["qpdf_objects"] = static_cast<double>(objects);
 }
@@ -359,7 +380,7 @@ void BM_Render150(benchmark::State& state, const TBenchPage* page)
         return true;
     };
     TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, Pdftoppm150(*page, childRss),
-              false);
+              false, false);
     state.counters["rss_added_MB"] = added;
     state.counters["pdftoppm_rss_MB"] = childRss;
     state.counters["cropbox"] = page->CropBox ? 1 : 0;
@@ -435,21 +456,26 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
             return;
         }
         state.ResumeTiming();
+        const double cpu0 = ThreadSeconds();
         auto start = TClock::now();
         if (!view()) {
             state.SkipWithError("cannot paint");
             return;
         }
         const double a = SecondsSince(start);
+        const double cpu1 = ThreadSeconds();
         start = TClock::now();
         if (!floor()) {
             state.SkipWithError("cannot render");
             return;
         }
         const double b = SecondsSince(start);
+        const double cpu2 = ThreadSeconds();
         state.SetIterationTime(a);
         Samples()["View100/" + page->Name].push_back(a);
         Samples()["Floor1x1/" + page->Name].push_back(b);
+        Samples()["cpu:View100/" + page->Name].push_back(cpu1 - cpu0);
+        Samples()["cpu:Floor1x1/" + page->Name].push_back(cpu2 - cpu1);
         state.PauseTiming();
         source.reset();
         state.ResumeTiming();
@@ -486,9 +512,12 @@ public:
             const std::string page = name.substr(name.find('/'));
             for (const auto& [ours, reference] : kPairs)
                 if (measure == ours)
-                    if (auto ref = Median(reference + page))
+                    if (auto ref = Median(reference + page)) {
                         std::printf(" %s_ms=%.4g ratio=%.3f", reference, *ref * 1000,
                                     Ratio(name, reference + page).value_or(0));
+                        if (auto cpu = Ratio("cpu:" + name, std::string("cpu:") + reference + page))
+                            std::printf(" thread_cpu_ratio=%.3f", *cpu);
+                    }
             for (const auto& [key, counter] : run.counters)
                 std::printf(" %s=%.4g", key.c_str(), counter.value);
             std::printf("\n");
@@ -619,11 +648,13 @@ int main(int argc, char** argv)
     tarn::TWallTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    tarn::PrintRatios("Vector extraction", "Extract", "QpdfParse");
+    tarn::PrintRatios("Vector extraction, wall time", "Extract", "QpdfParse");
+    tarn::PrintRatios("Vector extraction, thread CPU time", "cpu:Extract", "cpu:QpdfParse");
     tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
     tarn::PrintRatios("Visible 1920 x 1080 at 100 %, document loaded / full page", "View100",
                       "Render150");
     tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100",
                       "Floor1x1");
+    tarn::PrintRatios("The same, thread CPU time", "cpu:View100", "cpu:Floor1x1");
     return 0;
 }
