@@ -2,9 +2,7 @@
 
 #include "platform/report/PageBitmapImpl.h"
 #include "platform/report/PrinterDevice.h"
-
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
+#include "platform/report/UncompressedPdf.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -39,17 +37,7 @@ TPrinterCaps ExportOnlyCaps()
 // uncompressed.
 QByteArray PdfBytes(const QByteArray& written, bool compress)
 {
-    if (compress)
-        return written;
-    QPDF pdf;
-    pdf.processMemoryFile("report", written.constData(), static_cast<size_t>(written.size()));
-    QPDFWriter writer(pdf);
-    writer.setOutputMemory();
-    writer.setStreamDataMode(qpdf_s_uncompress);
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                      static_cast<qsizetype>(buffer->getSize()));
+    return compress ? written : UncompressedPdf(written);
 }
 
 } // namespace

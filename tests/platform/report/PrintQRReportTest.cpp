@@ -2,9 +2,8 @@
 #include "platform/report/PrintQR_A_Port.h"
 #include "platform/report/PrinterDevice.h"
 
+#include "tests/platform/report/PdfInspection.h"
 #include "tests/platform/settings/TempFolder.h"
-
-#include <qpdf/QPDF.hh>
 
 #include <QImage>
 #include <QProcess>
@@ -148,32 +147,6 @@ TEST(PrintQRReportTest, NoPrinterIsAClearError)
     EXPECT_THROW(OpenPrinter(0), EPrinter);
 }
 
-// Streams of a PDF file: how many there are and how many carry a filter.
-struct TStreamCount {
-    int Streams = 0;
-    int Flate = 0;
-    int Filtered = 0;
-};
-
-TStreamCount CountStreams(const std::string& fileName)
-{
-    QPDF pdf;
-    pdf.processFile(fileName.c_str());
-    TStreamCount count;
-    for (QPDFObjectHandle& o : pdf.getAllObjects()) {
-        if (!o.isStream())
-            continue;
-        ++count.Streams;
-        QPDFObjectHandle filter = o.getDict().getKey("/Filter");
-        if (filter.isNull())
-            continue;
-        ++count.Filtered;
-        if (filter.unparse().find("/FlateDecode") != std::string::npos)
-            ++count.Flate;
-    }
-    return count;
-}
-
 TEST(PrintQRReportTest, ExportedPdfHoldsOnePictureOfTheBandSizeAndNoText)
 {
     testing_support::TempFolder dir;
@@ -197,15 +170,13 @@ TEST(PrintQRReportTest, ExportedPdfHoldsOnePictureOfTheBandSizeAndNoText)
         EXPECT_EQ("475", fields[4]) << images[2].toStdString();
         EXPECT_TRUE(RunTool("pdftotext", {QString::fromStdString(file), "-"}).trimmed().isEmpty());
 
-        QPDF pdf;
-        pdf.processFile(file.c_str());
-        std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
-        ASSERT_EQ(1u, pages.size());
-        QPDFObjectHandle box = pages[0].getKey("/MediaBox");
-        EXPECT_DOUBLE_EQ(612, box.getArrayItem(2).getNumericValue()) << "portrait letter paper";
-        EXPECT_DOUBLE_EQ(792, box.getArrayItem(3).getNumericValue());
+        const std::vector<std::vector<double>> boxes = test::PageMediaBoxes(file);
+        ASSERT_EQ(1u, boxes.size());
+        ASSERT_EQ(4u, boxes[0].size());
+        EXPECT_DOUBLE_EQ(612, boxes[0][2]) << "portrait letter paper";
+        EXPECT_DOUBLE_EQ(792, boxes[0][3]);
 
-        const TStreamCount streams = CountStreams(file);
+        const test::TStreamCount streams = test::CountStreams(file);
         EXPECT_GE(streams.Streams, 2) << "content and picture";
         if (compress)
             EXPECT_EQ(streams.Streams, streams.Flate);
