@@ -1,5 +1,6 @@
 #include "platform/folders/SpecialFolders.h"
 
+#include <QDir>
 #include <QStandardPaths>
 #include <cstdlib>
 
@@ -38,6 +39,10 @@ const char* SpecialFolderVariable(TSpecialFolder folder)
         return "TARN_COMMON_DOCUMENTS_DIR";
     case sfCommonAppData:
         return "TARN_COMMON_APPDATA_DIR";
+    case sfDesktop:
+        return "TARN_DESKTOP_DIR";
+    case sfTemp:
+        return "TARN_TEMP_DIR";
     }
     return "";
 }
@@ -57,6 +62,13 @@ std::string SpecialFolderPath(TSpecialFolder folder)
         return WithoutTrailingSlash(FirstOfList("XDG_DATA_DIRS", "/usr/local/share"));
     case sfCommonAppData:
         return WithoutTrailingSlash(FirstOfList("XDG_CONFIG_DIRS", "/etc/xdg"));
+    case sfDesktop:
+        return WithoutTrailingSlash(
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString());
+    case sfTemp:
+        if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp)
+            return WithoutTrailingSlash(tmp);
+        return WithoutTrailingSlash(QDir::tempPath().toStdString());
     }
     return {};
 }

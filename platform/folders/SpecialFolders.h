@@ -7,6 +7,8 @@
 //   documents: TARN_DOCUMENTS_DIR, else the XDG documents folder (~/Documents)
 //   common documents: TARN_COMMON_DOCUMENTS_DIR, else the first of $XDG_DATA_DIRS
 //   common application data: TARN_COMMON_APPDATA_DIR, else the first of $XDG_CONFIG_DIRS
+//   desktop: TARN_DESKTOP_DIR, else the XDG desktop folder (~/Desktop)
+//   temporary files: TARN_TEMP_DIR, else $TMPDIR, else the system's temporary folder (/tmp)
 //
 // Paths come without a trailing separator; the folders are not created here.
 
@@ -19,6 +21,8 @@ enum TSpecialFolder : unsigned char {
     sfDocuments,
     sfCommonDocuments,
     sfCommonAppData,
+    sfDesktop,
+    sfTemp,
 };
 
 // The environment variable that replaces a folder ("TARN_DOCUMENTS_DIR").

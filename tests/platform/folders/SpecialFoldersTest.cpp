@@ -43,6 +43,8 @@ TEST(SpecialFoldersTest, EveryFolderCanBeReplacedByItsVariable)
         {sfDocuments, "TARN_DOCUMENTS_DIR"},
         {sfCommonDocuments, "TARN_COMMON_DOCUMENTS_DIR"},
         {sfCommonAppData, "TARN_COMMON_APPDATA_DIR"},
+        {sfDesktop, "TARN_DESKTOP_DIR"},
+        {sfTemp, "TARN_TEMP_DIR"},
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(c.variable, SpecialFolderVariable(c.folder));
@@ -68,6 +70,8 @@ TEST(SpecialFoldersTest, DefaultsFollowTheXdgVariables)
          "/usr/local/share"},
         {sfCommonAppData, "TARN_COMMON_APPDATA_DIR", "XDG_CONFIG_DIRS", "/etc/a/:/etc/b", "/etc/a"},
         {sfCommonAppData, "TARN_COMMON_APPDATA_DIR", "XDG_CONFIG_DIRS", "", "/etc/xdg"},
+        {sfTemp, "TARN_TEMP_DIR", "TMPDIR", "/var/tmp/job/", "/var/tmp/job"},
+        {sfTemp, "TARN_TEMP_DIR", "TMPDIR", nullptr, "/tmp"},
     };
     for (const Case& c : cases) {
         ScopedEnv noOverride(c.override, nullptr);
