@@ -17,7 +17,7 @@ namespace tarn {
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kListPathRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -76,7 +76,7 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
     listView_->setFlow(QListView::TopToBottom);
     listView_->setWrapping(true);
     listView_->setResizeMode(QListView::Adjust);
-    listView_->setUniformItemSizes(true);
+    listView_->setUniformItemSizes(false);
     reportView_ = new QTreeView(this);
     reportView_->setRootIsDecorated(false);
     reportView_->setItemsExpandable(false);
@@ -122,7 +122,7 @@ void TJamShellList::ShowComputer()
     computerModel_->setHorizontalHeaderLabels({QStringLiteral("Name")});
     auto add = [this](const QString& caption, const QString& path) {
         auto* item = new QStandardItem(fileModel_->iconProvider()->icon(QFileInfo(path)), caption);
-        item->setData(path, kPathRole);
+        item->setData(path, kListPathRole);
         item->setEditable(false);
         computerModel_->appendRow(item);
     };
@@ -220,7 +220,7 @@ QString TJamShellList::PathOf(const QModelIndex& viewIndex) const
     if (!viewIndex.isValid())
         return {};
     if (folder_.isEmpty())
-        return viewIndex.data(kPathRole).toString();
+        return viewIndex.data(kListPathRole).toString();
     return fileModel_->filePath(filterModel_->mapToSource(viewIndex));
 }
 

@@ -69,16 +69,4 @@ std::string TypeItemListFilter(const std::string& item)
     return text + ";*.lnk";
 }
 
-std::vector<std::string> SplitPatterns(const std::string& listFilter)
-{
-    std::vector<std::string> patterns;
-    std::string rest = listFilter;
-    while (!rest.empty()) {
-        std::string p = Trim(NextToken(rest, ';'));
-        if (!p.empty())
-            patterns.push_back(p);
-    }
-    return patterns;
-}
-
 } // namespace tarn

@@ -27,7 +27,5 @@ std::string TypeItemsToFilter(const std::vector<std::string>& items);
 // The list filter of a type item: the text inside its last parentheses pair as the item was
 // built, with ";*.lnk" appended so that shortcuts stay listed ("*.tif;*.tiff;*.lnk").
 std::string TypeItemListFilter(const std::string& item);
-// The patterns of a list filter, split at ";" (empty ones dropped).
-std::vector<std::string> SplitPatterns(const std::string& listFilter);
 
 } // namespace tarn
