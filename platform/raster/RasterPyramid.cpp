@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -23,14 +24,14 @@ int RoundedMean(int64_t sum, int64_t n)
     return static_cast<int>((sum + n / 2) / n);
 }
 
-// Runs work(begin, end) over [0, count) in chunks handed out one at a time, on the calling
-// thread and, when parallel, on helpers, so a thread slowed down by a busy machine holds up only
-// the chunk it has. The rows a chunk writes are its own. Stops early when stop (may be null)
-// is set and then answers false. The first exception of any thread is rethrown here once all
-// have stopped.
+// Runs work(begin, end, scratch) over [0, count) in chunks handed out one at a time, on the
+// calling thread and, when parallel, on helpers, so a thread slowed down by a busy machine holds
+// up only the chunk it has. The rows a chunk writes are its own; scratch is scratchBytes of
+// the thread's own, uninitialised. Stops early when stop (may be null) is set and then answers
+// false. The first exception of any thread is rethrown here once all have stopped.
 template <typename Work>
-bool ParallelChunks(int count, int chunk, bool parallel, const std::atomic<bool>* stop,
-                    const Work& work)
+bool ParallelChunks(int count, int chunk, bool parallel, size_t scratchBytes,
+                    const std::atomic<bool>* stop, const Work& work)
 {
     const int chunks = (count + chunk - 1) / chunk;
     const int threads =
@@ -44,12 +45,13 @@ bool ParallelChunks(int count, int chunk, bool parallel, const std::atomic<bool>
     std::exception_ptr failure;
     const auto run = [&] {
         try {
+            const auto scratch = std::make_unique_for_overwrite<uchar[]>(scratchBytes);
             for (int c = next++; c < chunks; c = next++) {
                 if (stop && stop->load(std::memory_order_relaxed)) {
                     stopped = true;
                     break;
                 }
-                work(c * chunk, std::min(count, (c + 1) * chunk));
+                work(c * chunk, std::min(count, (c + 1) * chunk), scratch.get());
             }
         } catch (...) {
             next = chunks;
@@ -263,10 +265,10 @@ void Halve(bool grey, const PlaneIn& in, int r0, int r1, const PlaneOut& out)
 // being level 2). made receives every level when keepAll, else only the deepest; the others
 // are computed only in the rows one band needs. Levels are made in bands of rows of the
 // deepest one: a band's rows of every level are computed while the rows above them are still
-// in the cache. Answers false when memory runs out or stop is set.
-bool BuildLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above, int count,
-                 bool keepAll, bool parallel, const std::atomic<bool>* stop,
-                 std::vector<QImage>& made)
+// in the cache. Answers false when a level's image cannot be had or stop is set.
+bool ComputeLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above, int count,
+                   bool keepAll, bool parallel, const std::atomic<bool>* stop,
+                   std::vector<QImage>& made)
 {
     const QImage::Format format = grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32;
     const int channels = grey ? 1 : 4;
@@ -298,8 +300,7 @@ bool BuildLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above, i
     }
     const bool mono = !above && source.Pixels.format() == QImage::Format_Mono && grey;
     const MonoPage page = mono ? MonoPageOf(source.Pixels) : MonoPage{};
-    const auto band = [&](int begin, int end) {
-        std::vector<uchar> scratch(scratchBytes);
+    const auto band = [&](int begin, int end, uchar* scratch) {
         PlaneIn previous;
         for (int i = 0; i < count; ++i) {
             PlaneOut out = planes[static_cast<size_t>(i)];
@@ -307,7 +308,7 @@ bool BuildLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above, i
             const int r0 = static_cast<int>(int64_t{begin} << shift);
             const int r1 = static_cast<int>(std::min<int64_t>(int64_t{end} << shift, out.height));
             if (!out.bits) {
-                out.bits = scratch.data() + scratchAt[static_cast<size_t>(i)];
+                out.bits = scratch + scratchAt[static_cast<size_t>(i)];
                 out.firstRow = r0;
             }
             if (i > 0)
@@ -323,14 +324,21 @@ bool BuildLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above, i
             previous = out.In();
         }
     };
+    return ParallelChunks(planes.back().height, chunk, parallel, scratchBytes, stop, band);
+}
+
+// ComputeLevels, answering false as well when any other memory it needs runs out.
+bool BuildLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above, int count,
+                 bool keepAll, bool parallel, const std::atomic<bool>* stop,
+                 std::vector<QImage>& made)
+{
     try {
-        return ParallelChunks(planes.back().height, chunk, parallel, stop, band);
+        return ComputeLevels(source, grey, above, count, keepAll, parallel, stop, made);
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-// Threads pay off from this many pixels in the first level computed.
 bool WorthThreads(const TRasterBitmap& source, const PlaneIn* above)
 {
     const int64_t pixels = above ? int64_t{above->width} * above->height / 4
