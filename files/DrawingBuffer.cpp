@@ -214,7 +214,7 @@ void TDrawingBuffer::ShowLoadError(const std::string& AFileName)
                              "opening the drawing file " + kLineBreak + AFileName + kLineBreak +
                              kLineBreak + fImage.ErrorMsg();
     TScopedScreenCursor cursor(crDefault);
-    fImage.DoMessage("Error Opening Drawing", text, mtError, TMsgDlgButtons{mbOK}, 0, mbOK);
+    Message("Error Opening Drawing", text);
 }
 
 void TDrawingBuffer::SetLoadedFileLEAD(const std::string& Value)
