@@ -203,15 +203,23 @@ double ResidentAdded(double before)
 // A piece of work timed by the benchmarks: true when it succeeded.
 using TWork = std::function<bool()>;
 
+struct TPairOptions {
+    // Run both once untimed first: the first run faults in memory that later runs reuse (our
+    // resident growth in it is reported).
+    bool Warm = false;
+    // Both run in this thread: their thread CPU times are kept too, as "cpu:<name>".
+    bool InThread = false;
+    // Run before every iteration with the clock paused (a fresh view, say).
+    TWork Prepare;
+};
+
 // Times ours and the reference one after the other in every iteration, so that a change of
-// the machine's load falls on both alike. With warm, both run once untimed first (the first
-// run faults in memory that later runs reuse; our resident growth in it is reported). With
-// inThread (both run in this thread), their thread CPU times are kept too, as "cpu:<name>".
+// the machine's load falls on both alike.
 void TimePairs(benchmark::State& state, const std::string& page, const char* oursName,
-               const char* refName, const TWork& ours, const TWork& reference, bool warm,
-               bool inThread)
+               const char* refName, const TWork& ours, const TWork& reference,
+               const TPairOptions& options)
 {
-    if (warm) {
+    if (options.Warm) {
         bench::ResetPeakResident();
         const double before = bench::ResidentMegabytes();
         if (!ours() || !reference()) {
@@ -223,27 +231,33 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
     const std::string oursKey = std::string(oursName) + "/" + page;
     const std::string refKey = std::string(refName) + "/" + page;
     for (auto _ : state) {
-        const double cpu0 = ThreadSeconds();
-        const auto start = TClock::now();
-        if (!ours()) {
-            state.SkipWithError("failed");
-            return;
+        if (options.Prepare) {
+            state.PauseTiming();
+            const bool prepared = options.Prepare();
+            state.ResumeTiming();
+            if (!prepared) {
+                state.SkipWithError("cannot prepare");
+                return;
+            }
         }
-        const double a = SecondsSince(start);
-        const double cpu1 = ThreadSeconds();
-        const auto refStart = TClock::now();
-        if (!reference()) {
-            state.SkipWithError("reference failed");
-            return;
+        double seconds[2], cpu[3];
+        const TWork* work[2] = {&ours, &reference};
+        cpu[0] = ThreadSeconds();
+        for (int i = 0; i < 2; ++i) {
+            const auto start = TClock::now();
+            if (!(*work[i])()) {
+                state.SkipWithError(i == 0 ? "failed" : "reference failed");
+                return;
+            }
+            seconds[i] = SecondsSince(start);
+            cpu[i + 1] = ThreadSeconds();
         }
-        const double b = SecondsSince(refStart);
-        const double cpu2 = ThreadSeconds();
-        state.SetIterationTime(a);
-        Samples()[oursKey].push_back(a);
-        Samples()[refKey].push_back(b);
-        if (inThread) {
-            Samples()["cpu:" + oursKey].push_back(cpu1 - cpu0);
-            Samples()["cpu:" + refKey].push_back(cpu2 - cpu1);
+        state.SetIterationTime(seconds[0]);
+        Samples()[oursKey].push_back(seconds[0]);
+        Samples()[refKey].push_back(seconds[1]);
+        if (options.InThread) {
+            Samples()["cpu:" + oursKey].push_back(cpu[1] - cpu[0]);
+            Samples()["cpu:" + refKey].push_back(cpu[2] - cpu[1]);
         }
     }
 }
@@ -293,7 +307,7 @@ void BM_Extract(benchmark::State& state, const TBenchPage* page)
         objects = callbacks.Objects;
         return true;
     };
-    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, true, true);
+    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, {true, true, {}});
     state.counters["entities"] = entities;
     state.counters["qpdf_objects"] = static_cast<double>(objects);
 }
@@ -380,7 +394,7 @@ void BM_Render150(benchmark::State& state, const TBenchPage* page)
         return true;
     };
     TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, Pdftoppm150(*page, childRss),
-              false, false);
+              {});
     state.counters["rss_added_MB"] = added;
     state.counters["pdftoppm_rss_MB"] = childRss;
     state.counters["cropbox"] = page->CropBox ? 1 : 0;
@@ -448,38 +462,11 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
                                             QRect(size.width() / 2, size.height() / 2, 1, 1),
                                             pixel) == 1;
     };
-    for (auto _ : state) {
-        state.PauseTiming();
+    const TWork fresh = [&] {
         source = std::make_unique<TViewSource>(*page);
-        if (!source->Ok()) {
-            state.SkipWithError("cannot open");
-            return;
-        }
-        state.ResumeTiming();
-        const double cpu0 = ThreadSeconds();
-        auto start = TClock::now();
-        if (!view()) {
-            state.SkipWithError("cannot paint");
-            return;
-        }
-        const double a = SecondsSince(start);
-        const double cpu1 = ThreadSeconds();
-        start = TClock::now();
-        if (!floor()) {
-            state.SkipWithError("cannot render");
-            return;
-        }
-        const double b = SecondsSince(start);
-        const double cpu2 = ThreadSeconds();
-        state.SetIterationTime(a);
-        Samples()["View100/" + page->Name].push_back(a);
-        Samples()["Floor1x1/" + page->Name].push_back(b);
-        Samples()["cpu:View100/" + page->Name].push_back(cpu1 - cpu0);
-        Samples()["cpu:Floor1x1/" + page->Name].push_back(cpu2 - cpu1);
-        state.PauseTiming();
-        source.reset();
-        state.ResumeTiming();
-    }
+        return source->Ok();
+    };
+    TimePairs(state, page->Name, "View100", "Floor1x1", view, floor, {false, true, fresh});
 }
 
 // Each measure timed in the same iterations as its reference.
