@@ -42,10 +42,10 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <time.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -365,10 +365,10 @@ TWork Pdftoppm150(const TBenchPage& page, double& rssMB)
         pid_t child = 0;
         int status = 0;
         rusage usage{};
-        const bool ran = posix_spawnp(&child, "pdftoppm", &actions, nullptr, argv.data(),
-                                      environ) == 0 &&
-                         wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
-                         WEXITSTATUS(status) == 0;
+        const bool ran =
+            posix_spawnp(&child, "pdftoppm", &actions, nullptr, argv.data(), environ) == 0 &&
+            wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+            WEXITSTATUS(status) == 0;
         posix_spawn_file_actions_destroy(&actions);
         rssMB = std::max(rssMB, usage.ru_maxrss / 1024.0);
         return ran;
@@ -458,9 +458,8 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
         TTarnVectorImage& image = source->Image();
         const QSize size(image.BitmapWidth(), image.BitmapHeight());
         QImage pixel;
-        return source->Library().RenderPage(page->Page, size,
-                                            QRect(size.width() / 2, size.height() / 2, 1, 1),
-                                            pixel) == 1;
+        return source->Library().RenderPage(
+                   page->Page, size, QRect(size.width() / 2, size.height() / 2, 1, 1), pixel) == 1;
     };
     const TWork fresh = [&] {
         source = std::make_unique<TViewSource>(*page);
@@ -541,8 +540,8 @@ void PrintRatios(const char* title, const char* ours, const char* reference)
             continue;
         all.insert(all.end(), ratios.begin(), ratios.end());
         std::sort(ratios.begin(), ratios.end());
-        std::printf("%-52s %5zu %10.1f %10.1f %8.3f %8.3f %8.3f\n", doc.Name.c_str(),
-                    ratios.size(), sumOurs * 1000, sumRef * 1000, worst, sumOurs / sumRef,
+        std::printf("%-52s %5zu %10.1f %10.1f %8.3f %8.3f %8.3f\n", doc.Name.c_str(), ratios.size(),
+                    sumOurs * 1000, sumRef * 1000, worst, sumOurs / sumRef,
                     ratios[ratios.size() / 2]);
     }
     if (!all.empty()) {
@@ -640,8 +639,7 @@ int main(int argc, char** argv)
     tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
     tarn::PrintRatios("Visible 1920 x 1080 at 100 %, document loaded / full page", "View100",
                       "Render150");
-    tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100",
-                      "Floor1x1");
+    tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100", "Floor1x1");
     tarn::PrintRatios("The same, thread CPU time", "cpu:View100", "cpu:Floor1x1");
     return 0;
 }

@@ -326,7 +326,8 @@ bool InflateAppend(const Buffer& data, std::string& out)
     while (rc == Z_OK) {
         if (produced == out.size())
             out.resize(out.size() * 2);
-        const size_t room = std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
+        const size_t room =
+            std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
         z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         z.avail_out = static_cast<uInt>(room);
         rc = inflate(&z, Z_NO_FLUSH);
