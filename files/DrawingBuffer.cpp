@@ -231,7 +231,6 @@ void TDrawingBuffer::SetLoadedFileLEAD(const std::string& Value)
 
 bool TDrawingBuffer::LoadPDF(const std::string&, int)
 {
-    FReloaded = false;
     return false;
 }
 

@@ -171,10 +171,9 @@ TEST_F(DrawingBufferTest, FormatsWithoutAReaderAreRefusedWithAMessageNamingThem)
         bool cad;
         const char* format;
     } cases[] = {
-        {"plan.dwg", true, "DWG"},
-        {"plan.dwf", true, "DWF"},
-        {"scan.cmp", false, "CMP"},
-        {"logo.wmf", false, "Metafile"},
+        {"plan.dwg", true, "DWG"},          {"plan.dwf", true, "DWF"}, {"scan.cmp", false, "CMP"},
+        {"plan.dwfx", true, "DWFX"},        {"plan.cgm", true, "CGM"}, {"logo.wmf", false, "WMF"},
+        {"cover.eps", false, "PostScript"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
