@@ -4,8 +4,8 @@ namespace tarn {
 
 namespace {
 
-constexpr const char* kTagProperty = "tarnTag";
-constexpr const char* kCategoryProperty = "tarnCategory";
+constexpr const char* kActionTagProperty = "tarnTag";
+constexpr const char* kActionCategoryProperty = "tarnCategory";
 
 } // namespace
 
@@ -20,22 +20,22 @@ QList<QAction*> TActionList::Actions() const
 
 int ActionTag(const QAction& action)
 {
-    return action.property(kTagProperty).toInt();
+    return action.property(kActionTagProperty).toInt();
 }
 
 void SetActionTag(QAction& action, int tag)
 {
-    action.setProperty(kTagProperty, tag);
+    action.setProperty(kActionTagProperty, tag);
 }
 
 QString ActionCategory(const QAction& action)
 {
-    return action.property(kCategoryProperty).toString();
+    return action.property(kActionCategoryProperty).toString();
 }
 
 void SetActionCategory(QAction& action, const QString& category)
 {
-    action.setProperty(kCategoryProperty, category);
+    action.setProperty(kActionCategoryProperty, category);
 }
 
 } // namespace tarn

@@ -7,7 +7,7 @@ namespace tarn {
 
 namespace {
 
-struct KeyEntry {
+struct ShortCutKeyEntry {
     uint8_t VirtualKey;
     int QtKey;
     bool Keypad;
@@ -15,7 +15,7 @@ struct KeyEntry {
 };
 
 // Keys other than letters, digits and F1 to F24, with the names the shortcut text uses.
-constexpr std::array<KeyEntry, 31> kNamedKeys{{
+constexpr std::array<ShortCutKeyEntry, 31> kShortCutNamedKeys{{
     {0x08, Qt::Key_Backspace, false, "BkSp"}, {0x09, Qt::Key_Tab, false, "Tab"},
     {0x0D, Qt::Key_Return, false, "Enter"},   {0x1B, Qt::Key_Escape, false, "Esc"},
     {0x20, Qt::Key_Space, false, "Space"},    {0x21, Qt::Key_PageUp, false, "PgUp"},
@@ -35,7 +35,7 @@ constexpr std::array<KeyEntry, 31> kNamedKeys{{
 }};
 
 // Shifted characters of the US layout and the key that types them.
-constexpr std::array<std::pair<int, int>, 21> kShiftedKeys{{
+constexpr std::array<std::pair<int, int>, 21> kShortCutShiftedKeys{{
     {Qt::Key_Exclam, Qt::Key_1},
     {Qt::Key_At, Qt::Key_2},
     {Qt::Key_NumberSign, Qt::Key_3},
@@ -59,41 +59,41 @@ constexpr std::array<std::pair<int, int>, 21> kShiftedKeys{{
     {Qt::Key_QuoteDbl, Qt::Key_Apostrophe},
 }};
 
-constexpr uint8_t kVkNum0 = 0x60;
-constexpr uint8_t kVkF1 = 0x70;
-constexpr int kFunctionKeys = 24;
+constexpr uint8_t kShortCutVkNum0 = 0x60;
+constexpr uint8_t kShortCutVkF1 = 0x70;
+constexpr int kShortCutFunctionKeys = 24;
 
-const KeyEntry* FindVirtualKey(uint8_t vk)
+const ShortCutKeyEntry* FindShortCutVirtualKey(uint8_t vk)
 {
-    for (const KeyEntry& e : kNamedKeys)
+    for (const ShortCutKeyEntry& e : kShortCutNamedKeys)
         if (e.VirtualKey == vk)
             return &e;
     return nullptr;
 }
 
 // The key Qt uses for a virtual-key code, with whether it is a keypad key; 0 when none.
-std::pair<int, bool> QtKeyOfVirtualKey(uint8_t vk)
+std::pair<int, bool> ShortCutQtKeyOfVirtualKey(uint8_t vk)
 {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         return {vk, false};
-    if (vk >= kVkNum0 && vk < kVkNum0 + 10)
-        return {Qt::Key_0 + (vk - kVkNum0), true};
-    if (vk >= kVkF1 && vk < kVkF1 + kFunctionKeys)
-        return {Qt::Key_F1 + (vk - kVkF1), false};
-    if (const KeyEntry* e = FindVirtualKey(vk))
+    if (vk >= kShortCutVkNum0 && vk < kShortCutVkNum0 + 10)
+        return {Qt::Key_0 + (vk - kShortCutVkNum0), true};
+    if (vk >= kShortCutVkF1 && vk < kShortCutVkF1 + kShortCutFunctionKeys)
+        return {Qt::Key_F1 + (vk - kShortCutVkF1), false};
+    if (const ShortCutKeyEntry* e = FindShortCutVirtualKey(vk))
         return {e->QtKey, e->Keypad};
     return {0, false};
 }
 
-std::string KeyName(uint8_t vk)
+std::string ShortCutKeyName(uint8_t vk)
 {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
         return std::string(1, static_cast<char>(vk));
-    if (vk >= kVkNum0 && vk < kVkNum0 + 10)
-        return "Num " + std::to_string(vk - kVkNum0);
-    if (vk >= kVkF1 && vk < kVkF1 + kFunctionKeys)
-        return "F" + std::to_string(vk - kVkF1 + 1);
-    if (const KeyEntry* e = FindVirtualKey(vk))
+    if (vk >= kShortCutVkNum0 && vk < kShortCutVkNum0 + 10)
+        return "Num " + std::to_string(vk - kShortCutVkNum0);
+    if (vk >= kShortCutVkF1 && vk < kShortCutVkF1 + kShortCutFunctionKeys)
+        return "F" + std::to_string(vk - kShortCutVkF1 + 1);
+    if (const ShortCutKeyEntry* e = FindShortCutVirtualKey(vk))
         return e->Name;
     return {};
 }
@@ -102,7 +102,7 @@ std::string KeyName(uint8_t vk)
 
 std::string ShortCutToText(TShortCut shortCut)
 {
-    const std::string name = KeyName(static_cast<uint8_t>(shortCut & scKeyMask));
+    const std::string name = ShortCutKeyName(static_cast<uint8_t>(shortCut & scKeyMask));
     if (name.empty())
         return {};
     std::string text;
@@ -117,7 +117,8 @@ std::string ShortCutToText(TShortCut shortCut)
 
 QKeySequence ShortCutToKeySequence(TShortCut shortCut)
 {
-    const auto [key, keypad] = QtKeyOfVirtualKey(static_cast<uint8_t>(shortCut & scKeyMask));
+    const auto [key, keypad] =
+        ShortCutQtKeyOfVirtualKey(static_cast<uint8_t>(shortCut & scKeyMask));
     if (key == 0)
         return {};
     Qt::KeyboardModifiers modifiers;
@@ -140,15 +141,15 @@ std::optional<uint8_t> VirtualKeyOfQtKey(int key, Qt::KeyboardModifiers modifier
     if (key == Qt::Key_Backtab)
         return 0x09;
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return static_cast<uint8_t>(keypad ? kVkNum0 + (key - Qt::Key_0) : key);
+        return static_cast<uint8_t>(keypad ? kShortCutVkNum0 + (key - Qt::Key_0) : key);
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<uint8_t>(key);
-    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys)
-        return static_cast<uint8_t>(kVkF1 + (key - Qt::Key_F1));
-    for (const KeyEntry& e : kNamedKeys)
+    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kShortCutFunctionKeys)
+        return static_cast<uint8_t>(kShortCutVkF1 + (key - Qt::Key_F1));
+    for (const ShortCutKeyEntry& e : kShortCutNamedKeys)
         if (e.QtKey == key && e.Keypad == keypad)
             return e.VirtualKey;
-    for (const auto& [shifted, plain] : kShiftedKeys)
+    for (const auto& [shifted, plain] : kShortCutShiftedKeys)
         if (shifted == key)
             return VirtualKeyOfQtKey(plain, {});
     return std::nullopt;

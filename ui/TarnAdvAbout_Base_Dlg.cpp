@@ -19,7 +19,7 @@ namespace tarn {
 namespace {
 
 // The program picture: a plain placeholder, a framed tile with the product's initials.
-class TProgramPicture : public TPaintBox {
+class TAboutProgramPicture : public TPaintBox {
 public:
     using TPaintBox::TPaintBox;
     std::function<void()> OnDblClick;
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-void PaintPlaceholder(QPainter& painter, const QRect& r)
+void PaintAboutPlaceholder(QPainter& painter, const QRect& r)
 {
     painter.fillRect(r, QColor(46, 110, 158));
     painter.setPen(QPen(Qt::white, 2));
@@ -58,9 +58,9 @@ TTarnAdvAbout_Base_Dlg::TTarnAdvAbout_Base_Dlg(QWidget* parent) : TdlgAdvBaseNP(
 
     Panel1 = new TTarnAdvGroupBox(pnlDlgMain);
     Panel1->resize(361, 232);
-    auto* picture = new TProgramPicture(Panel1);
+    auto* picture = new TAboutProgramPicture(Panel1);
     picture->setGeometry(16, 16, 64, 64);
-    picture->OnPaint = [picture](QPainter& p) { PaintPlaceholder(p, picture->rect()); };
+    picture->OnPaint = [picture](QPainter& p) { PaintAboutPlaceholder(p, picture->rect()); };
     picture->OnDblClick = [this] {
         if (OnDoubleClick)
             OnDoubleClick(this);

@@ -8,22 +8,22 @@ namespace tarn {
 
 namespace {
 
-constexpr int kDefaultColWidth = 150;
-constexpr int kDefaultRowHeight = 18;
+constexpr int kValueListColWidth = 150;
+constexpr int kValueListRowHeight = 18;
 
-std::string NameOf(const std::string& line)
+std::string ValueListNameOf(const std::string& line)
 {
     const size_t eq = line.find('=');
     return eq == std::string::npos ? line : line.substr(0, eq);
 }
 
-std::string ValueOf(const std::string& line)
+std::string ValueListValueOf(const std::string& line)
 {
     const size_t eq = line.find('=');
     return eq == std::string::npos ? std::string() : line.substr(eq + 1);
 }
 
-std::string Replace1(const char* pattern, const std::string& value)
+std::string ValueListFormat(const char* pattern, const std::string& value)
 {
     std::string text = pattern;
     text.replace(text.find("%s"), 2, value);
@@ -36,12 +36,12 @@ std::string Replace1(const char* pattern, const std::string& value)
 
 std::string TTarnAdvValueListStrings::Names(int index) const
 {
-    return NameOf(Strings(index));
+    return ValueListNameOf(Strings(index));
 }
 
 std::string TTarnAdvValueListStrings::ValueFromIndex(int index) const
 {
-    return ValueOf(Strings(index));
+    return ValueListValueOf(Strings(index));
 }
 
 int TTarnAdvValueListStrings::IndexOfName(const std::string& name) const
@@ -63,7 +63,8 @@ bool TTarnAdvValueListStrings::KeyIsValid(const std::string& key, bool raise, in
         const int found = IndexOfName(key);
         if (found >= 0 && found != except) {
             if (raise)
-                throw Exception(Replace1("A key with the name of \"%s\" already exists", key));
+                throw Exception(
+                    ValueListFormat("A key with the name of \"%s\" already exists", key));
             return false;
         }
     }
@@ -96,7 +97,7 @@ int TTarnAdvValueListStrings::Add(const std::string& line)
 
 void TTarnAdvValueListStrings::Insert(int index, const std::string& line)
 {
-    KeyIsValid(NameOf(line));
+    KeyIsValid(ValueListNameOf(line));
     Changing();
     lines_.insert(lines_.begin() + std::clamp(index, 0, Count()), Line{line, nullptr});
     Changed();
@@ -104,7 +105,7 @@ void TTarnAdvValueListStrings::Insert(int index, const std::string& line)
 
 void TTarnAdvValueListStrings::Put(int index, const std::string& line)
 {
-    KeyIsValid(NameOf(line), true, index);
+    KeyIsValid(ValueListNameOf(line), true, index);
     Changing();
     lines_.at(static_cast<size_t>(index)).Text = line;
     Changed();
@@ -156,12 +157,12 @@ TTarnAdvValueListEditor::TTarnAdvValueListEditor(QWidget* parent) : QTableWidget
 {
     setColumnCount(2);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(kDefaultRowHeight);
-    verticalHeader()->setMinimumSectionSize(kDefaultRowHeight);
-    horizontalHeader()->setDefaultSectionSize(kDefaultColWidth);
+    verticalHeader()->setDefaultSectionSize(kValueListRowHeight);
+    verticalHeader()->setMinimumSectionSize(kValueListRowHeight);
+    horizontalHeader()->setDefaultSectionSize(kValueListColWidth);
     horizontalHeader()->setHighlightSections(false);
-    setColumnWidth(0, kDefaultColWidth);
-    setColumnWidth(1, kDefaultColWidth);
+    setColumnWidth(0, kValueListColWidth);
+    setColumnWidth(1, kValueListColWidth);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setShowGrid(true);
@@ -336,7 +337,7 @@ TTarnAdvItemProp& TTarnAdvValueListEditor::GetItemProp(const std::string& key)
 {
     const int index = strings_.IndexOfName(key);
     if (index < 0)
-        throw Exception(Replace1("Key \"%s\" not found", key));
+        throw Exception(ValueListFormat("Key \"%s\" not found", key));
     return strings_.EnsureItemProp(index);
 }
 

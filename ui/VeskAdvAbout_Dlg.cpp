@@ -17,10 +17,10 @@ namespace tarn {
 
 namespace {
 
-constexpr int kValueLeft = 140;
+constexpr int kAboutValueLeft = 140;
 
 // ".xlam" -> "XLAM"
-std::string ExtensionName(const std::string& path)
+std::string AboutExtensionName(const std::string& path)
 {
     const std::string ext = ExtractFileExt(path);
     return UpperCase(ext.empty() ? ext : ext.substr(1));
@@ -48,11 +48,11 @@ TVeskAdvAbout_Dlg::TVeskAdvAbout_Dlg(QWidget* parent) : TTarnAdvAbout_Base_Dlg(p
         p.drawText(r, Qt::AlignCenter, QStringLiteral("Sirvella XL"));
     };
     lblVersionCaption->move(16, 100);
-    labelVersion->move(kValueLeft, 100);
+    labelVersion->move(kAboutValueLeft, 100);
     lblP1 = MakeFormLabel("", Panel1, 16, 124);
-    lblV1 = MakeFormLabel("", Panel1, kValueLeft, 124);
+    lblV1 = MakeFormLabel("", Panel1, kAboutValueLeft, 124);
     lblP2 = MakeFormLabel("", Panel1, 16, 148);
-    lblV2 = MakeFormLabel("", Panel1, kValueLeft, 148);
+    lblV2 = MakeFormLabel("", Panel1, kAboutValueLeft, 148);
     for (QLabel* label : {lblP1, lblV1, lblP2, lblV2})
         label->hide();
     lblCopyright->setGeometry(16, 184, 311, 40);
@@ -69,7 +69,7 @@ void TVeskAdvAbout_Dlg::ShowLine(QLabel* caption, QLabel* value, const std::stri
     caption->adjustSize();
     value->setText(ToQString(valueText));
     value->adjustSize();
-    value->move(std::max(kValueLeft, caption->x() + caption->width() + 6), caption->y());
+    value->move(std::max(kAboutValueLeft, caption->x() + caption->width() + 6), caption->y());
     caption->show();
     value->show();
 }
@@ -79,7 +79,7 @@ void TVeskAdvAbout_Dlg::FormShow()
     TTarnAdvAbout_Base_Dlg::FormShow();
     bool line1FromExe = false;
     if (!XLAName.empty()) {
-        const std::string ext = ExtensionName(XLAName);
+        const std::string ext = AboutExtensionName(XLAName);
         if (ext != "EXE") {
             ShowLine(lblP1, lblV1, ext + " Version:", XLAVersion);
         } else {
@@ -93,7 +93,7 @@ void TVeskAdvAbout_Dlg::FormShow()
         const std::string version =
             VersionReader != nullptr ? VersionReader->InstanceVersion(ExeName) : "";
         const std::string caption = line1FromExe ? ExtractFileName(ExeName) + " Ver:"
-                                                 : ExtensionName(ExeName) + " Version:";
+                                                 : AboutExtensionName(ExeName) + " Version:";
         ShowLine(lblP2, lblV2, caption, version);
     }
 }

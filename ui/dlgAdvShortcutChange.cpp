@@ -13,10 +13,10 @@ namespace tarn {
 
 namespace {
 
-constexpr int kGroupWidth = 297;
-constexpr int kGroupHeight = 100;
-constexpr int kToggleWidth = 52;
-constexpr int kButtonHeight = 25;
+constexpr int kShortcutGroupWidth = 297;
+constexpr int kShortcutGroupHeight = 100;
+constexpr int kShortcutToggleWidth = 52;
+constexpr int kShortcutButtonHeight = 25;
 
 } // namespace
 
@@ -31,22 +31,22 @@ TdlgAdvShortcutChange::TdlgAdvShortcutChange(QWidget* parent) : TdlgAdvBasePanel
 
     gbChange = new TTarnAdvGroupBox(pnlDlgMain);
     gbChange->SetCaption("Change shortcut");
-    gbChange->resize(kGroupWidth, kGroupHeight);
+    gbChange->resize(kShortcutGroupWidth, kShortcutGroupHeight);
     edtShortcut = new TTarnShortcutEditor(gbChange);
-    edtShortcut->setGeometry(16, 26, kGroupWidth - 32 - 75 - 8, 22);
+    edtShortcut->setGeometry(16, 26, kShortcutGroupWidth - 32 - 75 - 8, 22);
     btnClear = new TTarnAdvGlowButton("Clear", gbChange);
-    btnClear->setGeometry(kGroupWidth - 16 - 75, 24, 75, kButtonHeight);
+    btnClear->setGeometry(kShortcutGroupWidth - 16 - 75, 24, 75, kShortcutButtonHeight);
     lblModifiers = MakeFormLabel("Modifiers:", gbChange, 16, 66);
     int left = 16 + lblModifiers->width() + 10;
     for (TTarnAdvGlowButton** button : {&btnAlt, &btnCtrl, &btnShift}) {
         const char* caption = button == &btnAlt ? "Alt" : button == &btnCtrl ? "Ctrl" : "Shift";
         *button = new TTarnAdvGlowButton(caption, gbChange);
         (*button)->setCheckable(true);
-        (*button)->setGeometry(left, 61, kToggleWidth, kButtonHeight);
+        (*button)->setGeometry(left, 61, kShortcutToggleWidth, kShortcutButtonHeight);
         connect(*button, &QPushButton::toggled, this, [this] { ModifierClick(); });
-        left += kToggleWidth + 6;
+        left += kShortcutToggleWidth + 6;
     }
-    lblModifiers->move(16, 61 + (kButtonHeight - lblModifiers->height()) / 2);
+    lblModifiers->move(16, 61 + (kShortcutButtonHeight - lblModifiers->height()) / 2);
 
     connect(btnClear, &QPushButton::clicked, this, [this] { edtShortcut->SetShortCut(0); });
     edtShortcut->OnShortCutChange = [this](TShortCut value, TObject*) { SetButtons(value); };

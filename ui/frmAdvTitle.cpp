@@ -16,8 +16,8 @@ namespace tarn {
 
 namespace {
 
-constexpr const char* kUsePreviousValues = "Use Previous Values";
-constexpr int kEditHeight = 22;
+constexpr const char* kTitleUsePreviousValues = "Use Previous Values";
+constexpr int kTitleEditHeight = 22;
 
 } // namespace
 
@@ -91,13 +91,13 @@ void TfrmAdvTitle::FormShow()
 void TfrmAdvTitle::PosSaverRestoring(TObject* sender)
 {
     TdlgAdvBaseNP::PosSaverRestoring(sender);
-    cbUsePrevious->setChecked(PosSaver->restoreBool(kUsePreviousValues, true));
+    cbUsePrevious->setChecked(PosSaver->restoreBool(kTitleUsePreviousValues, true));
 }
 
 void TfrmAdvTitle::PosSaverSaving(TObject* sender)
 {
     TdlgAdvBaseNP::PosSaverSaving(sender);
-    PosSaver->saveBool(kUsePreviousValues, cbUsePrevious->isChecked());
+    PosSaver->saveBool(kTitleUsePreviousValues, cbUsePrevious->isChecked());
 }
 
 void TfrmAdvTitle::afsDialogChange(TObject* sender)
@@ -133,9 +133,9 @@ void TfrmAdvTitle::PlaceControls()
     const int editWidth = std::max(0, area.right() + 1 - 8 - editLeft);
     int top = area.top() + 12;
     for (auto [label, edit] : {std::pair{Label1, Edit1}, {Label2, Edit2}, {Label3, Edit3}}) {
-        edit->setGeometry(editLeft, top, editWidth, kEditHeight);
-        label->move(labelLeft, top + (kEditHeight - label->height()) / 2);
-        top += kEditHeight + 10;
+        edit->setGeometry(editLeft, top, editWidth, kTitleEditHeight);
+        label->move(labelLeft, top + (kTitleEditHeight - label->height()) / 2);
+        top += kTitleEditHeight + 10;
     }
     const int bottom = area.bottom() + 1;
     btnCancel->move(area.right() + 1 - 8 - btnCancel->width(), bottom - 8 - btnCancel->height());

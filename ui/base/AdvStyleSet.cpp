@@ -57,6 +57,8 @@ std::string WithoutFirstAndLast(const std::string& name)
 TTarnAdvStyleSet::TTarnAdvStyleSet(QWidget* owner) : TTarnAdvBasePanelDlgNP(owner)
 {
     Caption = "Style Sets";
+    HelpContext = 3050;
+    SetINISection("Style Set Dialog");
 }
 
 TTarnAdvStyleSet::~TTarnAdvStyleSet()
@@ -380,6 +382,30 @@ void TTarnAdvStyleSet::CreateListEx(TComboBoxEx& combo) const
     }
 }
 
+TStyleNode* NewStyleNode(const std::string& line, int position)
+{
+    const std::string name = StyleNamePart(line);
+    if (!IsStyleLine(line)) {
+        auto* node = new TStyleNode(QString::fromStdString(WithoutFirstAndLast(name)));
+        node->IsGroup = true;
+        node->StyleIndex = StyleFieldInt(line, 0, position);
+        node->ImageIndex = 0;
+        node->SelectedIndex = 0;
+        return node;
+    }
+    auto* node = new TStyleNode(QString::fromStdString(Utf16Left(name.substr(2), 255)));
+    node->LineColor = StyleFieldInt(line, 0, 0);
+    node->PointStyle = ToPointStyle(StyleFieldInt(line, 1, 0));
+    node->LineStyle = ToPenStyle(StyleFieldInt(line, 2, 0));
+    node->LineWidth = StyleFieldInt(line, 3, 1);
+    node->FillStyle = StyleFieldInt(line, 4, 4);
+    node->StyleIndex = StyleFieldInt(line, 5, position);
+    node->PointText = StyleField(line, 7);
+    node->ImageIndex = 1;
+    node->SelectedIndex = 1;
+    return node;
+}
+
 void TTarnAdvStyleSet::CreateListTree(TTarnAdvTreeCombo& tree) const
 {
     tree.ClearNodes();
@@ -388,28 +414,11 @@ void TTarnAdvStyleSet::CreateListTree(TTarnAdvTreeCombo& tree) const
     tree.AddNode(nullptr, root);
     QStandardItem* group = root;
     for (int i = 0; i < list_.Count(); ++i) {
-        const std::string& line = list_.Lines[static_cast<size_t>(i)];
-        const std::string name = StyleNamePart(line);
-        if (!IsStyleLine(line)) {
-            auto* node = new TStyleNode(QString::fromStdString(WithoutFirstAndLast(name)));
-            node->IsGroup = true;
-            node->StyleIndex = StyleFieldInt(line, 0, i);
-            node->ImageIndex = 0;
-            node->SelectedIndex = 0;
+        TStyleNode* node = NewStyleNode(list_.Lines[static_cast<size_t>(i)], i);
+        if (node->IsGroup)
             group = tree.AddNode(root, node);
-            continue;
-        }
-        auto* node = new TStyleNode(QString::fromStdString(Utf16Left(name.substr(2), 255)));
-        node->LineColor = StyleFieldInt(line, 0, 0);
-        node->PointStyle = ToPointStyle(StyleFieldInt(line, 1, 0));
-        node->LineStyle = ToPenStyle(StyleFieldInt(line, 2, 0));
-        node->LineWidth = StyleFieldInt(line, 3, 1);
-        node->FillStyle = StyleFieldInt(line, 4, 4);
-        node->StyleIndex = StyleFieldInt(line, 5, i);
-        node->PointText = StyleField(line, 7);
-        node->ImageIndex = 1;
-        node->SelectedIndex = 1;
-        tree.AddNode(group, node);
+        else
+            tree.AddNode(group, node);
     }
     tree.ExpandAll();
 }

@@ -24,11 +24,17 @@ class QMenu;
 namespace tarn {
 
 class TComboBoxEx;
+class TStyleNode;
 class TTarnAdvTreeCombo;
 
 using TStyleMenuClick = std::function<void(int StyleIndex, TObject* Sender)>;
 // Makes the style-set editor dialog (owned by the caller of the factory's result).
 using TStyleSetEditorFactory = std::function<IStyleSetEditor*(QWidget* owner)>;
+
+// The tree node a style-set line makes (`position` is its list position): a set node (the
+// name without its brackets, the set index) or a style node (the name from its third
+// character, at most 255 UTF-16 units, the fields with their defaults); owned by the caller.
+TStyleNode* NewStyleNode(const std::string& line, int position);
 
 class TTarnAdvStyleSet : public TTarnAdvBasePanelDlgNP, public TTarnCustomStyleSet {
 public:
