@@ -264,15 +264,16 @@ public:
     // Prints the sheet on printer PrinterIndex (-1 the default), or exports it to the PDF
     // file sFileName with bExport: one job for the first page and, with PrintStyle_2nd and
     // PrintStyleLegend, a second job with the legend alone. The drawing origin (OriginX,
-    // OriginY) prints at the top left; nScale is the print scale (named sScale). Report and
-    // printer errors propagate.
+    // OriginY) prints at the top left; nScale is the print scale (named sScale). An exported
+    // legend page follows the first page in the same file. Report and printer errors
+    // propagate.
     void NewPrint(bool bRotate, int OriginX, int OriginY, const std::string& sScale, double nScale,
                   bool bExport, const std::string& sFileName, int PrinterIndex);
     // Composes one page on theCanvas, theRect being the whole page (0, 0, width, height) and
     // iPPIX, iPPIY its pixels per inch.
-    virtual void ComposePrintPage(TCanvas& theCanvas, const TRect& theRect, bool bRotate,
-                                  int iPPIX, int iPPIY, int OriginX, int OriginY,
-                                  const std::string& sScale, double nScale);
+    virtual void ComposePrintPage(TCanvas& theCanvas, const TRect& theRect, bool bRotate, int iPPIX,
+                                  int iPPIY, int OriginX, int OriginY, const std::string& sScale,
+                                  double nScale);
     // Printer pixels per drawing pixel at the print scale nScale: Factor x PPI / (nScale x
     // resolution).
     virtual void getPrintScale(int iPPIX, int iPPIY, double nScale);
@@ -281,8 +282,8 @@ public:
     virtual void PrintPoint(int& X, int& Y, double x, double y, int lPageHeight, int iOffsetX,
                             int iOffsetY, double nScaleX, double nScaleY, bool bRotate);
     // PrintPoint of point line i of the current cell.
-    virtual void PrintLinePoint(int& X, int& Y, int i, int lPageHeight, int iOffsetX,
-                                int iOffsetY, double nScaleX, double nScaleY, bool bRotate);
+    virtual void PrintLinePoint(int& X, int& Y, int i, int lPageHeight, int iOffsetX, int iOffsetY,
+                                double nScaleX, double nScaleY, bool bRotate);
     // The annotation's point mapping while a page is printed.
     TPoint AnnotationPrintPoint(double x, double y);
     // Page size in printer pixels, printer pixels per drawing pixel and the drawing origin of

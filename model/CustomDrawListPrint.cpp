@@ -89,8 +89,9 @@ void TTarnCustomDrawList::NewPrint(bool bRotate, int OriginX, int OriginY,
         fSecondPage = secondPage;
         SetScreenCursor(TScreenCursor::Default);
         const THourGlassOnExit hourGlass;
+        // The legend's page follows the first page in the same file.
         if (bExport)
-            form.ExportToPDF(sFileName, CompressPDF);
+            form.ExportToPDF(sFileName, CompressPDF, !firstPage);
         else
             form.Print();
     };

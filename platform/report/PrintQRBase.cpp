@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -34,9 +35,11 @@ TPrinterCaps ExportOnlyCaps()
 }
 
 // The page's PDF as Qt writes it (Flate streams), or rewritten with every stream stored
-// uncompressed.
-QByteArray PdfBytes(const QByteArray& written, bool compress)
+// uncompressed; with earlier pages, the page follows them in one document.
+QByteArray PdfBytes(const QByteArray& written, bool compress, const QByteArray& earlier)
 {
+    if (!earlier.isEmpty())
+        return PdfWithPagesAppended(earlier, written, compress);
     return compress ? written : UncompressedPdf(written);
 }
 
@@ -113,8 +116,17 @@ void TfrmPrintQRBase::Print()
     Printer().PrintPicture(picture, band, QuickRep1.Copies, QuickRep1.Color);
 }
 
-void TfrmPrintQRBase::ExportToPDF(const std::string& fileName, bool compress)
+void TfrmPrintQRBase::ExportToPDF(const std::string& fileName, bool compress, bool append)
 {
+    QByteArray earlier;
+    if (append) {
+        QFile existing(QString::fromStdString(fileName));
+        if (existing.exists()) {
+            if (!existing.open(QIODevice::ReadOnly))
+                throw EPrinter("Cannot open file \"" + fileName + "\"");
+            earlier = existing.readAll();
+        }
+    }
     if (!caps_) {
         try {
             PrinterCaps();
@@ -145,9 +157,14 @@ void TfrmPrintQRBase::ExportToPDF(const std::string& fileName, bool compress)
                           image);
         painter.end();
     }
-    const QByteArray bytes = PdfBytes(written.data(), compress);
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    QByteArray bytes;
+    try {
+        bytes = PdfBytes(written.data(), compress, earlier);
+    } catch (const std::exception& error) {
+        throw EPrinter("Cannot add a page to \"" + fileName + "\": " + error.what());
+    }
+    QSaveFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EPrinter("Cannot create file \"" + fileName + "\"");
 }
 

@@ -85,10 +85,11 @@ public:
 
     // Sets the page up from the printer, raises OnPrintQRep and prints the picture as one job.
     void Print();
-    // As Print, into a PDF file of one page; without compression its streams are stored
-    // uncompressed. Without an installed printer the page is letter paper with no
-    // unprintable edge.
-    void ExportToPDF(const std::string& fileName, bool compress);
+    // As Print, into a PDF file of one page, or with append after the pages the file already
+    // holds; without compression its streams are stored uncompressed. Without an installed
+    // printer the page is letter paper with no unprintable edge. A file that cannot be read
+    // or written raises EPrinter and is left as it was.
+    void ExportToPDF(const std::string& fileName, bool compress, bool append = false);
 
 protected:
     // The numbers of the report's printer, read once per output.

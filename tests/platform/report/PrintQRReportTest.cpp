@@ -201,5 +201,32 @@ TEST(PrintQRReportTest, ExportedPdfHoldsOnePictureOfTheBandSizeAndNoText)
     }
 }
 
+TEST(PrintQRReportTest, AnAppendedExportFollowsThePagesAlreadyInTheFile)
+{
+    testing_support::TempFolder dir;
+    TFakePrinter printer(TestCaps());
+    const ScopedReportPixelsPerInch resolution(20);
+    for (bool compress : {true, false}) {
+        const std::string file = dir.File(compress ? "packed.pdf" : "plain.pdf");
+        for (bool append : {false, true, true}) {
+            TfrmPrintQR_A_Port form;
+            form.OnPrintQRep = PaintTestPicture();
+            form.ExportToPDF(file, compress, append);
+        }
+        EXPECT_EQ(3u, test::PageMediaBoxes(file).size()) << compress;
+        const QStringList images = RunTool("pdfimages", {"-list", QString::fromStdString(file)})
+                                       .split('\n', Qt::SkipEmptyParts);
+        EXPECT_EQ(5, images.size()) << "one picture per page";
+        const test::TStreamCount streams = test::CountStreams(file);
+        EXPECT_EQ(compress ? streams.Streams : 0, compress ? streams.Flate : streams.Filtered);
+    }
+    // Appending to a file that is not a PDF leaves it as it was.
+    const std::string damaged = dir.File("damaged.pdf");
+    testing_support::WriteAll(damaged, "not a PDF");
+    TfrmPrintQR_A_Port form;
+    EXPECT_THROW(form.ExportToPDF(damaged, true, true), EPrinter);
+    EXPECT_EQ("not a PDF", testing_support::ReadAll(damaged));
+}
+
 } // namespace
 } // namespace tarn
