@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -400,6 +401,35 @@ TEST_F(PrintSheetTest, SubTotalsSitInAWhiteBoxOnTheirAveragePointAndTheHandlerIs
         EXPECT_EQ("OnGetCADPoint event not assigned", error.Message());
     }
     EXPECT_FALSE(e.OnSubCalculation);
+}
+
+TEST_F(PrintSheetTest, PrintedMarkersFollowTheLineWidthAndThePrintUnit)
+{
+    e.RecordOnly = false;
+    e.SetPages(true, false);
+    e.PrintTakeoff = true;
+    Cell("A1", taCount, {{daPoint, 100, 100}});
+    struct Case {
+        int width;
+        double unit;
+        int size;
+    } cases[] = {{3, 16, 4}, {1, 16, 2}, {1, 2, 1}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        canvas.ClearCalls();
+        e.SetLineWidth(c.width);
+        e.PrintUnitLength = c.unit;
+        Compose(2550, 3300, 300);
+        // The cross marker's arms reach half its size either side of the point (200, 200),
+        // the right arm including its last pixel.
+        double minX = 1e9, maxX = -1e9;
+        for (const TCanvasCall& call : canvas.CallsOf(TCanvasOp::DrawLine))
+            for (const TDevicePoint& p : call.Points) {
+                minX = std::min(minX, p.X);
+                maxX = std::max(maxX, p.X);
+            }
+        EXPECT_EQ(c.size / 2 * 2 + 1, maxX - minX) << c.width << " " << c.unit;
+        EXPECT_EQ(200.5, (minX + maxX) / 2);
+    }
 }
 
 TEST_F(PrintSheetTest, LegendShowsOneRowPerStyleAndKindFromTheBottomRight)
