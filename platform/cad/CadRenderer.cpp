@@ -19,6 +19,10 @@ namespace {
 // coordinates overflow far outside the device.
 constexpr double SafeRange = 1e5;
 
+// Strokes gathered before they are drawn: buffers that stay in the processor's cache and are
+// reused, not grown anew for every drawing.
+constexpr size_t FlushPieces = 16384;
+
 // Liang-Barsky: clips p-q to r; false when nothing is left.
 bool ClipSegment(QPointF& p, QPointF& q, const QRectF& r)
 {
@@ -169,7 +173,7 @@ void TCadRenderer::Line(const QPointF& p, const QPointF& q)
     if (!(InSafeRange(a) && InSafeRange(b)) && !ClipSegment(a, b, guard_))
         return;
     buckets_[current_].Lines.append(QLineF(a, b));
-    if (++buffered_ >= 200000)
+    if (++buffered_ >= FlushPieces)
         Flush();
 }
 
@@ -179,7 +183,7 @@ void TCadRenderer::Dot(const QPointF& p)
     if (!guard_.contains(p))
         return;
     buckets_[current_].Dots.append(p);
-    if (++buffered_ >= 200000)
+    if (++buffered_ >= FlushPieces)
         Flush();
 }
 
@@ -286,7 +290,7 @@ void TCadRenderer::DrawSource(const TCadSource& source)
 
 bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
 {
-    if (pieces_ >= MaxWalkPieces)
+    if (pieces_ >= maxPieces_)
         return false;
     TsgEntityKind kind = e.Kind();
     TAffine a = AffineOf(params.Matrix);

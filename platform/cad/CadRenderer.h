@@ -40,6 +40,8 @@ public:
     TCadRenderer& operator=(const TCadRenderer&) = delete;
 
     void DrawSource(const TCadSource& source);
+    // At most `pieces` line pieces and dots (MaxWalkPieces unless set).
+    void LimitPieces(size_t pieces) { maxPieces_ = pieces; }
 
 private:
     // Block coordinates to painter coordinates (plan: Z is dropped).
@@ -109,6 +111,7 @@ private:
     size_t current_ = 0;
     size_t buffered_ = 0;
     size_t pieces_ = 0; // line pieces and dots asked for so far, drawn or clipped away
+    size_t maxPieces_ = MaxWalkPieces;
     // The dash pattern of the entity being drawn in painter pixels (empty: solid) and its
     // length.
     std::vector<double> dash_;

@@ -39,7 +39,8 @@ inline size_t MaxWalkPieces = size_t{1} << 27;
 // in drawing order, descending into inserts: visit(entity, params) for every entity on a
 // shown layer. Inserts are visited themselves (before their contents) so callers can use
 // their insertion point; visit returns false to skip an insert's contents. Placements of a
-// block whose box misses `box` are skipped. Returns the steps taken, at most MaxWalkSteps.
+// block whose box misses `box` are skipped, and so are placements repeating one they are
+// nested in (RepeatsAncestor). Returns the steps taken, at most MaxWalkSteps.
 template <typename Visit>
 size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
 
@@ -51,6 +52,22 @@ bool Reaches(const TsgDXFBlock& block, const TCadBox& blockBox);
 // The entity positions of the block meeting the query box (block coordinates), unbounded
 // entities included, in order; false (and nothing filled in) when every entity may meet it.
 bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
+
+// Whether a placement lies exactly on one of the placements it is nested in: the same block
+// under the same transform with the same inherited layer, colour, line weight and line type.
+// Walking it would only walk again, deeper down, what that placement is walking (a block that
+// inserts itself in place, 2^32 copies for two such inserts), and draws nothing new.
+inline bool RepeatsAncestor(const TsgCADIterate& placement)
+{
+    for (const TsgCADIterate* p = placement.Outer; p; p = p->Outer)
+        if (p->Insert && p->Insert->Block == placement.Insert->Block &&
+            p->Matrix == placement.Matrix && p->InsertLayer == placement.InsertLayer &&
+            p->InsertColor == placement.InsertColor &&
+            p->InsertLineWeight == placement.InsertLineWeight &&
+            p->InsertLineType == placement.InsertLineType)
+            return true;
+    return false;
+}
 
 // steps counts the entities and array placements walked so far (up to MaxWalkSteps).
 template <typename Visit>
@@ -93,7 +110,8 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
             for (int c = 0; c < cols && steps < MaxWalkSteps; ++c) {
                 ++steps;
                 inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
-                WalkBlock(source, *insert.Block, inner, box, visit, steps);
+                if (!RepeatsAncestor(inner))
+                    WalkBlock(source, *insert.Block, inner, box, visit, steps);
             }
     }
 }

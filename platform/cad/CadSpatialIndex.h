@@ -31,8 +31,9 @@ public:
         if (items_.empty() || !box.Valid())
             return;
         Item q = MakeItem(box, 0);
-        std::vector<std::pair<int, uint32_t>>& stack = stack_;
-        stack.clear();
+        // Its own stack: queries of one index may run on several threads at once.
+        std::vector<std::pair<int, uint32_t>> stack;
+        stack.reserve(64);
         int top = static_cast<int>(levels_.size()) - 1;
         for (uint32_t i = 0; i < levels_[top].size(); ++i)
             stack.push_back({top, i});
@@ -67,7 +68,6 @@ private:
     std::vector<Item> items_;
     // levels_[0] groups items, each higher level groups the nodes below it.
     std::vector<std::vector<Node>> levels_;
-    mutable std::vector<std::pair<int, uint32_t>> stack_;
 };
 
 } // namespace tarn

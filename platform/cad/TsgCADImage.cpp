@@ -3,10 +3,14 @@
 #include "platform/cad/CadRenderer.h"
 #include "platform/cad/CadSnapper.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace tarn {
 namespace {
@@ -135,17 +139,99 @@ void TsgCADImage::Render(QPainter& painter, double sx, double sy, double ox, dou
         QRectF visible = clip;
         if (painter.hasClipping())
             visible = visible.intersected(painter.clipBoundingRect());
-        painter.save();
-        painter.setClipRect(clip, Qt::IntersectClip);
-        {
-            TCadRenderer renderer(painter, settings, sx, sy, ox, oy, visible);
-            for (const TCadSource& s : LayoutSources(*converter_, *layout_, rotation_))
-                renderer.DrawSource(s);
+        const std::vector<TCadSource> sources = LayoutSources(*converter_, *layout_, rotation_);
+        QImage* target = BandTarget(painter, sources);
+        const int bands = target ? BandCount(visible) : 1;
+        if (bands > 1) {
+            RenderInBands(*target, bands, settings, sx, sy, ox, oy, visible, sources);
+        } else {
+            painter.save();
+            painter.setClipRect(clip, Qt::IntersectClip);
+            {
+                TCadRenderer renderer(painter, settings, sx, sy, ox, oy, visible);
+                for (const TCadSource& s : sources)
+                    renderer.DrawSource(s);
+            }
+            painter.restore();
         }
-        painter.restore();
     }
     if (OnAfterDraw)
         OnAfterDraw(this);
+}
+
+QImage* TsgCADImage::BandTarget(QPainter& painter, const std::vector<TCadSource>& sources) const
+{
+    size_t entities = 0;
+    for (const TCadSource& s : sources)
+        if (s.Block)
+            entities += s.Block->DrawnEntities().size();
+    QPaintDevice* device = painter.device();
+    if (entities < CadBandedDrawFrom || !device || device->devType() != QInternal::Image ||
+        painter.paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
+    // Bands paint straight into the image's rows: only where the painter adds nothing of
+    // its own (no transform, no clip but a rectangle, plain blending).
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+        !painter.worldTransform().isIdentity() || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        (painter.hasClipping() && painter.clipRegion().rectCount() > 1))
+        return nullptr;
+    return image;
+}
+
+int TsgCADImage::BandCount(const QRectF& visible)
+{
+    constexpr double MinBandRows = 64;
+    const double rows = std::floor(visible.height() / MinBandRows);
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<int>(std::clamp(rows, 1.0, static_cast<double>(std::min(threads, 16u))));
+}
+
+void TsgCADImage::WarmCaches(const TsgDXFConverter& db)
+{
+    for (int i = 0; i < db.BlocksCount(); ++i) {
+        const TsgDXFBlock& block = db.Blocks(i);
+        block.Box();
+        block.Index();
+        if (block.XRef)
+            WarmCaches(*block.XRef);
+    }
+}
+
+void TsgCADImage::RenderInBands(QImage& target, int bands, const TCadRenderSettings& settings,
+                                double sx, double sy, double ox, double oy, const QRectF& visible,
+                                const std::vector<TCadSource>& sources)
+{
+    // The workers only read the database: the boxes and indexes built on first use are built
+    // here first. Each band is one renderer with its own painter on its rows of the image.
+    WarmCaches(*converter_);
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const double top = std::floor(visible.top()), bottom = std::ceil(visible.bottom());
+    const size_t pieces = std::max<size_t>(1, MaxWalkPieces / static_cast<size_t>(bands));
+    auto band = [&](int k) {
+        QImage rows(bits, target.width(), target.height(), stride, target.format());
+        const double from = std::floor(top + (bottom - top) * k / bands);
+        const double to = std::floor(top + (bottom - top) * (k + 1) / bands);
+        QRectF part(visible.left(), std::max(from, visible.top()), visible.width(), 0);
+        part.setBottom(std::min(to, visible.bottom()));
+        if (part.isEmpty())
+            return;
+        QPainter p(&rows);
+        p.setClipRect(part);
+        TCadRenderer renderer(p, settings, sx, sy, ox, oy, part);
+        renderer.LimitPieces(pieces);
+        for (const TCadSource& s : sources)
+            renderer.DrawSource(s);
+    };
+    std::vector<std::thread> workers;
+    for (int k = 1; k < bands; ++k)
+        workers.emplace_back(band, k);
+    band(0);
+    for (std::thread& w : workers)
+        w.join();
 }
 
 std::optional<TFClosestPoint> TsgCADImage::Snap(const TFPoint& point, double radius,

@@ -10,10 +10,24 @@
 #include "platform/cad/TsgDXFConverter.h"
 #include "platform/core/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
+
+class QImage;
+class QRectF;
 
 namespace tarn {
+
+struct TCadSource;
+struct TCadRenderSettings;
+
+// A drawing whose layout shows at least this many entities (in its blocks, inserts counted
+// once) is drawn into a 32-bit image in horizontal bands on worker threads, each band by its
+// own renderer; the workers only read the database and raise no event. Process-wide so that
+// tests can lower it.
+inline size_t CadBandedDrawFrom = 20000;
 
 enum TsgDXFDrawMode : uint8_t { dmNormal, dmBlack };
 enum TsgAxis : uint8_t { axisX, axisY, axisZ };
@@ -85,6 +99,15 @@ public:
 private:
     // Rotated drawing (x, y) goes to painter (ox + x * sx, oy - y * sy).
     void Render(QPainter& painter, double sx, double sy, double ox, double oy, const QRectF& clip);
+    // The image a drawing of these sources is drawn into in bands on worker threads: one of
+    // at least CadBandedDrawFrom entities, painted into a 32-bit image without a transform;
+    // none otherwise.
+    QImage* BandTarget(QPainter& painter, const std::vector<TCadSource>& sources) const;
+    static int BandCount(const QRectF& visible);
+    static void WarmCaches(const TsgDXFConverter& db);
+    void RenderInBands(QImage& target, int bands, const TCadRenderSettings& settings, double sx,
+                       double sy, double ox, double oy, const QRectF& visible,
+                       const std::vector<TCadSource>& sources);
 
     std::unique_ptr<TsgDXFConverter> converter_;
     TsgDXFLayout* layout_;

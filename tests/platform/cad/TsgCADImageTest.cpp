@@ -1,4 +1,5 @@
 #include "platform/cad/TsgCADImage.h"
+#include "platform/cad/CadScene.h"
 #include "platform/cad/CadSnapper.h"
 #include "platform/cad/DxfReader.h"
 #include "tests/platform/cad/DxfTestFile.h"
@@ -7,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace tarn {
 namespace {
@@ -436,6 +438,100 @@ TEST(TsgCADImage, ASelfInsertingBlockSnapsWithinTheWalkLimits)
     EXPECT_LE(run.Pieces, MaxWalkPieces + NumberOfPartsInCircle + 1);
     EXPECT_GE(run.Pieces, MaxWalkPieces);
     MaxWalkPieces = pieces;
+}
+
+// Drawing walks a copy of a block lying exactly on a copy it is nested in no further: the
+// block inserting itself twice in place draws its ellipse once instead of running to the
+// piece limit. Copies side by side, even exactly on each other, are all drawn.
+TEST(TsgCADImage, ASelfInsertingBlockInPlaceIsDrawnOnce)
+{
+    const auto walk = [](TsgCADImage& image) {
+        size_t ellipses = 0, steps = 0;
+        for (const TCadSource& s :
+             LayoutSources(image.Converter(), image.CurrentLayout(), FMatIdentity()))
+            steps += WalkSource(s, s.Block->Box().Transformed(s.Matrix),
+                                [&](TsgDXFEntity& e, const TsgCADIterate&) {
+                                    ellipses += e.Kind() == ekEllipse;
+                                    return true;
+                                });
+        return std::pair{ellipses, steps};
+    };
+    auto inPlace = Image(SelfInsertingBlock(0));
+    const auto [ellipses, steps] = walk(*inPlace);
+    EXPECT_EQ(ellipses, 1u);
+    EXPECT_LE(steps, 10u);
+    // The ellipse (10, 10), half axes 5 and 2.5: its right end is drawn.
+    QImage img = Render(*inPlace);
+    EXPECT_EQ(At(img, 30, 180), Black);
+
+    TDxfTestFile twice;
+    twice.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
+    twice.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
+    twice.G(0, "INSERT").G(8, "0").G(2, "C").Point(10, 20, 0);
+    twice.G(0, "INSERT").G(8, "0").G(2, "C").Point(10, 20, 0);
+    twice.G(0, "ENDBLK").G(0, "BLOCK").G(2, "C").Point(10, 0, 0);
+    twice.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
+    twice.G(0, "ENDBLK").End();
+    twice.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0);
+    twice.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
+    auto copies = Image(twice);
+    EXPECT_EQ(walk(*copies).first, 6u) << "two copies of B, each with two copies of C";
+}
+
+// Large drawings are drawn in bands on worker threads into the image's own rows: every band
+// clips at its rows what one renderer would draw there, so the same pixels are inked. Only
+// where strokes of two pens cross may the other one lie on top (a band gathers its strokes
+// per pen in the order it meets the pens).
+TEST(TsgCADImage, DrawingInBandsInksThePixelsOfOneRenderer)
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER").Layer("Red", 1).Layer("Blue", 5);
+    f.G(0, "ENDTAB").End().Begin("ENTITIES");
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> at(0, 100), size(0.5, 12);
+    for (int i = 0; i < 600; ++i) {
+        const double x = at(rng), y = at(rng), s = size(rng);
+        const char* layer = i % 2 ? "Red" : "Blue";
+        if (i % 3 == 0)
+            f.Line(layer, x, y, x + s, y + s / 3);
+        else if (i % 3 == 1)
+            f.G(0, "CIRCLE").G(8, layer).Point(10, x, y).G(40, s / 2);
+        else
+            f.G(0, "LWPOLYLINE")
+                .G(8, layer)
+                .G(90, 3)
+                .G(70, 1)
+                .G(10, x)
+                .G(20, y)
+                .G(42, 0.6)
+                .G(10, x + s)
+                .G(20, y)
+                .G(10, x + s)
+                .G(20, y + s);
+    }
+    f.End().Eof();
+    auto image = Image(f);
+    const size_t from = CadBandedDrawFrom;
+    const auto draw = [&](size_t bandsFrom) {
+        CadBandedDrawFrom = bandsFrom;
+        QImage out(400, 400, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        image->DrawRect(p, MakeFRect(0, 100, 100, 0), QRectF(0, 0, 400, 400));
+        return out;
+    };
+    const QImage single = draw(size_t{1} << 40), banded = draw(1);
+    CadBandedDrawFrom = from;
+    int inked = 0, shape = 0, colour = 0;
+    for (int y = 0; y < single.height(); ++y)
+        for (int x = 0; x < single.width(); ++x) {
+            inked += At(single, x, y) != White;
+            shape += (At(single, x, y) == White) != (At(banded, x, y) == White);
+            colour += At(single, x, y) != At(banded, x, y);
+        }
+    EXPECT_GT(inked, 20000);
+    EXPECT_EQ(shape, 0);
+    EXPECT_LT(colour, inked / 20) << colour << " of " << inked;
 }
 
 TEST(TsgCADImage, AnEllipseIsApproximatedOnceUntilItChanges)
