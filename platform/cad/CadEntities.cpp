@@ -171,8 +171,7 @@ TCadBox TsgDXFPolyline::Box() const
                 break;
             j = 0;
         }
-        TBulgeArc arc = BulgeToArc(v.Point, Vertices[j].Point, v.Bulge);
-        AddArcToBox(b, arc.Center, arc.Radius, arc.StartAngle, arc.Sweep);
+        AddBulgeToBox(b, v.Point, Vertices[j].Point, v.Bulge);
     }
     if (ConstWidth > 0)
         b.Grow(ConstWidth / 2);

@@ -277,6 +277,28 @@ TBulgeArc BulgeToArc(const TFPoint& p, const TFPoint& q, double bulge)
     return a;
 }
 
+void AddBulgeToBox(TCadBox& box, const TFPoint& p, const TFPoint& q, double bulge)
+{
+    const double dx = q.X - p.X, dy = q.Y - p.Y;
+    const double chord = std::hypot(dx, dy);
+    if (chord == 0 || bulge == 0 || !std::isfinite(bulge))
+        return;
+    // The centre and radius as BulgeToArc finds them.
+    const double radius = chord * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+    const double h = radius - std::fabs(bulge) * chord / 2;
+    const double side = bulge > 0 ? 1 : -1;
+    const double cx = (p.X + q.X) / 2 + side * h * (-dy / chord);
+    const double cy = (p.Y + q.Y) / 2 + side * h * (dx / chord);
+    // A counter-clockwise arc (positive bulge) lies to the right of p->q, where the cross
+    // product of the chord and a point's offset from p is negative.
+    static constexpr double extremes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    for (const auto& e : extremes) {
+        const double x = cx + radius * e[0], y = cy + radius * e[1];
+        if ((dx * (y - p.Y) - dy * (x - p.X)) * side < 0)
+            box.Add(x, y);
+    }
+}
+
 void AddArcToBox(TCadBox& box, const TFPoint& center, double radius, double startAngle,
                  double sweep)
 {

@@ -95,6 +95,11 @@ struct TBulgeArc {
 };
 TBulgeArc BulgeToArc(const TFPoint& p, const TFPoint& q, double bulge);
 
+// Adds to a box the points of the bulge arc from p to q that stand out of the chord: the
+// extreme points of its circle on the arc's side of the chord, found from the chord and the
+// sagitta without trigonometry. The ends themselves are not added.
+void AddBulgeToBox(TCadBox& box, const TFPoint& p, const TFPoint& q, double bulge);
+
 // Adds an arc (angles in radians, sweep signed) to a box: its ends and the extreme points
 // of the quadrants it passes.
 void AddArcToBox(TCadBox& box, const TFPoint& center, double radius, double startAngle,

@@ -119,14 +119,22 @@ void TDxfParser::ApplyCommon(const TRecord& r, TsgDXFEntity& e)
     if (!lastLayer_ || layerName != lastLayerRaw_) {
         lastLayerRaw_ = std::string(layerName);
         std::string name = DecodeDxfName(Str(layerName));
-        lastLayer_ = &db_.LayerByName(name.empty() ? std::string("0") : name);
+        if (name.empty())
+            name = "0";
+        // A part adds no layer: the order of the layer table is that of a single pass.
+        lastLayer_ = part_ ? db_.FindLayer(name) : &db_.LayerByName(name);
+        if (!lastLayer_)
+            throw TNotAlike{};
     }
     e.Layer = lastLayer_;
     if (lineType.empty() || IsByLayer(lineType))
         return;
     if (!lastLineType_ || lineType != lastLineTypeRaw_) {
         lastLineTypeRaw_ = std::string(lineType);
-        lastLineType_ = &db_.LineTypeByName(DecodeDxfName(Str(lineType)));
+        std::string name = DecodeDxfName(Str(lineType));
+        lastLineType_ = part_ ? db_.FindLineType(name) : &db_.LineTypeByName(name);
+        if (!lastLineType_)
+            throw TNotAlike{};
     }
     e.LineType = lastLineType_;
 }

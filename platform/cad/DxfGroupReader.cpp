@@ -66,6 +66,14 @@ public:
 
     std::string Where(int64_t pos) const override { return "line " + std::to_string(pos); }
 
+    std::string_view AsciiText() const override { return data_; }
+    size_t Offset() const override { return pos_; }
+    void JumpTo(size_t offset, int64_t lines) override
+    {
+        pos_ = offset;
+        line_ += lines;
+    }
+
 private:
     std::string_view ReadLine()
     {
@@ -89,7 +97,7 @@ private:
 
     std::string_view data_;
     size_t pos_ = 0;
-    int line_ = 0;
+    int64_t line_ = 0;
 };
 
 enum class TBinaryType { String, Double, Int16, Int32, Int64, Bool, Chunk };
@@ -292,6 +300,12 @@ std::unique_ptr<TDxfGroupReader> TDxfGroupReader::Open(std::string_view data,
     if (IsBinary(data))
         return std::make_unique<TBinaryGroupReader>(data, fileName);
     return std::make_unique<TAsciiGroupReader>(data, fileName);
+}
+
+std::unique_ptr<TDxfGroupReader> TDxfGroupReader::OpenAsciiPart(std::string_view part,
+                                                                const std::string& fileName)
+{
+    return std::make_unique<TAsciiGroupReader>(part, fileName);
 }
 
 } // namespace tarn

@@ -51,9 +51,19 @@ public:
         Fail(group.Pos, message);
     }
 
+    // ASCII readers: the whole text, the offset in it of the next group's code line, and a
+    // jump forward to the code line at `offset`, `lines` lines further on (for messages).
+    // Binary readers have no text (empty) and do not jump.
+    virtual std::string_view AsciiText() const { return {}; }
+    virtual size_t Offset() const { return 0; }
+    virtual void JumpTo(size_t /*offset*/, int64_t /*lines*/) {}
+
     // ASCII or binary by the file's first bytes.
     static std::unique_ptr<TDxfGroupReader> Open(std::string_view data,
                                                  const std::string& fileName);
+    // A part of an ASCII file that starts with a code line; positions count from its start.
+    static std::unique_ptr<TDxfGroupReader> OpenAsciiPart(std::string_view part,
+                                                          const std::string& fileName);
     static bool IsBinary(std::string_view data);
 
 protected:

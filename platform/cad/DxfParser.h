@@ -44,6 +44,19 @@ private:
     void ReadTables();
     void ReadBlocks();
     void ReadEntities();
+    // The records of the entities section from the reader's position up to the section's
+    // end (or the reader's end), into model space or `paperBlock_`. A part stops on the
+    // section's end and notes where it lies (sectionEnd_).
+    void ReadEntityRecords(TsgDXFBlock& model);
+    // Reads the rest of a large ASCII entities section in parts on worker threads, leaving
+    // the reader on its "ENDSEC"; false (nothing read, reader unmoved) where that does not
+    // apply or a part cannot be read alike. The parts only read the database.
+    bool ReadEntitiesInParts(TsgDXFBlock& model);
+    // A parser of one part: reads entities into its own model and paper blocks, looks up
+    // layers and line types without adding any (ApplyCommon raises TNotAlike instead).
+    // Entities of the paper space go to `paper`; none: the part cannot read them alike.
+    TDxfParser(TDxfGroupReader& reader, const TDxfParser& whole, TsgDXFBlock* paper);
+    struct TNotAlike {};
     void ReadObjects();
     void SkipSection();
     void Finish();
@@ -128,8 +141,15 @@ private:
 
     TDxfGroupReader& reader_;
     TsgDXFConverter& db_;
+    // A parser of one part of the entities section (see the part constructor).
+    bool part_ = false;
     TDxfGroup pending_;
     bool hasPending_ = false;
+    // Offsets in an ASCII text of the code lines of the group read last and of the pending
+    // one; in a part, where its "ENDSEC" group starts (npos: not met).
+    size_t groupOffset_ = 0;
+    size_t pendingOffset_ = 0;
+    size_t sectionEnd_ = std::string_view::npos;
     bool ansi_ = true;
     int tileMode_ = 1;
     TRecord record_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 namespace tarn {
 namespace {
@@ -65,18 +66,25 @@ bool TDxfParser::Read(TDxfGroup& g)
     if (hasPending_) {
         g = pending_;
         hasPending_ = false;
+        groupOffset_ = pendingOffset_;
         return true;
     }
-    while (reader_.Next(g))
-        if (g.Code != 999)
+    for (;;) {
+        const size_t at = reader_.Offset();
+        if (!reader_.Next(g))
+            return false;
+        if (g.Code != 999) {
+            groupOffset_ = at;
             return true;
-    return false;
+        }
+    }
 }
 
 void TDxfParser::Unread(const TDxfGroup& g)
 {
     pending_ = g;
     hasPending_ = true;
+    pendingOffset_ = groupOffset_;
 }
 
 std::string TDxfParser::Str(std::string_view raw) const
@@ -341,24 +349,212 @@ void TDxfParser::ReadBlocks()
 
 void TDxfParser::ReadEntities()
 {
-    TDxfGroup g;
     TsgDXFBlock& model = *db_.ModelLayout().Block;
+    // Read in parts, the reader stops on the section's end and the pass below ends at once.
+    ReadEntitiesInParts(model);
+    ReadEntityRecords(model);
+    EndSequence();
+}
+
+void TDxfParser::ReadEntityRecords(TsgDXFBlock& model)
+{
+    TDxfGroup g;
     while (Read(g)) {
         if (g.Code != 0)
             continue;
+        if (Is(g.Text, "ENDSEC") && part_) {
+            sectionEnd_ = groupOffset_;
+            return;
+        }
         if (Is(g.Text, "ENDSEC"))
             break;
         if (Is(g.Text, "EOF")) {
+            if (part_)
+                throw TNotAlike{};
             Unread(g);
             break;
         }
         CollectRecord(g, record_);
         bool paper = record_.Int(67) == 1;
-        if (paper && !paperBlock_)
+        if (paper && !paperBlock_) {
+            if (part_)
+                throw TNotAlike{};
             paperBlock_ = &db_.BlockByName("*Paper_Space");
+        }
         AddEntity(record_, paper ? *paperBlock_ : model);
     }
-    EndSequence();
+}
+
+TDxfParser::TDxfParser(TDxfGroupReader& reader, const TDxfParser& whole, TsgDXFBlock* paper)
+    : reader_(reader), db_(whole.db_), part_(true), ansi_(whole.ansi_), paperBlock_(paper)
+{
+}
+
+namespace {
+
+// Lines of an ASCII file: the line starting at `pos` without its line end; `next` receives
+// the start of the following line.
+std::string_view LineAt(std::string_view text, size_t pos, size_t& next)
+{
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos)
+        end = text.size();
+    next = end + 1;
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+std::string_view Blankless(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool IsCodeZero(std::string_view line)
+{
+    return Blankless(line) == "0";
+}
+
+bool IsInteger(std::string_view line)
+{
+    line = Blankless(line);
+    if (!line.empty() && line.front() == '-')
+        line.remove_prefix(1);
+    return !line.empty() &&
+           std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The offset of the "0" code line of the first record at or after `from` and before `end`
+// that a part may start with: not a vertex, attribute or sequence end, which belong to the
+// record before them. A "0" line followed by a line that is no number is a group code, as
+// the line after a value is always a code. npos when there is none.
+size_t NextPartStart(std::string_view text, size_t from, size_t end)
+{
+    size_t pos = from;
+    if (pos > 0 && text[pos - 1] != '\n') {
+        pos = text.find('\n', pos);
+        if (pos == std::string_view::npos)
+            return pos;
+        ++pos;
+    }
+    while (pos < end) {
+        size_t next = 0, after = 0;
+        std::string_view line = LineAt(text, pos, next);
+        if (next < end && IsCodeZero(line)) {
+            std::string_view type = LineAt(text, next, after);
+            if (!IsInteger(type) && type != "VERTEX" && type != "SEQEND" && type != "ATTRIB")
+                return pos;
+        }
+        pos = next;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+bool TDxfParser::ReadEntitiesInParts(TsgDXFBlock& model)
+{
+    const std::string_view text = reader_.AsciiText();
+    const size_t begin = reader_.Offset();
+    if (part_ || hasPending_ || text.empty() || DxfPartBytes == 0 ||
+        text.size() - begin < 2 * DxfPartBytes)
+        return false;
+    // The parts cover the rest of the file: the part that meets the section's end stops
+    // there, and the parts after it are left unused.
+    const size_t end = text.size();
+    const size_t threads = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::min({threads, size_t{64}, (end - begin) / DxfPartBytes});
+    if (count < 2)
+        return false;
+
+    struct TPart {
+        size_t Begin = 0, End = 0;
+        TsgDXFBlock Model, Paper;
+        std::unique_ptr<TDxfGroupReader> Reader;
+        std::unique_ptr<TDxfParser> Parser;
+        int64_t Lines = 0;
+        bool Alike = false;
+    };
+    std::vector<std::unique_ptr<TPart>> parts;
+    size_t start = begin;
+    for (size_t i = 1; i <= count && start < end; ++i) {
+        size_t stop =
+            i == count ? end : NextPartStart(text, begin + (end - begin) * i / count, end);
+        if (stop == std::string_view::npos)
+            stop = end;
+        if (stop <= start)
+            continue;
+        auto part = std::make_unique<TPart>();
+        part->Begin = start;
+        part->End = stop;
+        parts.push_back(std::move(part));
+        start = stop;
+    }
+    TsgDXFBlock* paper = db_.FindBlock("*Paper_Space");
+    const std::string fileName = db_.FileName;
+    auto read = [&](TPart& part) {
+        try {
+            std::string_view piece = text.substr(part.Begin, part.End - part.Begin);
+            part.Model.Name = "*Model_Space";
+            part.Paper.Name = "*Paper_Space";
+            part.Reader = TDxfGroupReader::OpenAsciiPart(piece, fileName);
+            part.Parser.reset(new TDxfParser(*part.Reader, *this, paper ? &part.Paper : nullptr));
+            part.Parser->ReadEntityRecords(part.Model);
+            part.Parser->EndSequence();
+            piece = piece.substr(0, part.Parser->sectionEnd_);
+            part.Lines = std::count(piece.begin(), piece.end(), '\n');
+            part.Alike = true;
+        } catch (...) {
+            // Read again in a single pass, which raises the error where there is one.
+            part.Alike = false;
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t i = 1; i < parts.size(); ++i)
+        workers.emplace_back(read, std::ref(*parts[i]));
+    read(*parts[0]);
+    for (std::thread& w : workers)
+        w.join();
+    size_t last = 0;
+    while (last < parts.size() && parts[last]->Alike &&
+           parts[last]->Parser->sectionEnd_ == std::string_view::npos)
+        ++last;
+    if (last == parts.size() || !parts[last]->Alike)
+        return false;
+    parts.resize(last + 1);
+
+    size_t models = 0;
+    int64_t lines = 0;
+    for (const auto& p : parts) {
+        models += p->Model.Entities.size();
+        lines += p->Lines;
+    }
+    model.Entities.reserve(model.Entities.size() + models);
+    const auto append = [](auto& to, auto& from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()),
+                  std::make_move_iterator(from.end()));
+    };
+    for (const auto& p : parts) {
+        append(model.Entities, p->Model.Entities);
+        if (!p->Paper.Entities.empty()) {
+            paperBlock_ = paper;
+            append(paper->Entities, p->Paper.Entities);
+        }
+        TDxfParser& q = *p->Parser;
+        append(insertBlocks_, q.insertBlocks_);
+        append(viewportLayerHandles_, q.viewportLayerHandles_);
+        append(viewportLayerNames_, q.viewportLayerNames_);
+        append(imageRefs_, q.imageRefs_);
+        append(mlines_, q.mlines_);
+        append(wipeouts_, q.wipeouts_);
+    }
+    reader_.JumpTo(parts.back()->Begin + parts.back()->Parser->sectionEnd_, lines);
+    return true;
 }
 
 void TDxfParser::ReadObjects()

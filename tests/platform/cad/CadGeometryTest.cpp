@@ -84,6 +84,41 @@ TEST(CadGeometry, BulgeArcsHaveTheirCentreRadiusAndSweep)
     }
 }
 
+// The box of a bulge arc found from its chord and sagitta is the box of the arc's points:
+// every point inside, every side reached, for arcs both ways, under and over a half turn.
+TEST(CadGeometry, BulgeArcBoxesHoldTheArcAndNoMore)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> coord(-50, 50);
+    for (double bulge : {0.05, 0.4, 1.0, 2.5, 30.0, -0.05, -0.4, -1.0, -2.5, -30.0}) {
+        for (int n = 0; n < 20; ++n) {
+            const TFPoint p{coord(rng), coord(rng), 0}, q{coord(rng), coord(rng), 0};
+            TCadBox box;
+            box.Add(p);
+            box.Add(q);
+            AddBulgeToBox(box, p, q, bulge);
+            const TBulgeArc arc = BulgeToArc(p, q, bulge);
+            std::vector<TFPoint> points;
+            AppendArcPoints(points, arc.Center, arc.Radius, arc.StartAngle, arc.Sweep, 20000);
+            TCadBox sampled;
+            for (const TFPoint& a : points)
+                sampled.Add(a);
+            const double slack = 1e-9 * (1 + arc.Radius);
+            // Samples reach the sides to within the sagitta of one 20000th of the sweep.
+            const double reach = arc.Radius * (1 - std::cos(arc.Sweep / 20000)) + slack;
+            EXPECT_NEAR(box.Left, sampled.Left, reach) << bulge;
+            EXPECT_NEAR(box.Right, sampled.Right, reach) << bulge;
+            EXPECT_NEAR(box.Bottom, sampled.Bottom, reach) << bulge;
+            EXPECT_NEAR(box.Top, sampled.Top, reach) << bulge;
+            EXPECT_LE(box.Left, sampled.Left + slack);
+            EXPECT_GE(box.Top, sampled.Top - slack);
+        }
+    }
+    TCadBox none;
+    AddBulgeToBox(none, {1, 1, 0}, {1, 1, 0}, 1.0);
+    EXPECT_FALSE(none.Valid()) << "no chord, no arc";
+}
+
 TEST(CadGeometry, BoxesTransformByTheirCorners)
 {
     TCadBox b = TCadBox::Of(0, 0, 4, 2);

@@ -682,5 +682,136 @@ TEST(DxfReader, EditingAddsAndDeletesEntitiesOfALayout)
     EXPECT_EQ(db->LayoutBox(db->ModelLayout()), TCadBox::Of(0, 0, 5, 5));
 }
 
+// What the reader made of a drawing, entity by entity in block order, with the layer and line
+// type tables in order: equal texts, equal databases.
+std::string Describe(const TsgDXFConverter& db)
+{
+    std::string out;
+    const auto number = [&out](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %.17g", v);
+        out += text;
+    };
+    for (int i = 0; i < db.LayersCount(); ++i)
+        out += "layer " + db.Layers(i).Name + "\n";
+    for (int i = 0; i < db.BlocksCount(); ++i) {
+        const TsgDXFBlock& block = db.Blocks(i);
+        out += "block " + block.Name + "\n";
+        for (const auto& e : block.Entities) {
+            out += std::to_string(e->Kind()) + " " + (e->Layer ? e->Layer->Name : "-") + " " +
+                   (e->LineType ? e->LineType->Name : "-") + " " + std::to_string(e->Color);
+            const TCadBox box = e->Box();
+            for (double v : {box.Left, box.Bottom, box.Right, box.Top})
+                number(v);
+            if (const auto* p = dynamic_cast<const TsgDXFPolyline*>(e.get()))
+                for (const TsgPolyVertex& v : p->Vertices) {
+                    number(v.Point.X);
+                    number(v.Point.Y);
+                    number(v.Bulge);
+                }
+            if (const auto* ins = dynamic_cast<const TsgDXFInsert*>(e.get())) {
+                out += " of " + (ins->Block ? ins->Block->Name : std::string("-"));
+                for (const TsgDXFAttrib& a : ins->Attribs)
+                    out += " " + a.Tag + "=" + a.Text;
+            }
+            if (const auto* t = dynamic_cast<const TsgDXFText*>(e.get()))
+                out += " '" + t->Text + "'";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+// A drawing of `count` groups of entities of every kind that has state running from record
+// to record: polylines with their vertices, inserts with their attributes, paper space.
+TDxfTestFile ManyEntities(int count, bool strayLayer)
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LTYPE");
+    f.G(0, "LTYPE").G(2, "DASHED").G(73, 2).G(40, 3.0).G(49, 2.0).G(49, -1.0);
+    f.G(0, "ENDTAB").G(0, "TABLE").G(2, "LAYER").Layer("Walls", 1).Layer("Doors", 3);
+    f.G(0, "ENDTAB").End();
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "*Paper_Space").Point(10, 0, 0).G(0, "ENDBLK");
+    f.G(0, "BLOCK").G(2, "TAG").Point(10, 0, 0).Line("0", 0, 0, 1, 1).G(0, "ENDBLK").End();
+    f.Begin("ENTITIES");
+    for (int i = 0; i < count; ++i) {
+        const double x = i * 10.25, y = (i % 7) * 3.5;
+        f.Line(i % 2 ? "Walls" : "Doors", x, y, x + 4, y + 1);
+        f.G(0, "LWPOLYLINE").G(8, "Walls").G(6, "DASHED").G(90, 3).G(70, i % 2);
+        f.G(10, x).G(20, y).G(42, 0.5).G(10, x + 3).G(20, y).G(10, x + 3).G(20, y + 2);
+        f.G(0, "POLYLINE").G(8, "Doors").G(66, 1).Point(10, 0, 0).G(70, 0);
+        for (int v = 0; v < 3; ++v)
+            f.G(0, "VERTEX").G(8, "Doors").Point(10, x + v, y - v).G(42, v == 1 ? 1.0 : 0.0);
+        f.G(0, "SEQEND");
+        f.G(0, "INSERT").G(8, "Walls").G(66, 1).G(2, "TAG").Point(10, x, y);
+        f.G(0, "ATTRIB").G(8, "Walls").Point(10, x, y).G(40, 1.0).G(1, std::to_string(i));
+        f.G(2, "NO").G(70, 0).G(0, "SEQEND");
+        f.G(0, "CIRCLE").G(8, "Doors").G(62, i % 250 + 1).Point(10, x, y).G(40, 2.5);
+        f.G(0, "TEXT").G(8, "Walls").Point(10, x, y).G(40, 2.0).G(1, "R" + std::to_string(i));
+        if (i % 5 == 0)
+            f.G(0, "LINE").G(8, "Walls").G(67, 1).Point(10, 0, i).Point(11, 5, i);
+        if (strayLayer && i == count / 2)
+            f.Line("Stray", x, y, x + 1, y + 1);
+        // An old-style polyline whose end is the next record, not a SEQEND.
+        if (i % 3 == 0)
+            f.G(0, "POLYLINE")
+                .G(8, "Walls")
+                .Point(10, 0, 0)
+                .G(0, "VERTEX")
+                .G(8, "Walls")
+                .Point(10, x, y)
+                .G(0, "VERTEX")
+                .G(8, "Walls")
+                .Point(10, x + 1, y);
+    }
+    // Objects after the entities, which parts reaching past the section's end meet.
+    f.End().Begin("OBJECTS");
+    for (int i = 0; i < count; ++i)
+        f.G(0, "DICTIONARY").G(5, 100 + i).G(3, "ENTRY").G(350, 200 + i);
+    f.End().Eof();
+    return f;
+}
+
+// Large entity sections are read in parts on worker threads; the database is the one a single
+// pass reads, also where a part meets a layer the tables lack (read again in one pass) and
+// where a damaged entity stops the reading with the same message.
+TEST(DxfReader, EntitiesReadInPartsMakeTheDatabaseOfASinglePass)
+{
+    const size_t partBytes = DxfPartBytes;
+    const auto read = [](const std::string& text, size_t parts) {
+        DxfPartBytes = parts;
+        auto db = Read(text);
+        return Describe(*db);
+    };
+    for (bool stray : {false, true}) {
+        SCOPED_TRACE(stray ? "a layer missing from the tables" : "every layer in the tables");
+        const std::string text = ManyEntities(400, stray).Ascii();
+        const std::string single = read(text, 0);
+        EXPECT_EQ(single.find("layer Stray") != std::string::npos, stray);
+        EXPECT_NE(single.find("block *Paper_Space\n1 Walls"), std::string::npos);
+        for (size_t bytes : {size_t{1000}, size_t{7777}, text.size() / 3})
+            EXPECT_EQ(read(text, bytes), single) << bytes;
+    }
+
+    std::string damaged = ManyEntities(400, false).Ascii();
+    // A circle's radius, two thirds into the file.
+    const size_t at = damaged.find("\n2.5\n", damaged.size() * 2 / 3);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 5, "\n2x5\n");
+    std::string messages[2];
+    for (size_t bytes : {size_t{0}, size_t{1000}}) {
+        DxfPartBytes = bytes;
+        try {
+            Read(damaged);
+            ADD_FAILURE() << "read a damaged number";
+        } catch (const eCADReadException& e) {
+            messages[bytes != 0] = e.what();
+        }
+    }
+    EXPECT_EQ(messages[1], messages[0]);
+    EXPECT_NE(messages[0].find("\"2x5\""), std::string::npos) << messages[0];
+    DxfPartBytes = partBytes;
+}
+
 } // namespace
 } // namespace tarn
