@@ -90,6 +90,9 @@ public:
 protected:
     // Size of a printed point marker in printer pixels.
     virtual int PrintMarkerSize() const;
+    // The calculation that fits the current cell's kind (continuous or section length, area
+    // with its errors shown), which reports its sub-totals through OnSubCalculation.
+    void CalcSubTotals();
     // The current cell's sub-total on the print canvas, centred on its average point.
     void PrintSubTotal();
 

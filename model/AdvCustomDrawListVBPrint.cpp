@@ -96,21 +96,25 @@ void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, in
         cells->SetCellIndex(i);
         PrintCellTakeoff(OriginX, OriginY, lPageHeight, iViewLeft, iViewTop, bRotate, nPixelX,
                          nPixelY, *canvas);
-        if (!PrintMeasure)
-            continue;
-        switch (TabletAction()) {
-        case taContLine:
-            CalcContLength();
-            break;
-        case taSecLine:
-            CalcSecLength();
-            break;
-        case taArea:
-            CalcArea(true);
-            break;
-        default:
-            break;
-        }
+        if (PrintMeasure)
+            CalcSubTotals();
+    }
+}
+
+void TTarnAdvCustomDrawListVB::CalcSubTotals()
+{
+    switch (TabletAction()) {
+    case taContLine:
+        CalcContLength();
+        break;
+    case taSecLine:
+        CalcSecLength();
+        break;
+    case taArea:
+        CalcArea(true);
+        break;
+    default:
+        break;
     }
 }
 

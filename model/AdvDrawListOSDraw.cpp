@@ -212,19 +212,7 @@ void TTarnAdvDrawListOS::DrawSubTotals()
 {
     const TBorrowedEvent borrowed(OnSubCalculation);
     OnSubCalculation = [this](TObject*) { WriteSubTotal(); };
-    switch (TabletAction()) {
-    case taContLine:
-        CalcContLength();
-        break;
-    case taSecLine:
-        CalcSecLength();
-        break;
-    case taArea:
-        CalcArea(true);
-        break;
-    default:
-        break;
-    }
+    CalcSubTotals();
 }
 
 void TTarnAdvDrawListOS::WriteSubTotal()
