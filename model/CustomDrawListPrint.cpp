@@ -109,6 +109,8 @@ void TTarnCustomDrawList::PrintQRepPage(TQRImage& QRImage, int PPI, TObject* Sen
     if (PrintLandscape)
         std::swap(width, height);
     TPageBitmap page(width, height);
+    // Texts sized in points (comments) take the page's resolution.
+    page.SetPixelsPerInch(PPI);
     {
         TCanvas& canvas = page.Canvas();
         const TPrintCanvasScope printCanvas(fPrintCanvas, canvas, true);

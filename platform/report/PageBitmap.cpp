@@ -3,6 +3,8 @@
 #include "platform/canvas/PainterCanvas.h"
 #include "platform/report/PageBitmapImpl.h"
 
+#include <cmath>
+
 namespace tarn {
 
 TPageBitmap::TPageBitmap(int width, int height) : impl_(std::make_unique<TImpl>())
@@ -38,6 +40,20 @@ int TPageBitmap::Height() const
 int TPageBitmap::BytesPerLine() const
 {
     return static_cast<int>(impl_->Image.bytesPerLine());
+}
+
+int TPageBitmap::PixelsPerInch() const
+{
+    return static_cast<int>(std::lround(impl_->Image.dotsPerMeterY() * 0.0254));
+}
+
+void TPageBitmap::SetPixelsPerInch(int ppi)
+{
+    if (ppi <= 0)
+        return;
+    const int dotsPerMeter = static_cast<int>(std::lround(ppi / 0.0254));
+    impl_->Image.setDotsPerMeterX(dotsPerMeter);
+    impl_->Image.setDotsPerMeterY(dotsPerMeter);
 }
 
 TCanvas& TPageBitmap::Canvas()

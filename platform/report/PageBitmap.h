@@ -33,6 +33,9 @@ public:
     int Width() const;
     int Height() const;
     int BytesPerLine() const;
+    // The resolution fonts sized in points are drawn at (96 unless set).
+    int PixelsPerInch() const;
+    void SetPixelsPerInch(int ppi);
     // Device pixels of the picture; the canvas lives until the rows are reached or the picture
     // is destroyed.
     TCanvas& Canvas();

@@ -367,6 +367,32 @@ TEST_F(PrintSheetTest, CellsPrintInTheirColourOrBlackOnATwoColourPrinter)
     }
 }
 
+TEST_F(PrintSheetTest, CommentsPrintThroughThePrintMappingAndTheScreenMappingComesBack)
+{
+    e.RecordOnly = false;
+    e.SetPages(true, false);
+    TTarnCellListOS& cells = Cell("A1", taCount, {{daAnnotateStart, 400, 300}});
+    cells.pointlist()->Put(0, "20,400,300,2,0");
+    cells.pointlist()->Add("21,0,0,Check");
+    cells.pointlist()->Add("22");
+    e.SetLineColor(clRed);
+    e.PrintNumColors = 2;
+    TCanvas* screenCanvas = e.Annotation().Canvas;
+    Compose(2550, 3300, 300);
+    const auto texts = canvas.CallsOf(TCanvasOp::DrawString);
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ("Check", texts[0].Text);
+    EXPECT_EQ((TDevicePoint{800, 600}), texts[0].Points[0]) << "the owner's print point";
+    EXPECT_EQ(kBlack, texts[0].FillBrush.Color) << "the print colour";
+    EXPECT_EQ(screenCanvas, e.Annotation().Canvas);
+    TPoint p;
+    e.OnGetScaledPoint = [](double x, double y, bool, TPoint& q, TObject*) {
+        q = {static_cast<int>(x) + 1, static_cast<int>(y) + 1};
+    };
+    e.Annotation().OffsetScalePointEvent(5, 6, p, nullptr);
+    EXPECT_EQ((TPoint{6, 7}), p) << "the screen mapping again";
+}
+
 TEST_F(PrintSheetTest, SubTotalsSitInAWhiteBoxOnTheirAveragePointAndTheHandlerIsCleared)
 {
     e.RecordOnly = false;

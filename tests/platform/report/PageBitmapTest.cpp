@@ -39,6 +39,17 @@ TEST(PageBitmapTest, RowsAreThreeBytePixelsOnFourByteBoundariesAndShowWhatTheCan
     EXPECT_EQ(clBlack, copy.Pixel(0, 0)) << "a clone has pixels of its own";
 
     EXPECT_EQ(0, TPageBitmap(0, 5).Width());
+
+    // Fonts sized in points follow the page's resolution.
+    TPageBitmap print(10, 10);
+    EXPECT_EQ(96, print.PixelsPerInch());
+    print.SetPixelsPerInch(300);
+    EXPECT_EQ(300, print.PixelsPerInch());
+    const TSurfaceFont font{"Arial", 12, TSurfaceFont::Regular, TFontUnit::Point};
+    EXPECT_NEAR(300.0 / 96,
+                print.Canvas().MeasureString("Hp", font, {}).Height /
+                    TPageBitmap(10, 10).Canvas().MeasureString("Hp", font, {}).Height,
+                0.1);
 }
 
 TEST(ScreenCursorTest, StepsGoThroughTheInstalledHookOnly)
