@@ -250,6 +250,22 @@ TEST_F(PrintTakeoffSheetTest, ExportedPdfHoldsOnePictureOfTheBandPerPageAndNoTex
         EXPECT_EQ("525", fields[4]);
     }
     EXPECT_TRUE(RunTool("pdftotext", {QString::fromStdString(file), "-"}).trimmed().isEmpty());
+
+    // The first page's picture is the very picture the printer gets.
+    RunTool("pdfimages", {"-png", "-f", "1", "-l", "1", QString::fromStdString(file),
+                          QString::fromStdString(dir.File("page"))});
+    const QImage stored(QString::fromStdString(dir.File("page-000.png")));
+    Print();
+    ASSERT_EQ(2u, printer.Printed.size());
+    const TPageBitmap& printed = *printer.Printed[0].Picture;
+    ASSERT_EQ(QSize(printed.Width(), printed.Height()), stored.size());
+    int different = 0;
+    for (int y = 0; y < stored.height(); ++y)
+        for (int x = 0; x < stored.width(); ++x) {
+            const QRgb c = stored.pixel(x, y);
+            different += RGB(qRed(c), qGreen(c), qBlue(c)) != printed.Pixel(x, y);
+        }
+    EXPECT_EQ(0, different);
     RunTool("pdftoppm", {"-r", "50", "-png", "-singlefile", "-f", "1", QString::fromStdString(file),
                          ScreenshotFile("ExportedSheet").chopped(4)});
     const QImage shown(ScreenshotFile("ExportedSheet"));
