@@ -133,6 +133,7 @@ void TdlgAdvShortcutEditor::ShowEntries()
     for (const Entry& entry : entries_)
         lines.push_back(entry.Line);
     vleShortCut->SetStrings(lines);
+    vleShortCut->selectRow(vleShortCut->currentRow());
 }
 
 std::string TdlgAdvShortcutEditor::FunctionOf(int index) const

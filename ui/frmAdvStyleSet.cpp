@@ -214,6 +214,12 @@ void TfrmAdvStyleSet::Initialize()
     changed_ = false;
     if (SetList == nullptr)
         throw eStyleSetException("StringList not assigned");
+    // Pictures drawn for 96 dpi follow the screen's resolution.
+    const int imageSize = treeImages_ != nullptr ? treeImages_->Height() : 16;
+    if (imageSize == 16) {
+        const int side = ScaledRound(ScreenMetrics().PixelsPerInch / 96.0, 16);
+        tvStyles->setIconSize(QSize(side, side));
+    }
     highest_ = -1;
     const QSignalBlocker block(tvStyles->selectionModel());
     Model->clear();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -81,6 +82,10 @@ TEST_F(StylePaletteTest, RowsHoldGroupsAndStylesWithTheFirstGroupExpanded)
     }
     EXPECT_EQ(expected, picture) << "drawn by the sample painter";
     palette.show();
+    palette.resize(180, 300);
+    EXPECT_EQ(palette.Grid->width() - 64 - palette.style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+              palette.Grid->columnWidth(0))
+        << "the caption column takes what the picture and a scroll bar leave";
     tarn::test::SaveScreenshot(palette, "StylePalette");
 }
 
