@@ -8,6 +8,8 @@ namespace tarn {
 TAdvStyleLegendDlg::TAdvStyleLegendDlg(QWidget* owner) : TTarnAdvBaseDlgNP(owner)
 {
     Caption = "Style Legend";
+    // The takeoff window sets only the settings file, so the form's own section must hold.
+    SetINISection("Style Legend");
 }
 
 TAdvStyleLegendDlg::~TAdvStyleLegendDlg()

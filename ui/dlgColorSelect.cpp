@@ -142,7 +142,6 @@ Tdlg_SelectColor::Tdlg_SelectColor(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     Image3->OnMouseUp = [this](Qt::MouseButton b, QPoint p) { Image3MouseUp(b, p); };
     Image1->OnMouseDown = [this](Qt::MouseButton, QPoint) { DropFocus(); };
     Image3->OnMouseDown = [this](Qt::MouseButton, QPoint) { DropFocus(); };
-    connect(tbValue, &QSlider::sliderReleased, this, [this] { tbValueMouseUp(); });
     for (TTarnAdvSpinEdit* edit : {seRed, seGreen, seBlue})
         connect(edit, &QSpinBox::valueChanged, this, [this] { RGBChange(); });
     connect(agbAddAdditional, &QPushButton::clicked, this, [this] { agbAddAdditionalClick(); });
@@ -152,6 +151,9 @@ Tdlg_SelectColor::Tdlg_SelectColor(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     connect(agbMore, &QPushButton::clicked, this, [this] { agbMoreClick(); });
     pnlDialog->installEventFilter(this);
     pnlDlgMain->installEventFilter(this);
+    // Any release on the value slider takes its position: a drag of the handle as well as a
+    // click on its track, which pages the slider without a drag.
+    tbValue->installEventFilter(this);
 
     fAdditionalColors.clear();
     fWasExpanded = true;
@@ -508,6 +510,8 @@ bool Tdlg_SelectColor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == pnlDialog || watched == pnlDlgMain))
         pnlDialogDblClick();
+    if (event->type() == QEvent::MouseButtonRelease && watched == tbValue)
+        tbValueMouseUp();
     return TdlgAdvBasePanelNP::eventFilter(watched, event);
 }
 

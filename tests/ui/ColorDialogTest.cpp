@@ -128,6 +128,13 @@ TEST_F(ColorDialogTest, CircleStripSliderAndTypedValuesPickColours)
         form.tbValue->SetPosition(128);
         form.tbValueMouseUp();
         EXPECT_EQ(RGB(128, 68, 68), form.SelectedColor());
+        // Any release on the slider takes its position, not only the end of a handle drag
+        // (a click on the track or a key moves it without one).
+        form.tbValue->SetPosition(200);
+        QTest::mouseRelease(form.tbValue, Qt::LeftButton, {}, QPoint(form.tbValue->width() / 2, 2));
+        EXPECT_EQ(200, RGBToHSV(ColorToRGBTriple(form.SelectedColor())).Value);
+        form.tbValue->SetPosition(128);
+        form.tbValueMouseUp();
         tarn::test::SaveScreenshot(form, "SelectColorExpanded");
 
         // The strip: black left of x = 8, white right of x = 136 (both standard colours).

@@ -137,6 +137,9 @@ TEST_F(StyleLegendTest, CloseRunsTheCloseHandlingThenOnDialogClose)
     EXPECT_FALSE(window->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "a window without an owner window is freed";
+    // The caller set only the settings file: the window's place goes under its own section.
+    EXPECT_NE(std::string::npos,
+              testing_support::ReadAll(dir.File("SirvellaXL.ini")).find("[Style Legend]\r\n"));
 }
 
 TEST_F(StyleLegendTest, HideFreesTheWindowAndAFreedStyleSetIsForgotten)
