@@ -62,6 +62,18 @@ TFPoint TsgDXFCircle::PointAt(double degrees) const
     return {Center.X + v.X, Center.Y + v.Y, Center.Z + v.Z};
 }
 
+void TsgDXFCircle::Axes(TFPoint& u, TFPoint& v) const
+{
+    if (IsPlanNormal(Extrusion)) {
+        u = {Extrusion.Z > 0 ? Radius : -Radius, 0, 0};
+        v = {0, Radius, 0};
+        return;
+    }
+    TFMatrix ocs = FMatOCS(Extrusion);
+    u = FMatTransformVector(ocs, {Radius, 0, 0});
+    v = FMatTransformVector(ocs, {0, Radius, 0});
+}
+
 std::vector<TFPoint> TsgDXFCircle::Approximation() const
 {
     std::vector<TFPoint> points;

@@ -116,8 +116,10 @@ public:
 class TsgDXFCircle : public TsgEntityOf<TsgDXFCircle, ekCircle> {
 public:
     TCadBox Box() const override;
-    // The point at an angle (degrees) of the circle's own plane.
+    // The point at an angle (degrees) of the circle's own plane: Center + cos * u + sin * v
+    // with the vectors u and v of Axes.
     TFPoint PointAt(double degrees) const;
+    void Axes(TFPoint& u, TFPoint& v) const;
     // The fixed polyline approximation that selection and point iteration use.
     virtual std::vector<TFPoint> Approximation() const;
     TFPoint Center;

@@ -517,11 +517,22 @@ void TCadRenderer::DrawCircle(const TsgDXFCircle& c, const TAffine& a)
         if (hi - 360 > start)
             ranges.push_back({start, std::min(hi - 360, start + sweep)});
     }
+    // The circle's points are center + cos * u + sin * v; the angle steps by a rotation.
+    TFPoint u, v;
+    c.Axes(u, v);
+    const QPointF pu = a.MapVector(u.X, u.Y), pv = a.MapVector(v.X, v.Y);
     for (auto [from, to] : ranges) {
-        int segments = ArcSegmentsFor(DegToRad(to - from), rPx);
+        const int segments = ArcSegmentsFor(DegToRad(to - from), rPx);
+        const double step = DegToRad(to - from) / segments;
+        const double cs = std::cos(step), sn = std::sin(step);
+        double cosA = std::cos(DegToRad(from)), sinA = std::sin(DegToRad(from));
         scratch_.clear();
-        for (int i = 0; i <= segments; ++i)
-            scratch_.push_back(a.Map(c.PointAt(from + (to - from) * i / segments)));
+        for (int i = 0; i <= segments; ++i) {
+            scratch_.push_back(center + pu * cosA + pv * sinA);
+            const double next = cosA * cs - sinA * sn;
+            sinA = sinA * cs + cosA * sn;
+            cosA = next;
+        }
         Polyline(scratch_);
     }
 }
@@ -569,12 +580,51 @@ void TCadRenderer::DrawPolyline(const TsgDXFPolyline& p, const TAffine& a)
         Polyline(scratch_);
         return;
     }
-    // Each arc as fine as its size on the screen asks.
+    // The outline of TsgDXFPolyline::Outline with each arc as fine as its size on the screen
+    // asks, its points stepped by a rotation.
     const double scale = a.MaxScale();
-    DrawPoints(p.Outline([scale](const TBulgeArc& arc) {
-        return ArcSegmentsFor(arc.Sweep, arc.Radius * scale);
-    }),
-               a, false);
+    scratch_.clear();
+    const size_t n = p.Vertices.size();
+    for (size_t i = 0; i < n; ++i) {
+        const TsgPolyVertex& v = p.Vertices[i];
+        size_t j = i + 1;
+        scratch_.push_back(a.Map(v.Point));
+        if (j == n && !p.Closed())
+            break;
+        if (j == n)
+            j = 0;
+        const TFPoint& w = p.Vertices[j].Point;
+        if (v.Bulge != 0 && (v.Point.X != w.X || v.Point.Y != w.Y))
+            AppendBulgeInterior(v.Point, w, v.Bulge, a, scale);
+    }
+    if (p.Closed() && n > 1)
+        scratch_.push_back(a.Map(p.Vertices.front().Point));
+    Polyline(scratch_);
+}
+
+void TCadRenderer::AppendBulgeInterior(const TFPoint& p, const TFPoint& q, double bulge,
+                                       const TAffine& a, double scale)
+{
+    if (!std::isfinite(bulge))
+        return;
+    // Centre and radius as BulgeToArc finds them; the sweep is 4 atan(bulge).
+    const double dx = q.X - p.X, dy = q.Y - p.Y;
+    const double chord = std::hypot(dx, dy);
+    const double radius = chord * (1 + bulge * bulge) / (4 * std::fabs(bulge));
+    const double h = radius - std::fabs(bulge) * chord / 2;
+    const double side = bulge > 0 ? 1 : -1;
+    const double cx = (p.X + q.X) / 2 + side * h * (-dy / chord);
+    const double cy = (p.Y + q.Y) / 2 + side * h * (dx / chord);
+    const double sweep = 4 * std::atan(bulge);
+    const int segments = std::max(2, ArcSegmentsFor(sweep, radius * scale));
+    const double cs = std::cos(sweep / segments), sn = std::sin(sweep / segments);
+    double rx = p.X - cx, ry = p.Y - cy;
+    for (int k = 1; k < segments; ++k) {
+        const double next = rx * cs - ry * sn;
+        ry = ry * cs + rx * sn;
+        rx = next;
+        scratch_.push_back(a.Map({cx + rx, cy + ry, p.Z}));
+    }
 }
 
 double TCadRenderer::TextWidth(const std::string& text, double height) const

@@ -73,6 +73,10 @@ private:
     void DrawPoints(const std::vector<TFPoint>& pts, const TAffine& a, bool close);
     void DrawCircle(const TsgDXFCircle& c, const TAffine& a);
     void DrawPolyline(const TsgDXFPolyline& p, const TAffine& a);
+    // Appends to scratch_ the painter points inside the bulge arc from p to q (not its ends),
+    // as many as its radius at `scale` pixels per unit needs.
+    void AppendBulgeInterior(const TFPoint& p, const TFPoint& q, double bulge, const TAffine& a,
+                             double scale);
     void DrawText(const std::string& text, const QPointF& origin, const QPointF& along,
                   const QPointF& up, const QColor& color);
     // Texts lower than ReadableTextPixels are drawn as a line; true when the text was

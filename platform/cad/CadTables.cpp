@@ -4,8 +4,10 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace tarn {
 
@@ -32,15 +34,57 @@ const std::vector<std::unique_ptr<TsgDXFEntity>>& TsgDXFBlock::DrawnEntities() c
     return Entities;
 }
 
+namespace {
+
+TCadBox BoxOf(const std::vector<std::unique_ptr<TsgDXFEntity>>& entities, size_t from, size_t to)
+{
+    TCadBox b;
+    for (size_t i = from; i < to; ++i)
+        if (!entities[i]->Invisible)
+            b.Add(entities[i]->Box());
+    return b;
+}
+
+} // namespace
+
 const TCadBox& TsgDXFBlock::Box() const
 {
     if (boxValid_ || computing_)
         return box_;
     computing_ = true;
+    const auto& entities = DrawnEntities();
+    const size_t threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
     TCadBox b;
-    for (const auto& e : DrawnEntities())
-        if (!e->Invisible)
-            b.Add(e->Box());
+    if (entities.size() < CadBoxInPartsFrom || threads < 2) {
+        b = BoxOf(entities, 0, entities.size());
+    } else {
+        // The bounds of the blocks placed here are shared by the parts: found first. Each
+        // entity is then bounded by one thread; the union of the parts' bounds is the same
+        // in any order (non-finite values are left out).
+        std::vector<const TsgDXFBlock*> placed;
+        for (const auto& e : entities)
+            if (e->Kind() == ekInsert || e->Kind() == ekDimension)
+                if (const TsgDXFBlock* block = static_cast<const TsgDXFInsert&>(*e).Block)
+                    if (block != this && (placed.empty() || placed.back() != block))
+                        placed.push_back(block);
+        std::sort(placed.begin(), placed.end());
+        placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+        for (const TsgDXFBlock* block : placed)
+            block->Box();
+        std::vector<TCadBox> parts(threads);
+        const auto part = [&](size_t k) {
+            parts[k] =
+                BoxOf(entities, entities.size() * k / threads, entities.size() * (k + 1) / threads);
+        };
+        std::vector<std::thread> workers;
+        for (size_t k = 1; k < threads; ++k)
+            workers.emplace_back(part, k);
+        part(0);
+        for (std::thread& w : workers)
+            w.join();
+        for (const TCadBox& p : parts)
+            b.Add(p);
+    }
     box_ = b;
     boxValid_ = true;
     computing_ = false;

@@ -48,6 +48,10 @@ public:
     uint64_t Handle = 0;
 };
 
+// Blocks of at least this many entities have their bounds added up in parts on worker
+// threads. Process-wide so that tests can lower it.
+inline size_t CadBoxInPartsFrom = 65536;
+
 class TsgDXFBlock {
 public:
     static constexpr int FlagAnonymous = 1;

@@ -696,7 +696,10 @@ std::string Describe(const TsgDXFConverter& db)
         out += "layer " + db.Layers(i).Name + "\n";
     for (int i = 0; i < db.BlocksCount(); ++i) {
         const TsgDXFBlock& block = db.Blocks(i);
-        out += "block " + block.Name + "\n";
+        out += "block " + block.Name;
+        for (double v : {block.Box().Left, block.Box().Bottom, block.Box().Right, block.Box().Top})
+            number(v);
+        out += "\n";
         for (const auto& e : block.Entities) {
             out += std::to_string(e->Kind()) + " " + (e->Layer ? e->Layer->Name : "-") + " " +
                    (e->LineType ? e->LineType->Name : "-") + " " + std::to_string(e->Color);
@@ -777,9 +780,11 @@ TDxfTestFile ManyEntities(int count, bool strayLayer)
 // where a damaged entity stops the reading with the same message.
 TEST(DxfReader, EntitiesReadInPartsMakeTheDatabaseOfASinglePass)
 {
-    const size_t partBytes = DxfPartBytes;
+    const size_t partBytes = DxfPartBytes, boxParts = CadBoxInPartsFrom;
     const auto read = [](const std::string& text, size_t parts) {
         DxfPartBytes = parts;
+        // Bounds of blocks in parts too.
+        CadBoxInPartsFrom = parts ? 100 : size_t{1} << 40;
         auto db = Read(text);
         return Describe(*db);
     };
@@ -788,7 +793,9 @@ TEST(DxfReader, EntitiesReadInPartsMakeTheDatabaseOfASinglePass)
         const std::string text = ManyEntities(400, stray).Ascii();
         const std::string single = read(text, 0);
         EXPECT_EQ(single.find("layer Stray") != std::string::npos, stray);
-        EXPECT_NE(single.find("block *Paper_Space\n1 Walls"), std::string::npos);
+        const size_t paper = single.find("block *Paper_Space ");
+        ASSERT_NE(paper, std::string::npos);
+        EXPECT_EQ(single.substr(single.find('\n', paper) + 1, 8), "1 Walls ") << "paper space";
         for (size_t bytes : {size_t{1000}, size_t{7777}, text.size() / 3})
             EXPECT_EQ(read(text, bytes), single) << bytes;
     }
@@ -811,6 +818,7 @@ TEST(DxfReader, EntitiesReadInPartsMakeTheDatabaseOfASinglePass)
     EXPECT_EQ(messages[1], messages[0]);
     EXPECT_NE(messages[0].find("\"2x5\""), std::string::npos) << messages[0];
     DxfPartBytes = partBytes;
+    CadBoxInPartsFrom = boxParts;
 }
 
 } // namespace
