@@ -1,0 +1,632 @@
+// The takeoff window's first level: construction, toolbars and menus, the properties the
+// controller uses, the enabling of actions and the measurement, scale and rounding displays.
+
+#include "takeoff/fAdvDigCtrl_vb.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "takeoff/TakeoffRunRules.h"
+#include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvRoundingCombo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace tarn {
+
+namespace {
+
+QLabel* AddLabel(QToolBar* bar, const char* text)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), bar);
+    label->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(label);
+    return label;
+}
+
+QLineEdit* AddEdit(QToolBar* bar, const char* name)
+{
+    auto* edit = new QLineEdit(bar);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFixedWidth(90);
+    bar->addWidget(edit);
+    return edit;
+}
+
+} // namespace
+
+TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("frmAdvDigCtrl_VB");
+    fSaver = new TFormPosSaver(this);
+    fSaver->SetIniSection("Main");
+    fSaver->DefaultWidth = 1200;
+    fSaver->DefaultHeight = 800;
+    resize(1200, 800);
+    fSaver->Restoring = [this](TObject*) { RestoreFormSettings(*fSaver); };
+    fSaver->Saving = [this](TObject*) { SaveFormSettings(*fSaver); };
+    fShortcutSaver = new TTarnSaver(this);
+    fShortcutSaver->SetIniSection("Keyboard Shortcuts");
+    fShortcutSaver->Restoring = [this](TObject*) { RestoreShortcuts(*fShortcutSaver); };
+    fShortcutSaver->Saving = [this](TObject*) { SaveShortcuts(*fShortcutSaver); };
+
+    CreateActions();
+    CreateToolbars();
+    CreateMenus();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    pnlMain = new QWidget(central);
+    pnlMain->setObjectName("pnlMain");
+    pnlMain->setMinimumSize(400, 300);
+    layout->addWidget(pnlMain, 1);
+    setCentralWidget(central);
+
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(statusBar());
+        panel->setObjectName(QString("sbInfo%1").arg(i));
+        statusBar()->addWidget(panel, i == 0 ? 1 : 0);
+        sbInfo.push_back(panel);
+    }
+}
+
+TfrmAdvDigCtrl_VB::~TfrmAdvDigCtrl_VB() = default;
+
+void TfrmAdvDigCtrl_VB::CreateToolbars()
+{
+    atbMeasurement = addToolBar("Measurement");
+    atbMeasurement->setObjectName("atbMeasurement");
+    lblCount = AddLabel(atbMeasurement, "Count:");
+    Edit1 = AddEdit(atbMeasurement, "Edit1");
+    lblLength = AddLabel(atbMeasurement, "Length:");
+    Edit2 = AddEdit(atbMeasurement, "Edit2");
+    lblArea = AddLabel(atbMeasurement, "Area:");
+    Edit3 = AddEdit(atbMeasurement, "Edit3");
+
+    atbFinish = addToolBar("Finish");
+    atbFinish->setObjectName("atbFinish");
+    atbFinish->addAction(Action("actClose"));
+    atbFinish->addAction(Action("actCancel"));
+    atbFinish->addAction(Action("actTOHelp"));
+
+    atbTakeoff = addToolBar("Takeoff");
+    atbTakeoff->setObjectName("atbTakeoff");
+    for (const char* name :
+         {"actAnnotate", "actHighlight", "actNegative", "actResumeDrawing", "actArc", "actCircle",
+          "actRectangle", "actDeleteLast", "actSelectObject"})
+        atbTakeoff->addAction(Action(name));
+
+    addToolBarBreak();
+    atbRounding = addToolBar("Rounding");
+    atbRounding->setObjectName("atbRounding");
+    AddLabel(atbRounding, "Length Rounding:");
+    cmbRounding = new TTarnAdvRoundingCombo(atbRounding);
+    cmbRounding->setObjectName("cmbRounding");
+    atbRounding->addWidget(cmbRounding);
+    cbRoundUp = new QCheckBox("Round Up", atbRounding);
+    cbRoundUp->setObjectName("cbRoundUp");
+    atbRounding->addWidget(cbRoundUp);
+    connect(cmbRounding, &QComboBox::currentIndexChanged, this, [this] {
+        if (!fInhibitChanges && !fRoundingMenuBusy)
+            Guarded([this] { ApplyRounding(); });
+    });
+    connect(cbRoundUp, &QCheckBox::toggled, this, [this] {
+        if (!fInhibitChanges)
+            Guarded([this] { ApplyRoundUp(); });
+    });
+
+    atbScale = addToolBar("Scale");
+    atbScale->setObjectName("atbScale");
+    lblScale = AddLabel(atbScale, "");
+    lblScale->setObjectName("lblScale");
+    lblFactor = AddLabel(atbScale, "");
+    lblFactor->setObjectName("lblFactor");
+
+    atbSimpleStyle = addToolBar("Style");
+    atbSimpleStyle->setObjectName("atbSimpleStyle");
+    AddLabel(atbSimpleStyle, "Color:");
+    cmbColor = new QComboBox(atbSimpleStyle);
+    cmbColor->setObjectName("cmbColor");
+    atbSimpleStyle->addWidget(cmbColor);
+    AddLabel(atbSimpleStyle, "Width:");
+    seWidth = new QSpinBox(atbSimpleStyle);
+    seWidth->setObjectName("seWidth");
+    seWidth->setRange(1, 20);
+    atbSimpleStyle->addWidget(seWidth);
+    AddLabel(atbSimpleStyle, "Line:");
+    cmbLineStyle = new QComboBox(atbSimpleStyle);
+    cmbLineStyle->setObjectName("cmbLineStyle");
+    atbSimpleStyle->addWidget(cmbLineStyle);
+    AddLabel(atbSimpleStyle, "Point:");
+    cmbPointStyle = new QComboBox(atbSimpleStyle);
+    cmbPointStyle->setObjectName("cmbPointStyle");
+    for (const char* item : {"Cross", "X", "Box", "Circle", "Triangle", "Diamond", "Box Cross",
+                             "Box X", "Circle Cross", "Circle X", "Diamond Cross", "Diamond X"})
+        cmbPointStyle->addItem(item);
+    atbSimpleStyle->addWidget(cmbPointStyle);
+    AddLabel(atbSimpleStyle, "Fill:");
+    cmbFill = new QComboBox(atbSimpleStyle);
+    cmbFill->setObjectName("cmbFill");
+    cmbFill->addItem("Solid");
+    cmbFill->addItem("None");
+    for (int i = 2; i <= 53; ++i)
+        cmbFill->addItem(QString("Hatch %1").arg(i - 1));
+    atbSimpleStyle->addWidget(cmbFill);
+
+    connect(cmbColor, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
+            Guarded([&] {
+                fDrawList->SetLineColor(static_cast<TColor>(cmbColor->itemData(index).toInt()));
+            });
+    });
+    connect(seWidth, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!fInhibitChanges && !fbtnBusy && fDrawList)
+            Guarded([&] { fDrawList->SetLineWidth(value); });
+    });
+    connect(cmbLineStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
+            Guarded([&] { fDrawList->SetLineStyle(static_cast<TPenStyle>(index)); });
+    });
+    connect(cmbPointStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
+            Guarded([&] { fDrawList->SetPointStyle(static_cast<TVeskPointStyle>(index)); });
+    });
+    connect(cmbFill, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
+            Guarded([&] { fDrawList->SetFillStyle(index); });
+    });
+
+    atbView = addToolBar("View");
+    atbView->setObjectName("atbView");
+    AddLabel(atbView, "Takeoff:");
+    atbView->addAction(Action("actViewTakeoffAll"));
+    atbView->addAction(Action("actViewTakeoffCurrent"));
+
+    atbMenu = addToolBar("Menu");
+    atbMenu->setObjectName("atbMenu");
+}
+
+void TfrmAdvDigCtrl_VB::CreateMenus()
+{
+    mnuMain = new QMenu("Menu", this);
+    mnuEdit = mnuMain->addMenu("Edit");
+    for (const char* name :
+         {"actCloseArea_EndLine", "actStopTakeoff", "actNegative", "actArc", "actCircle",
+          "actRectangle", "actAnnotate", "actHighlight", "actDeleteLast", "actDeleteAll",
+          "actSelectObject", "actResumeDrawing"})
+        mnuEdit->addAction(Action(name));
+    mnuView = mnuMain->addMenu("View");
+    QMenu* takeoff = mnuView->addMenu("Takeoff");
+    takeoff->addAction(Action("actViewTakeoffAll"));
+    takeoff->addAction(Action("actViewTakeoffCurrent"));
+    mnuOptions = mnuMain->addMenu("Options");
+    mnuRounding = mnuOptions->addMenu("Length Rounding");
+    auto* roundingGroup = new QActionGroup(this);
+    for (int i = 0; i < 8; ++i) {
+        QAction* item = mnuRounding->addAction(i == 0 ? "None" : "");
+        item->setCheckable(true);
+        roundingGroup->addAction(item);
+        RoundingItems.push_back(item);
+        connect(item, &QAction::triggered, this, [this, i] {
+            if (fRoundingMenuBusy)
+                return;
+            fRoundingMenuBusy = true;
+            Guarded([&] {
+                for (QAction* a : RoundingItems)
+                    a->setChecked(false);
+                RoundingItems[static_cast<size_t>(i)]->setChecked(true);
+                cmbRounding->setCurrentIndex(i);
+                ApplyRounding();
+            });
+            fRoundingMenuBusy = false;
+        });
+    }
+    QAction* roundUp = mnuRounding->addAction("Round Up");
+    roundUp->setCheckable(true);
+    roundUp->setObjectName("mnuRoundUp");
+    connect(roundUp, &QAction::triggered, this,
+            [this](bool checked) { cbRoundUp->setChecked(checked); });
+    connect(mnuRounding, &QMenu::aboutToShow, this, [this, roundUp] {
+        roundUp->setChecked(cbRoundUp->isChecked());
+        if (!fDrawList)
+            return;
+        const auto item = RoundingMenuItemOfCode(Units(), fDrawList->Rounding());
+        for (size_t i = 0; i < RoundingItems.size(); ++i)
+            RoundingItems[i]->setChecked(item && static_cast<size_t>(*item) == i);
+    });
+    mnuOptions->addAction("Edit Keyboard Shortcuts...");
+    mnuOptions->addAction("Selection Color...");
+    mnuHelp = mnuMain->addMenu("Help");
+    const std::pair<const char*, std::function<void(TObject*)> TfrmAdvDigCtrl_VB::*> help[] = {
+        {"&Contents...", &TfrmAdvDigCtrl_VB::OnHelpContents},
+        {"&Index...", &TfrmAdvDigCtrl_VB::OnHelpIndex},
+        {"&Digitizer Info...", &TfrmAdvDigCtrl_VB::OnHelpDigitizerInfo},
+    };
+    for (const auto& [caption, event] : help) {
+        QAction* item = mnuHelp->addAction(caption);
+        connect(item, &QAction::triggered, this, [this, event] {
+            if (this->*event)
+                Guarded([&] { (this->*event)(nullptr); });
+        });
+    }
+    mnuHelp->addAction(Action("actTOHelp"));
+    connect(mnuHelp->addAction("&About..."), &QAction::triggered, this, [this] {
+        if (OnHelpAbout)
+            Guarded([&] { OnHelpAbout(nullptr); });
+    });
+
+    auto* menuButton = new QToolButton(atbMenu);
+    menuButton->setObjectName("btnMenu");
+    menuButton->setText("Menu");
+    menuButton->setMenu(mnuMain);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    atbMenu->addWidget(menuButton);
+
+    mnuFile = new QMenu("File", this);
+    mnuFile->addAction(Action("actClose"));
+    mnuFile->addAction(Action("actCancel"));
+
+    mnuPopup = new QMenu(this);
+    for (const char* name : {"actCloseArea_EndLine", "actStopTakeoff", "actNegative", "actArc",
+                             "actCircle", "actRectangle", "actAnnotate", "actHighlight",
+                             "actDeleteLast", "actDeleteAll", "actSelectObject", "actTOEdit"})
+        mnuPopup->addAction(Action(name));
+    mnuPopup->addAction("Move");
+    mnuPopup->addAction(Action("actToDelSelObj"));
+    mnuPopup->addAction("Cancel");
+}
+
+// --- Guarded handlers and messages -------------------------------------------------------
+
+void TfrmAdvDigCtrl_VB::Guarded(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        ShowMessage("", e.what(), mtError, {mbOK});
+    }
+}
+
+int TfrmAdvDigCtrl_VB::ShowMessage(const std::string& caption, const std::string& text,
+                                   TMsgDlgType type, TMsgDlgButtons buttons,
+                                   TMsgDlgBtn defaultButton)
+{
+    return fMessageDlg.TarnMessageDlg(caption, text, type, buttons, 0, defaultButton);
+}
+
+// --- Properties ----------------------------------------------------------------------
+
+void TfrmAdvDigCtrl_VB::SetTabletAction(TTabletAction value)
+{
+    fTabletAction = value;
+    UpdateActions();
+    if (!fDrawList)
+        return;
+    if (value == taPrint)
+        fDrawList->Preview();
+    else if (value != taNone)
+        fDrawList->Draw();
+}
+
+int TfrmAdvDigCtrl_VB::Units() const
+{
+    return fDrawList ? fDrawList->Units() : 1;
+}
+
+void TfrmAdvDigCtrl_VB::SetUnits(int value)
+{
+    if (fDrawList)
+        fDrawList->SetUnits(value);
+    cmbRounding->LoadList(value);
+    RelabelRoundingMenu();
+}
+
+void TfrmAdvDigCtrl_VB::RelabelRoundingMenu()
+{
+    const bool feetInch = Units() == 1 || Units() == 3;
+    for (size_t i = 0; i < RoundingItems.size(); ++i) {
+        const bool visible = i < 5 || feetInch;
+        RoundingItems[i]->setVisible(visible);
+        if (visible && static_cast<int>(i) < cmbRounding->count())
+            RoundingItems[i]->setText(cmbRounding->itemText(static_cast<int>(i)));
+    }
+}
+
+double TfrmAdvDigCtrl_VB::digCount() const
+{
+    return fDrawList ? fDrawList->digCount() : 0;
+}
+
+double TfrmAdvDigCtrl_VB::digLength() const
+{
+    return fDrawList ? fDrawList->digLength() : 0;
+}
+
+double TfrmAdvDigCtrl_VB::digArea() const
+{
+    return fDrawList ? fDrawList->digArea() : 0;
+}
+
+bool TfrmAdvDigCtrl_VB::AllCells() const
+{
+    return Action("actViewTakeoffAll")->isChecked();
+}
+
+void TfrmAdvDigCtrl_VB::SetAllCells(bool value)
+{
+    Action("actViewTakeoffAll")->setChecked(value);
+    Action("actViewTakeoffCurrent")->setChecked(!value);
+}
+
+bool TfrmAdvDigCtrl_VB::TakeoffCurrent() const
+{
+    return Action("actViewTakeoffCurrent")->isChecked();
+}
+
+void TfrmAdvDigCtrl_VB::SetTakeoffCurrent(bool value)
+{
+    Action("actViewTakeoffCurrent")->setChecked(value);
+    Action("actViewTakeoffAll")->setChecked(!value);
+}
+
+void TfrmAdvDigCtrl_VB::SetSelectionColor(TColor value)
+{
+    fSelectionColor = value;
+    if (fDrawList)
+        fDrawList->SelectionColor = value;
+}
+
+void TfrmAdvDigCtrl_VB::SetUseStyles(bool value)
+{
+    fUseStyles = value;
+    Action("actChangeStyles")->setEnabled(value && (!ShareStyles || AllowWriting));
+}
+
+void TfrmAdvDigCtrl_VB::actViewTakeoffAllExecute()
+{
+    SetAllCells(true);
+    if (fDrawList) {
+        SetDrawListAllCells(*fDrawList, true);
+        fDrawList->Draw();
+    }
+}
+
+void TfrmAdvDigCtrl_VB::actViewTakeoffCurrentExecute()
+{
+    SetTakeoffCurrent(true);
+    if (fDrawList) {
+        SetDrawListAllCells(*fDrawList, false);
+        fDrawList->Draw();
+    }
+}
+
+// --- Action states ---------------------------------------------------------------------
+
+int TfrmAdvDigCtrl_VB::PointCount() const
+{
+    return fDrawList ? fDrawList->PointCount() : 0;
+}
+
+TDrawAction TfrmAdvDigCtrl_VB::LastDrawAction() const
+{
+    return fDrawList ? fDrawList->LastDrawAction() : daNone;
+}
+
+TTakeoffState TfrmAdvDigCtrl_VB::CurrentState() const
+{
+    TTakeoffState s;
+    s.Run = fTabletAction;
+    if (fDrawList) {
+        s.CellKind = fDrawList->TabletAction();
+        s.RealCell = fDrawList->SRC() != "**";
+        s.HaveList = fDrawList->CurrentList() != nullptr;
+        s.PointCount = fDrawList->PointCount();
+        s.LastAction = fDrawList->LastDrawAction();
+        s.Negative = fDrawList->Negative;
+    }
+    s.Selecting = Action("actSelectObject")->isChecked();
+    s.FirstPoint = GetFirstPoint();
+    s.EditMenuEnabled = mnuEdit->isEnabled();
+    s.HighlightChecked = Action("actHighlight")->isChecked();
+    return s;
+}
+
+void TfrmAdvDigCtrl_VB::ApplyActionStates(const TTakeoffActionStates& a)
+{
+    QAction* select = Action("actSelectObject");
+    if (a.SwitchSelectionOff) {
+        select->setChecked(false);
+        if (fDrawList)
+            fDrawList->SetShowPoints(false);
+    }
+    select->setEnabled(a.SelectObjectEnabled);
+    if (fDrawList)
+        select->setChecked(fDrawList->ShowPoints());
+    if (a.CloseAreaEnabled)
+        Action("actCloseArea_EndLine")->setEnabled(*a.CloseAreaEnabled);
+    Action("actDeleteLast")->setEnabled(a.DeleteLastEnabled);
+    Action("actArc")->setEnabled(a.ArcEnabled);
+    Action("actCircle")->setEnabled(a.CircleEnabled);
+    Action("actRectangle")->setEnabled(a.RectangleEnabled);
+    Action("actNegative")->setEnabled(a.NegativeEnabled);
+    Action("actPositive")->setEnabled(a.NegativeEnabled);
+    Action("actAnnotate")->setEnabled(a.CommentEnabled);
+    Action("actHighlight")->setEnabled(a.HighlightEnabled);
+    for (QToolBar* bar : {atbMeasurement, atbScale, atbSimpleStyle})
+        for (QAction* item : bar->actions())
+            item->setEnabled(a.MeasuringControlsEnabled);
+    for (QAction* item : atbRounding->actions())
+        item->setEnabled(a.RoundingControlsEnabled);
+}
+
+void TfrmAdvDigCtrl_VB::UpdateActions()
+{
+    ApplyActionStates(TakeoffActionStates(CurrentState()));
+}
+
+// --- Measurements ------------------------------------------------------------------------
+
+void TfrmAdvDigCtrl_VB::ShowContLength()
+{
+    fDrawList->CalcContLength();
+    Edit1->setText(QString::fromStdString(fDrawList->digCountString()));
+    Edit2->setText(QString::fromStdString(fDrawList->digLengthString()));
+    Edit3->setText(QString::fromStdString(fDrawList->digSegmentString()));
+}
+
+void TfrmAdvDigCtrl_VB::ShowSecLength()
+{
+    fDrawList->CalcSecLength();
+    Edit1->setText(QString::fromStdString(fDrawList->digCountString()));
+    Edit2->setText(QString::fromStdString(fDrawList->digLengthString()));
+    Edit3->setText(QString::fromStdString(fDrawList->digSegmentString()));
+}
+
+int TfrmAdvDigCtrl_VB::ShowArea(bool showErrors)
+{
+    const int result = fDrawList->CalcArea(showErrors);
+    Edit3->setText(QString::fromStdString(fDrawList->digAreaString()));
+    return result;
+}
+
+void TfrmAdvDigCtrl_VB::ShowSegmentLength(int index, bool negative)
+{
+    fDrawList->PointSegmentLength(index, negative);
+    Edit3->setText(QString::fromStdString(fDrawList->digSegmentString()));
+}
+
+void TfrmAdvDigCtrl_VB::ReCalculate(TTabletAction action)
+{
+    if (!fDrawList)
+        return;
+    switch (action) {
+    case taCount:
+        fDrawList->CalcCount();
+        break;
+    case taContLine:
+        ShowContLength();
+        break;
+    case taSecLine:
+        ShowSecLength();
+        break;
+    case taArea:
+        ShowContLength();
+        ShowArea(true);
+        break;
+    default:
+        break;
+    }
+    Edit1->setText(QString::fromStdString(fDrawList->digCountString()));
+}
+
+double TfrmAdvDigCtrl_VB::ReScale()
+{
+    if (!fDrawList)
+        return 0;
+    if (fDrawList->CurrentList() == nullptr)
+        fDrawList->ChangeSRC(fDrawList->SRC());
+    const TTabletAction kind = fDrawList->TabletAction();
+    ReCalculate(kind);
+    switch (kind) {
+    case taCount:
+        return fDrawList->digCount();
+    case taContLine:
+    case taSecLine:
+        return fDrawList->digLength();
+    case taArea:
+        return fDrawList->digArea();
+    default:
+        return 0;
+    }
+}
+
+void TfrmAdvDigCtrl_VB::RefreshScaleLabels()
+{
+    if (!fDrawList)
+        return;
+    const TScaleLabels labels = MakeScaleLabels(
+        fDrawList->Scale(), fDrawList->Factor(), fDrawList->DualScale(), fDrawList->YScale(),
+        fDrawList->FactorY(), fDrawList->Units(), FormatSettings());
+    lblScale->setText(QString::fromStdString(labels.Scale));
+    lblFactor->setText(QString::fromStdString(labels.Factor));
+    sbInfo[3]->setText(QString::fromStdString(labels.Panel()));
+}
+
+// --- Rounding and style controls ----------------------------------------------------------
+
+void TfrmAdvDigCtrl_VB::ApplyRounding()
+{
+    if (fInhibitChanges || !fDrawList)
+        return;
+    fDrawList->SetRounding(cmbRounding->Rounding());
+    if (fTabletAction == taContLine)
+        ShowContLength();
+    else if (fTabletAction == taSecLine)
+        ShowSecLength();
+    else if (fTabletAction == taArea) {
+        ShowContLength();
+        ShowArea(false);
+    }
+}
+
+void TfrmAdvDigCtrl_VB::ApplyRoundUp()
+{
+    if (!fDrawList)
+        return;
+    fDrawList->SetRoundUp(cbRoundUp->isChecked());
+    if (fTabletAction == taContLine || fTabletAction == taArea)
+        ShowContLength();
+    else if (fTabletAction == taSecLine)
+        ShowSecLength();
+}
+
+void TfrmAdvDigCtrl_VB::RefreshRounding()
+{
+    if (!fDrawList)
+        return;
+    const bool inhibit = fInhibitChanges;
+    fInhibitChanges = true;
+    SetUnits(fDrawList->Units());
+    cmbRounding->SetRounding(fDrawList->Rounding());
+    cbRoundUp->setChecked(fDrawList->RoundUp());
+    fInhibitChanges = inhibit;
+}
+
+void TfrmAdvDigCtrl_VB::RefreshStyleControls()
+{
+    if (!fDrawList)
+        return;
+    fInhibitChanges = true;
+    cmbColor->clear();
+    cmbColor->addItem("Black", 0);
+    cmbColor->addItem("Red", 255);
+    const int color = cmbColor->findData(static_cast<int>(fDrawList->LineColor()));
+    cmbColor->setCurrentIndex(color);
+    seWidth->setValue(fDrawList->LineWidth());
+    cmbLineStyle->clear();
+    for (const char* item : {"Solid", "Dash", "Dot", "Dash Dot", "Dash Dot Dot"})
+        cmbLineStyle->addItem(item);
+    cmbLineStyle->setCurrentIndex(static_cast<int>(fDrawList->LineStyle()));
+    cmbPointStyle->setCurrentIndex(static_cast<int>(fDrawList->PointStyle()));
+    cmbFill->setCurrentIndex(fDrawList->FillStyle());
+    fInhibitChanges = false;
+    RefreshRounding();
+}
+
+} // namespace tarn

@@ -1,0 +1,298 @@
+#pragma once
+// TfrmAdvDigCtrl_VB: the first level of the takeoff window. It holds the measurement, finish,
+// takeoff, rounding, scale, simple style and view toolbars, the one action list that every
+// toolbar and menu shares, the window's settings and keyboard shortcuts, and one modal run per
+// takeoff request (StartFunction). Derived levels extend the virtual operations; a handler of
+// an action is a virtual member connected once, here, so a derived level extends it by
+// overriding it.
+//
+// The engine (not owned) holds the current cell's point list; coordinates passed to point
+// operations are drawing units (bitmap pixels, or CAD file units).
+//
+// Exceptions never leave an event handler: every handler runs guarded, and an error is shown
+// once in the message box.
+
+#include "model/AdvDrawListOS.h"
+#include "model/TarnBaseConst.h"
+#include "takeoff/TakeoffActionRules.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvMessageDlg.h"
+#include "ui/base/dlgAdvMessage.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QToolBar;
+class QToolButton;
+
+namespace tarn {
+
+class TTarnAdvRoundingCombo;
+
+class TfrmAdvDigCtrl_VB : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmAdvDigCtrl_VB(QWidget* parent = nullptr);
+    ~TfrmAdvDigCtrl_VB() override;
+
+    // --- Engine and run --------------------------------------------------------------
+
+    TTarnAdvDrawListOS* DrawList() const { return fDrawList; }
+    void SetDrawList(TTarnAdvDrawListOS* engine) { fDrawList = engine; }
+
+    // One takeoff: 1 when ended with OK and the result is valid, 2 when cancelled or refused,
+    // 3 when the drawing could not be loaded.
+    virtual int StartFunction(const std::string& sCaption, TTabletAction tAction);
+    // PrepareRun, then the window shown application-modal until a modal result is set.
+    virtual int RunTakeoffWindow();
+    virtual int StartPointInput();
+    virtual void FinishTakeoffInput();
+    // The reason why the run may not end yet, after showing it; empty when it may.
+    std::string GetTakeoffEndError();
+    virtual void UpdateActions();
+    void ReCalculate(TTabletAction action);
+    double ReScale();
+
+    // 0 none, 1 OK, 2 Cancel, 3 Abort; a non-zero value set during a run closes the window.
+    int ModalResult() const { return fModalResult; }
+    void SetModalResult(int value);
+    bool Running() const { return fRunning; }
+    // Angle of the last scale line in radians; 0 for a horizontal line.
+    double Skew() const { return FSkew; }
+    void SetSkew(double value) { FSkew = value; }
+
+    TTabletAction TabletAction() const { return fTabletAction; }
+    virtual void SetTabletAction(TTabletAction value);
+    int Units() const;
+    virtual void SetUnits(int value);
+    double digCount() const;
+    double digLength() const;
+    double digArea() const;
+
+    virtual void SetFirstPoint(bool value) { fFirstPoint = value; }
+    virtual bool GetFirstPoint() const { return fFirstPoint; }
+    virtual void SetLastButtonAction(TButtonAction value) { fLastButtonAction = value; }
+    virtual TButtonAction GetLastButtonAction() const { return fLastButtonAction; }
+    virtual bool GetTabletOpen() const { return fTabletOpen; }
+    virtual void SetTabletOpen(bool value) { fTabletOpen = value; }
+    virtual int OpenTabletContext() { return 1; }
+
+    // --- Point capture (drawing units) -----------------------------------------------
+
+    virtual void AddTakeoffPoint(double x, double y, bool closing);
+    virtual void ShowDrawActionPrompt(TDrawAction action);
+    virtual void SetPrompt(const std::string& text);
+    const std::string& Prompt() const { return fPrompt; }
+    virtual void SetNegative(bool value);
+
+    // --- Options ---------------------------------------------------------------------
+
+    bool AllCells() const;
+    void SetAllCells(bool value);
+    bool TakeoffCurrent() const;
+    void SetTakeoffCurrent(bool value);
+    bool ShowRoundingToolbar() const { return FatbRoundingVisible; }
+    void SetShowRoundingToolbar(bool value) { FatbRoundingVisible = value; }
+    TColor SelectionColor() const { return fSelectionColor; }
+    void SetSelectionColor(TColor value);
+    bool UseStyles() const { return fUseStyles; }
+    void SetUseStyles(bool value);
+    bool ShareStyles = false;
+    bool AllowWriting = true;
+    bool ShowStylePalette = false;
+    bool AutoHideStylePalette = true;
+    bool ShowStyleLegend = false;
+    bool CompressPDF = false;
+    bool PrintStyle_2nd = false;
+    bool PrintMetaFiles = false;
+    bool FastMode = false;
+    bool OnlyShowTitleNew = false;
+    bool UseProtectedWorksheets = false;
+    // True while a dialog or a style change runs: OK and Cancel are ignored then.
+    bool fbtnBusy = false;
+
+    // --- Settings --------------------------------------------------------------------
+
+    void SetINIFile(const std::string& fileName);
+    void SetINISection(const std::string& section);
+    void SetUseRegistry(bool value);
+    void SetRegKey(const std::string& key);
+    bool HaveRestored() const { return fHaveRestored; }
+    // Restores the settings and then the keyboard shortcuts; the first call only counts.
+    void RestoreSettings();
+    // Writes the settings and the keyboard shortcuts once they were restored.
+    void SaveSettings();
+    // Writes "Print Meta Files" and "Print Styles 2nd Page" at once.
+    void SavePrintSettings();
+    TFormPosSaver& Saver() { return *fSaver; }
+    TTarnSaver& ShortcutSaver() { return *fShortcutSaver; }
+
+    // --- Actions ---------------------------------------------------------------------
+
+    // The action named as in the action list ("actCloseArea_EndLine"); nullptr when unknown.
+    QAction* Action(const std::string& name) const;
+    const std::vector<QAction*>& Actions() const { return alMain; }
+    // The action's tag: 0 to 999 keeps a user shortcut, 1000 and more or negative do not.
+    static int ActionTag(const QAction& action);
+
+    // Help events of the Help menu.
+    std::function<void(TObject*)> OnHelpAbout;
+    std::function<void(TObject*)> OnHelpContents;
+    std::function<void(TObject*)> OnHelpIndex;
+    std::function<void(TObject*)> OnHelpDigitizerInfo;
+
+    // Message events of the engine and the window's components land here.
+    int ShowMessage(const std::string& caption, const std::string& text, TMsgDlgType type,
+                    TMsgDlgButtons buttons, TMsgDlgBtn defaultButton = mbClose);
+
+    // Controls the tests and derived levels read.
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLabel* lblCount = nullptr;
+    QLabel* lblLength = nullptr;
+    QLabel* lblArea = nullptr;
+    QLabel* lblScale = nullptr;
+    QLabel* lblFactor = nullptr;
+    QToolBar* atbMeasurement = nullptr;
+    QToolBar* atbFinish = nullptr;
+    QToolBar* atbTakeoff = nullptr;
+    QToolBar* atbRounding = nullptr;
+    QToolBar* atbScale = nullptr;
+    QToolBar* atbSimpleStyle = nullptr;
+    QToolBar* atbView = nullptr;
+    QToolBar* atbMenu = nullptr;
+    TTarnAdvRoundingCombo* cmbRounding = nullptr;
+    QCheckBox* cbRoundUp = nullptr;
+    QComboBox* cmbColor = nullptr;
+    QSpinBox* seWidth = nullptr;
+    QComboBox* cmbLineStyle = nullptr;
+    QComboBox* cmbPointStyle = nullptr;
+    QComboBox* cmbFill = nullptr;
+    QMenu* mnuMain = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuOptions = nullptr;
+    QMenu* mnuRounding = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuPopup = nullptr;
+    std::vector<QAction*> RoundingItems; // "None" and the rounding steps, then "Round Up"
+    // Status bar sbInfo: panel 1 style name, panel 3 scale and factor.
+    std::vector<QLabel*> sbInfo;
+    QWidget* pnlMain = nullptr;
+
+protected:
+    // Adds an action to the list and to the window (so its shortcut works); `shortCut` is the
+    // stored 16-bit value.
+    QAction* AddAction(const std::string& name, const std::string& caption, int shortCut, int tag,
+                       bool checkable = false);
+    QActionGroup* Group(int groupIndex);
+    // Runs a handler; an exception is shown once in the message box and goes no further.
+    void Guarded(const std::function<void()>& body);
+    void Connect(const std::string& name, void (TfrmAdvDigCtrl_VB::*handler)());
+
+    // Settings of this level; derived levels add theirs after calling these.
+    virtual void RestoreFormSettings(TTarnSaver& saver);
+    virtual void SaveFormSettings(TTarnSaver& saver);
+
+    // The close handling of every end of a run.
+    virtual void FormClose();
+    // Prepares the window just before it shows.
+    virtual void PrepareRun();
+    virtual void ScaleFinish();
+    void RefreshScaleLabels();
+    void ApplyActionStates(const TTakeoffActionStates& states);
+    TTakeoffState CurrentState() const;
+    int PointCount() const;
+    TDrawAction LastDrawAction() const;
+    void ShowContLength();
+    void ShowSecLength();
+    int ShowArea(bool showErrors);
+    void ShowSegmentLength(int index, bool negative);
+    void AddPointWith(double x, double y, TDrawAction action);
+    void ContinueFigure(double x, double y);
+    void CloseFigure(bool throughMostDerived);
+    void ApplyRounding();
+    void ApplyRoundUp();
+    void RefreshRounding();
+    void RefreshStyleControls();
+    void RelabelRoundingMenu();
+
+    // Action handlers (virtual so that a derived level extends them).
+    virtual void actCloseExecute();
+    virtual void actCancelExecute();
+    virtual void actCloseArea_EndLineExecute();
+    virtual void actDeleteLastExecute();
+    virtual void actDeleteAllExecute();
+    virtual void actArcExecute();
+    virtual void actCircleExecute();
+    virtual void actRectangleExecute();
+    virtual void actNegativeExecute();
+    virtual void actPositiveExecute();
+    virtual void actStopTakeoffExecute();
+    virtual void actHighlightExecute();
+    virtual void actSelectObjectExecute();
+    virtual void actViewTakeoffAllExecute();
+    virtual void actViewTakeoffCurrentExecute();
+    virtual void ToggleSelectObject();
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+    TTarnAdvDrawListOS* fDrawList = nullptr;
+    TTabletAction fTabletAction = taNone;
+    TTabletAction fSavedTabletAction = taNone;
+    bool fTabletOpen = false;
+    bool fFirstPoint = true;
+    TButtonAction fLastButtonAction = ba_NoButton;
+    TButtonAction fButton = ba_NoButton;
+    double fFirst_X = 0;
+    double fFirst_Y = 0;
+    double fOld_X = -1;
+    double fOld_Y = -1;
+    double FSkew = 0;
+    bool fEndingHighlight = false;
+    bool fHaveRestored = false;
+    bool fInhibitChanges = false;
+    bool FatbRoundingVisible = false;
+    bool fUseStyles = false;
+    TColor fSelectionColor = 0xFFFF00;
+    int FLastDPI = 96;
+    int FCurrentDPI = 96;
+    std::string fPrompt;
+    int fModalResult = 0;
+    bool fRunning = false;
+    bool fClosing = false;
+    bool fRoundingMenuBusy = false;
+    QPointer<QEventLoop> fLoop;
+    std::vector<QAction*> alMain;
+    std::map<std::string, QAction*> fActionsByName;
+    std::map<int, QActionGroup*> fGroups;
+    TFormPosSaver* fSaver = nullptr;
+    TTarnSaver* fShortcutSaver = nullptr;
+    TTarnAdvMessageDlg fMessageDlg{this};
+
+private:
+    void CreateActions();
+    void CreateToolbars();
+    void CreateMenus();
+    void RestoreShortcuts(TTarnSaver& saver);
+    void SaveShortcuts(TTarnSaver& saver);
+};
+
+} // namespace tarn

@@ -1,0 +1,249 @@
+// The action list of the takeoff window, its keyboard shortcuts and the window's settings.
+
+#include "takeoff/fAdvDigCtrl_vb.h"
+
+#include "ui/ShortCutKeys.h"
+#include "ui/base/ScreenInfo.h"
+
+#include <QAction>
+#include <QActionGroup>
+
+namespace tarn {
+
+namespace {
+
+// Virtual-key codes of the default shortcuts.
+constexpr int vkBack = 0x08;
+constexpr int vkReturn = 0x0D;
+constexpr int vkEnd = 0x23;
+constexpr int vkAdd = 0x6B;
+constexpr int vkSubtract = 0x6D;
+constexpr int vkF4 = 0x73;
+
+constexpr int TagNotStored = 1000;
+
+} // namespace
+
+QAction* TfrmAdvDigCtrl_VB::AddAction(const std::string& name, const std::string& caption,
+                                      int shortCut, int tag, bool checkable)
+{
+    auto* action = new QAction(QString::fromStdString(caption), this);
+    action->setObjectName(QString::fromStdString(name));
+    action->setProperty("tag", tag);
+    action->setCheckable(checkable);
+    action->setShortcutContext(Qt::WindowShortcut);
+    SetActionShortCut(*action, static_cast<TShortCut>(shortCut));
+    addAction(action);
+    alMain.push_back(action);
+    fActionsByName[name] = action;
+    return action;
+}
+
+QActionGroup* TfrmAdvDigCtrl_VB::Group(int groupIndex)
+{
+    QActionGroup*& group = fGroups[groupIndex];
+    if (group == nullptr) {
+        group = new QActionGroup(this);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    }
+    return group;
+}
+
+QAction* TfrmAdvDigCtrl_VB::Action(const std::string& name) const
+{
+    const auto it = fActionsByName.find(name);
+    return it == fActionsByName.end() ? nullptr : it->second;
+}
+
+int TfrmAdvDigCtrl_VB::ActionTag(const QAction& action)
+{
+    return action.property("tag").toInt();
+}
+
+void TfrmAdvDigCtrl_VB::Connect(const std::string& name, void (TfrmAdvDigCtrl_VB::*handler)())
+{
+    connect(Action(name), &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TfrmAdvDigCtrl_VB::CreateActions()
+{
+    AddAction("actCloseArea_EndLine", "&Close Area/End Line", vkReturn, 0);
+    AddAction("actDeleteLast", "&Delete Last Point", vkBack, 0);
+    AddAction("actDeleteAll", "Delete &All Points", 0, 0);
+    AddAction("actResumeDrawing", "&ResumeDrawing", 0, 0)->setVisible(false);
+    Group(42)->addAction(AddAction("actArc", "Arc", scAlt | 'A', 0, true));
+    AddAction("actNegative", "Negative area or line", vkSubtract, 0);
+    Group(42)->addAction(AddAction("actCircle", "Circle", scAlt | 'C', 0, true));
+    Group(42)->addAction(AddAction("actRectangle", "Rectangle", scAlt | 'R', 0, true));
+    AddAction("actClose", "&Close (OK)", scCtrl | vkF4, 1);
+    AddAction("actCancel", "E&xit (Cancel)", scAlt | vkF4, 1);
+    Group(43)->addAction(AddAction("actAnnotate", "Comment", scCtrl | scAlt | 'N', 0, true));
+    Group(43)->addAction(AddAction("actHighlight", "Highlight", 0, 0, true));
+    AddAction("actPositive", "Positive area or line", vkAdd, 0);
+    AddAction("actChangeStyles", "Edit Styles", 0, TagNotStored);
+    AddAction("actStyleShowPalette", "Show Style Palette", 0, TagNotStored);
+    AddAction("actStyleAutohidePalette", "Autohide Style Palette", 0, TagNotStored);
+    AddAction("actStopTakeoff", "Stop Takeoff", vkEnd, 0);
+    Group(41)->addAction(AddAction("actSelectObject", "Select Object", 0, 0, true));
+    AddAction("actStyleHidePalette", "Hide Style Palette", 0, TagNotStored);
+    AddAction("actTOHelp", "Help on Takeoff Window...", 0, TagNotStored);
+    QAction* all = AddAction("actViewTakeoffAll", "All", 0, TagNotStored, true);
+    QAction* current = AddAction("actViewTakeoffCurrent", "Current", 0, TagNotStored, true);
+    Group(33)->addAction(all);
+    Group(33)->addAction(current);
+    all->setChecked(true);
+    AddAction("actTOEdit", "Edit Selected Object", 0, 0);
+    AddAction("actToDelSelObj", "Delete Selected Object", 0, 0);
+
+    Connect("actClose", &TfrmAdvDigCtrl_VB::actCloseExecute);
+    Connect("actCancel", &TfrmAdvDigCtrl_VB::actCancelExecute);
+    Connect("actCloseArea_EndLine", &TfrmAdvDigCtrl_VB::actCloseArea_EndLineExecute);
+    Connect("actDeleteLast", &TfrmAdvDigCtrl_VB::actDeleteLastExecute);
+    Connect("actDeleteAll", &TfrmAdvDigCtrl_VB::actDeleteAllExecute);
+    Connect("actArc", &TfrmAdvDigCtrl_VB::actArcExecute);
+    Connect("actCircle", &TfrmAdvDigCtrl_VB::actCircleExecute);
+    Connect("actRectangle", &TfrmAdvDigCtrl_VB::actRectangleExecute);
+    Connect("actNegative", &TfrmAdvDigCtrl_VB::actNegativeExecute);
+    Connect("actPositive", &TfrmAdvDigCtrl_VB::actPositiveExecute);
+    Connect("actStopTakeoff", &TfrmAdvDigCtrl_VB::actStopTakeoffExecute);
+    Connect("actHighlight", &TfrmAdvDigCtrl_VB::actHighlightExecute);
+    Connect("actSelectObject", &TfrmAdvDigCtrl_VB::actSelectObjectExecute);
+    Connect("actViewTakeoffAll", &TfrmAdvDigCtrl_VB::actViewTakeoffAllExecute);
+    Connect("actViewTakeoffCurrent", &TfrmAdvDigCtrl_VB::actViewTakeoffCurrentExecute);
+}
+
+// --- Keyboard shortcuts ---------------------------------------------------------------
+// The section holds one integer per visible action whose tag is 0 to 999, under its caption
+// with the ampersand:
+//
+//   [Keyboard Shortcuts]
+//   &Close Area/End Line Shortcut=13
+
+namespace {
+
+bool ShortcutStored(const QAction& action)
+{
+    const int tag = TfrmAdvDigCtrl_VB::ActionTag(action);
+    return tag >= 0 && tag <= 999 && action.isVisible();
+}
+
+std::string ShortcutKey(const QAction& action)
+{
+    return action.text().toStdString() + " Shortcut";
+}
+
+} // namespace
+
+void TfrmAdvDigCtrl_VB::RestoreShortcuts(TTarnSaver& saver)
+{
+    for (QAction* action : alMain) {
+        if (!ShortcutStored(*action))
+            continue;
+        const int value = saver.restoreInteger(ShortcutKey(*action), -1);
+        if (value != -1)
+            SetActionShortCut(*action, static_cast<TShortCut>(value));
+    }
+}
+
+void TfrmAdvDigCtrl_VB::SaveShortcuts(TTarnSaver& saver)
+{
+    for (QAction* action : alMain)
+        if (ShortcutStored(*action))
+            saver.saveInteger(ShortcutKey(*action), ActionShortCut(*action));
+}
+
+// --- Window settings --------------------------------------------------------------------
+
+void TfrmAdvDigCtrl_VB::RestoreFormSettings(TTarnSaver& saver)
+{
+    FLastDPI = saver.restoreInteger("Last Screen Pixels per Inch", ScreenMetrics().PixelsPerInch);
+    CompressPDF = saver.restoreBool("Compress PDF Files", false);
+    PrintStyle_2nd = saver.restoreBool("Print Styles 2nd Page", false);
+    ShareStyles = saver.restoreBool("Share Styles", false);
+    AllowWriting = saver.restoreBool("Allow Writing", !ShareStyles);
+    ShowStylePalette = saver.restoreBool("Show Style Panel", false);
+    AutoHideStylePalette = saver.restoreBool("Auto Hide Style Palette", true);
+    ShowStyleLegend = saver.restoreBool("Show Style Legend", false);
+    FatbRoundingVisible = saver.restoreBool("Show Rounding Toolbar", false);
+    if (saver.restoreBool("Show All Takeoffs", true))
+        SetAllCells(true);
+    else
+        SetTakeoffCurrent(true);
+    SetSelectionColor(saver.restoreInteger("Selection Color", 0xFFFF00));
+}
+
+void TfrmAdvDigCtrl_VB::SaveFormSettings(TTarnSaver& saver)
+{
+    saver.saveInteger("Last Screen Pixels per Inch", FCurrentDPI);
+    saver.saveBool("Compress PDF Files", CompressPDF);
+    saver.saveBool("Print Styles 2nd Page", PrintStyle_2nd);
+    saver.saveBool("Print Meta Files", PrintMetaFiles);
+    saver.saveBool("Share Styles", ShareStyles);
+    saver.saveBool("Allow Writing", AllowWriting);
+    saver.saveBool("Show Style Panel", ShowStylePalette);
+    saver.saveBool("Auto Hide Style Palette", AutoHideStylePalette);
+    saver.saveBool("Show Style Legend", ShowStyleLegend);
+    saver.saveBool("Show Rounding Toolbar", FatbRoundingVisible);
+    saver.saveBool("Show All Takeoffs", AllCells());
+    saver.saveInteger("Selection Color", static_cast<int>(fSelectionColor));
+}
+
+void TfrmAdvDigCtrl_VB::RestoreSettings()
+{
+    if (fHaveRestored)
+        return;
+    fHaveRestored = true;
+    FCurrentDPI = ScreenMetrics().PixelsPerInch;
+    fSaver->Restore();
+    fShortcutSaver->Restore();
+}
+
+void TfrmAdvDigCtrl_VB::SaveSettings()
+{
+    if (!fHaveRestored)
+        return;
+    fSaver->Save();
+    fShortcutSaver->Save();
+}
+
+void TfrmAdvDigCtrl_VB::SavePrintSettings()
+{
+    TNotifyEvent saving = fSaver->Saving;
+    fSaver->Saving = [this](TObject*) {
+        fSaver->saveBool("Print Meta Files", PrintMetaFiles);
+        fSaver->saveBool("Print Styles 2nd Page", PrintStyle_2nd);
+    };
+    try {
+        fSaver->TTarnSaver::Save();
+    } catch (...) {
+        fSaver->Saving = saving;
+        throw;
+    }
+    fSaver->Saving = saving;
+}
+
+void TfrmAdvDigCtrl_VB::SetINIFile(const std::string& fileName)
+{
+    fSaver->SetIniName(fileName);
+    fShortcutSaver->SetIniName(fileName);
+}
+
+void TfrmAdvDigCtrl_VB::SetINISection(const std::string& section)
+{
+    fSaver->SetIniSection(section);
+}
+
+void TfrmAdvDigCtrl_VB::SetUseRegistry(bool value)
+{
+    fSaver->SetUseRegistry(value);
+    fShortcutSaver->SetUseRegistry(value);
+}
+
+void TfrmAdvDigCtrl_VB::SetRegKey(const std::string& key)
+{
+    fSaver->SetRegKey(key);
+    fShortcutSaver->SetRegKey(key);
+}
+
+} // namespace tarn

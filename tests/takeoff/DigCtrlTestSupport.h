@@ -1,0 +1,99 @@
+#pragma once
+// What the takeoff window tests share: an engine with one drawing of 200 pixels per inch and a
+// cell of the kind a test asks for, pinned number format and screen, scripted answers, a
+// settings file in a fresh folder, and a queue of steps run once the modal loop runs.
+
+#include "Components/oem/FormatSettings.h"
+#include "model/AdvDrawListN.h"
+#include "model/CellListOS.h"
+#include "model/LinkedControl.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "ui/base/ScreenInfo.h"
+
+#include "tests/platform/settings/TempFolder.h"
+#include "tests/support/Screenshot.h"
+
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace tarn::testing_support {
+
+struct FixedControl : TLinkedControl {
+    int Width() const override { return 800; }
+    int Height() const override { return 600; }
+};
+
+// Steps run one by one from zero-delay timers once the window's modal loop runs, so each
+// step sees the events of the one before handled.
+class StepDriver {
+public:
+    void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+    // Steps wait until `ready` answers true (the window's modal loop runs), so that a step
+    // never lands in a question asked before the window shows.
+    void Start(std::function<bool()> ready)
+    {
+        ready_ = std::move(ready);
+        Schedule();
+    }
+
+private:
+    void Schedule()
+    {
+        if (scheduled_ || steps_.empty())
+            return;
+        scheduled_ = true;
+        // The context object cancels a pending step when the driver goes.
+        QTimer::singleShot(0, &context_, [this] { Next(); });
+    }
+    void Next()
+    {
+        scheduled_ = false;
+        if (steps_.empty())
+            return;
+        if (ready_ && !ready_()) {
+            scheduled_ = true;
+            QTimer::singleShot(1, &context_, [this] { Next(); });
+            return;
+        }
+        auto step = std::move(steps_.front());
+        steps_.pop_front();
+        step();
+        Schedule();
+    }
+    std::deque<std::function<void()>> steps_;
+    std::function<bool()> ready_;
+    bool scheduled_ = false;
+    QObject context_;
+};
+
+class TakeoffEngineTest : public ::testing::Test {
+protected:
+    TakeoffEngineTest()
+    {
+        engine.SetPaintBox(&control);
+        engine.setDrawingFileInfo(dir.File("plan.tif"), 1, 200, 200, 1700, 2200);
+    }
+
+    // Makes `ref` the current cell, of the kind and units.
+    void Cell(const std::string& ref, TTabletAction kind, int units = 1)
+    {
+        engine.SetSRC(ref);
+        auto& cells = dynamic_cast<TTarnCellListOS&>(*engine.DrawingListOS().celllist());
+        cells.SetDrawingIndex(engine.DrawingIndex());
+        cells.SetTabletAction(kind);
+        cells.SetUnits(units);
+    }
+
+    ScopedFormatSettings format{TFormatSettings{'.', ','}};
+    ScopedScreenMetrics screen{{96, 1280, 1024, {0, 0, 1280, 1024}}};
+    ScopedScriptedAnswers script;
+    TempFolder dir;
+    std::string ini = dir.File("SirvellaXL.ini");
+    FixedControl control;
+    TTarnAdvDrawListN engine;
+    StepDriver steps;
+};
+
+} // namespace tarn::testing_support
