@@ -1,0 +1,88 @@
+#include "files/dlgAdvSelPageL.h"
+
+#include "display/raster/TarnLEADImage.h"
+#include "takeoff/DialogDefaults.h"
+#include "ui/base/AlignLayout.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvSpinEdit.h"
+
+#include <QLabel>
+
+namespace tarn {
+
+TdlgAdvSelPageL::TdlgAdvSelPageL(QWidget* parent) : TdlgAdvBasePanelNP(parent)
+{
+    ApplyDialogDefaults(*this, {"dlg_AdvSelPageL", "SelectPage", 384, 218, "", ""});
+    PosSaver->DefaultWidth = 392;
+    PosSaver->DefaultHeight = 248;
+
+    TarnLEADImage1 = new TTarnLEADImage(pnlDlgMain);
+    SetBorderWidthOf(pnlDlgMain, 8);
+    SetAlign(TarnLEADImage1, alClient);
+    Label1 = new QLabel("Page No:", pnlButtons);
+    sePage = new TTarnAdvSpinEdit(pnlButtons);
+    sePage->setRange(1, 9999);
+    sePage->setValue(1);
+    connect(sePage, &QSpinBox::valueChanged, this, [this] { sePageChange(); });
+    AlignControls(this);
+    pnlButtonsResize(pnlButtons);
+    setTabOrder(btnCancel, sePage);
+}
+
+int TdlgAdvSelPageL::NumPages() const
+{
+    return sePage->maximum();
+}
+
+void TdlgAdvSelPageL::SetNumPages(int value)
+{
+    sePage->setMaximum(value);
+}
+
+int TdlgAdvSelPageL::PageNo() const
+{
+    return sePage->value();
+}
+
+void TdlgAdvSelPageL::FormShow()
+{
+    TdlgAdvBasePanelNP::FormShow();
+    fOldCursor = ScreenCursor();
+    SetScreenCursor(crDefault);
+}
+
+void TdlgAdvSelPageL::done(int result)
+{
+    TdlgAdvBasePanelNP::done(result);
+    if (!isVisible())
+        SetScreenCursor(fOldCursor);
+}
+
+void TdlgAdvSelPageL::sePageChange()
+{
+    if (fBusy)
+        return;
+    fBusy = true;
+    SetScreenCursor(crHourGlass);
+    // The image paints from its drawing bitmap, made from the page just loaded.
+    if (TarnLEADImage1->Load(FileName, Bits, sePage->value(), NumPages()))
+        TarnLEADImage1->UpdateDrawingBitmap();
+    TarnLEADImage1->ForceRepaint();
+    SetScreenCursor(crDefault);
+    fBusy = false;
+}
+
+// "Page No:" and the spin under Cancel.
+void TdlgAdvSelPageL::pnlButtonsResize(TObject* sender)
+{
+    TdlgAdvBasePanelNP::pnlButtonsResize(sender);
+    if (sePage == nullptr)
+        return;
+    Label1->move(btnCancel->x(), btnCancel->y() + btnCancel->height() + 16);
+    sePage->setGeometry(btnCancel->x(), Label1->y() + Label1->sizeHint().height() + 4,
+                        btnCancel->width(), sePage->sizeHint().height());
+}
+
+} // namespace tarn
