@@ -1,6 +1,7 @@
 #include "platform/cad/CadScene.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tarn {
 
@@ -95,7 +96,20 @@ bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<u
     block.Index().Query(blockBox, [&](uint32_t id) { out.push_back(id); });
     const std::vector<uint32_t>& unbounded = block.UnboundedEntities();
     out.insert(out.end(), unbounded.begin(), unbounded.end());
-    std::sort(out.begin(), out.end());
+    if (out.size() < entities.size() / 32) {
+        std::sort(out.begin(), out.end());
+        return true;
+    }
+    // Many of the block's entities: put in order through a bit per entity (the ids are
+    // distinct), which is quicker than sorting them.
+    std::vector<uint64_t> bits((entities.size() + 63) / 64);
+    for (uint32_t id : out)
+        bits[id / 64] |= uint64_t{1} << (id % 64);
+    out.clear();
+    for (size_t w = 0; w < bits.size(); ++w)
+        for (uint64_t word = bits[w]; word; word &= word - 1)
+            out.push_back(
+                static_cast<uint32_t>(w * 64 + static_cast<size_t>(std::countr_zero(word))));
     return true;
 }
 

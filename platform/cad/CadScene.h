@@ -84,8 +84,13 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     const auto& entities = block.DrawnEntities();
     bool some = EntitiesIn(block, local, ids);
     size_t count = some ? ids.size() : entities.size();
+    constexpr size_t Ahead = 8;
     for (size_t n = 0; n < count && steps < MaxWalkSteps; ++n) {
         ++steps;
+        // Entities lie all over the heap: the one a few steps on is fetched while this one is
+        // looked at.
+        if (n + Ahead < count)
+            __builtin_prefetch(entities[some ? ids[n + Ahead] : n + Ahead].get());
         TsgDXFEntity& e = *entities[some ? ids[n] : n];
         if (!Shown(source, params, e))
             continue;
