@@ -4,6 +4,7 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "model/PointList.h"
 #include "takeoff/TakeoffRunRules.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
@@ -54,6 +55,8 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
     setObjectName("frmAdvDigCtrl_VB");
     fSaver = new TFormPosSaver(this);
     fSaver->SetIniSection("Main");
+    // The window restores on its first run and saves on every close itself.
+    fSaver->SetHookShowClose(false);
     fSaver->DefaultWidth = 1200;
     fSaver->DefaultHeight = 800;
     resize(1200, 800);
@@ -418,9 +421,11 @@ void TfrmAdvDigCtrl_VB::actViewTakeoffCurrentExecute()
 
 // --- Action states ---------------------------------------------------------------------
 
+// Lines of the current point list (the engine's own counter is not lowered by deletions).
 int TfrmAdvDigCtrl_VB::PointCount() const
 {
-    return fDrawList ? fDrawList->PointCount() : 0;
+    TTarnPointList* list = fDrawList ? fDrawList->CurrentList() : nullptr;
+    return list ? list->Count() : 0;
 }
 
 TDrawAction TfrmAdvDigCtrl_VB::LastDrawAction() const
@@ -436,7 +441,7 @@ TTakeoffState TfrmAdvDigCtrl_VB::CurrentState() const
         s.CellKind = fDrawList->TabletAction();
         s.RealCell = fDrawList->SRC() != "**";
         s.HaveList = fDrawList->CurrentList() != nullptr;
-        s.PointCount = fDrawList->PointCount();
+        s.PointCount = PointCount();
         s.LastAction = fDrawList->LastDrawAction();
         s.Negative = fDrawList->Negative;
     }

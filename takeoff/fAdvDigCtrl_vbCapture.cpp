@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace tarn {
 
@@ -49,13 +51,22 @@ void TfrmAdvDigCtrl_VB::SetNegative(bool value)
     const bool line = fTabletAction == taContLine || fTabletAction == taSecLine;
     lblLength->setStyleSheet(value && line ? red : QString());
     lblArea->setStyleSheet(value && fTabletAction == taArea ? red : QString());
-    Action("actNegative")->setVisible(!value);
-    Action("actPositive")->setVisible(value);
+    // The one Negative button runs Positive while the flag is set, and shows down then.
+    if (auto* button =
+            qobject_cast<QToolButton*>(atbTakeoff->widgetForAction(Action("actNegative")))) {
+        button->setDefaultAction(Action(value ? "actPositive" : "actNegative"));
+        button->setDown(value);
+    }
 }
 
+// Count, move, line and close points show their action's prompt once stored; the points of
+// arcs, circles, rectangles and highlights do not.
 void TfrmAdvDigCtrl_VB::AddPointWith(double x, double y, TDrawAction action)
 {
     fDrawList->AddPoint(x, y, action);
+    if (action == daPoint || action == daMove || action == daLine || action == daNegMove ||
+        action == daClose)
+        ShowDrawActionPrompt(action);
 }
 
 void TfrmAdvDigCtrl_VB::ContinueFigure(double x, double y)
@@ -63,7 +74,7 @@ void TfrmAdvDigCtrl_VB::ContinueFigure(double x, double y)
     SetFirstPoint(false);
     const TDrawAction next = *ContinueFigureAction(LastDrawAction(), fDrawList->Negative);
     ShowDrawActionPrompt(next);
-    AddPointWith(x, y, next);
+    fDrawList->AddPoint(x, y, next);
     if (fTabletAction != taHighlight) {
         if (next == daCircle3 || next == daRect3) {
             ShowContLength();
