@@ -8,12 +8,15 @@
 #include "display/pdf/PDFErrorText.h"
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/pdf/TarnVectorImage.h"
+#include "files/ReferencePaths.h"
 #include "platform/cad/CadExceptions.h"
+#include "platform/cad/CadTables.h"
 #include "ui/base/ScreenInfo.h"
 
 #include <QIODevice>
 #include <array>
 #include <exception>
+#include <filesystem>
 
 namespace tarn {
 
@@ -47,6 +50,12 @@ private:
 int RoundToInt(double value)
 {
     return static_cast<int>(Round(value));
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
 }
 
 bool SamePoint(const TFPoint& a, const TFPoint& b)
@@ -414,6 +423,9 @@ bool TDrawingBuffer::OpenCADFile(const std::string& AFileName)
     }
     if (!fCADBox.Picture())
         return false;
+    // DWG drawings, which ask about their images here, cannot be read on this platform; a
+    // DXF drawing's images are asked about the same way.
+    ResolveImageDefinitions();
     fLastOpen = fo_CAD;
     fLoadedFileCAD = AFileName;
     fLoadedPageCAD = -1;
@@ -436,6 +448,42 @@ bool TDrawingBuffer::SelectCADLayout(int AIndex)
         return true;
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+void TDrawingBuffer::ResolveImageDefinitions()
+{
+    TsgCADImage* image = fCADBox.Image();
+    if (image == nullptr)
+        return;
+    TsgDXFConverter& db = image->Converter();
+    const std::string base = ExtractFilePath(db.FileName);
+    for (int i = 0; i < db.ImageDefsCount(); ++i) {
+        TsgDXFImageDef& def = db.ImageDefs(i);
+        if (def.Loaded())
+            continue;
+        const std::string name = ExtractFileName(def.FileName);
+        bool found = false;
+        for (const std::string& folder : db.XRefSearchPaths) {
+            const std::string candidate = ResolveReferencePath(
+                base, folder.empty() ? name : IncludeTrailingPathDelimiter(folder) + name);
+            if (IsExistingFile(candidate)) {
+                def.FileName = candidate;
+                def.Loads(base);
+                found = true;
+                break;
+            }
+        }
+        if (found)
+            continue;
+        if (fXRefIgnoreAll)
+            return;
+        std::string chosen = def.FileName;
+        if (!OnResolveXRef || !OnResolveXRef(chosen))
+            continue;
+        def.FileName = ResolveReferencePath(base, chosen);
+        def.Loads(base);
+        db.XRefSearchPaths.push_back(ExtractFilePath(def.FileName));
     }
 }
 

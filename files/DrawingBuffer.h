@@ -94,6 +94,11 @@ public:
     bool LoadVectorPage(int APage, int DPI);
     bool OpenCADFile(const std::string& AFileName);
     bool SelectCADLayout(int AIndex);
+    // Looks for every image of the loaded CAD drawing that was not found: in the drawing's
+    // search folders (names starting with "." against the drawing's folder), then by asking
+    // OnResolveXRef, unless XRefIgnoreAll is set. A located image's folder joins the search
+    // folders.
+    void ResolveImageDefinitions();
     // Replaces every proxy entity of more than 10 items in the current layout by 3D
     // polylines and texts, as long as its items are lines and texts only.
     void ExplodeProxies();
@@ -177,6 +182,8 @@ public:
     TAdvBusyDialog BusyDialog1;
     // The dialog shows the CAD file being opened in its file-name edit.
     std::function<void(const std::string& FileName)> OnShowFileName;
+    // Asks where a missing file of a CAD drawing is; true with the path to use in AFileName.
+    std::function<bool(std::string& AFileName)> OnResolveXRef;
     // How many layouts the dialog's layout list holds.
     std::function<int()> OnLayoutListCount;
 

@@ -84,8 +84,12 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
     reportView_->setAllColumnsShowFocus(true);
     reportView_->setSortingEnabled(false);
     reportView_->header()->setStretchLastSection(false);
+    // A style sheet for the items also takes over their selected look, which must be given.
     reportView_->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #e3e3e3; "
-                                              "border-bottom: 1px solid #e3e3e3; }"));
+                                              "border-bottom: 1px solid #e3e3e3; }"
+                                              "QTreeView::item:selected { background: "
+                                              "palette(highlight); color: "
+                                              "palette(highlighted-text); }"));
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_),
                                     static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(filterModel_);

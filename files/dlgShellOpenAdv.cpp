@@ -105,6 +105,7 @@ TdlgShellOpenAdv::TdlgShellOpenAdv(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     };
     buffer_->OnLayoutListCount = [this] { return cmbLayouts->count(); };
     ConnectHandlers();
+    ConnectPreview();
 
     // Creation, in the order the form sets itself up.
     auto engine = std::make_shared<std::mt19937>(std::random_device{}());
@@ -140,6 +141,7 @@ int TdlgShellOpenAdv::ShowModal()
 void TdlgShellOpenAdv::Initialize()
 {
     buffer_->Initialize();
+    timPageChange.Stop();
     fIgnorePageChange = false;
     fSelItemPath.clear();
     fInitialPath.clear();
@@ -269,7 +271,10 @@ void TdlgShellOpenAdv::CreatePreview()
     SetAlign(agbAlreadyOpen, alBottom);
     lblAlreadyOpened = new QLabel("Drawing Already Opened", agbAlreadyOpen);
     QFont bold = font();
-    bold.setPixelSize(font().pixelSize() + 2);
+    if (bold.pixelSize() > 0)
+        bold.setPixelSize(bold.pixelSize() + 2);
+    else
+        bold.setPointSizeF(bold.pointSizeF() + 2);
     bold.setBold(true);
     lblAlreadyOpened->setFont(bold);
     QPalette red = lblAlreadyOpened->palette();
@@ -397,11 +402,7 @@ void TdlgShellOpenAdv::ConnectHandlers()
         LayoutButtonsToList();
     });
     JamShellList1->OnDefaultCommand = [this] { JamShellList1DblClick(); };
-    JamShellList1->OnMouseUp = [this] {
-        if (OnPreviewRequest)
-            QMetaObject::invokeMethod(
-                this, [this] { OnPreviewRequest(); }, Qt::QueuedConnection);
-    };
+    JamShellList1->OnMouseUp = [this] { PostPreviewRequest(); };
     JamShellList1->OnResize = [this](TObject*) { ListPanelResize(); };
     Panel1->OnResize = [this](TObject*) { Panel1Resize(); };
     LEADImage1->OnMessageEvent = [this](const std::string& caption, const std::string& text,
@@ -792,12 +793,20 @@ void TdlgShellOpenAdv::ListPanelResize()
 
 bool TdlgShellOpenAdv::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == CADPaintBox && event->type() == QEvent::Resize && CADPaintBox->isVisible()) {
-        const TCursor saved = ScreenCursor();
-        SetScreenCursor(crHourGlass);
-        CADPaintBox->OpenDrawing();
-        SetScreenCursor(saved);
-    }
+    // The filter sees the resize before the box lays out its navigator: the drawing is
+    // opened again once that is done.
+    if (watched == CADPaintBox && event->type() == QEvent::Resize && CADPaintBox->isVisible())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!CADPaintBox->isVisible())
+                    return;
+                const TCursor saved = ScreenCursor();
+                SetScreenCursor(crHourGlass);
+                CADPaintBox->OpenDrawing();
+                SetScreenCursor(saved);
+            },
+            Qt::QueuedConnection);
     return TdlgAdvBasePanelNP::eventFilter(watched, event);
 }
 

@@ -21,6 +21,7 @@
 //   Height Adjusted=0
 //   Acrobat Nag Count=7
 
+#include "display/ViewerTimer.h"
 #include "files/DrawingBuffer.h"
 #include "ui/base/TarnDriveMapper.h"
 #include "ui/base/dlgAdvBasePanelNP.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -48,6 +50,7 @@ class TTarnAdvEdit;
 class TTarnAdvMessageDlg;
 class TTarnAdvSpinEdit;
 class TTarnJamShellCombo;
+class TsgDXFBlock;
 
 // Asks the host whether that file and page are already a drawing of the project.
 using TTestAlreadyOpenEvent = std::function<void(TObject* Sender, const std::string& AFileName,
@@ -193,8 +196,39 @@ public:
     void LayoutButtonsToPanel();
     void LayoutButtonsToList();
     void Panel1Resize();
-    // Asks for the preview of the selected file (the preview itself is another unit's).
-    std::function<void()> OnPreviewRequest;
+
+    // ---- Preview and page choice ------------------------------------------------------------
+    // The page timer: 100 ms after the last change of the page spin the page is loaded.
+    TViewerTimer timPageChange{100};
+    // Previews the selected file (the handler of the posted preview request): loads it into
+    // the buffer, shows it with its page spin or layout list, asks OnTestAlreadyOpened and
+    // decides which of OK, "Pages" and "Files" may be pressed.
+    void UpdatePreview();
+    // Queues UpdatePreview behind what the event loop is doing (the list's mouse handling).
+    void PostPreviewRequest();
+    // The preview steps; false (with "Unable to Load Drawing" shown) when a load step failed.
+    bool PreviewRaster(const std::string& AFileName, int APage);
+    bool PreviewAcrobat(const std::string& AFileName, int APage);
+    bool PreviewVector(const std::string& AFileName, int APage);
+    bool PreviewCAD(const std::string& AFileName, int APage);
+    // The reminder to open PDF files with vector capabilities, shown every 5 to 10 Acrobat
+    // PDF selections; true exactly when it was shown and answered Yes.
+    bool ShowAcrobatReminder();
+    void sePageChange();
+    void timPageChangeTimer();
+    void cmbLayoutsClick();
+    const std::string& SelItemPath() const { return fSelItemPath; }
+
+    // ---- Missing references of CAD drawings -------------------------------------------------
+    // Asks where one missing file is; true with AFileName the path to use (relative to the
+    // folder of the drawing being loaded when that is shorter). Ignore All sets XRefIgnoreAll.
+    bool ResolveXRef(std::string& AFileName);
+    // The CAD box's resolvers. A located reference's folder joins the drawing's search paths;
+    // DGN references are refused; fonts are never asked for (texts use outline fonts).
+    void ResolveCADXRef(TsgDXFBlock& AXRef, std::string& AFileName, bool& AIsResolve);
+    void ResolveCADSHX(const std::string& AStyle, const std::string& ABigFont,
+                       const std::vector<std::string>& AFonts, std::string& ASHXFont,
+                       bool& AIsResolve);
 
 protected:
     void FormShow() override;
@@ -205,6 +239,7 @@ protected:
     void pnlButtonsResize(TObject* sender) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();
@@ -214,6 +249,8 @@ private:
     void CreatePreview();
     void CreateBottomRow();
     void ConnectHandlers();
+    // Binds the page spin, the layout list, the page timer and the reference resolvers.
+    void ConnectPreview();
     void ListFolderChanged();
     void UpdateBackForward();
     void FollowShortcut(const QString& path);
@@ -226,6 +263,12 @@ private:
     QString DocumentsFolder() const;
     int TreeWidth() const;
     int PreviewWidth() const;
+    // Asks OnTestAlreadyOpened and shows "Drawing Already Opened" for its answer.
+    bool TestAlreadyOpened(const std::string& AFileName, int APage);
+    // Shows "Unable to Load Drawing" in place of the preview.
+    void ShowUnableToLoad();
+    // Takes the image's page count into the spin and clamps APage; shows the spin.
+    void ShowPageSpin(int APageCount, int APage);
 
     std::unique_ptr<TDrawingBuffer> buffer_;
     std::unique_ptr<TTarnAdvMessageDlg> messageDlg_;

@@ -308,8 +308,8 @@ void TdlgShellOpenAdv::FilenameEdChange()
             EnterFolder(text);
         return;
     }
-    if (info.isFile() && JamShellList1->SelectPath(info.absoluteFilePath()) && OnPreviewRequest)
-        OnPreviewRequest();
+    if (info.isFile() && JamShellList1->SelectPath(info.absoluteFilePath()))
+        PostPreviewRequest();
 }
 
 } // namespace tarn

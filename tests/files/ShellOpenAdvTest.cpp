@@ -308,8 +308,6 @@ TEST_F(ShellOpenAdvTest, TypedNamesFilterEnterFoldersAndSelectFiles)
         EXPECT_EQ(dlg.FilenameEd->text(), dlg.FilenameEd->selectedText());
 
         // Typing an existing file of the list selects it and asks for its preview.
-        int previews = 0;
-        dlg.OnPreviewRequest = [&] { ++previews; };
         Names([](const QStringList& n) { return n.contains("L2.pdf"); });
         dlg.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -319,7 +317,7 @@ TEST_F(ShellOpenAdvTest, TypedNamesFilterEnterFoldersAndSelectFiles)
         dlg.FilenameEd->end(false);
         QTest::keyClicks(dlg.FilenameEd, typed.right(1));
         EXPECT_EQ(Path("Drawings/Level 2/L2.pdf"), dlg.FileName());
-        EXPECT_GE(previews, 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.SelItemPath() == dlg.FileName(); }, 2000));
         test::SaveScreenshot(dlg, "open-dialog-typed-file");
         return 2;
     });

@@ -1,0 +1,129 @@
+#include "files/dlgResolve.h"
+
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "files/ReferencePaths.h"
+#include "files/dlgShellOpenAdv.h"
+#include "takeoff/DialogDefaults.h"
+#include "ui/base/AlignLayout.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvGroupBox.h"
+
+#include <QLabel>
+#include <memory>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kResolveButtonPanel = 49;
+
+} // namespace
+
+TdlgResolve::TdlgResolve(QWidget* parent) : TdlgAdvBasePanelNP(parent)
+{
+    ApplyDialogDefaults(*this, {"dlg_Resolve", "", 380, 209, "DWG Resolve Dialog", ""});
+    BorderStyle = bsSizeable;
+    setMinimumSize(380, 209);
+    btnOK->setText("Browse...");
+    btnOK->SetModalResult(mrNone);
+    btnCancel->setText("Ignore");
+    btnIgnoreAll = new TTarnAdvGlowButton("Ignore All", pnlButtons);
+    btnIgnoreAll->resize(btnCancel->size());
+    btnIgnoreAll->setAutoDefault(true);
+    AlignButtonPanelBottom(kResolveButtonPanel);
+    Label1 = new QLabel(pnlDlgMain);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setContentsMargins(8, 16, 8, 8);
+    SetAlign(Label1, alTop);
+    Label1->resize(Label1->width(), 120);
+    AlignControls(this);
+    setTabOrder(btnOK, btnCancel);
+    setTabOrder(btnCancel, btnIgnoreAll);
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnIgnoreAll, &QPushButton::clicked, this, [this] { btnIgnoreAllClick(); });
+    pnlButtonsResize(pnlButtons);
+}
+
+void TdlgResolve::FormShow()
+{
+    TdlgAdvBasePanelNP::FormShow();
+    fName = ExtractFileName(FileName);
+    fPath = ExtractFilePath(FileName);
+    SetDialogCaption((XRef ? "Missing External Reference - " : "Missing External Font - ") + fName);
+    Label1->setText(QString::fromStdString("The referenced file " + fName +
+                                           " cannot be located.\n\n"
+                                           "  Press Browse to locate the file.\n"
+                                           "  Press Ignore to skip the file.\n"
+                                           "  Press Ignore All to skip all references."));
+}
+
+std::string TdlgResolve::BrowseFilter() const
+{
+    if (!XRef)
+        return "Shape Entity SHX|*.shx|";
+    const std::string ext = ExtractFileExt(FileName);
+    if (SameText(ext, ".dwg"))
+        return "AutoCAD DWG|*.dwg|";
+    // References here are DXF drawings, not pictures.
+    if (SameText(ext, ".dxf"))
+        return "AutoCAD DXF|*.dxf|";
+    if (SameText(ext, ".dwf"))
+        return "AutoCAD DWF|*.dwf|";
+    if (SameText(ext, ".pdf"))
+        return "Acrobat Portable Document|*.pdf|";
+    return "Image file|*" + ext + "|";
+}
+
+void TdlgResolve::btnOKClick()
+{
+    // A click handler runs inside the event loop: what the nested dialog raises is kept for
+    // the caller of this form's modal run.
+    try {
+        auto dialog = std::make_unique<TdlgShellOpenAdv>(this);
+        dialog->SetAppColor(AppColor());
+        dialog->SetStyle(Theme());
+        dialog->SetSingleFileMode(true);
+        dialog->SetDialogCaption("Locate " + fName);
+        dialog->SetUseINI(true);
+        dialog->SetINISection("DWG Resolve Open Dialog");
+        dialog->SetINIFile(PosSaver->IniName());
+        dialog->HelpFile = HelpFile;
+        dialog->HelpContext = HelpContext;
+        dialog->SetFilter(BrowseFilter());
+        dialog->SetFilterIndex(0);
+        dialog->SetInitialPath(BasePath);
+        dialog->SetIsLookup(true);
+        dialog->SetLookupFile(fName);
+        if (dialog->ShowModal() == mrOk && SameText(ExtractFileName(dialog->FileName()), fName)) {
+            FileName = ShortestReferencePath(BasePath, dialog->FileName());
+            SetModalResult(mrOk);
+        }
+    } catch (...) {
+        CaptureException(std::current_exception());
+    }
+}
+
+void TdlgResolve::btnIgnoreAllClick()
+{
+    IgnoreAll = true;
+    SetModalResult(mrCancel);
+}
+
+// Browse, Ignore and Ignore All side by side, centred in the bottom panel.
+void TdlgResolve::pnlButtonsResize(TObject* sender)
+{
+    TdlgAdvBasePanelNP::pnlButtonsResize(sender);
+    if (btnIgnoreAll == nullptr)
+        return;
+    const int left =
+        (pnlButtons->width() - btnOK->width() - btnCancel->width() - btnIgnoreAll->width() - 16) /
+        2;
+    btnOK->move(left, btnOK->y());
+    btnCancel->move(left + btnOK->width() + 8, btnOK->y());
+    btnIgnoreAll->move(btnCancel->x() + btnCancel->width() + 8, btnOK->y());
+}
+
+} // namespace tarn

@@ -1,0 +1,293 @@
+#include "files/dlgShellOpenAdv.h"
+
+#include "display/cad/TarnsgImage.h"
+#include "display/pdf/TarnVectorImage.h"
+#include "files/JamShellList.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvEdit.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvSpinEdit.h"
+
+#include "tests/files/DrawingTestFiles.h"
+#include "tests/platform/cad/DxfTestFile.h"
+#include "tests/support/Screenshot.h"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tarn {
+namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteAll;
+
+struct TAlreadyOpenedCall {
+    TObject* Sender;
+    std::string FileName;
+    int Page;
+    friend bool operator==(const TAlreadyOpenedCall&, const TAlreadyOpenedCall&) = default;
+};
+
+// The open dialog over a folder of drawings the test writes: a three-page and a two-page
+// TIFF, a three-page PDF, a DXF, a DWG (which cannot be read here), a TIFF that is not one
+// and a name with "=". The host's already-opened test is recorded and answered by `opened`.
+class OpenDialogPreviewTest : public ::testing::Test {
+protected:
+    OpenDialogPreviewTest()
+    {
+        ::setenv("TARN_DOCUMENTS_DIR", dir.File("").c_str(), 1);
+        std::filesystem::create_directories(folder);
+        testing_support::WriteTestTiff(Path("a.tif"), 120, 90, 3);
+        testing_support::WriteTestTiff(Path("b.tif"), 80, 60, 2);
+        testing_support::WriteTestTiff(Path("bad=name.tif"), 80, 60, 1);
+        testing_support::WriteTestPdf(Path("plan.pdf"), 3);
+        test::TDxfTestFile site;
+        site.Begin("ENTITIES").Line("0", 0, 0, 100, 50).Line("0", 0, 50, 100, 0).End().Eof();
+        WriteAll(Path("site.dxf"), site.Ascii());
+        WriteAll(Path("site.dwg"), "AC1018 not readable here");
+        WriteAll(Path("broken.tif"), "not a TIFF");
+
+        dlg.SetINISection("Open Dialog");
+        dlg.SetINIFile(dir.File("SirvellaXL.ini"));
+        dlg.SetFilter("All Files |*.*|");
+        dlg.SetEnableVector(true);
+        dlg.OnTestAlreadyOpened = [this](TObject* sender, const std::string& file, int page,
+                                         bool& already) {
+            calls.push_back({sender, file, page});
+            already = opened;
+        };
+        dlg.OnMessageEvent = [this](const std::string& caption, const std::string& text,
+                                    TMsgDlgType, TMsgDlgButtons, int, TMsgDlgBtn, int& result,
+                                    TObject*) {
+            messages.push_back(caption + ": " + text);
+            result = mrOk;
+        };
+        dlg.SetInitialPath(folder);
+        EXPECT_TRUE(dlg.GoToFolder(folder));
+    }
+    ~OpenDialogPreviewTest() override { ::unsetenv("TARN_DOCUMENTS_DIR"); }
+
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+    // Selects a file of the list and runs the preview request as the list's mouse release
+    // posts it.
+    void Select(const std::string& name)
+    {
+        const QString path = QString::fromStdString(Path(name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.JamShellList1->SelectPath(path); }, 5000))
+            << name;
+        dlg.PostPreviewRequest();
+        QCoreApplication::sendPostedEvents(&dlg);
+    }
+    // Changes the page spin as the user does and lets the page timer fire.
+    void ChangePage(int page)
+    {
+        dlg.sePage->setValue(page);
+        EXPECT_TRUE(dlg.timPageChange.Enabled());
+        dlg.timPageChange.Elapse();
+    }
+    bool Shown(QWidget* w) const { return !w->isHidden(); }
+
+    ScopedScreenMetrics screen{{96, 1600, 1000, {0, 0, 1600, 960}}};
+    ScopedScriptedAnswers script;
+    TempFolder dir;
+    std::string folder = dir.File("Plans");
+    TdlgShellOpenAdv dlg;
+    std::vector<TAlreadyOpenedCall> calls;
+    std::vector<std::string> messages;
+    bool opened = false;
+};
+
+TEST_F(OpenDialogPreviewTest, SelectingTheSameItemTwicePreviewsItOnce)
+{
+    Select("a.tif");
+    Select("a.tif");
+    EXPECT_EQ(1u, calls.size());
+    EXPECT_TRUE(Shown(dlg.LEADImage1));
+    EXPECT_EQ(Path("a.tif"), dlg.FilenameEd->text().toStdString());
+    EXPECT_EQ((TAlreadyOpenedCall{&dlg, Path("a.tif"), 1}), calls.front()) << "sender first";
+}
+
+TEST_F(OpenDialogPreviewTest, RasterPreviewChoosesPagesWithOneLoadPerSeriesOfSpinChanges)
+{
+    Select("a.tif");
+    EXPECT_EQ(3, dlg.PageCount());
+    EXPECT_EQ(1, dlg.Page());
+    EXPECT_TRUE(Shown(dlg.pnlPage));
+    EXPECT_TRUE(dlg.OpenPagesBtn->isEnabled());
+    EXPECT_TRUE(dlg.OpenFilesBtn->isEnabled());
+
+    // Quick changes restart the timer; one page is loaded when it fires, at most the count.
+    dlg.sePage->setValue(2);
+    dlg.sePage->setValue(9);
+    EXPECT_TRUE(dlg.timPageChange.Enabled());
+    EXPECT_EQ(1u, calls.size());
+    dlg.timPageChange.Elapse();
+    EXPECT_FALSE(dlg.timPageChange.Enabled());
+    EXPECT_EQ(3, dlg.Page());
+    EXPECT_EQ(3, dlg.Buffer().LoadedPageLEAD());
+    EXPECT_EQ(3, dlg.LEADImage1->Page());
+    ASSERT_EQ(2u, calls.size());
+    EXPECT_EQ((TAlreadyOpenedCall{&dlg, Path("a.tif"), 3}), calls.back());
+
+    // Another file and back: the raster slot still names a.tif at page 3.
+    Select("plan.pdf");
+    EXPECT_EQ(3, dlg.PageCount());
+    Select("a.tif");
+    EXPECT_EQ(3, dlg.Page());
+    EXPECT_EQ(3, dlg.LEADImage1->Page());
+    EXPECT_EQ((TAlreadyOpenedCall{&dlg, Path("a.tif"), 3}), calls.back());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(OpenDialogPreviewTest, PageAndPageCountForRasterPdfAndDxf)
+{
+    const struct {
+        const char* name;
+        int page;
+        int count;
+        bool pagePanel;
+        bool cad;
+    } cases[] = {
+        {"site.dxf", 0, 1, false, true},
+        {"b.tif", 2, 2, true, false},
+        {"plan.pdf", 2, 3, true, false},
+    };
+    for (const auto& c : cases) {
+        Select(c.name);
+        if (c.pagePanel)
+            ChangePage(c.page);
+        EXPECT_EQ(c.page, dlg.Page()) << c.name;
+        EXPECT_EQ(c.count, dlg.PageCount()) << c.name;
+        EXPECT_EQ(c.pagePanel, Shown(dlg.pnlPage)) << c.name;
+        EXPECT_TRUE(Shown(c.cad ? static_cast<QWidget*>(dlg.CADPaintBox) : dlg.LEADImage1))
+            << c.name;
+        EXPECT_FALSE(Shown(dlg.lblLoadError)) << c.name;
+        EXPECT_TRUE(dlg.btnOK->isEnabled()) << c.name;
+    }
+    EXPECT_EQ(fo_Vector, dlg.Buffer().LEADBufferContents());
+    EXPECT_EQ(2, dlg.Buffer().LoadedPageVector());
+    EXPECT_EQ(Path("site.dxf"), dlg.Buffer().LoadedFileCAD());
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(OpenDialogPreviewTest, AMissingFileShowsNoPreviewAndOkFollowsLookupMode)
+{
+    for (bool lookup : {false, true}) {
+        TdlgShellOpenAdv& d = dlg;
+        d.SetIsLookup(lookup);
+        d.SetLookupFile("gone.tif");
+        WriteAll(Path("gone.tif"), "x");
+        const QString path = QString::fromStdString(Path("gone.tif"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.JamShellList1->SelectPath(path); }, 5000));
+        std::filesystem::remove(Path("gone.tif"));
+        d.UpdatePreview();
+        EXPECT_EQ(!lookup, d.btnOK->isEnabled()) << lookup;
+        EXPECT_FALSE(Shown(d.LEADImage1));
+        EXPECT_FALSE(Shown(d.lblLoadError));
+        EXPECT_TRUE(calls.empty());
+        // The next showing forgets what was previewed.
+        Select("a.tif");
+        calls.clear();
+    }
+}
+
+TEST_F(OpenDialogPreviewTest, ANameWithAnEqualSignIsRefused)
+{
+    dlg.SetLookForInvalid(true);
+    Select("bad=name.tif");
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ("Invalid Filename: The selected filename (bad=name.tif) contains an equal sign (=). "
+              "Sirvella XL can not process filenames containing an equal sign. Please change the "
+              "file name.",
+              messages.front());
+    EXPECT_FALSE(dlg.btnOK->isEnabled());
+    EXPECT_FALSE(dlg.OpenFilesBtn->isEnabled());
+    EXPECT_FALSE(Shown(dlg.LEADImage1));
+    EXPECT_TRUE(calls.empty());
+
+    dlg.SetLookForInvalid(false);
+    Select("a.tif");
+    Select("bad=name.tif");
+    EXPECT_TRUE(dlg.btnOK->isEnabled()) << "only refused when asked to look for it";
+}
+
+TEST_F(OpenDialogPreviewTest, LookupModeAcceptsOnlyTheLookedForNameInAnyCase)
+{
+    dlg.SetIsLookup(true);
+    dlg.SetLookupFile("A.TIF");
+    Select("b.tif");
+    EXPECT_TRUE(Shown(dlg.LEADImage1)) << "previewed all the same";
+    EXPECT_FALSE(dlg.btnOK->isEnabled());
+    EXPECT_FALSE(dlg.OpenPagesBtn->isEnabled());
+    ChangePage(2);
+    EXPECT_FALSE(dlg.btnOK->isEnabled()) << "a page change does not accept another name";
+    Select("a.tif");
+    EXPECT_TRUE(dlg.btnOK->isEnabled());
+    EXPECT_EQ(Path("a.tif"), dlg.FileName());
+}
+
+TEST_F(OpenDialogPreviewTest, AnAlreadyOpenedDrawingDisablesOkPagesAndFiles)
+{
+    opened = true;
+    int result = 0;
+    script->Push({"", [&](QDialog&) {
+                      ProcessMessages();
+                      Select("a.tif");
+                      EXPECT_TRUE(dlg.lblAlreadyOpened->isVisible());
+                      EXPECT_EQ("Drawing Already Opened",
+                                dlg.lblAlreadyOpened->text().toStdString());
+                      EXPECT_FALSE(dlg.btnOK->isEnabled());
+                      EXPECT_FALSE(dlg.OpenPagesBtn->isEnabled());
+                      EXPECT_FALSE(dlg.OpenFilesBtn->isEnabled());
+                      test::SaveScreenshot(dlg, "open-dialog-already-opened");
+                      // The next page is not in the project.
+                      opened = false;
+                      ChangePage(2);
+                      EXPECT_FALSE(dlg.lblAlreadyOpened->isVisible());
+                      EXPECT_TRUE(dlg.btnOK->isEnabled());
+                      EXPECT_TRUE(dlg.OpenPagesBtn->isEnabled());
+                      EXPECT_TRUE(dlg.OpenFilesBtn->isEnabled());
+                      test::SaveScreenshot(dlg, "open-dialog-raster-preview");
+                      return mrCancel;
+                  }});
+    result = dlg.ShowModal();
+    EXPECT_EQ(mrCancel, result);
+}
+
+TEST_F(OpenDialogPreviewTest, FilesFollowsTheDwgRuleAndALoadFailureDisablesOk)
+{
+    int result = 0;
+    script->Push({"", [&](QDialog&) {
+                      ProcessMessages();
+                      Select("site.dxf");
+                      EXPECT_TRUE(dlg.OpenFilesBtn->isEnabled());
+                      EXPECT_TRUE(dlg.CADPaintBox->isVisible());
+                      test::SaveScreenshot(dlg, "open-dialog-cad-preview");
+                      Select("plan.pdf");
+                      test::SaveScreenshot(dlg, "open-dialog-pdf-preview");
+                      for (const char* name : {"site.dwg", "broken.tif"}) {
+                          messages.clear();
+                          Select(name);
+                          EXPECT_TRUE(dlg.lblLoadError->isVisible()) << name;
+                          EXPECT_EQ("Unable to Load Drawing",
+                                    dlg.lblLoadError->text().toStdString());
+                          EXPECT_FALSE(dlg.btnOK->isEnabled()) << name;
+                          EXPECT_FALSE(dlg.OpenFilesBtn->isEnabled()) << name;
+                          EXPECT_FALSE(dlg.LEADImage1->isVisible()) << name;
+                          EXPECT_FALSE(dlg.CADPaintBox->isVisible()) << name;
+                      }
+                      test::SaveScreenshot(dlg, "open-dialog-unable-to-load");
+                      return mrCancel;
+                  }});
+    result = dlg.ShowModal();
+    EXPECT_EQ(mrCancel, result);
+}
+
+} // namespace
+} // namespace tarn
