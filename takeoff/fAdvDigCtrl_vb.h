@@ -196,6 +196,9 @@ public:
     QWidget* pnlMain = nullptr;
 
 protected:
+    // The tag of actions whose shortcut is not the user's to change.
+    static constexpr int TagNotStored = 1000;
+    static constexpr int WM_USER = 0x400;
     // Adds an action to the list and to the window (so its shortcut works); `shortCut` is the
     // stored 16-bit value.
     QAction* AddAction(const std::string& name, const std::string& caption, int shortCut, int tag,

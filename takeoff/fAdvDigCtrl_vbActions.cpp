@@ -20,8 +20,6 @@ constexpr int vkAdd = 0x6B;
 constexpr int vkSubtract = 0x6D;
 constexpr int vkF4 = 0x73;
 
-constexpr int TagNotStored = 1000;
-
 } // namespace
 
 QAction* TfrmAdvDigCtrl_VB::AddAction(const std::string& name, const std::string& caption,

@@ -5,6 +5,7 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "display/PostedMessage.h"
 #include "takeoff/TakeoffFigure.h"
 
 #include <QAction>
@@ -96,6 +97,11 @@ void TfrmAdvDigCtrl_VB::AddTakeoffPoint(double x, double y, bool closing)
     switch (fTabletAction) {
     case taScale:
         AddPointWith(x, y, daMove);
+        if (PointCount() == 2) {
+            // The second point ends the tool once this click has been handled.
+            QCoreApplication::processEvents();
+            PostMessage(this, WM_USER + 13, 0, 0);
+        }
         fFirst_X = x;
         fFirst_Y = y;
         SetFirstPoint(false);

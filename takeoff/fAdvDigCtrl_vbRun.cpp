@@ -4,6 +4,7 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "Components/oem/OemErrors.h"
+#include "display/PostedMessage.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffRunRules.h"
@@ -289,6 +290,13 @@ void TfrmAdvDigCtrl_VB::keyPressEvent(QKeyEvent* event)
 
 bool TfrmAdvDigCtrl_VB::event(QEvent* event)
 {
+    if (event->type() == TPostedMessage::EventType(WM_USER + 13)) {
+        Guarded([this] {
+            QCoreApplication::processEvents();
+            FinishTakeoffInput();
+        });
+        return true;
+    }
     try {
         return QMainWindow::event(event);
     } catch (const std::exception& e) {

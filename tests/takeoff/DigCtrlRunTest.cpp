@@ -192,8 +192,7 @@ TEST_F(DigCtrlScaleTest, TwoPointsAndADistanceGiveTheFactor)
         Cell("**", taNone);
         engine.SetFactor(1);
         Point(c.x1, c.y1);
-        Point(c.x2, c.y2);
-        Trigger("actClose");
+        Point(c.x2, c.y2); // the second point ends the run by itself
         AnswerDistance("8");
         EXPECT_EQ(1, Run(taScale));
         EXPECT_NEAR(c.factor, engine.Factor(), 1e-9);
@@ -208,7 +207,6 @@ TEST_F(DigCtrlScaleTest, ANumberIsAskedAgainAndCancelEndsTheRun)
     engine.SetFactor(48);
     Point(100, 100);
     Point(300, 100);
-    Trigger("actClose");
     AnswerDistance("eight");
     script->Push(mrOk, "");
     script->Push(mrCancel);
@@ -228,7 +226,9 @@ TEST_F(DigCtrlScaleTest, NoFactorFromFewerThanTwoDistinctPoints)
         engine.SetFactor(48);
         for (const TTarnRealPoint& p : points)
             Point(p.X, p.Y);
-        Trigger("actClose");
+        if (points.size() < 2)
+            Trigger("actClose"); // OK reaches the finish with too few points
+
         EXPECT_EQ(2, Run(taScale)) << points.size();
         EXPECT_EQ(48, engine.Factor());
     }

@@ -1,0 +1,569 @@
+// The on-screen level of the takeoff window: pointing-device input, snapping, the elastic line,
+// the status bar, the scale question, its keys, actions and settings.
+
+#include "takeoff/fAdvOSTakeoff_Base.h"
+
+#include "display/PostedMessage.h"
+#include "platform/shell/SoundPlayer.h"
+#include "takeoff/PointSound.h"
+#include "takeoff/TakeoffFigure.h"
+#include "takeoff/TakeoffSnap.h"
+#include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvRoundingCombo.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+constexpr int MsgRedraw = 0x464;
+constexpr int MsgScaleQuestion = 0x465;
+
+} // namespace
+
+TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_VB(parent)
+{
+    setObjectName("frmAdvOSTakeoff_Base");
+    CreateOnScreenActions();
+
+    lblCurrent = new QLabel("Current:", atbMeasurement);
+    lblCurrent->setContentsMargins(4, 0, 4, 0);
+    atbMeasurement->addWidget(lblCurrent);
+    Edit4 = new QLineEdit(atbMeasurement);
+    Edit4->setObjectName("Edit4");
+    Edit4->setReadOnly(true);
+    Edit4->setAlignment(Qt::AlignRight);
+    Edit4->setFixedWidth(90);
+    atbMeasurement->addWidget(Edit4);
+
+    atbZoom = addToolBar("Zoom");
+    atbZoom->setObjectName("atbZoom");
+    for (const char* name :
+         {"actZoom", "actZoomSelection", "actZoomMax", "actPan", "actZoomPanOff"})
+        atbZoom->addAction(Action(name));
+
+    atbSnap = addToolBar("Snap");
+    atbSnap->setObjectName("atbSnap");
+    atbSnap->addWidget(new QLabel("Snap Angle:", atbSnap));
+    cmbSnapAngle = new QComboBox(atbSnap);
+    cmbSnapAngle->setObjectName("cmbSnapAngle");
+    for (const std::string& item : SnapAngleItems())
+        cmbSnapAngle->addItem(QString::fromStdString(item));
+    atbSnap->addWidget(cmbSnapAngle);
+    atbSnap->addWidget(new QLabel("Grid:", atbSnap));
+    cmbSnapGrid = new QComboBox(atbSnap);
+    cmbSnapGrid->setObjectName("cmbSnapGrid");
+    atbSnap->addWidget(cmbSnapGrid);
+    ReloadSnapGrid();
+    connect(cmbSnapAngle, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { SnapAngleChanged(); }); });
+    connect(cmbSnapGrid, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { SnapGridChanged(); }); });
+    connect(cmbRounding, &QComboBox::currentIndexChanged, this, [this] { UpdateStatusPanels(); });
+    connect(cbRoundUp, &QCheckBox::toggled, this, [this] { UpdateStatusPanels(); });
+
+    sbDigitizer = new QStatusBar(centralWidget());
+    sbDigitizer->setObjectName("sbDigitizer");
+    sbDigitizer->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        auto* panel = new QLabel(sbDigitizer);
+        panel->setObjectName(QString("sbDigitizer%1").arg(i));
+        sbDigitizer->addWidget(panel, i == 3 ? 3 : 1);
+        sbDigitizerPanels.push_back(panel);
+    }
+    centralWidget()->layout()->addWidget(sbDigitizer);
+    RubberBand.SetEnabled(true);
+}
+
+TfrmAdvOSTakeoff_Base::~TfrmAdvOSTakeoff_Base() = default;
+
+void TfrmAdvOSTakeoff_Base::CreateOnScreenActions()
+{
+    const auto cursor = [this](const char* name, const char* caption, int tag) {
+        QAction* a = AddAction(name, caption, 0, tag, true);
+        Group(2)->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tag] { fLastCursor = tag; });
+        return a;
+    };
+    cursor("actCursorShadowCross", "Shadow Cross", 1781);
+    cursor("actCursorThinCross", "Thin Cross", 1782)->setChecked(true);
+    cursor("actCursorCrossBox", "Cross/Box", 1783);
+    QAction* scrollBars = AddAction("actScrollBars", "Scroll Bars", 0, TagNotStored, true);
+    scrollBars->setChecked(true);
+    Group(35)->addAction(scrollBars);
+    AddAction("actZoomPanOff", "Zoom and Pan Off", scCtrl | scAlt | 'Z', 0);
+    Group(31)->addAction(AddAction("actZoom", "Zoom", 0, 0, true));
+    Group(36)->addAction(AddAction("actZoomSelection", "Zoom to Selection", scAlt | 'S', 0, true));
+    AddAction("actZoomMax", "Restore to Full Size", scAlt | 'F', 0);
+    Group(32)->addAction(AddAction("actPan", "Pan", 0, 0, true));
+    AddAction("actSnapEntityPoint", "Snap to Entity Pt.", 0, 0, true);
+    AddAction("actCADColor", "Color", 0, TagNotStored);
+    AddAction("actCADMono", "Monochrome", 0, TagNotStored);
+    AddAction("ACTCADThickLines", "Thick Lines", 0, TagNotStored);
+    AddAction("actCADThinLines", "Thin Lines", 0, TagNotStored);
+    AddAction("actLayers", "Layers...", 0, TagNotStored);
+    AddAction("actCADBonW", "Black on White", 0, TagNotStored);
+    AddAction("actCADWonB", "White on Black", 0, TagNotStored);
+    AddAction("actFileSave", "Save...", scCtrl | 'S', -1);
+    AddAction("actFileSaveAs", "Save As...", 0, 0);
+    AddAction("actSelectEntity", "Select Entity", 0, 0);
+    Group(33)->addAction(AddAction("actViewTakeoffSelection", "Selection", 0, TagNotStored, true));
+
+    connect(Action("actZoom"), &QAction::triggered, this, [this] {
+        Action("actPan")->setChecked(false);
+        Action("actZoomSelection")->setChecked(false);
+        SetViewerTools(Action("actZoom"), osm_ZoomOut, 1);
+    });
+    connect(Action("actPan"), &QAction::triggered, this, [this] {
+        Action("actZoom")->setChecked(false);
+        Action("actZoomSelection")->setChecked(false);
+        SetViewerTools(Action("actPan"), osm_Pan, 3);
+    });
+    connect(Action("actZoomSelection"), &QAction::triggered, this, [this] {
+        Action("actZoom")->setChecked(false);
+        Action("actPan")->setChecked(false);
+        SetViewerTools(Action("actZoomSelection"), osm_ZoomSel, 2);
+    });
+    connect(Action("actZoomPanOff"), &QAction::triggered, this, [this] {
+        for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
+            Action(name)->setChecked(false);
+        ResetMouseAction();
+    });
+}
+
+void TfrmAdvOSTakeoff_Base::SetViewerTools(QAction* action, TOSMouseAction mouseAction, int)
+{
+    if (action->isChecked())
+        SetMouseAction(mouseAction);
+    else
+        ResetMouseAction();
+}
+
+void TfrmAdvOSTakeoff_Base::ResetMouseAction()
+{
+    const bool draw = fTabletAction != taNone && (fTabletAction != taScale || fScaleState == 1);
+    SetMouseAction(draw ? osm_Draw : osm_None);
+}
+
+double TfrmAdvOSTakeoff_Base::Resolution() const
+{
+    return fDrawList ? fDrawList->XRes() : 0;
+}
+
+// --- Snapping and status ---------------------------------------------------------------
+
+void TfrmAdvOSTakeoff_Base::ReloadSnapGrid()
+{
+    const int index = cmbSnapGrid->currentIndex();
+    const std::vector<std::string> items = SnapGridItems(Units());
+    fLoadingSnap = true;
+    cmbSnapGrid->clear();
+    for (const std::string& item : items)
+        cmbSnapGrid->addItem(QString::fromStdString(item));
+    cmbSnapGrid->setCurrentIndex(index > 0 && index < cmbSnapGrid->count() ? index : 0);
+    fLoadingSnap = false;
+}
+
+int TfrmAdvOSTakeoff_Base::SnapAngle() const
+{
+    return cmbSnapAngle->currentIndex();
+}
+
+void TfrmAdvOSTakeoff_Base::SetSnapAngle(int index)
+{
+    cmbSnapAngle->setCurrentIndex(index);
+}
+
+int TfrmAdvOSTakeoff_Base::SnapGrid() const
+{
+    return cmbSnapGrid->currentIndex();
+}
+
+void TfrmAdvOSTakeoff_Base::SetSnapGrid(int index)
+{
+    cmbSnapGrid->setCurrentIndex(index);
+}
+
+void TfrmAdvOSTakeoff_Base::SnapAngleChanged()
+{
+    if (!fLoadingSnap && SnapAngle() > 0)
+        cmbSnapGrid->setCurrentIndex(0);
+    UpdateStatusPanels();
+}
+
+void TfrmAdvOSTakeoff_Base::SnapGridChanged()
+{
+    if (!fLoadingSnap && SnapGrid() > 0)
+        cmbSnapAngle->setCurrentIndex(0);
+    UpdateStatusPanels();
+}
+
+void TfrmAdvOSTakeoff_Base::UpdateStatusPanels()
+{
+    if (!GetDrawingLoaded()) {
+        for (size_t i = 1; i < sbDigitizerPanels.size(); ++i)
+            sbDigitizerPanels[i]->clear();
+        return;
+    }
+    sbDigitizerPanels[1]->setText(
+        QString::fromStdString(SnapStatusText(SnapAngle(), SnapGrid(), Units())));
+    sbDigitizerPanels[2]->setText(QString::fromStdString(
+        RoundStatusText(cmbRounding->currentText().toStdString(), cbRoundUp->isChecked())));
+}
+
+void TfrmAdvOSTakeoff_Base::SetPrompt(const std::string& text)
+{
+    TfrmAdvDigCtrl_VB::SetPrompt(text);
+    sbDigitizerPanels[3]->setText(fTabletAction == taHighlight ? QString("Highlighting")
+                                                               : QString::fromStdString(text));
+}
+
+TTarnRealPoint TfrmAdvOSTakeoff_Base::TrackPoint(TTarnRealPoint p)
+{
+    const bool figureOpen = !GetFirstPoint();
+    const TTabletAction a = fTabletAction;
+    if (figureOpen && (a == taContLine || a == taSecLine || a == taArea || a == taHighlight)) {
+        if (SnapAngle() > 0 && cmbSnapAngle->isEnabled())
+            p = SnapToAngle(fRubberBand, p, SnapAngle());
+        else if (SnapGrid() > 0 && cmbSnapGrid->isEnabled())
+            p = SnapToGrid(fRubberBand, p, SnapGridSpacing(Units(), SnapGrid(), Resolution()));
+    }
+    if (figureOpen && (a == taScale || a == taContLine || a == taSecLine || a == taArea ||
+                       a == taDeskew || a == taHighlight))
+        DrawRubberBand(p);
+    return p;
+}
+
+void TfrmAdvOSTakeoff_Base::DrawRubberBand(TTarnRealPoint p)
+{
+    const bool red = fTabletAction == taScale || fTabletAction == taDeskew;
+    RubberBand.SetLineColor(red ? 255 : (fDrawList ? fDrawList->LineColor() : 0));
+    if (fTabletAction == taArea || fTabletAction == taHighlight)
+        RubberBand.Rubberband(fRubberBand, p, {fFirst_X, fFirst_Y}, true, false, 2);
+    else if (fTabletAction == taScale || fTabletAction == taDeskew) {
+        if (PointCount() % 2 == 1)
+            RubberBand.Rubberband(fRubberBand, p, p, true, false, 1);
+    } else
+        RubberBand.Rubberband(fRubberBand, p, p, true, false, 1);
+}
+
+void TfrmAdvOSTakeoff_Base::BandOff()
+{
+    RubberBand.BandOff();
+}
+
+// --- Pointing device ------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
+{
+    if (fMouseAction != osm_Draw)
+        return;
+    const TButtonAction previous = GetLastButtonAction();
+    SetLastButtonAction(button);
+    if (fDrawList && fDrawList->ShowPoints() && fTabletAction != taMovePoint) {
+        if (button == ba_NoAction || button == ba_NoButton || button == ba_Point)
+            fDrawList->TestPoint(p.X, p.Y);
+        return;
+    }
+    if (button == ba_Point) {
+        BandOff();
+        Edit4->setText("0.0");
+        switch (fTabletAction) {
+        case taScale:
+        case taCount:
+        case taSecLine:
+        case taDeskew:
+        case taCopyObject:
+        case taMoveObject:
+            // A single point per press: repeated presses without a release add nothing.
+            if (previous == ba_NoAction || previous == ba_NoButton)
+                AddTakeoffPoint(p.X, p.Y, false);
+            break;
+        default:
+            if (std::abs(p.X - fOld_X) > fMoveDelta || std::abs(p.Y - fOld_Y) > fMoveDelta) {
+                AddTakeoffPoint(p.X, p.Y, false);
+                fOld_X = p.X;
+                fOld_Y = p.Y;
+            }
+            break;
+        }
+        fRubberBand = p;
+    } else if (button == ba_NoButton) {
+        TrackPoint(p);
+        fOld_X = -1;
+        fOld_Y = -1;
+    }
+}
+
+void TfrmAdvOSTakeoff_Base::AddTakeoffPoint(double x, double y, bool closing)
+{
+    if (fTabletAction == taSelectLayer)
+        return;
+    PlayPointSound(SoundPlayer(), SoundAction, SoundFile);
+    if (fTabletAction == taDeskew) {
+        fDrawList->AddPoint(x, y, daMove);
+        SetPrompt("Digitize second point on horizontal line.");
+        if (PointCount() >= 2)
+            PostMessage(this, WM_USER + 13, 0, 0);
+        SetFirstPoint(false);
+        return;
+    }
+    TfrmAdvDigCtrl_VB::AddTakeoffPoint(x, y, closing);
+    fRubberBand = {x, y};
+    UpdateActions();
+}
+
+void TfrmAdvOSTakeoff_Base::UpdateActions()
+{
+    TfrmAdvDigCtrl_VB::UpdateActions();
+    const bool measuring = IsMeasuringAction(fTabletAction);
+    cmbSnapAngle->setEnabled(measuring);
+    cmbSnapGrid->setEnabled(measuring);
+}
+
+void TfrmAdvOSTakeoff_Base::actDeleteLastExecute()
+{
+    BandOff();
+    TfrmAdvDigCtrl_VB::actDeleteLastExecute();
+}
+
+void TfrmAdvOSTakeoff_Base::actDeleteAllExecute()
+{
+    BandOff();
+    TfrmAdvDigCtrl_VB::actDeleteAllExecute();
+}
+
+void TfrmAdvOSTakeoff_Base::actCloseArea_EndLineExecute()
+{
+    if (GetFirstPoint() || IsUnfinishedFigureAction(LastDrawAction()) || fMouseAction != osm_Draw)
+        return;
+    BandOff();
+    TfrmAdvDigCtrl_VB::actCloseArea_EndLineExecute();
+}
+
+// --- Run ------------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoff_Base::actCloseExecute()
+{
+    BandOff();
+    if (fDrawList)
+        fDrawList->UsingBlank_or_NameChanged = false;
+    TfrmAdvDigCtrl_VB::actCloseExecute();
+}
+
+void TfrmAdvOSTakeoff_Base::actCancelExecute()
+{
+    BandOff();
+    if (fDrawList)
+        fDrawList->UsingBlank_or_NameChanged = false;
+    TfrmAdvDigCtrl_VB::actCancelExecute();
+}
+
+int TfrmAdvOSTakeoff_Base::StartScaleFunction()
+{
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    fScaleState = 1;
+    SetTabletAction(taScale);
+    if (fDrawList)
+        if (TTarnPointList* list = fDrawList->CurrentList())
+            list->Clear();
+    StartPointInput();
+    OpenTabletContext();
+    fButton = ba_NoButton;
+    return 1;
+}
+
+void TfrmAdvOSTakeoff_Base::PrepareRun()
+{
+    TfrmAdvDigCtrl_VB::PrepareRun();
+    Action("actFileSave")->setEnabled(fTabletAction == taNone);
+    Action("actFileSaveAs")->setEnabled(fTabletAction == taNone);
+    ResetMouseAction();
+    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
+        Action(name)->setChecked(false);
+    lblCurrent->setVisible(fTabletAction != taCount);
+    Edit4->setVisible(fTabletAction != taCount);
+    sbDigitizer->setSizeGripEnabled(true);
+    const bool measurement =
+        fTabletAction != taNone && fTabletAction != taScale && fTabletAction != taRotateDeskew;
+    atbSnap->setVisible(measurement && ShowSnapToolbar);
+    atbView->setVisible(measurement && ShowViewToolbar);
+    ReloadSnapGrid();
+    UpdateStatusPanels();
+    if (fTabletAction == taScale)
+        PostMessage(this, MsgScaleQuestion, 0, 0);
+}
+
+void TfrmAdvOSTakeoff_Base::FinishTakeoffInput()
+{
+    if (fTabletAction == taDeskew && GetTabletOpen()) {
+        SetTabletOpen(false);
+        QCoreApplication::processEvents();
+        fTabletAction = taNone;
+        SetMouseAction(osm_None);
+        fButton = ba_NoButton;
+        return;
+    }
+    TfrmAdvDigCtrl_VB::FinishTakeoffInput();
+}
+
+void TfrmAdvOSTakeoff_Base::AskScaleQuestion()
+{
+    const int answer = ShowMessage("Scale", "Digitize 2 points a known distance apart.",
+                                   mtConfirmation, mbOKCancel);
+    if (answer == mrOk) {
+        fScaleState = 1;
+        StartPointInput();
+        OpenTabletContext();
+        SetMouseAction(osm_Draw);
+    } else {
+        SetModalResult(mrCancel);
+    }
+}
+
+// End and Ctrl+F4 close with OK, Alt+F4 exits with Cancel, whatever shortcuts the actions
+// carry: the window sees these keys first.
+void TfrmAdvOSTakeoff_Base::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    if (event->key() == Qt::Key_End || (event->key() == Qt::Key_F4 && (ctrl || alt))) {
+        event->accept();
+        Guarded([&] {
+            if (event->key() == Qt::Key_End || ctrl)
+                TfrmAdvOSTakeoff_Base::actCloseExecute();
+            if (event->key() == Qt::Key_F4 && alt && fRunning)
+                TfrmAdvOSTakeoff_Base::actCancelExecute();
+        });
+        return;
+    }
+    TfrmAdvDigCtrl_VB::keyPressEvent(event);
+}
+
+bool TfrmAdvOSTakeoff_Base::event(QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool mod = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+        if (key->key() == Qt::Key_End || (key->key() == Qt::Key_F4 && mod)) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == TPostedMessage::EventType(MsgScaleQuestion)) {
+        Guarded([this] { AskScaleQuestion(); });
+        return true;
+    }
+    if (event->type() == TPostedMessage::EventType(MsgRedraw)) {
+        Guarded([this] {
+            if (fDrawList && fTabletAction != taNone && fTabletAction != taDeskew)
+                fDrawList->Draw();
+            UpdateStatusPanels();
+        });
+        return true;
+    }
+    return TfrmAdvDigCtrl_VB::event(event);
+}
+
+// --- Settings ---------------------------------------------------------------------------
+
+int TfrmAdvOSTakeoff_Base::CursorStyle() const
+{
+    if (Action("actCursorShadowCross")->isChecked())
+        return 1;
+    if (Action("actCursorThinCross")->isChecked())
+        return 2;
+    return 0;
+}
+
+void TfrmAdvOSTakeoff_Base::SetCursorStyle(int value)
+{
+    const char* name = value == 1   ? "actCursorShadowCross"
+                       : value == 2 ? "actCursorThinCross"
+                                    : "actCursorCrossBox";
+    Action(name)->setChecked(true);
+}
+
+bool TfrmAdvOSTakeoff_Base::EnableScrollBars() const
+{
+    return Action("actScrollBars")->isChecked();
+}
+
+void TfrmAdvOSTakeoff_Base::RestoreFormSettings(TTarnSaver& saver)
+{
+    TfrmAdvDigCtrl_VB::RestoreFormSettings(saver);
+    ShowSnapToolbar = saver.restoreBool("Show Snap Toolbar", false);
+    // The View toolbar fits beside the others on screens at least 1280 pixels wide.
+    ShowViewToolbar = saver.restoreBool("Show View Toolbar", ScreenMetrics().Width >= 1280);
+    ReloadSnapGrid();
+    const int angle = saver.restoreInteger("Snap Angle", 0);
+    if (angle > 0 && angle < cmbSnapAngle->count())
+        cmbSnapAngle->setCurrentIndex(angle);
+    const int grid = saver.restoreInteger("Snap Grid", 0);
+    if (grid > 0 && grid < cmbSnapGrid->count())
+        cmbSnapGrid->setCurrentIndex(grid);
+    Action("actScrollBars")->setChecked(saver.restoreBool("Scroll Bars", true));
+    const bool c1 = saver.restoreBool("Cursor 1", false);
+    const bool c2 = saver.restoreBool("Cursor 2", false);
+    const bool c3 = saver.restoreBool("Cursor 3", true);
+    Action("actCursorCrossBox")->setChecked(c1);
+    Action("actCursorShadowCross")->setChecked(c2);
+    Action("actCursorThinCross")->setChecked(c3 || (!c1 && !c2));
+    ScalePrompt = saver.restoreBool("Prompt for Scale", true);
+    ShowClosePrompt = saver.restoreBool("Show Close Save Prompt", true);
+    AlwaysSaveChanges = saver.restoreBool("Always Save Changes", false);
+    DrawingFilePath = saver.restoreString("Drawing File Path", DefaultDrawingFilePath);
+    MultiPreview = saver.restoreBool("Multiiple Drawing Preview", false);
+    SuppressAcrobat = saver.restoreBool("Suppress Acrobat Messages", false);
+    SuppressAcceptDrawing = saver.restoreBool("Suppress Accept Drawing Dialog", false);
+    SuppressScaleMessage = saver.restoreBool("Suppress Print Scale Warning", false);
+    if (saver.restoreBool("Takeoff View Selection", false)) {
+        Action("actViewTakeoffSelection")->setChecked(true);
+        Action("actViewTakeoffAll")->setChecked(false);
+        Action("actViewTakeoffCurrent")->setChecked(false);
+    }
+    SoundAction = saver.restoreInteger("Takeoff Point Sound", 0);
+    SoundFile = saver.restoreString("Takeoff Sound File", "");
+}
+
+void TfrmAdvOSTakeoff_Base::SaveFormSettings(TTarnSaver& saver)
+{
+    TfrmAdvDigCtrl_VB::SaveFormSettings(saver);
+    saver.saveBool("Show Snap Toolbar", ShowSnapToolbar);
+    saver.saveBool("Show View Toolbar", ShowViewToolbar);
+    saver.saveInteger("Snap Angle", SnapAngle());
+    saver.saveInteger("Snap Grid", SnapGrid());
+    saver.saveBool("Scroll Bars", EnableScrollBars());
+    saver.saveBool("Cursor 1", Action("actCursorCrossBox")->isChecked());
+    saver.saveBool("Cursor 2", Action("actCursorShadowCross")->isChecked());
+    saver.saveBool("Cursor 3", Action("actCursorThinCross")->isChecked());
+    saver.saveBool("Prompt for Scale", ScalePrompt);
+    saver.saveBool("Show Close Save Prompt", ShowClosePrompt);
+    saver.saveBool("Always Save Changes", AlwaysSaveChanges);
+    saver.saveString("Drawing File Path", DrawingFilePath);
+    saver.saveBool("Multiiple Drawing Preview", MultiPreview);
+    saver.saveBool("Suppress Acrobat Messages", SuppressAcrobat);
+    saver.saveBool("Suppress Accept Drawing Dialog", SuppressAcceptDrawing);
+    saver.saveBool("Suppress Print Scale Warning", SuppressScaleMessage);
+    saver.saveBool("Takeoff View Selection", Action("actViewTakeoffSelection")->isChecked());
+    saver.saveInteger("Takeoff Point Sound", SoundAction);
+    saver.saveString("Takeoff Sound File", SoundFile);
+}
+
+} // namespace tarn
