@@ -2,6 +2,7 @@
 // default command, typed names and OK.
 
 #include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
 #include "display/TarnCursors.h"
 #include "files/AeroWizardButton.h"
 #include "files/JamShellList.h"
@@ -275,6 +276,8 @@ void TdlgShellOpenAdv::btnOKClick(QObject* sender)
     fLoadAllPages = tag == 1;
     fLoadAllFiles = tag == 2;
     if (info.isFile() && IsDrawingFile(FromQString(path))) {
+        if (fEnableAcrobat && SameText(ExtractFileExt(FromQString(path)), ".pdf"))
+            ShowAcrobatReminder();
         fInitialPath = FromQString(info.absolutePath());
         SetModalResult(mrOk);
         return;

@@ -289,5 +289,37 @@ TEST_F(OpenDialogPreviewTest, FilesFollowsTheDwgRuleAndALoadFailureDisablesOk)
     EXPECT_EQ(mrCancel, result);
 }
 
+TEST_F(OpenDialogPreviewTest, TheAcrobatReminderIsShownOncePerShowingWhenItsCountRunsOut)
+{
+    // The stored count starts at Random(6) + 5 = 1: the first Acrobat PDF reminds.
+    dlg.Random = [](int) { return -4; };
+    dlg.SetEnableAcrobat(true);
+    int changed = 0;
+    dlg.OnChangeToVector = [&](TObject* sender) {
+        EXPECT_EQ(&dlg, sender);
+        ++changed;
+    };
+    script->Push({"", [&](QDialog&) {
+                      ProcessMessages();
+                      Select("plan.pdf");
+                      EXPECT_TRUE(dlg.LEADImage1->isVisible()) << "the vector preview ran";
+                      EXPECT_FALSE(dlg.lblLoadError->isVisible())
+                          << "Yes skips the Acrobat preview";
+                      Select("a.tif");
+                      Select("plan.pdf");
+                      return mrCancel;
+                  }});
+    script->Push(mrYes, "Open Drawing");
+    EXPECT_EQ(mrCancel, dlg.ShowModal());
+    EXPECT_EQ(1, changed);
+    ASSERT_EQ(2u, script->Asked().size()) << "shown once in a showing";
+    EXPECT_EQ("You have selected a PDF to be opened with Adobe Acrobat. Opening drawings with "
+              "Acrobat does not provide vector capablities. Quorvan recommends opening all PDF's "
+              "with vector capabilities.\r\nPress Yes to open PDF's with vector capabilities."
+              "\r\nPress No to continue to use Acrobat to open PDF's.",
+              script->Asked()[1].Text);
+    EXPECT_EQ(1, dlg.AcrobatNagCount()) << "counted again from Random(6) + 5";
+}
+
 } // namespace
 } // namespace tarn
