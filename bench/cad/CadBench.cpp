@@ -11,8 +11,9 @@
 //                  after the load
 //   Load/<n>       reading it again in this process after a first load (the heap is warm)
 // and on 10^6 entities: building the spatial index, drawing the fitted view and a view zoomed
-// 50 times into a 1920 x 1080 image, and an object snap. Times are wall-clock; a summary of
-// the ratios follows the runs.
+// 50 times into a 1920 x 1080 image (large drawings are drawn in bands on worker threads), and
+// an object snap. Times are wall-clock; a summary of the ratios, the number of hardware threads
+// and the load average follows the runs.
 #include "bench/common/ChildProcess.h"
 #include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
@@ -29,12 +30,14 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -710,6 +713,11 @@ void PrintSummary()
         std::printf("fitted draw of %d entities: %.0f ms, %.1f times a draw zoomed 50 times\n",
                     LargestCount, m.at("DrawFitted") * 1e3, ratio("DrawFitted", "DrawZoomed50"));
     std::printf("(-1: a side was not run)\n");
+    // Loading and drawing use every core: what else ran at the time moves their figures.
+    double load[3];
+    if (getloadavg(load, 3) == 3)
+        std::printf("%u hardware threads; load average over the last minute %.1f\n",
+                    std::thread::hardware_concurrency(), load[0]);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/cad/CadTables.h"
 
+#include "platform/cad/CadParallel.h"
 #include "platform/cad/TsgDXFConverter.h"
 
 #include <QImage>
@@ -76,12 +77,7 @@ const TCadBox& TsgDXFBlock::Box() const
             parts[k] =
                 BoxOf(entities, entities.size() * k / threads, entities.size() * (k + 1) / threads);
         };
-        std::vector<std::thread> workers;
-        for (size_t k = 1; k < threads; ++k)
-            workers.emplace_back(part, k);
-        part(0);
-        for (std::thread& w : workers)
-            w.join();
+        RunInParts(threads, part);
         for (const TCadBox& p : parts)
             b.Add(p);
     }

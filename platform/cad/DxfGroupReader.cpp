@@ -11,15 +11,6 @@ namespace {
 
 constexpr std::string_view BinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string Quoted(std::string_view s)
 {
     if (s.size() > 40)
@@ -44,7 +35,7 @@ public:
     {
         if (pos_ >= data_.size())
             return false;
-        std::string_view codeLine = TrimBlanks(ReadLine());
+        std::string_view codeLine = TrimDxfBlanks(ReadLine());
         if (codeLine.empty() && RestIsBlank())
             return false;
         int code = 0;
@@ -226,11 +217,20 @@ private:
 
 } // namespace
 
+std::string_view TrimDxfBlanks(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
 double TDxfGroup::AsDouble() const
 {
     if (Binary && BinaryTypeOf(Code) != TBinaryType::String)
         return Number;
-    std::string_view t = TrimBlanks(Text);
+    std::string_view t = TrimDxfBlanks(Text);
     if (!t.empty() && t.front() == '+')
         t.remove_prefix(1);
     double v = 0;
@@ -248,7 +248,7 @@ int64_t TDxfGroup::AsInt64() const
 {
     if (Binary && BinaryTypeOf(Code) != TBinaryType::String)
         return static_cast<int64_t>(Number);
-    std::string_view t = TrimBlanks(Text);
+    std::string_view t = TrimDxfBlanks(Text);
     if (!t.empty() && t.front() == '+')
         t.remove_prefix(1);
     int64_t v = 0;
@@ -274,7 +274,7 @@ int TDxfGroup::AsInt() const
 
 uint64_t TDxfGroup::AsHandle() const
 {
-    std::string_view t = TrimBlanks(Text);
+    std::string_view t = TrimDxfBlanks(Text);
     uint64_t v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v, 16);
     if (ec != std::errc())

@@ -17,6 +17,9 @@ namespace tarn {
 
 class TDxfGroupReader;
 
+// A line without the blanks around it and its carriage return, as codes and numbers are read.
+std::string_view TrimDxfBlanks(std::string_view line);
+
 struct TDxfGroup {
     int Code = 0;
     // The value's text (ASCII files, and strings of binary files).

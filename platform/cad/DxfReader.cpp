@@ -1,6 +1,7 @@
 #include "platform/cad/DxfReader.h"
 
 #include "platform/cad/CadExceptions.h"
+#include "platform/cad/CadParallel.h"
 #include "platform/cad/CadText.h"
 #include "platform/cad/DxfParser.h"
 #include "platform/cad/MappedFile.h"
@@ -406,23 +407,14 @@ std::string_view LineAt(std::string_view text, size_t pos, size_t& next)
     return line;
 }
 
-std::string_view Blankless(std::string_view s)
-{
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool IsCodeZero(std::string_view line)
 {
-    return Blankless(line) == "0";
+    return TrimDxfBlanks(line) == "0";
 }
 
 bool IsInteger(std::string_view line)
 {
-    line = Blankless(line);
+    line = TrimDxfBlanks(line);
     if (!line.empty() && line.front() == '-')
         line.remove_prefix(1);
     return !line.empty() &&
@@ -514,12 +506,7 @@ bool TDxfParser::ReadEntitiesInParts(TsgDXFBlock& model)
             part.Alike = false;
         }
     };
-    std::vector<std::thread> workers;
-    for (size_t i = 1; i < parts.size(); ++i)
-        workers.emplace_back(read, std::ref(*parts[i]));
-    read(*parts[0]);
-    for (std::thread& w : workers)
-        w.join();
+    RunInParts(parts.size(), [&](size_t k) { read(*parts[k]); });
     size_t last = 0;
     while (last < parts.size() && parts[last]->Alike &&
            parts[last]->Parser->sectionEnd_ == std::string_view::npos)

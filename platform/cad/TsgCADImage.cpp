@@ -1,5 +1,6 @@
 #include "platform/cad/TsgCADImage.h"
 
+#include "platform/cad/CadParallel.h"
 #include "platform/cad/CadRenderer.h"
 #include "platform/cad/CadSnapper.h"
 
@@ -211,7 +212,7 @@ void TsgCADImage::RenderInBands(QImage& target, int bands, const TCadRenderSetti
     const qsizetype stride = target.bytesPerLine();
     const double top = std::floor(visible.top()), bottom = std::ceil(visible.bottom());
     const size_t pieces = std::max<size_t>(1, MaxWalkPieces / static_cast<size_t>(bands));
-    auto band = [&](int k) {
+    auto band = [&](size_t k) {
         QImage rows(bits, target.width(), target.height(), stride, target.format());
         const double from = std::floor(top + (bottom - top) * k / bands);
         const double to = std::floor(top + (bottom - top) * (k + 1) / bands);
@@ -226,12 +227,7 @@ void TsgCADImage::RenderInBands(QImage& target, int bands, const TCadRenderSetti
         for (const TCadSource& s : sources)
             renderer.DrawSource(s);
     };
-    std::vector<std::thread> workers;
-    for (int k = 1; k < bands; ++k)
-        workers.emplace_back(band, k);
-    band(0);
-    for (std::thread& w : workers)
-        w.join();
+    RunInParts(static_cast<size_t>(bands), band);
 }
 
 std::optional<TFClosestPoint> TsgCADImage::Snap(const TFPoint& point, double radius,
