@@ -351,6 +351,21 @@ void TfrmAdvDigCtrl_VB::RelabelRoundingMenu()
     }
 }
 
+void TfrmAdvDigCtrl_VB::SetAdjFactor(double value)
+{
+    if (!fDrawList)
+        return;
+    fDrawList->SetAdjFactor(value);
+    if (!fDrawList->DualScale())
+        fDrawList->SetAdjFactorY(value);
+}
+
+void TfrmAdvDigCtrl_VB::SetAdjFactorY(double value)
+{
+    if (fDrawList && fDrawList->DualScale())
+        fDrawList->SetAdjFactorY(value);
+}
+
 double TfrmAdvDigCtrl_VB::digCount() const
 {
     return fDrawList ? fDrawList->digCount() : 0;

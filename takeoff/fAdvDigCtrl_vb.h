@@ -78,6 +78,10 @@ public:
     virtual void SetTabletAction(TTabletAction value);
     int Units() const;
     virtual void SetUnits(int value);
+    // Real length of one drawing inch (feet, or metres for metric drawings); the vertical
+    // factor follows it unless the drawing has a dual scale.
+    void SetAdjFactor(double value);
+    void SetAdjFactorY(double value);
     double digCount() const;
     double digLength() const;
     double digArea() const;

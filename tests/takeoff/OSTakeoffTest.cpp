@@ -235,3 +235,60 @@ TEST_F(OSTakeoffTest, OnScreenSettingsAreWrittenOnClose)
 
 } // namespace
 } // namespace tarn
+
+namespace tarn {
+namespace {
+
+// A scale run, a count and an area on a 200 pixels-per-inch drawing, as an estimator takes
+// them one after the other.
+TEST_F(OSTakeoffTest, ScaleCountAndAreaOnOneDrawing)
+{
+    Cell("**", taNone);
+    script->Push(mrOk, "Scale");
+    script->Push({"", [](QDialog& d) {
+                      static_cast<TdlgAdvScaleDist&>(d).edDistance->setText("8");
+                      return mrOk;
+                  }});
+    Click(100, 100);
+    Click(300, 100);
+    ASSERT_EQ(1, Run(taScale));
+    EXPECT_DOUBLE_EQ(96, engine.Factor());
+    // The controller hands the window the real length of a drawing inch for every takeoff.
+    window.SetAdjFactor(engine.Factor() / 12);
+
+    Cell("B1", taNone);
+    Click(100, 100);
+    Click(200, 100);
+    Click(300, 100);
+    Step([this] { QTest::keyClick(&window, Qt::Key_End); });
+    EXPECT_EQ(1, Run(taCount));
+    EXPECT_EQ(3, window.digCount());
+
+    // 4 in by 3 in on the sheet: 32 ft by 24 ft.
+    Cell("B2", taNone);
+    Click(100, 100);
+    Click(900, 100);
+    Click(900, 700);
+    Click(100, 700);
+    Step([this] { window.Action("actCloseArea_EndLine")->trigger(); });
+    Step([this] { tarn::test::SaveScreenshot(window, "area-run"); });
+    Step([this] { window.Action("actClose")->trigger(); });
+    EXPECT_EQ(1, Run(taArea));
+    std::cerr << "AREA " << engine.digArea() << " " << engine.digAreaString() << " calc "
+              << engine.CalcArea(false) << " " << engine.digArea() << " units " << engine.Units()
+              << " xres " << engine.XRes() << " f " << engine.Factor() << std::endl;
+    EXPECT_DOUBLE_EQ(768, window.digArea());
+    EXPECT_EQ("1,=1,,96,4,OS\r\n"
+              "2,B2=-100,990,-100,770,255,5,0,0,4,0,,96,2,RFU,,,-1.000,,,,,,0,,0,0,0,1,,1,3,1,80,,"
+              "0,0,0,1,0,0,,0,4\r\n"
+              "3,1,100,100\r\n"
+              "3,3,900,100\r\n"
+              "3,3,900,700\r\n"
+              "3,3,100,700\r\n"
+              "3,4,100,100\r\n",
+              engine.compressDrawing());
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+} // namespace
+} // namespace tarn
