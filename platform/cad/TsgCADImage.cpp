@@ -175,7 +175,8 @@ QImage* TsgCADImage::BandTarget(QPainter& painter, const std::vector<TCadSource>
     auto* image = static_cast<QImage*>(device);
     const QImage::Format format = image->format();
     if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
-        !painter.worldTransform().isIdentity() || painter.opacity() != 1 ||
+        !painter.combinedTransform().isIdentity() || image->devicePixelRatio() != 1 ||
+        painter.opacity() != 1 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         (painter.hasClipping() && painter.clipRegion().rectCount() > 1))
         return nullptr;
