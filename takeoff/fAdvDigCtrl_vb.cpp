@@ -321,10 +321,14 @@ void TfrmAdvDigCtrl_VB::SetTabletAction(TTabletAction value)
     UpdateActions();
     if (!fDrawList)
         return;
-    if (value == taPrint)
-        fDrawList->Preview();
-    else if (value != taNone)
-        fDrawList->Draw();
+    // Drawing stored points can fail (a coordinate no number rounds); that is reported and
+    // the window goes on.
+    Guarded([&] {
+        if (value == taPrint)
+            fDrawList->Preview();
+        else if (value != taNone)
+            fDrawList->Draw();
+    });
 }
 
 int TfrmAdvDigCtrl_VB::Units() const

@@ -77,7 +77,8 @@ int TfrmAdvDigCtrl_VB::StartFunction(const std::string& sCaption, TTabletAction 
             if (tAction != taCount)
                 fDrawList->SetdigCount(0);
         } else {
-            ReCalculate(tAction);
+            // A stored point that cannot be measured is reported; the cell still opens.
+            Guarded([&] { ReCalculate(tAction); });
         }
         result = StartPointInput();
     }

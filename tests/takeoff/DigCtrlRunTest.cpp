@@ -237,3 +237,63 @@ TEST_F(DigCtrlScaleTest, NoFactorFromFewerThanTwoDistinctPoints)
 
 } // namespace
 } // namespace tarn
+
+namespace tarn {
+namespace {
+
+// ReScale recomputes the current cell's quantity for its own kind.
+TEST_F(DigCtrlRunTest, ReScaleAnswersTheQuantityOfTheCellsKind)
+{
+    engine.SetAdjFactor(8);
+    engine.SetAdjFactorY(8);
+    struct Pt {
+        TDrawAction Action;
+        double X, Y;
+    };
+    struct Case {
+        TTabletAction kind;
+        std::vector<Pt> points;
+        double quantity;
+    };
+    const Case cases[] = {
+        {taCount, {{daPoint, 10, 10}, {daPoint, 20, 20}}, 2},
+        {taContLine, {{daMove, 0, 0}, {daLine, 200, 0}, {daLine, 200, 100}}, 12},
+        {taSecLine, {{daMove, 0, 0}, {daLine, 200, 0}, {daMove, 0, 100}, {daLine, 100, 100}}, 12},
+        {taArea,
+         {{daMove, 0, 0}, {daLine, 200, 0}, {daLine, 200, 100}, {daLine, 0, 100}, {daClose, 0, 0}},
+         32},
+        {taNone, {}, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        Cell("R" + std::to_string(++n), c.kind);
+        for (const Pt& p : c.points)
+            engine.AddPoint(p.X, p.Y, p.Action);
+        EXPECT_DOUBLE_EQ(c.quantity, window.ReScale()) << int(c.kind);
+    }
+}
+
+// A cell whose stored points lie near the largest double opens and ends with OK or Cancel;
+// nothing escapes the window's handlers.
+TEST_F(DigCtrlRunTest, ACellOfHugeStoredCoordinatesOpensAndEnds)
+{
+    engine.SetAdjFactor(8);
+    Cell("X1", taContLine);
+    // Stored as read from a cell's text; the engine's own AddPoint would refuse it.
+    ASSERT_NE(nullptr, engine.CurrentList());
+    engine.CurrentList()->AddPoint(daMove, {1e308, 1e308});
+    engine.CurrentList()->AddPoint(daLine, {-1e308, 1e308});
+    const std::pair<const char*, int> ends[] = {{"actClose", 1}, {"actCancel", 2}};
+    for (const auto& [end, result] : ends) {
+        steps.Add([this] { window.repaint(); });
+        Trigger(end);
+        EXPECT_EQ(result, Run(taContLine)) << end;
+        EXPECT_EQ(2u, Lines().size()) << end;
+    }
+    for (const TDialogRequest& r : script->Asked())
+        EXPECT_EQ("Invalid floating point operation", r.Text);
+    EXPECT_LE(script->Asked().size(), 2u);
+}
+
+} // namespace
+} // namespace tarn
