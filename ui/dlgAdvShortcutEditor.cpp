@@ -166,7 +166,9 @@ void TdlgAdvShortcutEditor::btnChangeClick()
 void TdlgAdvShortcutEditor::ChangeEntry(int index, TShortCut value)
 {
     const std::string text = ShortCutToText(value);
-    if (value != 0)
+    // Keeping the entry's own shortcut, even a reserved one, and clearing it are always allowed.
+    const bool checked = value != 0 && value != EntryShortCut(index);
+    if (checked)
         for (int i = 0; i < EntryCount(); ++i)
             if (i != index && EntryShortCut(i) == value) {
                 DoMessage("Change Shortcut",
@@ -175,7 +177,7 @@ void TdlgAdvShortcutEditor::ChangeEntry(int index, TShortCut value)
                 return;
             }
     const int reserved = std::clamp(ShortCutArraySize, 0, static_cast<int>(UsedShortCuts.size()));
-    for (int i = 0; i < reserved; ++i)
+    for (int i = 0; checked && i < reserved; ++i)
         if (UsedShortCuts[static_cast<size_t>(i)] == value) {
             DoMessage("Change Shortcut",
                       text + " is reserved for another use, please select a different shortcut",

@@ -165,8 +165,13 @@ TEST_F(AdvShortcutEditorDlgTest, ClashesAreRefusedWithTheirMessages)
 {
     QAction* save = AddAction("Save Drawing", 0x0044);
     QAction* zoom = AddAction("Zoom", 0x005A);
+    QAction* store = AddAction("Zoomed Sheet", 0x4043);
     Run([&](TdlgAdvShortcutEditor& f) {
-        // Rows: 1 Save Drawing=D, 2 Zoom=Z.
+        // Rows: 1 Save Drawing=D, 2 Zoom=Z, 3 Zoomed Sheet=Ctrl+C (reserved, and its own).
+        Change(f, 3, "Zoomed Sheet", [](TdlgAdvShortcutChange& c) {
+            EXPECT_EQ(0x4043, c.Shortcut());
+            return mrOk; // its own shortcut, reserved or not
+        });
         Change(f, 1, "Save Drawing", [](TdlgAdvShortcutChange& c) {
             QTest::keyClick(c.edtShortcut, Qt::Key_Z);
             return mrOk;
@@ -178,7 +183,7 @@ TEST_F(AdvShortcutEditorDlgTest, ClashesAreRefusedWithTheirMessages)
             tarn::test::SaveScreenshot(c, "ChangeShortcut");
             return mrOk;
         });
-        EXPECT_EQ((std::vector<std::string>{"Save Drawing=D", "Zoom=Z"}), Lines(f));
+        EXPECT_EQ((std::vector<std::string>{"Save Drawing=D", "Zoom=Z", "Zoomed Sheet=Ctrl+C"}), Lines(f));
         Change(f, 1, "Save Drawing", [](TdlgAdvShortcutChange& c) {
             EXPECT_EQ(0x44, c.Shortcut());
             return mrOk; // its own shortcut
@@ -191,7 +196,7 @@ TEST_F(AdvShortcutEditorDlgTest, ClashesAreRefusedWithTheirMessages)
             c.btnClear->click();
             return mrOk; // 0 while another entry has none
         });
-        EXPECT_EQ((std::vector<std::string>{"Save Drawing= ", "Zoom= "}), Lines(f));
+        EXPECT_EQ((std::vector<std::string>{"Save Drawing= ", "Zoom= ", "Zoomed Sheet=Ctrl+C"}), Lines(f));
         return mrOk;
     });
     ASSERT_EQ(2u, messages.size());
@@ -202,6 +207,7 @@ TEST_F(AdvShortcutEditorDlgTest, ClashesAreRefusedWithTheirMessages)
               messages[1].Text);
     EXPECT_EQ(0, ActionShortCut(*save));
     EXPECT_EQ(0, ActionShortCut(*zoom));
+    EXPECT_EQ(0x4043, ActionShortCut(*store));
 }
 
 TEST_F(AdvShortcutEditorDlgTest, ModifiersComeOnlyFromTheButtons)
