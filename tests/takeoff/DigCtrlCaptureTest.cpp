@@ -42,11 +42,23 @@ protected:
         steps.Add([this] { window.Action("actCancel")->trigger(); });
         steps.Start([this] { return window.Running() && window.isVisible(); });
         window.StartFunction("Takeoff", action);
+        return Lines();
+    }
+
+    struct Case {
+        const char* what;
+        TTabletAction action;
+        std::vector<std::string> script;
         std::vector<std::string> lines;
-        if (TTarnPointList* list = engine.CurrentList())
-            for (int i = 0; i < list->Count(); ++i)
-                lines.push_back(list->Get(i));
-        return lines;
+        const char* prompt;
+    };
+    // Each case's point lines and the prompt shown at its end.
+    void Check(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.lines, Capture(c.action, c.script)) << c.what;
+            EXPECT_EQ(c.prompt, prompt_) << c.what;
+        }
     }
 
     TfrmAdvDigCtrl_VB window;
@@ -54,17 +66,11 @@ protected:
     int cell_ = 0;
 };
 
-using Lines = std::vector<std::string>;
+using PointLines = std::vector<std::string>;
 
 TEST_F(DigCtrlCaptureTest, PointLinesPerAction)
 {
-    struct Case {
-        const char* what;
-        TTabletAction action;
-        std::vector<std::string> script;
-        Lines lines;
-        const char* prompt;
-    } cases[] = {
+    Check({
         {"count", taCount, {"10,10", "20,30"}, {"2,10,10", "2,20,30"}, "Select next point."},
         {"line with an arc",
          taContLine,
@@ -111,22 +117,12 @@ TEST_F(DigCtrlCaptureTest, PointLinesPerAction)
          {"0,0", "actCircle", "100,0"},
          {"1,0,0", "3,100,0"},
          "Select next point on perimeter of area."},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.lines, Capture(c.action, c.script)) << c.what;
-        EXPECT_EQ(c.prompt, prompt_) << c.what;
-    }
+    });
 }
 
 TEST_F(DigCtrlCaptureTest, DeleteLastPoint)
 {
-    struct Case {
-        const char* what;
-        TTabletAction action;
-        std::vector<std::string> script;
-        Lines lines;
-        const char* prompt;
-    } cases[] = {
+    Check({
         {"after Enter the figure reopens",
          taArea,
          {"0,0", "100,0", "100,100", "actCloseArea_EndLine", "actDeleteLast", "0,100"},
@@ -173,17 +169,13 @@ TEST_F(DigCtrlCaptureTest, DeleteLastPoint)
          {"0,0", "100,0", "0,50", "100,50", "actDeleteLast", "90,50"},
          {"1,0,0", "3,100,0", "1,0,50", "3,90,50"},
          "Select start point of next line."},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.lines, Capture(c.action, c.script)) << c.what;
-        EXPECT_EQ(c.prompt, prompt_) << c.what;
-    }
+    });
 }
 
 TEST_F(DigCtrlCaptureTest, DeleteAllIsRefusedWhileAFigureIsOpen)
 {
-    EXPECT_EQ((Lines{"1,0,0", "3,100,0"}), Capture(taArea, {"0,0", "100,0", "actDeleteAll"}));
-    EXPECT_EQ(Lines{},
+    EXPECT_EQ((PointLines{"1,0,0", "3,100,0"}), Capture(taArea, {"0,0", "100,0", "actDeleteAll"}));
+    EXPECT_EQ(PointLines{},
               Capture(taArea, {"0,0", "100,0", "100,100", "actCloseArea_EndLine", "actDeleteAll"}));
     EXPECT_EQ("Select first point on perimeter of area.", prompt_);
 }
@@ -191,8 +183,8 @@ TEST_F(DigCtrlCaptureTest, DeleteAllIsRefusedWhileAFigureIsOpen)
 // A highlight draws its own figure; Close Area ends it and returns to the area.
 TEST_F(DigCtrlCaptureTest, HighlightPoints)
 {
-    EXPECT_EQ((Lines{"1,0,0", "3,100,0", "3,100,100", "4,0,0", "23,10,10", "24,50,10", "25,10,10",
-                     "1,300,300"}),
+    EXPECT_EQ((PointLines{"1,0,0", "3,100,0", "3,100,100", "4,0,0", "23,10,10", "24,50,10",
+                          "25,10,10", "1,300,300"}),
               Capture(taArea, {"0,0", "100,0", "100,100", "actCloseArea_EndLine", "actHighlight",
                                "10,10", "50,10", "actCloseArea_EndLine", "300,300"}));
     EXPECT_FALSE(window.Action("actHighlight")->isChecked());
@@ -202,7 +194,7 @@ TEST_F(DigCtrlCaptureTest, HighlightPoints)
 TEST_F(DigCtrlCaptureTest, SelectObjectAsksToCompleteTheTakeoff)
 {
     script->Push(mrCancel, "Complete Takeoff");
-    EXPECT_EQ((Lines{"1,0,0", "3,100,0", "3,200,0"}),
+    EXPECT_EQ((PointLines{"1,0,0", "3,100,0", "3,200,0"}),
               Capture(taContLine, {"0,0", "100,0", "actSelectObject", "200,0"}));
     EXPECT_FALSE(engine.ShowPoints());
     ASSERT_EQ(1u, script->Asked().size());
@@ -212,7 +204,7 @@ TEST_F(DigCtrlCaptureTest, SelectObjectAsksToCompleteTheTakeoff)
               script->Asked()[0].Text);
 
     script->Push(mrOk, "Complete Takeoff");
-    EXPECT_EQ((Lines{"1,0,0", "3,100,0", "3,100,100", "4,0,0"}),
+    EXPECT_EQ((PointLines{"1,0,0", "3,100,0", "3,100,100", "4,0,0"}),
               Capture(taArea, {"0,0", "100,0", "100,100", "actSelectObject"}));
     EXPECT_EQ(2u, script->Asked().size());
 }

@@ -36,14 +36,6 @@ protected:
         steps.Start([this] { return window.Running() && window.isVisible(); });
         return window.StartFunction("Takeoff", action);
     }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        if (TTarnPointList* list = engine.CurrentList())
-            for (int i = 0; i < list->Count(); ++i)
-                lines.push_back(list->Get(i));
-        return lines;
-    }
 
     TfrmAdvDigCtrl_VB window;
 };

@@ -7,6 +7,7 @@
 #include "model/AdvDrawListN.h"
 #include "model/CellListOS.h"
 #include "model/LinkedControl.h"
+#include "model/PointList.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/ScreenInfo.h"
 
@@ -84,6 +85,16 @@ protected:
         cells.SetDrawingIndex(engine.DrawingIndex());
         cells.SetTabletAction(kind);
         cells.SetUnits(units);
+    }
+
+    // The current cell's point lines.
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        if (TTarnPointList* list = engine.CurrentList())
+            for (int i = 0; i < list->Count(); ++i)
+                lines.push_back(list->Get(i));
+        return lines;
     }
 
     ScopedFormatSettings format{TFormatSettings{'.', ','}};

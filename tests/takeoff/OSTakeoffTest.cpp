@@ -66,13 +66,12 @@ protected:
         steps.Start([this] { return window.Running() && window.isVisible(); });
         return window.StartFunction("Takeoff", action);
     }
-    std::vector<std::string> Lines() const
+    void AnswerDistance(const char* text)
     {
-        std::vector<std::string> lines;
-        if (TTarnPointList* list = engine.CurrentList())
-            for (int i = 0; i < list->Count(); ++i)
-                lines.push_back(list->Get(i));
-        return lines;
+        script->Push({"", [text](QDialog& d) {
+                          static_cast<TdlgAdvScaleDist&>(d).edDistance->setText(text);
+                          return mrOk;
+                      }});
     }
     std::string Panel(int i) const { return window.sbDigitizerPanels[i]->text().toStdString(); }
 
@@ -155,10 +154,7 @@ TEST_F(OSTakeoffTest, ScaleQuestionThenTwoClicks)
     Cell("**", taNone);
     engine.SetFactor(1);
     script->Push(mrOk, "Scale");
-    script->Push({"", [](QDialog& d) {
-                      static_cast<TdlgAdvScaleDist&>(d).edDistance->setText("8");
-                      return mrOk;
-                  }});
+    AnswerDistance("8");
     Click(100, 100);
     Click(300, 100);
     EXPECT_EQ(1, Run(taScale));
@@ -245,10 +241,7 @@ TEST_F(OSTakeoffTest, ScaleCountAndAreaOnOneDrawing)
 {
     Cell("**", taNone);
     script->Push(mrOk, "Scale");
-    script->Push({"", [](QDialog& d) {
-                      static_cast<TdlgAdvScaleDist&>(d).edDistance->setText("8");
-                      return mrOk;
-                  }});
+    AnswerDistance("8");
     Click(100, 100);
     Click(300, 100);
     ASSERT_EQ(1, Run(taScale));
