@@ -263,7 +263,7 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     };
     for (const auto& [caption, event] : help) {
         QAction* item = mnuHelp->addAction(caption);
-        connect(item, &QAction::triggered, this, [this, event] {
+        connect(item, &QAction::triggered, this, [this, event = event] {
             if (this->*event)
                 Guarded([&] { (this->*event)(nullptr); });
         });
