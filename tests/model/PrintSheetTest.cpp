@@ -407,7 +407,7 @@ TEST_F(PrintSheetTest, SubTotalsSitInAWhiteBoxOnTheirAveragePointAndTheHandlerIs
     // The average point (55.5, 10) rounds to (56, 10), printed at (112, 20).
     EXPECT_EQ(55.5, e.digAveCoord().X);
     const TSize extent = canvas.TextExtent(texts[0].Text);
-    const int hw = extent.cx / 2, hh = extent.cy / 2;
+    const double hw = extent.cx / 2, hh = extent.cy / 2;
     EXPECT_EQ((std::vector<TDevicePoint>{{112 - hw - 2, 20 - hh - 2}, {112 + hw + 3, 20 + hh + 3}}),
               boxes[0].Points);
     EXPECT_EQ(clWhite, boxes[0].Brush.Color);
