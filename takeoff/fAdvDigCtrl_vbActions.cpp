@@ -4,6 +4,7 @@
 
 #include "ui/ShortCutKeys.h"
 #include "ui/base/ScreenInfo.h"
+#include "ui/base/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -193,7 +194,22 @@ void TfrmAdvDigCtrl_VB::RestoreSettings()
         return;
     fHaveRestored = true;
     FCurrentDPI = ScreenMetrics().PixelsPerInch;
+    // The bounds are stored in the pixels of the screen they were saved on: read that
+    // resolution first, so that the placement is scaled by now over then as it is applied.
+    const TNotifyEvent restoring = fSaver->Restoring;
+    fSaver->Restoring = [this](TObject*) {
+        FLastDPI = fSaver->restoreInteger("Last Screen Pixels per Inch", FCurrentDPI);
+    };
+    try {
+        fSaver->TTarnSaver::Restore();
+    } catch (...) {
+        fSaver->Restoring = restoring;
+        throw;
+    }
+    fSaver->Restoring = restoring;
+    fSaver->PixelsPerInch = FLastDPI > 0 ? FLastDPI : FCurrentDPI;
     fSaver->Restore();
+    SetWindowPlacement(this, fSaver->WindowPlacement);
     fShortcutSaver->Restore();
 }
 
@@ -201,6 +217,8 @@ void TfrmAdvDigCtrl_VB::SaveSettings()
 {
     if (!fHaveRestored)
         return;
+    FCurrentDPI = ScreenMetrics().PixelsPerInch;
+    fSaver->PixelsPerInch = FCurrentDPI;
     fSaver->Save();
     fShortcutSaver->Save();
 }

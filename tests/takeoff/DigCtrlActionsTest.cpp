@@ -250,3 +250,27 @@ TEST_F(DigCtrlActionsTest, ScaleLabelsForSingleAndDualScales)
 
 } // namespace
 } // namespace tarn
+
+namespace tarn {
+namespace {
+
+// Bounds saved on a 96 dpi screen come back scaled by 144 / 96 on a 144 dpi screen, and are
+// saved again in the pixels of that screen with its resolution.
+TEST_F(DigCtrlActionsTest, SavedBoundsFollowTheScreenResolution)
+{
+    ScopedScreenMetrics hiDpi{{144, 1920, 1200, {0, 0, 1920, 1200}}};
+    std::ofstream(ini) << "[Main]\r\nLast Screen Pixels per Inch=96\r\nTop=20\r\nLeft=10\r\n"
+                          "Width=700\r\nHeight=500\r\nWindowState=0\r\n";
+    Cell("B1", taNone);
+    CancelledRun(taCount, [this] {
+        EXPECT_EQ(1050, window.width());
+        EXPECT_EQ(750, window.height());
+    });
+    const std::string main = Section("Main");
+    for (const char* line :
+         {"Last Screen Pixels per Inch=144\r\n", "Width=1050\r\n", "Height=750\r\n"})
+        EXPECT_NE(std::string::npos, main.find(line)) << line << main;
+}
+
+} // namespace
+} // namespace tarn
