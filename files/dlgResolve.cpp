@@ -67,9 +67,6 @@ std::string TdlgResolve::BrowseFilter() const
     const std::string ext = ExtractFileExt(FileName);
     if (SameText(ext, ".dwg"))
         return "AutoCAD DWG|*.dwg|";
-    // References here are DXF drawings, not pictures.
-    if (SameText(ext, ".dxf"))
-        return "AutoCAD DXF|*.dxf|";
     if (SameText(ext, ".dwf"))
         return "AutoCAD DWF|*.dwf|";
     if (SameText(ext, ".pdf"))

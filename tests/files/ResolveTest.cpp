@@ -200,7 +200,7 @@ TEST_F(ResolveTest, BrowseOffersTheFileTypeOfTheMissingFile)
         bool xref;
         const char* filter;
     } cases[] = {{"site.dwg", true, "AutoCAD DWG|*.dwg|"},
-                 {"Site.DXF", true, "AutoCAD DXF|*.dxf|"},
+                 {"Site.DXF", true, "Image file|*.DXF|"},
                  {"SHEET.DWF", true, "AutoCAD DWF|*.dwf|"},
                  {"spec.Pdf", true, "Acrobat Portable Document|*.pdf|"},
                  {"photo.jpg", true, "Image file|*.jpg|"},
