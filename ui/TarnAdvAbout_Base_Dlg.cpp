@@ -18,7 +18,7 @@ namespace tarn {
 
 namespace {
 
-// The program picture: a plain placeholder, a framed tile with the product's initials.
+// The program picture: a framed tile with the product's initials; no artwork ships here.
 class TAboutProgramPicture : public TPaintBox {
 public:
     using TPaintBox::TPaintBox;
