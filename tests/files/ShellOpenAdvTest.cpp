@@ -101,7 +101,11 @@ protected:
     int Run(const std::function<int()>& act)
     {
         ScopedScriptedAnswers script;
-        script->Push({"", [&](QDialog&) { return act(); }});
+        script->Push({"", [&](QDialog& d) {
+                          const int result = act();
+                          test::SaveTestScreenshot(d);
+                          return result;
+                      }});
         return dlg.ShowModal();
     }
     std::string Section() const

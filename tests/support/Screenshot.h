@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QString>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 namespace tarn::test {
 
@@ -16,6 +20,18 @@ inline QString SaveScreenshot(QWidget& widget, const QString& name)
         return {};
     const QString file = dir.filePath(name + QStringLiteral(".png"));
     return widget.grab().save(file, "PNG") ? file : QString();
+}
+
+// Names the picture after the running test, numbered when a test shows several windows:
+// "<Suite>.<Test>-1".
+inline QString SaveTestScreenshot(QWidget& widget)
+{
+    static std::map<std::string, int> shown;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test = info ? std::string(info->test_suite_name()) + "." + info->name()
+                                  : std::string("outside-a-test");
+    const int number = ++shown[test];
+    return SaveScreenshot(widget, QString::fromStdString(test + "-" + std::to_string(number)));
 }
 
 } // namespace tarn::test

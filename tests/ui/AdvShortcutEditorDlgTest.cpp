@@ -66,8 +66,12 @@ protected:
     // Runs the editor; `act` works on the shown list form and returns its result.
     bool Run(const std::function<int(TdlgAdvShortcutEditor&)>& act)
     {
-        script->Push({"Edit Keyboard Shortcuts",
-                      [act](QDialog& d) { return act(static_cast<TdlgAdvShortcutEditor&>(d)); }});
+        script->Push({"Edit Keyboard Shortcuts", [act](QDialog& d) {
+                          auto& form = static_cast<TdlgAdvShortcutEditor&>(d);
+                          const int result = act(form);
+                          tarn::test::SaveTestScreenshot(form);
+                          return result;
+                      }});
         return dialog.Execute();
     }
 

@@ -58,6 +58,7 @@ protected:
         frame.Initialize();
         frame.show();
     }
+    ~StyleSetFrameTest() override { tarn::test::SaveTestScreenshot(frame); }
 
     TStyleNode* Set(int i) { return static_cast<TStyleNode*>(frame.Root()->child(i)); }
     TStyleNode* Style(int set, int i) { return static_cast<TStyleNode*>(Set(set)->child(i)); }
@@ -309,8 +310,12 @@ protected:
 
     bool Run(const std::function<int(TdlgAdvStyleSet&)>& act)
     {
-        script->Push(
-            {"Style Sets", [act](QDialog& d) { return act(static_cast<TdlgAdvStyleSet&>(d)); }});
+        script->Push({"Style Sets", [act](QDialog& d) {
+                          auto& form = static_cast<TdlgAdvStyleSet&>(d);
+                          const int result = act(form);
+                          tarn::test::SaveTestScreenshot(form);
+                          return result;
+                      }});
         return set.Execute();
     }
 
