@@ -26,6 +26,15 @@ double Project(const TFPoint& a, const TFPoint& b, const TFPoint& p)
     return len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
 }
 
+// Whether the insert places a block it lies in: a block nesting copies of itself.
+bool PlacedWithinItself(const TsgDXFInsert& insert, const TsgCADIterate& params)
+{
+    for (const TsgCADIterate* p = &params; p; p = p->Outer)
+        if (p->Insert && p->Insert->Block == insert.Block)
+            return true;
+    return false;
+}
+
 } // namespace
 
 TCadSnapper::TCadSnapper(const TFPoint& point, double radius, TObjectSnapMask mask,
@@ -127,7 +136,21 @@ bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
         for (TsgDXFAttrib& a : const_cast<TsgDXFInsert&>(ins).Attribs)
             if (!a.Invisible)
                 Key(FMatTransform(params.Matrix, a.Point), osInsert, a, params.Matrix);
-        if (!ins.Block || ins.ColCount > 1 || ins.RowCount > 1)
+        if (!ins.Block)
+            return true;
+        TCadBox world = ins.Box().Transformed(params.Matrix);
+        const double dot = radius_ * PlacementDotFraction;
+        if (world.Valid() && world.Width() <= dot && world.Height() <= dot &&
+            PlacedWithinItself(ins, params)) {
+            // One piece, as drawing counts a copy it shows as a dot.
+            ++pieces_;
+            if (mask_.Contains(osNearest))
+                Consider(nearest_, nearestDist_,
+                         {(world.Left + world.Right) / 2, (world.Bottom + world.Top) / 2, 0},
+                         osNearest, e, params.Matrix);
+            return false;
+        }
+        if (ins.ColCount > 1 || ins.RowCount > 1)
             return true;
         return FirstPlacement(*ins.Block, FMatMultiply(ins.Matrix(), params.Matrix),
                               params.EntityLayer(ins), params.Depth + 1);

@@ -5,7 +5,8 @@
 // A snap walks only the block placements that reach the snap box and stops at the limits
 // drawing stops at (MaxWalkSteps, MaxWalkPieces); it keeps a fixed number of segments for
 // the crossings, so its memory does not grow with the drawing. A block placed again exactly
-// where it was already walked (a block inserting itself in place) is not walked again.
+// where it was already walked (a block inserting itself in place) is not walked again, and
+// a tiny copy of a block nested in itself is snapped to as one point (PlacementDotFraction).
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadSnap.h"
@@ -30,6 +31,12 @@ public:
     static constexpr size_t MaxIntersectionSegments = 64;
     // Placements remembered so that the same one is not walked twice.
     static constexpr size_t MaxRememberedPlacements = 4096;
+    // A placement of a block inside that same block, whose box (rotated drawing coordinates)
+    // is at most this part of the radius wide and high, is snapped to as the middle of its
+    // box, a nearest point, and not walked: its points lie closer together than a snap can
+    // tell apart, as drawing shows a copy smaller than a pixel as a dot. A block nesting two
+    // ever smaller copies of itself would otherwise be walked up to the limits.
+    static constexpr double PlacementDotFraction = 1.0 / 1024;
 
 private:
     struct TSegment {

@@ -390,9 +390,9 @@ struct TSnapRun {
     size_t Pieces = 0;
 };
 
-TSnapRun SnapOver(TsgCADImage& image, const TFPoint& at)
+TSnapRun SnapOver(TsgCADImage& image, const TFPoint& at, double radius = 0.5)
 {
-    TCadSnapper snapper(at, 0.5, EntitySnapMask, nullptr);
+    TCadSnapper snapper(at, radius, EntitySnapMask, nullptr);
     for (const TCadSource& s :
          LayoutSources(image.Converter(), image.CurrentLayout(), FMatIdentity()))
         snapper.Walk(s);
@@ -438,6 +438,39 @@ TEST(TsgCADImage, ASelfInsertingBlockSnapsWithinTheWalkLimits)
     EXPECT_LE(run.Pieces, MaxWalkPieces + NumberOfPartsInCircle + 1);
     EXPECT_GE(run.Pieces, MaxWalkPieces);
     MaxWalkPieces = pieces;
+}
+
+// Block B holds an ellipse (half axes 10 and 5) and two copies of itself at half the size,
+// at (-5, 0) and (5, 0): every level of copies covers the ellipse again, twice as many and
+// half as large, 2^32 of them at the depth limit. A snap over all of it walks the copies
+// down to where they are far smaller than its radius and snaps to those as points.
+TEST(TsgCADImage, ASelfInsertingBlockOfEverSmallerCopiesSnapsToTheSmallestAsPoints)
+{
+    TDxfTestFile f;
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
+    f.G(0, "ELLIPSE").G(8, "0").Point(10, 0, 0).Point(11, 10, 0).G(40, 0.5);
+    for (double x : {-5.0, 5.0})
+        f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, x, 0).G(41, 0.5).G(42, 0.5);
+    f.G(0, "ENDBLK").End();
+    f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
+    auto image = Image(f);
+    // Lower limits keep the walk short should it run to them.
+    const size_t steps = MaxWalkSteps, pieces = MaxWalkPieces;
+    MaxWalkSteps = size_t{1} << 20;
+    MaxWalkPieces = size_t{1} << 24;
+    const double radius = 6;
+    TSnapRun run = SnapOver(*image, {0.1, 0, 0}, radius);
+    MaxWalkSteps = steps;
+    MaxWalkPieces = pieces;
+    // The insertion points of the small copies lie close around the position.
+    ASSERT_TRUE(run.Result);
+    EXPECT_EQ(run.Result->Flag, osInsert);
+    EXPECT_NEAR(run.Result->X, 0.1, 1e-3);
+    EXPECT_NEAR(run.Result->Y, 0, 1e-9);
+    // Copies at most radius * PlacementDotFraction wide: 20 / 2^k <= 6 / 1024 from level 12
+    // on, so about 2^13 placements and 2^12 ellipses are walked.
+    EXPECT_LE(run.Steps, size_t{1} << 15);
+    EXPECT_LE(run.Pieces, (size_t{1} << 13) * (NumberOfPartsInCircle + 1));
 }
 
 // Drawing walks a copy of a block lying exactly on a copy it is nested in no further: the
