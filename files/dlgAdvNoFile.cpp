@@ -1,7 +1,7 @@
 #include "files/dlgAdvNoFile.h"
 
-#include "takeoff/DialogControls.h"
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogDefaults.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"

@@ -1,7 +1,7 @@
 #include "files/dlgAdvSelPageL.h"
 
 #include "display/raster/TarnLEADImage.h"
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogDefaults.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"

@@ -1,6 +1,6 @@
 #include "files/dlgAdvUpdateDrawing.h"
 
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogDefaults.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"

@@ -4,7 +4,7 @@
 #include "Components/oem/TarnStrings.h"
 #include "files/ReferencePaths.h"
 #include "files/dlgShellOpenAdv.h"
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogDefaults.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"

@@ -1,7 +1,7 @@
 #include "files/dlgXRefs.h"
 
 #include "display/cad/XRefCollection.h"
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogDefaults.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvGlowButton.h"

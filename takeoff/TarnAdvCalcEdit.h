@@ -4,7 +4,7 @@
 // back with the edit's precision. F4 or Alt+Down opens it from the keyboard. The value is
 // what the edit holds (FloatValue).
 
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/TarnCalculatorPopup.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "takeoff/dlgAdvGetFactorCAD.h"
 
-#include "takeoff/DialogControls.h"
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogDefaults.h"
 #include "takeoff/TarnAdvCalcEdit.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"

@@ -1,9 +1,9 @@
 #include "takeoff/dlgAdvRotate.h"
 
 #include "Components/oem/TarnNumbers.h"
-#include "takeoff/DialogControls.h"
-#include "takeoff/DialogDefaults.h"
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogDefaults.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvLabel.h"
 #include "ui/base/TarnAdvUpDown.h"

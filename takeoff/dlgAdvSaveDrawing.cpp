@@ -1,8 +1,8 @@
 #include "takeoff/dlgAdvSaveDrawing.h"
 
 #include "Components/oem/TarnNumbers.h"
-#include "takeoff/DialogControls.h"
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogDefaults.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"

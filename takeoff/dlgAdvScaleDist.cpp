@@ -2,9 +2,9 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "platform/qt/QtConvert.h"
-#include "takeoff/DialogControls.h"
-#include "takeoff/DialogDefaults.h"
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogDefaults.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvLabel.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"

@@ -8,7 +8,7 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffRunRules.h"
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "ui/base/ScreenInfo.h"
 

@@ -8,6 +8,7 @@
 #include "platform/core/Color.h"
 #include "ui/base/dlgAdvBasePanelNP.h"
 
+#include <QFrame>
 #include <QPoint>
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "takeoff/DialogDefaults.h"
+#include "ui/DialogDefaults.h"
 
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/dlgAdvBaseNP.h"

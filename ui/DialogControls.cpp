@@ -1,6 +1,6 @@
-#include "takeoff/DialogControls.h"
+#include "ui/DialogControls.h"
 
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/TarnAdvLabel.h"
 
 namespace tarn {

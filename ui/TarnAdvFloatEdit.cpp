@@ -1,4 +1,4 @@
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 
 #include "Components/oem/TarnNumbers.h"
 #include "platform/qt/QtConvert.h"
