@@ -1,7 +1,7 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "model/PointList.h"
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include "model/PointList.h"
 #include "platform/shell/SoundPlayer.h"
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
 

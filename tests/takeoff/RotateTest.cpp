@@ -1,4 +1,4 @@
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvRotate.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvLabel.h"

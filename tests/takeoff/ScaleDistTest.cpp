@@ -1,4 +1,4 @@
-#include "takeoff/TarnAdvFloatEdit.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvLabel.h"
