@@ -1,0 +1,172 @@
+#include "platform/http/TarnHTTP.h"
+
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tarn {
+namespace {
+
+namespace fs = std::filesystem;
+using test::THttpReply;
+using test::TLoopbackHttpServer;
+
+class TarnHTTPTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "tarnhttp-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        folder_ = pattern;
+        http_.Server = server_.Address();
+        http_.UserName = "user_ABC12";
+        http_.Password = "pass_XYZ34";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string FilePath(const std::string& name) const { return (folder_ / name).string(); }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // Bytes of every value, so a lost or altered byte shows.
+    static std::string Pattern(size_t size)
+    {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 7 + i / 256) & 0xFF);
+        return bytes;
+    }
+
+    TLoopbackHttpServer server_;
+    TTarnHTTPGet http_;
+    fs::path folder_;
+};
+
+TEST_F(TarnHTTPTest, PostSendsTheFormBodyWithItsHeaderAgentAndBasicCredentials)
+{
+    server_.Queue({200, "<Result>0</Result>"});
+    http_.Action = "/registrations/update_inquiry.php";
+    http_.Header = "Content-Type: application/x-www-form-urlencoded";
+    http_.Data = "update_inquiry=<UpdateInquire>\r\n</UpdateInquire>\r\n";
+    http_.Agent = "Takeoff Agent 7";
+
+    EXPECT_EQ(0u, http_.Post());
+    EXPECT_EQ(0u, http_.Error());
+    EXPECT_EQ("<Result>0</Result>", http_.PostResult());
+
+    const auto requests = server_.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("POST /registrations/update_inquiry.php HTTP/1.1", requests[0].RequestLine);
+    EXPECT_EQ("application/x-www-form-urlencoded", requests[0].Header("Content-Type"));
+    EXPECT_EQ(http_.Data, requests[0].Body);
+    EXPECT_EQ("Takeoff Agent 7", requests[0].Header("User-Agent"));
+    // base64 of "user_ABC12:pass_XYZ34"
+    EXPECT_EQ("Basic dXNlcl9BQkMxMjpwYXNzX1hZWjM0", requests[0].Header("Authorization"));
+    EXPECT_EQ(server_.Address(), requests[0].Header("Host"));
+}
+
+TEST_F(TarnHTTPTest, PostCollectsAnEmptyReplyAndOneOverManyChunksWhole)
+{
+    for (size_t size : {size_t{0}, size_t{4096}, size_t{4097}, size_t{70000}}) {
+        const std::string body = Pattern(size);
+        server_.Queue({200, body});
+        http_.Action = "/any";
+        EXPECT_EQ(0u, http_.Post()) << size;
+        EXPECT_EQ(body, http_.PostResult()) << size;
+    }
+}
+
+TEST_F(TarnHTTPTest, DownloadRaisesTheStatusOncePerBlockOfWhatItStores)
+{
+    struct Case {
+        size_t size;
+        std::vector<int> blocks;
+    } cases[] = {{0, {}}, {1, {1}}, {1024, {1}}, {1025, {1, 2}}, {5000, {1, 2, 3, 4, 5}}};
+    for (const Case& c : cases) {
+        const std::string body = Pattern(c.size);
+        server_.Queue({200, body});
+        std::vector<int> seen;
+        http_.OnGetFileStatus = [&](int blocks, bool& cancel, TTarnHTTPGet* sender) {
+            EXPECT_EQ(&http_, sender);
+            EXPECT_FALSE(cancel);
+            seen.push_back(blocks);
+        };
+        const std::string file = FilePath("download.bin");
+        EXPECT_EQ(0, http_.GetInetFile("/updates/u.exe", file)) << c.size;
+        EXPECT_EQ(c.blocks, seen) << c.size;
+        EXPECT_EQ(body, ReadFile(file)) << c.size;
+    }
+    const auto requests = server_.Requests();
+    EXPECT_EQ("GET /updates/u.exe HTTP/1.1", requests.back().RequestLine);
+    EXPECT_EQ("no-cache", requests.back().Header("Cache-Control"));
+    EXPECT_EQ("Basic dXNlcl9BQkMxMjpwYXNzX1hZWjM0", requests.back().Header("Authorization"));
+}
+
+TEST_F(TarnHTTPTest, CancelInTheFirstStatusLeavesTheFirstBlockAndAnswersThree)
+{
+    const std::string body = Pattern(50000);
+    server_.Queue({200, body});
+    int events = 0;
+    http_.OnGetFileStatus = [&](int, bool& cancel, TTarnHTTPGet*) {
+        ++events;
+        cancel = true;
+    };
+    const std::string file = FilePath("cancelled.bin");
+    EXPECT_EQ(HttpDownloadCancelled, http_.GetInetFile("/updates/u.exe", file));
+    EXPECT_EQ(1, events);
+    EXPECT_EQ(body.substr(0, 1024), ReadFile(file));
+}
+
+TEST_F(TarnHTTPTest, DownloadEndingsOtherThanTheWholeBodyAreErrors)
+{
+    struct Case {
+        const char* name;
+        THttpReply reply;
+        int result;
+        bool fileWritten;
+    } cases[] = {
+        {"not found", {404, "<html>Not here</html>"}, 404, false},
+        {"server error", {500, ""}, 500, false},
+        {"short body", {200, Pattern(3000), 5000}, HttpErrorIncompleteBody, true},
+    };
+    for (const Case& c : cases) {
+        server_.Queue(c.reply);
+        const std::string file = FilePath(std::string(c.name) + ".bin");
+        EXPECT_EQ(c.result, http_.GetInetFile("/updates/u.exe", file)) << c.name;
+        EXPECT_EQ(c.fileWritten, fs::exists(file)) << c.name;
+    }
+}
+
+TEST_F(TarnHTTPTest, RefusedConnectionIsAnInternetErrorNumberOfTwentyOrMore)
+{
+    http_.Server = "127.0.0.1:" + std::to_string(TLoopbackHttpServer::ClosedPort());
+    http_.Action = "/registrations/update_inquiry.php";
+    EXPECT_EQ(HttpErrorCannotConnect, http_.Post());
+    EXPECT_EQ(HttpErrorCannotConnect, http_.Error());
+    EXPECT_EQ("", http_.PostResult());
+    EXPECT_EQ(static_cast<int>(HttpErrorCannotConnect),
+              http_.GetInetFile("/updates/u.exe", FilePath("refused.bin")));
+    EXPECT_FALSE(fs::exists(FilePath("refused.bin")));
+}
+
+TEST_F(TarnHTTPTest, DownloadIntoAFolderThatIsMissingRaisesAnInputOutputError)
+{
+    server_.Queue({200, Pattern(10)});
+    EXPECT_THROW(http_.GetInetFile("/updates/u.exe", FilePath("missing/u.exe")), EInOutError);
+}
+
+TEST(TarnHTTPErrorString, NamesTheNumber)
+{
+    EXPECT_EQ("HTTP Error 12029.", TTarnHTTPGet::getErrorString(12029));
+    EXPECT_EQ("HTTP Error 0.", TTarnHTTPGet::getErrorString(0));
+}
+
+} // namespace
+} // namespace tarn
