@@ -40,6 +40,13 @@ size_t CommasAfterEquals(const std::string& line)
 
 } // namespace
 
+void CheckTakeoffTextLength(std::string_view text)
+{
+    if (Utf16Length(text) > kMaxTakeoffTextUnits)
+        throw eDwgTooLargeException(
+            "Drawing data is larger than allowed. Try breaking the measurement into several parts");
+}
+
 size_t DrawingDataStart(std::string_view text)
 {
     const size_t marker = text.find(kDrawingDataMarker);

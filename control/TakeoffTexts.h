@@ -16,11 +16,19 @@
 //   ...
 //   ShowPrintTitleDialog=1
 
+#include "platform/core/Exception.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tarn {
+
+// A takeoff text longer than a spreadsheet cell may hold.
+class eDwgTooLargeException : public Exception {
+public:
+    using Exception::Exception;
+};
 
 inline constexpr std::string_view kDrawingDataMarker = "//Drawing Data//";
 inline constexpr std::string_view kDrawingDataPart2 = "//Drawing Data Part 2//";
@@ -30,6 +38,9 @@ inline constexpr size_t kMaxTakeoffTextUnits = 32760;
 // ends that line; npos when the text holds no marker. A position in bytes of UTF-8, always
 // at the start of a character.
 size_t DrawingDataStart(std::string_view text);
+
+// Raises eDwgTooLargeException when the text holds more than 32760 UTF-16 code units.
+void CheckTakeoffTextLength(std::string_view text);
 
 // The lines after the opening line, blank lines (only blanks and control characters)
 // removed; none when the text holds no marker.

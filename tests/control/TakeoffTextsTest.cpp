@@ -80,6 +80,28 @@ TEST(TakeoffTexts, BodyDropsBlankLinesAndEndsEveryLineWithCrLf)
     EXPECT_EQ(DrawingDataStart("ab"), std::string::npos);
 }
 
+TEST(TakeoffTexts, LengthLimitCountsUtf16Units)
+{
+    // "é" is two bytes and one unit, "𝄞" four bytes and two units.
+    const std::string body = kMarker + "\r\n1,=é𝄞";
+    const size_t units = kMarker.size() + 2 + 3 + 1 + 2;
+    const std::string atLimit = body + std::string(32760 - units, 'x');
+    EXPECT_NO_THROW(CheckTakeoffTextLength(atLimit));
+    try {
+        CheckTakeoffTextLength(atLimit + "é");
+        FAIL() << "no exception";
+    } catch (const eDwgTooLargeException& e) {
+        EXPECT_EQ(e.Message(), "Drawing data is larger than allowed. Try breaking the "
+                               "measurement into several parts");
+    }
+    // 65520 bytes, 32760 units.
+    std::string clefs;
+    for (int i = 0; i < 16380; ++i)
+        clefs += "𝄞";
+    EXPECT_NO_THROW(CheckTakeoffTextLength(clefs));
+    EXPECT_THROW(CheckTakeoffTextLength(clefs + "x"), eDwgTooLargeException);
+}
+
 TEST(TakeoffTexts, KindAndDualTexts)
 {
     const char* expected[] = {"None", "None", "Count", "Cont. Ln.", "Sec. Ln.", "Area", "None"};
