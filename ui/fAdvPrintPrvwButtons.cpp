@@ -1,0 +1,209 @@
+// The print preview's tool buttons: printing and export, printer setup, print options,
+// margins, orientation, font, rotation and border.
+
+#include "ui/fAdvPrintPrvw.h"
+
+#include "platform/report/ScreenCursor.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "ui/FontConvert.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/dlgAdvMargins.h"
+#include "ui/dlgAdvPrintOptions.h"
+
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+#include <array>
+
+namespace tarn {
+
+namespace {
+
+// The sixteen colours a font dialog offers; any other print-font colour becomes black.
+bool IsStandardFontColor(TColor color)
+{
+    constexpr std::array<TColor, 16> standard = {
+        clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,
+        clSilver, clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    return std::find(standard.begin(), standard.end(), color) != standard.end();
+}
+
+} // namespace
+
+void TfrmAdvPrintPrvw::btnPrintClick()
+{
+    if (fBusy)
+        return;
+    SetScreenCursor(TScreenCursor::HourGlass);
+    PrintPage(false, "");
+    SetScreenCursor(TScreenCursor::Default);
+}
+
+void TfrmAdvPrintPrvw::btnPrintToFileClick()
+{
+    if (fBusy)
+        return;
+    QFileDialog dialog(this, "PDF Output File");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter("PDF Files (*.pdf)");
+    dialog.setDefaultSuffix("pdf");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    Drawlist().CompressPDF = CompressPDF;
+    PrintPage(true, dialog.selectedFiles().front().toStdString());
+}
+
+void TfrmAdvPrintPrvw::btnPrintSetupClick()
+{
+    if (fBusy)
+        return;
+    {
+        const TBusyScope busy(*this);
+        QPrinter printer;
+        const std::vector<std::string> names = PrinterNames();
+        if (PrinterIndex >= 0 && PrinterIndex < static_cast<int>(names.size()))
+            printer.setPrinterName(QString::fromStdString(names[PrinterIndex]));
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle("Print Setup");
+        dialog.setProperty("helpContext", kPrintSetupHelpContext);
+        if (ExecModal(dialog) == QDialog::Accepted) {
+            const auto found =
+                std::find(names.begin(), names.end(), printer.printerName().toStdString());
+            PrinterIndex = found == names.end() ? -1 : static_cast<int>(found - names.begin());
+        }
+        // The preview lays out its own orientation on portrait paper.
+        fPrinterPortrait = true;
+        SetButtonStates();
+        LayoutPage();
+        ApplyScale(fPrintFactor);
+        ShowView();
+    }
+}
+
+void TfrmAdvPrintPrvw::btnPrintOptionsClick()
+{
+    if (fBusy)
+        return;
+    TTarnAdvCustomDrawListVB& e = Drawlist();
+    TdlgAdvPrintOptions dialog(this);
+    dialog.SetINIFile(PosSaver->IniName());
+    dialog.HelpFile = HelpFile;
+    dialog.SetUseINI(true);
+    dialog.SetCompressPDF(CompressPDF);
+    dialog.SetDecimalPlaces(e.NumDecimals);
+    dialog.SetDecimalSeparator(e.DecimalSeparator());
+    dialog.SetPrintStyle_2nd(PrintStyle_2nd);
+    dialog.SetStyleLegendLocation(e.StyleLegendLocation);
+    dialog.SetTheme(Style());
+    if (ExecModal(dialog) != mrOk)
+        return;
+    e.NumDecimals = dialog.DecimalPlaces();
+    e.SetDecimalSeparator(dialog.DecimalSeparator());
+    e.StyleLegendLocation = dialog.StyleLegendLocation();
+    PrintStyle_2nd = dialog.PrintStyle_2nd();
+    CompressPDF = dialog.CompressPDF();
+    e.PrintMetaFiles = false;
+}
+
+void TfrmAdvPrintPrvw::btnMarginsClick()
+{
+    if (fBusy)
+        return;
+    const TPrinterCaps caps = PrinterCaps();
+    // The printer's printable area: the paper less its unprintable edges, taken alike on
+    // both sides.
+    const int printableWidth = caps.PhysicalWidth - 2 * caps.PhysicalOffsetX;
+    const int printableHeight = caps.PhysicalHeight - 2 * caps.PhysicalOffsetY;
+    TdlgAdvMargins dialog(this);
+    dialog.SetINIFile(PosSaver->IniName());
+    dialog.HelpFile = HelpFile;
+    dialog.HelpContext = MarginsHelpContext;
+    dialog.SetUseINI(true);
+    dialog.setFont(font());
+    dialog.PPIX = caps.PixelsPerInchX;
+    dialog.PPIY = caps.PixelsPerInchY;
+    dialog.Offset_L = caps.PhysicalOffsetX;
+    dialog.OffSet_T = caps.PhysicalOffsetY;
+    dialog.Offset_R = caps.PhysicalWidth - printableWidth - caps.PhysicalOffsetX;
+    dialog.OffSet_B = caps.PhysicalHeight - printableHeight - caps.PhysicalOffsetY;
+    dialog.SetMargin_L(fMargins.Left);
+    dialog.SetMargin_T(fMargins.Top);
+    dialog.SetMargin_R(fMargins.Right);
+    dialog.SetTheme(Style());
+    if (ExecModal(dialog) == mrOk) {
+        SetMargins({dialog.Margin_T(), dialog.Margin_L(), dialog.Margin_R(), dialog.Margin_R()});
+        WriteMargins();
+        LayoutPage();
+    } else {
+        ReadMargins();
+    }
+}
+
+void TfrmAdvPrintPrvw::btnOrientationClick()
+{
+    if (fBusy) {
+        btnOrientation->setChecked(!fPortrait);
+        return;
+    }
+    fPortrait = !fPortrait;
+    btnOrientation->setChecked(!fPortrait);
+    LayoutPage();
+    ApplyScale(fPrintFactor);
+    ShowView();
+}
+
+void TfrmAdvPrintPrvw::btnFontClick()
+{
+    if (fBusy)
+        return;
+    const TBusyScope busy(*this);
+    if (!IsStandardFontColor(fPrintFont.Color))
+        fPrintFont.Color = clBlack;
+    QFontDialog dialog(ToQFont(fPrintFont), this);
+    dialog.setWindowTitle("Font");
+    dialog.setOption(QFontDialog::ScalableFonts);
+    if (ExecModal(dialog) == QDialog::Accepted)
+        fPrintFont = FromQFont(dialog.currentFont(), fPrintFont.Color);
+    CheckPrintFont();
+}
+
+void TfrmAdvPrintPrvw::btnRotateCCWClick()
+{
+    if (fBusy) {
+        btnRotateCCW->setChecked(fRotated);
+        btnRotateCW->setChecked(!fRotated);
+        return;
+    }
+    const TBusyScope busy(*this);
+    if (!fRotated)
+        RotateCCW();
+    fRotated = true;
+}
+
+void TfrmAdvPrintPrvw::btnRotateCWClick()
+{
+    if (fBusy) {
+        btnRotateCCW->setChecked(fRotated);
+        btnRotateCW->setChecked(!fRotated);
+        return;
+    }
+    const TBusyScope busy(*this);
+    if (fRotated)
+        RotateCW();
+    fRotated = false;
+}
+
+void TfrmAdvPrintPrvw::btnBorderClick()
+{
+    if (fBusy)
+        return;
+    const TBusyScope busy(*this);
+    RefreshPage();
+}
+
+} // namespace tarn
