@@ -1,0 +1,1031 @@
+// The on-screen manager's creation, its settings, and the Drawings page's list and
+// properties of the selected drawings.
+
+#include "files/dlgAdvDwgMgr_OS.h"
+
+#include "Components/oem/TarnPaths.h"
+#include "display/TarnRubberband.h"
+#include "display/TarnViewerMouseIF.h"
+#include "display/MagPanExceptions.h"
+#include "display/PostedMessage.h"
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/DwgMgrRules.h"
+#include "files/dlgShellOpenAdv.h"
+#include "model/AdvDrawListN.h"
+#include "model/CellListOS.h"
+#include "platform/qt/QtConvert.h"
+#include "ui/ActionList.h"
+#include "ui/FontConvert.h"
+#include "ui/TarnAdvAnnotateDlg.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "ui/base/TarnAdvRoundingCombo.h"
+#include "ui/base/TarnAdvToolbar.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tarn {
+
+TdlgAdvDwgMgr_OS::TdlgAdvDwgMgr_OS(QWidget* parent)
+    : TdlgAdvDwgMgr_Base(parent),
+      fList(std::make_unique<TTarnDrawingListOS>(
+          [] { return std::make_unique<TTarnCellListOS>(); })),
+      fAnnotateDlg(std::make_unique<TTarnAdvAnnotateDlg>(this))
+{
+    setObjectName("dlgAdvDwgMgr_OS");
+    fDrawingList = fList.get();
+    DrawList = std::make_unique<TTarnAdvDrawListN>();
+    Rubberband = std::make_unique<TTarnRubberband>();
+    MouseIF = std::make_unique<TTarnViewerMouseIF>();
+    fAnnotateDlg->Caption = "Comment Properties";
+    fAnnotateDlg->HelpContext = 6460;
+
+    gbProjectCAD = new TTarnAdvGroupBox(gbInitialSettings);
+    gbProjectCAD->SetCaption("CAD");
+    auto* cad = new QHBoxLayout(gbProjectCAD);
+    cbProjectCADColor = new TTarnAdvOfficeCheckBox("Color", gbProjectCAD);
+    cbProjectCADThick = new TTarnAdvOfficeCheckBox("Thick Lines", gbProjectCAD);
+    cbProjectCADBonW = new TTarnAdvOfficeCheckBox("Black on White", gbProjectCAD);
+    for (TTarnAdvOfficeCheckBox* box : {cbProjectCADColor, cbProjectCADThick, cbProjectCADBonW}) {
+        box->setChecked(true);
+        cad->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, box] { HelpInstead(6530, box); });
+    }
+    gbInitialSettings->layout()->addWidget(gbProjectCAD);
+
+    CreateActions();
+    CreateDrawingsPage();
+    CreateToolbars();
+    CreatePopupMenu();
+    ConnectViewers();
+
+    Annotation1.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
+        p = DrawingToScreen(x, y);
+    };
+    Annotation1.OnSelectionChange = [this](TObject*) {
+        if (fSelectedViewer)
+            fSelectedViewer->InvalidateControl();
+    };
+    Annotation1.SelectionColor = SelectionColor();
+    Rubberband->OnGetScaledPoint = [this](double x, double y, TPoint& p, TObject*) {
+        p = DrawingToScreen(x, y);
+    };
+    MouseIF->SetTakeOffCursor(crTarnTakeoff1);
+    EnableAnnotationActions(false);
+    fLoading = false;
+    ApplyStyle();
+    fLoading = true;
+}
+
+TdlgAdvDwgMgr_OS::~TdlgAdvDwgMgr_OS()
+{
+    // The open dialog's image outlives the manager: the viewer lets go of it first.
+    if (LEADViewer)
+        LEADViewer->SetLEADImage(nullptr);
+    MouseIF->SetViewer(nullptr);
+}
+
+void TdlgAdvDwgMgr_OS::CreateActions()
+{
+    auto add = [this](const char* name, const char* caption, const char* hint, TShortCut key,
+                      int tag, int help, bool checkable, bool enabled,
+                      void (TdlgAdvDwgMgr_OS::*handler)()) {
+        QAction* a = AddAction(name, caption, hint, key, tag, help, checkable);
+        a->setEnabled(enabled);
+        if (handler)
+            OnTrigger(a, [this, handler] { (this->*handler)(); });
+        return a;
+    };
+    using M = TdlgAdvDwgMgr_OS;
+    OnTrigger(Action("actDeleteAll"), [this] { actDeleteAllExecute(); });
+    OnTrigger(Action("actUndeleteAll"), [this] { actUndeleteAllExecute(); });
+    OnTrigger(Action("actScaleDrawing"), [this] { actScaleDrawingExecute(); });
+    add("actFitInWindow", "Fit in Window", "Fit Dawing in Window", scAlt | 'F', 0, 6360, false,
+        false, &M::actFitInWindowExecute);
+    add("actAddComment", "Add Comment", "Add a Comment", scCtrl | scAlt | 'C', 0, 6310, false,
+        false, &M::actAddCommentExecute);
+    add("actOpenDrawing", "Load...", "Open a Drawing", scAlt | 'O', 0, 6120, false, true,
+        &M::actOpenDrawingExecute);
+    add("actEditObject", "Edit Object", "Edit Selected Object", 0, 0, 0, false, false,
+        &M::actEditObjectExecute);
+    add("actDeleteObject", "Delete Object", "Delete Selected Object", 0, 0, 0, false, false,
+        &M::actDeleteObjectExecute);
+    add("actSelectObject", "Select Object", "Select Object for Editing or Deletion", 0, 0, 6380,
+        false, false, &M::actSelectObjectExecute);
+    add("actClose", "End Arrow/Close Highlight", "", 0x0D, 0, 0, false, false,
+        &M::actCloseExecute);
+    add("actCancelAnnotation", "Cancel", "", 0, 0, 0, false, false,
+        &M::actCancelAnnotationExecute);
+    add("actAddHighlight", "Add Highlight", "Add a Highlight", scCtrl | scAlt | 'H', -1, 0, false,
+        false, nullptr);
+    add("actAddArrow", "Add Arrow", "Add an Arrow", scCtrl | scAlt | 'A', 0, 6300, false, false,
+        &M::actAddArrowExecute);
+    const struct {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        TShortCut Key;
+        int Help;
+        TAnnotationType Kind;
+    } highlights[] = {
+        {"actAddHighlightPolygon", "Polygon", "Add a Highlight Polygon", scCtrl | scAlt | 'P',
+         6340, at_HighlightPoly},
+        {"actAddHighlightCircleCR", "Circle - Center && Radius",
+         "Add a Highlight Circle - Center && Radius", scCtrl | scAlt | 'E', 6320,
+         at_HighlightCtrRad},
+        {"actAddHighlightCircle3Pt", "Circle - 3 Points", "Add a Highlight Circle - 3 Points",
+         scAlt | 'C', 6330, at_HighlightCirc3Pt},
+        {"actAddHighlightRectangle", "Rectangle", "Add a Highlight Rectangle - 3 Pts",
+         scAlt | 'R', 6350, at_HighlightRect},
+    };
+    for (const auto& h : highlights) {
+        QAction* a = add(h.Name, h.Caption, h.Hint, h.Key, 0, h.Help, false, false, nullptr);
+        const TAnnotationType kind = h.Kind;
+        OnTrigger(a, [this, kind] { StartHighlight(kind); });
+    }
+    add("actDrawingInfo", "Info...", "Show Information About the Drawing", 0, 0, 6370, false,
+        false, &M::actDrawingInfoExecute);
+    add("actRotateDrawing", "Rotate...", "Rotate/Deskew Selected Drawing", scAlt | 'R', 0, 6130,
+        false, false, &M::actRotateDrawingExecute);
+    add("actMoveObject", "Move Point/Object", "", 0, 0, 0, false, false,
+        &M::actMoveObjectExecute);
+    QAction* showLayers = add("actShowLayers", "Show Layers", "Show Layer List", 0, 1000, 6870,
+                              true, true, &M::actShowLayersExecute);
+    showLayers->setChecked(true);
+    add("actLayers", "Layers...", "Display Layer Selection Dialog", 0, 1000, 4870, false, false,
+        &M::actLayersExecute);
+    add("actZoomSel", "Zoom to Selection", "Zoom to Selection", scAlt | 'S', 0, 4430, true, false,
+        &M::actZoomSelExecute);
+    add("actZoomInOut", "Zoom In/Out", "Zoom In and Out", 0, 0, 4420, true, false,
+        &M::actZoomInOutExecute);
+    add("actPan", "Pan", "Pan", 0, 0, 4410, true, false, &M::actPanExecute);
+    add("actScrollBars", "Scroll Bars", "", 0, 0, 4490, true, false, &M::actScrollBarsExecute);
+    add("actHideEmpty", "Hide Empty", "", 0, 1000, 0, true, true, &M::actHideEmptyExecute);
+    add("actShowHidden", "Show Hidden", "", 0, 1000, 6860, true, true,
+        &M::actShowHiddenExecute);
+    QAction* hatches = add("actCADShowHatches", "Show Hatches", "Enable/Disable Hatches", 0, 0, 0,
+                           true, true, &M::actCADShowHatchesExecute);
+    hatches->setChecked(true);
+}
+
+void TdlgAdvDwgMgr_OS::CreateDrawingsPage()
+{
+    auto* page = new QVBoxLayout(tsDrawings);
+    page->setContentsMargins(4, 4, 4, 4);
+    pnlDrawingsToolbars = new QWidget(tsDrawings);
+    pnlDrawingsToolbars->setObjectName("pnlDrawingsToolbars");
+    pnlDrawingsToolbars->setMinimumHeight(52);
+    page->addWidget(pnlDrawingsToolbars);
+    splList = new QSplitter(Qt::Horizontal, tsDrawings);
+    splList->setObjectName("splList");
+    page->addWidget(splList, 1);
+    auto* listPanel = new QWidget(splList);
+    CreateListPanel(listPanel);
+    pnlLayersViewer = new QWidget(splList);
+    CreateViewerPanel(pnlLayersViewer);
+    splList->setSizes({330, 400});
+}
+
+void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
+{
+    auto* column = new QVBoxLayout(parent);
+    column->setContentsMargins(0, 0, 0, 0);
+    lbDrawings = new QListWidget(parent);
+    lbDrawings->setObjectName("lbDrawings");
+    lbDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lbDrawings->setProperty("helpContext", 6040);
+    connect(lbDrawings, &QListWidget::itemClicked, this, [this] { lbDrawingsClick(); });
+    column->addWidget(lbDrawings, 1);
+
+    auto* props = new QWidget(parent);
+    auto* grid = new QGridLayout(props);
+    grid->setContentsMargins(2, 2, 2, 2);
+    grid->addWidget(new QLabel("Path:", props), 0, 0);
+    edPath = new QLineEdit(props);
+    edPath->setObjectName("edPath");
+    edPath->setReadOnly(true);
+    grid->addWidget(edPath, 0, 1, 1, 2);
+    grid->addWidget(new QLabel("Description:", props), 1, 0);
+    edDescription = new QLineEdit(props);
+    edDescription->setObjectName("edDescription");
+    edDescription->setToolTip(
+        "Enter description of drawing for use in drawing list. Note: Commas are not allowed.");
+    edDescription->installEventFilter(this);
+    connect(edDescription, &QLineEdit::textChanged, this, [this] { edDescriptionChange(); });
+    grid->addWidget(edDescription, 1, 1, 1, 2);
+    cbHidden = new TTarnAdvOfficeCheckBox("  Hidden", props);
+    cbHidden->setToolTip("Check to hide drawing");
+    connect(cbHidden, &QCheckBox::clicked, this, [this] { cbHiddenClick(); });
+    grid->addWidget(cbHidden, 2, 0);
+    cbDualScale = new TTarnAdvOfficeCheckBox("  Dual Scale", props);
+    connect(cbDualScale, &QCheckBox::clicked, this, [this] { cbDualScaleClick(); });
+    grid->addWidget(cbDualScale, 2, 1);
+    rgUnits = new TTarnAdvOfficeRadioGroup(props);
+    rgUnits->setObjectName("rgUnits");
+    rgUnits->SetCaption("Scale Units");
+    rgUnits->SetColumns(3);
+    rgUnits->SetItems({"English Arch.", "English Eng.", "Metric"});
+    rgUnits->SetItemIndex(0);
+    rgUnits->setMinimumHeight(44);
+    rgUnits->OnClick = [this](TObject*) { rgUnitsClick(); };
+    grid->addWidget(rgUnits, 3, 0, 1, 3);
+    gbRounding = new TTarnAdvGroupBox(props);
+    gbRounding->SetCaption("Rounding");
+    auto* rounding = new QHBoxLayout(gbRounding);
+    lblRounding = new QLabel("Length Rounding:", gbRounding);
+    rounding->addWidget(lblRounding);
+    cmbRounding = new TTarnAdvRoundingCombo(gbRounding);
+    cmbRounding->setObjectName("cmbRounding");
+    cmbRounding->LoadList(1);
+    connect(cmbRounding, &QComboBox::activated, this, [this] { cmbRoundingCloseUp(); });
+    rounding->addWidget(cmbRounding, 1);
+    cbRoundUp = new TTarnAdvOfficeCheckBox("Round Up", gbRounding);
+    connect(cbRoundUp, &QCheckBox::clicked, this, [this] { cbRoundUpClick(); });
+    rounding->addWidget(cbRoundUp);
+    grid->addWidget(gbRounding, 4, 0, 1, 3);
+    lblScale = new QLabel("Scale:", props);
+    lblScale->setObjectName("lblScale");
+    lblFactor = new QLabel("Factor:", props);
+    lblFactor->setObjectName("lblFactor");
+    grid->addWidget(lblScale, 5, 0, 1, 3);
+    grid->addWidget(lblFactor, 6, 0, 1, 3);
+    gbCAD = new TTarnAdvGroupBox(props);
+    gbCAD->SetCaption("CAD");
+    auto* cad = new QHBoxLayout(gbCAD);
+    cbColor = new TTarnAdvOfficeCheckBox("Color", gbCAD);
+    cbThickLines = new TTarnAdvOfficeCheckBox("Thick Lines", gbCAD);
+    cbBonW = new TTarnAdvOfficeCheckBox("Black on White", gbCAD);
+    for (TTarnAdvOfficeCheckBox* box : {cbColor, cbThickLines, cbBonW}) {
+        cad->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, box] { cbCADClick(box); });
+    }
+    gbCAD->setVisible(false);
+    grid->addWidget(gbCAD, 7, 0, 1, 3);
+    column->addWidget(props);
+}
+
+void TdlgAdvDwgMgr_OS::CreateToolbars()
+{
+    auto bar = [this](const char* name, const char* caption,
+                      std::initializer_list<const char*> actions) {
+        auto* toolbar = new TTarnAdvToolbar(caption, pnlDrawingsToolbars);
+        toolbar->setObjectName(name);
+        for (const char* action : actions)
+            toolbar->addAction(Action(action));
+        toolbar->adjustSize();
+        return toolbar;
+    };
+    atbHidden = bar("atbHidden", "Hidden", {"actShowHidden", "actDeleteAll", "actUndeleteAll"});
+    atbDrawing =
+        bar("atbDrawing", "Drawing",
+            {"actOpenDrawing", "actScaleDrawing", "actRotateDrawing", "actDrawingInfo"});
+    atbZoom = bar("atbZoom", "Zoom",
+                  {"actZoomInOut", "actPan", "actScrollBars", "actZoomSel", "actFitInWindow"});
+    atbAnnotate = bar("atbAnnotate", "Annotate/Highlight",
+                      {"actAddComment", "actAddArrow", "actAddHighlightPolygon",
+                       "actAddHighlightCircleCR", "actAddHighlightCircle3Pt",
+                       "actAddHighlightRectangle", "actSelectObject"});
+    atbCAD = new TTarnAdvToolbar("CAD", pnlDrawingsToolbars);
+    atbCAD->setObjectName("atbCAD");
+    lblLayouts = new QLabel("Layouts:", atbCAD);
+    cmbLayouts = new QComboBox(atbCAD);
+    cmbLayouts->setObjectName("cmbLayouts");
+    cmbLayouts->setToolTip("Select layout");
+    connect(cmbLayouts, &QComboBox::activated, this,
+            [this] { Guarded([this] { cmbLayoutsChange(); }); });
+    atbCAD->addWidget(lblLayouts);
+    atbCAD->addWidget(cmbLayouts);
+    for (const char* action : {"actLayers", "actShowLayers", "actHideEmpty", "actCADShowHatches"})
+        atbCAD->addAction(Action(action));
+    atbCAD->setVisible(false);
+    atbVectorPDF = bar("atbVectorPDF", "Vector PDF", {"actLayers", "actShowLayers"});
+    atbVectorPDF->setVisible(false);
+}
+
+void TdlgAdvDwgMgr_OS::CreatePopupMenu()
+{
+    popDrawing = new QMenu(this);
+    popDrawing->addAction(Action("actAddArrow"));
+    popDrawing->addAction(Action("actAddComment"));
+    QMenu* highlight = popDrawing->addMenu("Add Highlight");
+    for (const char* name : {"actAddHighlightCircleCR", "actAddHighlightCircle3Pt",
+                             "actAddHighlightPolygon", "actAddHighlightRectangle"})
+        highlight->addAction(Action(name));
+    popDrawing->addSeparator();
+    popDrawing->addAction(Action("actClose"));
+    popDrawing->addAction(Action("actCancelAnnotation"));
+    popDrawing->addSeparator();
+    for (const char* name : {"actSelectObject", "actEditObject", "actDeleteObject", "actMoveObject"})
+        popDrawing->addAction(Action(name));
+    popDrawing->addSeparator();
+    popDrawing->addAction(Action("actFitInWindow"));
+    popDrawing->addAction(Action("actZoomSel"));
+    popLayersSeparator = popDrawing->addSeparator();
+    popShowLayers = popDrawing->addAction("Show Layers");
+    connect(popShowLayers, &QAction::triggered, Action("actShowLayers"), &QAction::trigger);
+    connect(popDrawing, &QMenu::aboutToShow, this, [this] { PrepareContextMenu(); });
+}
+
+// ---- Settings and styles ----------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::RestoreFormSettings()
+{
+    TdlgAdvDwgMgr_Base::RestoreFormSettings();
+    splList->setSizes({fSaver->restoreInteger("List Panel Size", 330),
+                       std::max(100, width() - 330)});
+    LayerPanel->resize(fSaver->restoreInteger("Layer Panel Width", 78), LayerPanel->height());
+    Action("actShowLayers")->setChecked(fSaver->restoreBool("Show Layer Panel", true));
+    QAction* showHidden = Action("actShowHidden");
+    showHidden->setChecked(!fSaver->restoreBool("Show All Drawings", true));
+    // Restoring it runs the action, which toggles it to the stored value.
+    showHidden->setChecked(!showHidden->isChecked());
+    actShowHiddenExecute();
+}
+
+void TdlgAdvDwgMgr_OS::SaveFormSettings()
+{
+    TdlgAdvDwgMgr_Base::SaveFormSettings();
+    fSaver->saveInteger("List Panel Size", splList->sizes().value(0, 330));
+    fSaver->saveInteger("Layer Panel Width", LayerPanel->width());
+    fSaver->saveBool("Show Layer Panel", Action("actShowLayers")->isChecked());
+    fSaver->saveBool("Show All Drawings", Action("actShowHidden")->isChecked());
+}
+
+void TdlgAdvDwgMgr_OS::ApplyStyle()
+{
+    TdlgAdvDwgMgr_Base::ApplyStyle();
+    const TColor bar = DwgMgrToolbarColor(fStyle);
+    atbHidden->SetBarColor(bar);
+    atbDrawing->SetBarColor(bar);
+    for (TTarnAdvToolbar* toolbar : {atbZoom, atbAnnotate, atbCAD, atbVectorPDF})
+        toolbar->SetBarColor(atbDrawing->BarColor());
+}
+
+bool TdlgAdvDwgMgr_OS::DefaultCADColor() const { return cbProjectCADColor->isChecked(); }
+void TdlgAdvDwgMgr_OS::SetDefaultCADColor(bool v) { cbProjectCADColor->setChecked(v); }
+bool TdlgAdvDwgMgr_OS::DefaultCADThickLines() const { return cbProjectCADThick->isChecked(); }
+void TdlgAdvDwgMgr_OS::SetDefaultCADThickLines(bool v) { cbProjectCADThick->setChecked(v); }
+bool TdlgAdvDwgMgr_OS::DefaultCADBonW() const { return cbProjectCADBonW->isChecked(); }
+void TdlgAdvDwgMgr_OS::SetDefaultCADBonW(bool v) { cbProjectCADBonW->setChecked(v); }
+
+void TdlgAdvDwgMgr_OS::SetSelectionColor(TColor value)
+{
+    TdlgAdvDwgMgr_Base::SetSelectionColor(value);
+    DrawList->SelectionColor = value;
+    Annotation1.SelectionColor = value;
+}
+
+std::string TdlgAdvDwgMgr_OS::DrawingFileName() const
+{
+    return fList->getDrawingAndPath(ItemDrawing(CurrentItem()));
+}
+
+int TdlgAdvDwgMgr_OS::DrawingPage() const
+{
+    return fList->getPage(ItemDrawing(CurrentItem()));
+}
+
+std::string TdlgAdvDwgMgr_OS::getXRefSearchPaths(int ADrawingNo) const
+{
+    return fList->getXRefSearchPaths(ADrawingNo);
+}
+
+void TdlgAdvDwgMgr_OS::setXRefSearchPaths(int ADrawingNo, const std::string& Value)
+{
+    fList->setXRefSearchPaths(ADrawingNo, Value);
+}
+
+std::string TdlgAdvDwgMgr_OS::getDrawingInfo(int DrawingNo) const
+{
+    return fList->getDrawingInfo(DrawingNo);
+}
+
+void TdlgAdvDwgMgr_OS::setDrawingInfo(int DrawingNo, const std::string& Value)
+{
+    fList->setDrawingInfo(DrawingNo, Value);
+}
+
+void TdlgAdvDwgMgr_OS::ClearDrawingList()
+{
+    const TDwgMgrSuppress suppress(fInhibitChanges);
+    fList->Empty();
+    lbDrawings->clear();
+}
+
+void TdlgAdvDwgMgr_OS::Clear()
+{
+    ClearDrawingList();
+    DXFViewer->SetFileNamePaged("", 0, nullptr);
+}
+
+// ---- Index conversions ------------------------------------------------------------------------
+
+int TdlgAdvDwgMgr_OS::AbsoluteToVisible(int index)
+{
+    if (!OnAbsoluteToVisible)
+        throw eTarnMissingEvent("OnAbsoluteToVisible not assigned");
+    OnAbsoluteToVisible(index, this);
+    return index;
+}
+
+int TdlgAdvDwgMgr_OS::VisibleToAbsolute(int index)
+{
+    if (!OnVisibleToAbsolute)
+        throw eTarnMissingEvent("OnVisibleToAbsolute not assigned");
+    OnVisibleToAbsolute(index, this);
+    return index;
+}
+
+int TdlgAdvDwgMgr_OS::CurrentItem() const
+{
+    return lbDrawings->currentRow();
+}
+
+void TdlgAdvDwgMgr_OS::SetCurrentItem(int item)
+{
+    lbDrawings->setCurrentRow(item, QItemSelectionModel::ClearAndSelect);
+}
+
+int TdlgAdvDwgMgr_OS::ItemDrawing(int item) const
+{
+    const QListWidgetItem* it = lbDrawings->item(item);
+    return it ? it->data(Qt::UserRole).toInt() : -1;
+}
+
+void TdlgAdvDwgMgr_OS::SelectItems(const std::vector<int>& items)
+{
+    lbDrawings->clearSelection();
+    if (items.empty())
+        return;
+    lbDrawings->setCurrentRow(items.front(), QItemSelectionModel::ClearAndSelect);
+    for (int item : items)
+        if (QListWidgetItem* it = lbDrawings->item(item))
+            it->setSelected(true);
+}
+
+int TdlgAdvDwgMgr_OS::SelectedCount() const
+{
+    return std::max(1, static_cast<int>(lbDrawings->selectedItems().size()));
+}
+
+int TdlgAdvDwgMgr_OS::CellCountOf(int drawing) const
+{
+    return drawing >= 0 && drawing < CellCountSize() ? GetCellCount(drawing) : 0;
+}
+
+// ---- The list ---------------------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::RefreshDrawingList()
+{
+    const TDwgMgrSuppress suppress(fInhibitChanges);
+    const bool showHidden = Action("actShowHidden")->isChecked();
+    lbDrawings->clear();
+    const QIcon shown = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon hidden = style()->standardIcon(QStyle::SP_DialogDiscardButton);
+    for (int i = 0; i < fList->Count(); ++i) {
+        const bool isHidden = fList->getHidden(i);
+        if (!showHidden && isHidden)
+            continue;
+        auto* item = new QListWidgetItem(isHidden ? hidden : shown,
+                                         ToQString(fList->getDrawing_Page(i)), lbDrawings);
+        item->setData(Qt::UserRole, i);
+    }
+    int i = DrawingIndex();
+    if (showHidden) {
+        fList->SetDrawingIndex(i);
+    } else {
+        i = fList->getHidden(i) ? 0 : AbsoluteToVisible(i);
+        fList->SetDrawingIndex(VisibleToAbsolute(i));
+    }
+    const bool any = lbDrawings->count() > 0;
+    Action("actDeleteAll")->setEnabled(any && showHidden);
+    Action("actDrawingInfo")->setEnabled(any);
+    Action("actUndeleteAll")->setEnabled(any);
+    SetCurrentItem(i >= 0 && i < lbDrawings->count() ? i : 0);
+}
+
+void TdlgAdvDwgMgr_OS::SetDrawingIndex(int value)
+{
+    TdlgAdvDwgMgr_Base::SetDrawingIndex(value);
+    RefreshDrawingList();
+    const int item =
+        Action("actShowHidden")->isChecked() ? value : AbsoluteToVisible(value);
+    if (item >= 0 && item < lbDrawings->count())
+        SetCurrentItem(item);
+    ShowSelectedDrawing(false);
+}
+
+void TdlgAdvDwgMgr_OS::lbDrawingsClick()
+{
+    if (ShowContextHelp(6040)) {
+        SetCurrentItem(fListEnterItem);
+        return;
+    }
+    fListEnterItem = CurrentItem();
+    Guarded([this] { ShowSelectedDrawing(false); });
+}
+
+// ---- Properties -------------------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::UpdatePathBox()
+{
+    const int i = fList->DrawingNo();
+    const std::string folder = ExtractFilePath(fList->getDrawingAndPath(i));
+    edPath->setToolTip(ToQString(folder));
+    const QFontMetrics metrics(edPath->font());
+    edPath->setText(
+        metrics.elidedText(ToQString(folder), Qt::ElideMiddle, std::max(0, edPath->width() - 4)));
+}
+
+void TdlgAdvDwgMgr_OS::DisplayScaleandFactor()
+{
+    const int i = fList->DrawingNo();
+    const TDwgMgrScaleTexts texts = DwgMgrScaleTexts(
+        DrawingFileType(fList->getDrawingFileName(i)), fList->Units_Dwg(), fList->DualScale_Dwg(),
+        fList->Scale_Dwg(), fList->ScaleY_Dwg(), fList->Factor_Dwg(), fList->FactorY_Dwg());
+    lblScale->setText(ToQString(texts.Scale));
+    lblFactor->setText(ToQString(texts.Factor));
+}
+
+void TdlgAdvDwgMgr_OS::ShowDrawingProperties(bool Enable)
+{
+    const TDwgMgrSuppress suppress(fInhibitChanges);
+    QAction* info = Action("actDrawingInfo");
+    info->setEnabled(Enable && lbDrawings->selectedItems().size() == 1);
+    for (const char* name : {"actFitInWindow", "actPan", "actZoomInOut", "actZoomSel",
+                             "actScrollBars"})
+        Action(name)->setEnabled(info->isEnabled());
+    const int i = fList->DrawingNo();
+    UpdatePathBox();
+    edDescription->setText(ToQString(fList->Description()));
+    lbDrawings->setToolTip(ToQString(fList->getDrawing_Page(i)));
+    cbHidden->setChecked(fList->Hide());
+    cbHidden->setEnabled(Enable);
+    ApplyScaleRotateRule();
+    fDrawingUnitsItem = UnitsToRadioItem(fList->Units_Dwg());
+    rgUnits->SetItemIndex(fDrawingUnitsItem);
+    cmbRounding->LoadList(RadioItemToUnits(fDrawingUnitsItem));
+    cmbRounding->SetRounding(fList->Rounding_Dwg());
+    cbRoundUp->setChecked(fList->RoundUp_Dwg());
+    cbColor->setChecked(fList->ShowColors_Dwg());
+    cbThickLines->setChecked(fList->ShowThickLines_Dwg());
+    cbBonW->setChecked(fList->WhiteBackground_Dwg());
+    cbDualScale->setChecked(fList->DualScale_Dwg());
+    DisplayScaleandFactor();
+}
+
+void TdlgAdvDwgMgr_OS::ApplyScaleRotateRule()
+{
+    const int i = fList->DrawingNo();
+    const bool viewer = fSelectedViewer != nullptr;
+    Action("actScaleDrawing")->setEnabled(DwgMgrScaleAllowed(viewer, CellCountOf(i)));
+    Action("actRotateDrawing")
+        ->setEnabled(DwgMgrRotateAllowed(viewer, CellCountOf(i),
+                                         DrawingFileType(fList->getDrawingFileName(i)),
+                                         static_cast<int>(lbDrawings->selectedItems().size())));
+}
+
+void TdlgAdvDwgMgr_OS::EnableDrawingControls(bool E)
+{
+    rgUnits->setEnabled(E);
+    cmbRounding->setEnabled(E);
+    cbRoundUp->setEnabled(E);
+    cbDualScale->setEnabled(E && cbUseDualScales->isChecked());
+    const bool cad = fSelectedViewer != nullptr &&
+                     fSelectedViewer == static_cast<TTarnCustomViewer*>(DXFViewer);
+    for (QCheckBox* box : {cbColor, cbThickLines, cbBonW})
+        box->setEnabled(cad);
+}
+
+void TdlgAdvDwgMgr_OS::ApplyToSelected(const std::function<void(int drawing)>& apply)
+{
+    const bool skip = fSkipSave;
+    fSkipSave = true;
+    const int current = ItemDrawing(CurrentItem());
+    const int cursor = fList->DrawingNo();
+    if (current >= 0) {
+        fList->SetDrawingIndex(current);
+        apply(current);
+    }
+    for (QListWidgetItem* item : lbDrawings->selectedItems()) {
+        const int drawing = item->data(Qt::UserRole).toInt();
+        if (drawing == current)
+            continue;
+        fList->SetDrawingIndex(drawing);
+        apply(drawing);
+    }
+    fList->SetDrawingIndex(cursor);
+    fSkipSave = skip;
+    lbDrawings->viewport()->update();
+}
+
+void TdlgAdvDwgMgr_OS::rgUnitsClick()
+{
+    if (fInhibitChanges)
+        return;
+    if (HelpInstead(6550, rgUnits, fDrawingUnitsItem))
+        return;
+    fDrawingUnitsItem = rgUnits->ItemIndex();
+    const int units = RadioItemToUnits(fDrawingUnitsItem);
+    cmbRounding->LoadList(units);
+    ApplyToSelected([this, units](int) { fList->SetUnits(units); });
+    DisplayScaleandFactor();
+}
+
+void TdlgAdvDwgMgr_OS::cmbRoundingCloseUp()
+{
+    if (fInhibitChanges)
+        return;
+    if (ShowContextHelp(6560)) {
+        cmbRounding->SetRounding(fList->Rounding_Dwg());
+        return;
+    }
+    const int rounding = cmbRounding->Rounding();
+    ApplyToSelected([this, rounding](int) { fList->SetRounding(rounding); });
+}
+
+void TdlgAdvDwgMgr_OS::cbRoundUpClick()
+{
+    if (fInhibitChanges || HelpInstead(6560, cbRoundUp))
+        return;
+    const bool v = cbRoundUp->isChecked();
+    ApplyToSelected([this, v](int) { fList->SetRoundUp(v); });
+}
+
+void TdlgAdvDwgMgr_OS::cbDualScaleClick()
+{
+    if (fInhibitChanges || HelpInstead(6100, cbDualScale))
+        return;
+    const bool v = cbDualScale->isChecked();
+    ApplyToSelected([this, v](int) { fList->SetDualScale(v); });
+    DisplayScaleandFactor();
+}
+
+void TdlgAdvDwgMgr_OS::cbCADClick(TTarnAdvOfficeCheckBox* box)
+{
+    if (fInhibitChanges || HelpInstead(6570, box))
+        return;
+    const bool v = box->isChecked();
+    ApplyToSelected([this, box, v](int) {
+        if (box == cbColor)
+            fList->SetShowColors(v);
+        else if (box == cbThickLines)
+            fList->SetShowThickLines(v);
+        else
+            fList->SetWhiteBackground(v);
+    });
+    if (box == cbColor)
+        DXFViewer->SetDisplayColor(v);
+    else if (box == cbThickLines)
+        DXFViewer->SetDisplayWeighted(v);
+    else
+        DXFViewer->SetDisplayWhiteBackground(v);
+}
+
+void TdlgAdvDwgMgr_OS::cbHiddenClick()
+{
+    if (fInhibitChanges || HelpInstead(6070, cbHidden))
+        return;
+    const bool v = cbHidden->isChecked();
+    ApplyToSelected([this, v](int) { fList->SetHide(v); });
+    if (Action("actShowHidden")->isChecked()) {
+        cbHidden->setEnabled(true);
+        RefreshDrawingList();
+        return;
+    }
+    const int position = CurrentItem();
+    fDrawingIndex = ItemDrawing(position);
+    {
+        const TDwgMgrSuppress suppress(fInhibitChanges);
+        lbDrawings->clear();
+    }
+    // The drawing at the same position (or the new last one) becomes current.
+    int visible = 0;
+    int next = -1;
+    int last = -1;
+    for (int i = 0; i < fList->Count(); ++i) {
+        if (fList->getHidden(i))
+            continue;
+        if (visible == position)
+            next = i;
+        last = i;
+        ++visible;
+    }
+    fDrawingIndex = next >= 0 ? next : std::max(last, 0);
+    RefreshDrawingList();
+    SetCurrentItem(std::min(position, lbDrawings->count() - 1));
+    ShowSelectedDrawing(false);
+}
+
+void TdlgAdvDwgMgr_OS::edDescriptionKeyPress(QChar key)
+{
+    if (key == ',')
+        ShowMessage("Description", "Commas are not allowed in the description.", mtWarning,
+                    TMsgDlgButtons{mbOK});
+}
+
+void TdlgAdvDwgMgr_OS::edDescriptionChange()
+{
+    if (fInhibitChanges || fPendingDrawing < 0)
+        return;
+    QString text = edDescription->text();
+    if (text.contains(',')) {
+        text.remove(',');
+        const TDwgMgrSuppress suppress(fInhibitChanges);
+        edDescription->setText(text);
+    }
+    fList->setDescription(fPendingDrawing, FromQString(text));
+}
+
+bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == edDescription && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == ",") {
+            edDescriptionKeyPress(',');
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint client = mapFromGlobal(wheel->globalPosition().toPoint());
+        if (RouteMouseWheel(client, wheel->angleDelta().y()))
+            return true;
+    }
+    return TdlgAdvDwgMgr_Base::eventFilter(watched, event);
+}
+
+// ---- Drawing actions --------------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::actDeleteAllExecute()
+{
+    if (ShowMessage("Hide All",
+                    "This action will check (hide) all shown drawings. Do you want to hide all "
+                    "drawings?",
+                    mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
+        return;
+    struct ShowAtEnd {
+        TdlgAdvDwgMgr_OS* self;
+        ~ShowAtEnd() { self->ShowSelectedDrawing(false); }
+    } showAtEnd{this};
+    const TDwgMgrSuppress suppress(fInhibitChanges);
+    fSkipSave = true;
+    const int cursor = fList->DrawingNo();
+    for (int i = 0; i < fList->Count(); ++i)
+        if (CellCountOf(i) == 0) {
+            fList->SetDrawingIndex(i);
+            fList->SetHide(true);
+        }
+    fList->SetDrawingIndex(cursor);
+    RefreshDrawingList();
+}
+
+void TdlgAdvDwgMgr_OS::actUndeleteAllExecute()
+{
+    if (ShowMessage("Show All",
+                    "This action will uncheck (show) all hidden drawings. Do you want to show "
+                    "all drawings?",
+                    mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
+        return;
+    struct ShowAtEnd {
+        TdlgAdvDwgMgr_OS* self;
+        ~ShowAtEnd() { self->ShowSelectedDrawing(false); }
+    } showAtEnd{this};
+    const TDwgMgrSuppress suppress(fInhibitChanges);
+    fSkipSave = true;
+    const int cursor = fList->DrawingNo();
+    for (int i = 0; i < fList->Count(); ++i)
+        if (fList->getHidden(i)) {
+            fList->SetDrawingIndex(i);
+            fList->SetHide(false);
+        }
+    fList->SetDrawingIndex(cursor);
+    RefreshDrawingList();
+}
+
+void TdlgAdvDwgMgr_OS::actShowHiddenExecute()
+{
+    const bool nowShown = Action("actShowHidden")->isChecked();
+    int item = CurrentItem();
+    if (item >= 0) {
+        if (nowShown)
+            item = fList->VisibleToAbsolute(item);
+        else
+            item = fList->getHidden(ItemDrawing(item)) ? 0
+                                                       : fList->AbsoluteToVisible(ItemDrawing(item));
+    } else {
+        item = 0;
+    }
+    RefreshDrawingList();
+    if (item >= 0 && item < lbDrawings->count())
+        SetCurrentItem(item);
+    if (lbDrawings->count() > 0 && isVisible())
+        ShowSelectedDrawing(false);
+    Action("actDeleteAll")->setEnabled(nowShown && lbDrawings->count() > 0);
+}
+
+void TdlgAdvDwgMgr_OS::actOpenDrawingExecute()
+{
+    if (fPendingDrawing >= 0) {
+        StorePendingComments();
+        SaveDrawingChanges(fPendingDrawing);
+    }
+    const int n = fList->Count();
+    if (OnOpenDrawing)
+        OnOpenDrawing(this);
+    if (fList->Count() <= n)
+        return;
+    const bool dual = cbUseDualScales->isChecked() && rgDualScales->ItemIndex() == 0;
+    for (int i = n; i < fList->Count(); ++i) {
+        fList->SetDrawingIndex(i);
+        fList->SetDualScale(dual);
+        fList->SetUnits(DefaultUnits());
+        fList->SetRounding(DefaultLengthRounding());
+        fList->SetRoundUp(DefaultRoundUp());
+        fList->SetShowColors(DefaultCADColor());
+        fList->SetShowThickLines(DefaultCADThickLines());
+        fList->SetWhiteBackground(DefaultCADBonW());
+        fList->SetEnableHatches(true);
+        SetCellCount(i, 0);
+    }
+    fDrawingIndex = n;
+    RefreshDrawingList();
+    const int item = Action("actShowHidden")->isChecked() ? n : AbsoluteToVisible(n);
+    if (item >= 0 && item < lbDrawings->count())
+        SetCurrentItem(item);
+    fSkipSave = true;
+    ShowSelectedDrawing(false);
+}
+
+void TdlgAdvDwgMgr_OS::actScaleDrawingExecute()
+{
+    fSkipSave = true;
+    const int item = CurrentItem();
+    if (OnScaleDrawing)
+        OnScaleDrawing(RadioItemToUnits(rgUnits->ItemIndex()), this);
+    const bool showHidden = Action("actShowHidden")->isChecked();
+    const int drawing = showHidden ? item : VisibleToAbsolute(item);
+    fList->SetDrawingIndex(drawing);
+    const bool dual = fList->DualScale_Dwg();
+    const int units = fList->Units_Dwg();
+    const std::string scaleX = fList->Scale_Dwg();
+    const double factorX = fList->Factor_Dwg();
+    const std::string scaleY = dual ? fList->ScaleY_Dwg() : scaleX;
+    const double factorY = dual ? fList->FactorY_Dwg() : factorX;
+    for (QListWidgetItem* selected : lbDrawings->selectedItems()) {
+        const int row = lbDrawings->row(selected);
+        if (row == item)
+            continue;
+        fList->SetDrawingIndex(showHidden ? row : VisibleToAbsolute(row));
+        fList->SetUnits(units);
+        fList->SetDualScale(dual);
+        fList->SetScale(scaleX);
+        fList->SetFactor(factorX);
+        fList->SetScaleY(scaleY);
+        fList->SetFactorY(factorY);
+    }
+    fDrawingIndex = drawing;
+    RefreshDrawingList();
+    SetCurrentItem(item);
+    ShowSelectedDrawing(false);
+}
+
+void TdlgAdvDwgMgr_OS::actRotateDrawingExecute()
+{
+    const int item = CurrentItem();
+    if (OnRotateDrawing)
+        OnRotateDrawing(this);
+    fList->PurgePhantoms();
+    RefreshDrawingList();
+    SetCurrentItem(item);
+    fSkipSave = true;
+    ShowSelectedDrawing(true);
+}
+
+void TdlgAdvDwgMgr_OS::actDrawingInfoExecute()
+{
+    std::string text = "No drawing loaded.";
+    if (fSelectedViewer && fSelectedViewer->DrawingLoaded())
+        text = fSelectedViewer->DrawingInfo();
+    MessageDlg.Wide = true;
+    ShowMessage("Drawing Information", text, mtInformation, TMsgDlgButtons{mbOK});
+    SetScreenCursor(crDefault);
+}
+
+// ---- Toolbars and pages -----------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::ArrangeDrawingsToolbars()
+{
+    int x = 1;
+    for (QWidget* bar : {static_cast<QWidget*>(atbHidden), static_cast<QWidget*>(atbDrawing),
+                         static_cast<QWidget*>(atbZoom), static_cast<QWidget*>(atbAnnotate)})
+        x = PlaceToolbar(bar, pnlDrawingsToolbars, x);
+    for (TTarnAdvToolbar* bar : {atbCAD, atbVectorPDF})
+        if (!bar->isHidden()) {
+            x = PlaceToolbar(bar, pnlDrawingsToolbars, x);
+        }
+    if (pcMain->currentWidget() == tsDrawings) {
+        x = PlaceToolbar(atbSetup, pnlDrawingsToolbars, x);
+        PlaceToolbar(atbFinish, pnlDrawingsToolbars, x);
+    }
+}
+
+void TdlgAdvDwgMgr_OS::SetShortcutsToTakeoffWindow()
+{
+    if (!OnGetShortcut)
+        return;
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Fit in Window", "actZoomMax"},         {"Zoom to Selection", "actZoomSelection"},
+        {"Add Comment", "actAnnotate"},          {"Select Object", "actSelectObject"},
+        {"Polygon", "actHighlight"},             {"E&xit (OK)", "actClose"},
+        {"Close (Cancel)", "actCancel"},
+    };
+    for (const auto& [caption, takeoffName] : pairs) {
+        int value = 0;
+        OnGetShortcut(takeoffName, value, this);
+        if (value == 0)
+            continue;
+        for (QAction* other : Actions().Actions())
+            if (ActionShortCut(*other) == value)
+                SetActionShortCut(*other, 0);
+        SetActionShortCut(*ActionByCaption(caption), static_cast<TShortCut>(value));
+    }
+}
+
+void TdlgAdvDwgMgr_OS::EnterDrawingsPage()
+{
+    if (lbDrawings->count() == 0)
+        return;
+    if (CurrentItem() < 0)
+        SetCurrentItem(0);
+    lbDrawings->currentItem()->setSelected(true);
+    lbDrawings->setFocus();
+    if (!fShown)
+        ShowSelectedDrawing(false);
+}
+
+void TdlgAdvDwgMgr_OS::FormShow()
+{
+    for (TTarnCustomViewer* viewer :
+         {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)}) {
+        viewer->SetUseRegistry(false);
+        viewer->SetININame(GetINIFile());
+        viewer->SetFont(const_cast<QFont*>(&font()));
+    }
+    fAnnotateDlg->SetFont(&font());
+    fAnnotateDlg->AnnotationFont = FromQFont(font(), clBlack);
+    fAnnotateDlg->HelpFile = HelpFile;
+    fAnnotateDlg->SetINIFile(GetINIFile());
+    fAnnotateDlg->SetINISection(GetINISection() + " Annotation Dialog");
+    fAnnotateDlg->SetUseINI(GetUseINI());
+    TdlgAdvDwgMgr_Base::FormShow();
+    if (!fSelectedViewer) {
+        SetSelectedViewer(LEADViewer);
+        fShown = false;
+    }
+    if (fRestoreOnShow && fSelectedViewer) {
+        fSelectedViewer->RestoreToFullSize();
+        fRestoreOnShow = false;
+    }
+    PostMessage(this, ShownMessage, 0, 0);
+}
+
+bool TdlgAdvDwgMgr_OS::event(QEvent* event)
+{
+    if (event->type() == TPostedMessage::EventType(ShownMessage)) {
+        if (pcMain->currentWidget() == tsDrawings)
+            Guarded([this] { EnterDrawingsPage(); });
+        fSkipSave = true;
+        return true;
+    }
+    return TdlgAdvDwgMgr_Base::event(event);
+}
+
+void TdlgAdvDwgMgr_OS::FormClose(int result)
+{
+    if (result == 1 && fPendingDrawing >= 0) {
+        StorePendingComments();
+        fList->setDescription(fPendingDrawing, FromQString(edDescription->text()));
+        SaveDrawingChanges(fPendingDrawing);
+    }
+    TdlgAdvDwgMgr_Base::FormClose(result);
+}
+
+} // namespace tarn

@@ -1,0 +1,612 @@
+// The on-screen manager's preview: the viewer area, showing the selected drawing through the
+// host's open dialog, locating missing files, and saving a rotated or resized page as PNG.
+
+#include "files/dlgAdvDwgMgr_OS.h"
+
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "display/TarnCursors.h"
+#include "display/TarnRubberband.h"
+#include "display/TarnViewerMouseIF.h"
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/pdf/TarnVectorImage.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/DwgMgrRules.h"
+#include "files/dlgAdvNoFile.h"
+#include "files/dlgAdvUpdateDrawing.h"
+#include "files/dlgShellOpenAdv.h"
+#include "model/AdvDrawListN.h"
+#include "platform/cad/CadTables.h"
+#include "platform/qt/QtConvert.h"
+#include "platform/raster/RasterFile.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "ui/base/TarnAdvRoundingCombo.h"
+#include "ui/base/TarnAdvToolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QSplitter>
+
+#include <filesystem>
+
+namespace tarn {
+
+namespace {
+
+// The hourglass for a scope; the cursor of before comes back on every exit.
+class TDwgMgrHourglass {
+public:
+    TDwgMgrHourglass() : old_(ScreenCursor()) { SetScreenCursor(crHourGlass); }
+    ~TDwgMgrHourglass() { SetScreenCursor(old_); }
+    TDwgMgrHourglass(const TDwgMgrHourglass&) = delete;
+    TDwgMgrHourglass& operator=(const TDwgMgrHourglass&) = delete;
+
+private:
+    TCursor old_;
+};
+
+// Repainting of a widget held back for a scope.
+class TDwgMgrNoRepaint {
+public:
+    explicit TDwgMgrNoRepaint(QWidget* w) : w_(w), old_(w->updatesEnabled())
+    {
+        w_->setUpdatesEnabled(false);
+    }
+    ~TDwgMgrNoRepaint() { w_->setUpdatesEnabled(old_); }
+    TDwgMgrNoRepaint(const TDwgMgrNoRepaint&) = delete;
+    TDwgMgrNoRepaint& operator=(const TDwgMgrNoRepaint&) = delete;
+
+private:
+    QWidget* w_;
+    bool old_;
+};
+
+// The "not found" picture of the missing-file panel: a sheet with a question mark.
+QPixmap DwgMgrNotFoundPicture()
+{
+    QPixmap picture(220, 170);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::gray, 2));
+    p.drawRect(60, 15, 100, 130);
+    QFont font = p.font();
+    font.setPixelSize(72);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(192, 0, 0));
+    p.drawText(QRect(60, 15, 100, 130), Qt::AlignCenter, "?");
+    font.setPixelSize(14);
+    font.setBold(false);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 148, 220, 20), Qt::AlignCenter, "Drawing File Not Found");
+    return picture;
+}
+
+} // namespace
+
+void TdlgAdvDwgMgr_OS::CreateViewerPanel(QWidget* parent)
+{
+    auto* row = new QHBoxLayout(parent);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* splLayers = new QSplitter(Qt::Horizontal, parent);
+    splLayers->setObjectName("splLayers");
+    row->addWidget(splLayers);
+    LayerPanel = new TTarnLayerPanel_II(splLayers);
+    LayerPanel->setMinimumWidth(120);
+    LayerPanel->setProperty("helpContext", 4210);
+    LayerPanel->setVisible(false);
+    pnlViewer = new QWidget(splLayers);
+    pnlViewer->setObjectName("pnlViewer");
+    pnlViewer->setProperty("helpContext", 6190);
+    splLayers->setStretchFactor(1, 1);
+    auto* stack = new QGridLayout(pnlViewer);
+    stack->setContentsMargins(0, 0, 0, 0);
+    LEADViewer = new TTarnAdvVectorViewer(pnlViewer);
+    LEADViewer->setObjectName("LEADViewer");
+    LEADViewer->setProperty("helpContext", 3530);
+    DXFViewer = new TTarnAdvDXFViewer(pnlViewer);
+    DXFViewer->setObjectName("DXFViewer");
+    pnlNoFile = new QWidget(pnlViewer);
+    pnlNoFile->setObjectName("pnlNoFile");
+    pnlNoFile->setAutoFillBackground(true);
+    auto* noFile = new QGridLayout(pnlNoFile);
+    imgNotFound = new QLabel(pnlNoFile);
+    imgNotFound->setFixedSize(220, 170);
+    imgNotFound->setPixmap(DwgMgrNotFoundPicture());
+    noFile->addWidget(imgNotFound, 0, 0, Qt::AlignCenter);
+    for (QWidget* w : {static_cast<QWidget*>(LEADViewer), static_cast<QWidget*>(DXFViewer),
+                       pnlNoFile})
+        stack->addWidget(w, 0, 0);
+    LEADViewer->raise();
+    for (TTarnCustomViewer* viewer :
+         {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)})
+        viewer->SetTakeoffCursor(crTarnTakeoff1);
+}
+
+void TdlgAdvDwgMgr_OS::ConnectViewers()
+{
+    for (TTarnCustomViewer* viewer :
+         {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)}) {
+        viewer->OnDraw = [this, viewer](TObject*) {
+            if (viewer == fSelectedViewer)
+                DrawAnnotations();
+        };
+        viewer->OnStatusChange = [this](TObject*) { ViewerStatusChange(); };
+    }
+    DXFViewer->OnSizeChange = [this](TObject*) { ViewerStatusChange(); };
+    MouseIF->OnMousePoint = [this](int Button, TShiftState, int X, int Y, bool, TObject*) {
+        if (Button == 1)
+            Guarded([this, X, Y] { ViewerLeftPoint(X, Y); });
+    };
+    MouseIF->OnMouseMove = [this](TShiftState, int X, int Y, TObject*) {
+        Guarded([this, X, Y] { ViewerMouseMove(X, Y); });
+    };
+    LayerPanel->OnGetLayerVisibility = [this](std::string& text, TObject*) {
+        text = fList->LayersVisible();
+    };
+    LayerPanel->OnUpdateLayerVisibility = [this](const std::string& text, TObject*) {
+        fList->SetLayersVisible(text);
+    };
+    LayerPanel->OnGetLayerFreeze = [this](std::string& text, TObject*) {
+        text = fList->LayersFrozen();
+    };
+    LayerPanel->OnUpdateLayerFreeze = [this](const std::string& text, TObject*) {
+        fList->SetLayersFrozen(text);
+    };
+    auto repaintRaster = [this] {
+        if (fSelectedViewer == static_cast<TTarnCustomViewer*>(LEADViewer))
+            LEADViewer->InvalidateControl();
+    };
+    LayerPanel->OnInvalidateSnapMatrix = [this](TObject*) {
+        if (fSelectedViewer == static_cast<TTarnCustomViewer*>(LEADViewer))
+            LEADViewer->SetSnapMatrixValid(false);
+    };
+    LayerPanel->OnLayerClick = [repaintRaster](int, bool, TObject*) { repaintRaster(); };
+    LayerPanel->OnShowAllClick = [repaintRaster](TObject*) { repaintRaster(); };
+    LayerPanel->OnShowNoneClick = [repaintRaster](TObject*) { repaintRaster(); };
+    LayerPanel->OnCloseClick = [this](TObject*) {
+        Action("actShowLayers")->setChecked(false);
+        UpdateLayerPanel();
+    };
+    LayerPanel->OnHelpClick = [this](TObject*) {
+        if (!HelpFile.empty())
+            ShowContextHelp(LayerPanel->property("helpContext").toInt());
+    };
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] {
+        if (pcMain->currentWidget() == tsDrawings && isVisible())
+            Guarded([this] { EnterDrawingsPage(); });
+    });
+}
+
+void TdlgAdvDwgMgr_OS::SetOpenDialog(TdlgShellOpenAdv* value)
+{
+    fOpenDialog = value;
+    LEADViewer->SetLEADImage(value ? &value->Buffer().LeadImage() : nullptr);
+}
+
+// ---- Comments -----------------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::TakeComments(int drawing)
+{
+    fCommentsUnreadable = false;
+    try {
+        Annotation1.SetText(fList->getDrawingComments(drawing));
+    } catch (const std::exception& e) {
+        // Comments that cannot be read stay in the entry as they are.
+        Annotation1.Clear();
+        fCommentsUnreadable = true;
+        ShowMessage("Annotations", std::string("The drawing's annotations cannot be read: ") +
+                                       e.what(),
+                    mtError, TMsgDlgButtons{mbOK});
+    }
+}
+
+void TdlgAdvDwgMgr_OS::StorePendingComments()
+{
+    if (fPendingDrawing < 0 || fPendingDrawing >= fList->Count() || fCommentsUnreadable)
+        return;
+    fList->setDrawingComments(fPendingDrawing, Annotation1.Text());
+}
+
+// ---- Showing a drawing --------------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::ShowSelectedDrawing(bool Reload)
+{
+    fSelectedCount = SelectedCount();
+    const bool one = fSelectedCount == 1;
+    for (TTarnAdvToolbar* bar : {atbAnnotate, atbCAD, atbVectorPDF})
+        bar->setEnabled(one);
+    MouseIF->SetPopupMenu(one ? popDrawing : nullptr);
+    for (TTarnCustomViewer* viewer :
+         {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)})
+        viewer->SetViewPopupMenu(one ? popDrawing : nullptr);
+    fShown = true;
+    if (fPendingDrawing >= 0) {
+        StorePendingComments();
+        if (!fSkipSave)
+            SaveDrawingChanges(fPendingDrawing);
+    }
+    TTarnCustomViewer* old = fSelectedViewer;
+    SetSelectedViewer(nullptr);
+    fSkipSave = false;
+    if (fInhibitChanges || fList->Count() == 0) {
+        UpdateLayerPanel();
+        return;
+    }
+    if (CurrentItem() < 0)
+        return;
+    const TDwgMgrHourglass hourglass;
+    const TDwgMgrSuppress suppress(fInhibitChanges);
+    const TDwgMgrNoRepaint noRepaint(tsDrawings);
+    const int i = ItemDrawing(CurrentItem());
+    fDrawingIndex = i;
+    fList->SetDrawingIndex(i);
+    EnableAnnotationActions(false);
+    ShowDrawingProperties(false);
+    if (i == fPendingDrawing && !Reload) {
+        SetSelectedViewer(old);
+        EnableAnnotationActions(true);
+        ShowDrawingProperties(true);
+        return;
+    }
+    fPendingDrawing = i;
+    // The drawing's own comments from now on, so that a failed show stores them back
+    // unchanged and the missing-file panel shows no other drawing's annotations.
+    TakeComments(i);
+    if (!std::filesystem::exists(fList->FileName()) && !LocateMissingFile()) {
+        UpdateLayerPanel();
+        return;
+    }
+    bool loaded = false;
+    switch (DrawingFileType(fList->FileName())) {
+    case bsft_LEAD:
+        loaded = LoadRaster(Reload);
+        break;
+    case bsft_PDF:
+        loaded = LoadPdf(Reload);
+        break;
+    case bsft_CAD:
+    case bsft_CAD2:
+        loaded = LoadCad();
+        break;
+    default:
+        break;
+    }
+    if (loaded)
+        FinishShow();
+}
+
+bool TdlgAdvDwgMgr_OS::LocateMissingFile()
+{
+    TdlgAdvNoFile noFile(this);
+    noFile.SetTheme(Style());
+    noFile.SetINIFile(GetINIFile());
+    noFile.SetUseINI(true);
+    noFile.HelpFile = HelpFile;
+    noFile.setFont(font());
+    noFile.SetFileName(fList->FileName());
+    noFile.SetShowBlank(false);
+    if (ExecModal(noFile) != 1) {
+        pnlNoFile->raise();
+        return false;
+    }
+    if (!OnBrowseDrawingFile)
+        return false;
+    std::string name = fList->FileName();
+    int page = fList->Page();
+    int result = 0;
+    OnBrowseDrawingFile(name, page, result, true, true, this);
+    if (result == 0)
+        return false;
+    if (LowerCase(ExtractFileName(name)) == LowerCase(fList->getDrawingFileName(fPendingDrawing)) &&
+        page == fList->Page()) {
+        TdlgAdvUpdateDrawing update(this);
+        update.setFont(font());
+        update.SetTheme(Style());
+        update.SetINIFile(GetINIFile());
+        update.HelpFile = HelpFile;
+        update.SetAllDrawings(fList->PathCount() == 1);
+        if (ExecModal(update) != 1)
+            return false;
+        fList->UpdateDrawingPaths(name, page, update.updateType());
+    } else {
+        fList->UpdateDrawingPaths(name, page, 0);
+    }
+    fList->SetDrawingIndex(fPendingDrawing);
+    if (fOpenDialog)
+        fOpenDialog->Buffer().SetLoadedPage(-1);
+    return true;
+}
+
+bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
+{
+    if (!fOpenDialog)
+        return false;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    LEADViewer->SetDrawingLoaded(false);
+    if (!buffer.LoadLead(fList->FileName(), fList->Page()))
+        return false;
+    LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
+    TTarnVectorImage& image = buffer.LeadImage();
+    if (buffer.Reloaded() || fList->FirstOpen()) {
+        LEADViewer->SetRotation(0);
+        double m = fList->FirstOpen() ? -1.0 : fList->Acrobat_Multiplier();
+        if (OnResizeTif)
+            OnResizeTif(m, this);
+        fList->SetAcrobat_Multiplier(m);
+        fList->SetDpiX(image.BitmapXRes());
+        fList->SetDpiY(image.BitmapYRes());
+        fList->SetSizeX(image.BitmapWidth());
+        fList->SetSizeY(image.BitmapHeight());
+    }
+    LEADViewer->SetLEADImage(&image);
+    LEADViewer->SetDrawingLoaded(true);
+    image.SetMaxZoom(DwgMgrMaxZoom(image.BitmapWidth(), image.BitmapHeight()));
+    buffer.SetLEADBufferContents(fo_LEAD);
+    return true;
+}
+
+bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
+{
+    if (!fOpenDialog)
+        return false;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    TTarnVectorImage& image = buffer.LeadImage();
+    const std::string file = fList->FileName();
+    const int page = fList->Page();
+    LEADViewer->SetDrawingLoaded(false);
+    LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
+    fOpenDialog->SetEnableAcrobat(buffer.AcrobatEnabled() && UseAcrobat);
+    buffer.SetAcrobatMultiplier(fList->Acrobat_Multiplier());
+    TTarnViewerType type = fList->ViewerType();
+    switch (type) {
+    case tv_Default:
+    case tv_Vector:
+    case tv_RasterPDF:
+    case tv_Acrobat:
+        // Acrobat is never present here: its drawings take the vector way and are fitted.
+        image.SetDoNotParse(false);
+        if (buffer.LoadVector(file, page, -1) != 1)
+            return false;
+        if (type == tv_Acrobat) {
+            UseVector = true;
+            UseAcrobat = false;
+        }
+        type = tv_Vector;
+        break;
+    default:
+        buffer.SetUsePDFEngine(false);
+        if (!buffer.LoadLead(file, page))
+            return false;
+        type = tv_Raster;
+        if (fList->Acrobat_Multiplier() > 0 && !fList->FirstOpen() && image.BitmapXRes() > 0) {
+            double m = static_cast<double>(fList->DpiX()) / image.BitmapXRes() *
+                       fList->Acrobat_Multiplier();
+            buffer.ResizeTIF(m, false);
+        }
+        break;
+    }
+    LEADViewer->SetViewerType(type);
+    if (buffer.Reloaded() || fList->Acrobat_Multiplier() == -1.0) {
+        fList->SetAcrobat_Multiplier(buffer.AcrobatMultiplier());
+        fList->SetDpiX(image.BitmapXRes());
+        fList->SetDpiY(image.BitmapYRes());
+        fList->SetSizeX(image.BitmapWidth());
+        fList->SetSizeY(image.BitmapHeight());
+    }
+    if (buffer.Reloaded()) {
+        LEADViewer->SetRotation(0);
+        image.QueryNewPalette();
+        if (type != tv_Vector && !image.ChangeTo8Bit())
+            return false;
+    }
+    LEADViewer->SetLEADImage(&image);
+    LEADViewer->SetDrawingLoaded(true);
+    if (type == tv_Raster)
+        image.SetMaxZoom(DwgMgrMaxZoom(image.BitmapWidth(), image.BitmapHeight()));
+    fList->SetViewerType(type);
+    if (type == tv_Vector)
+        LoadPDFLayers(page);
+    return true;
+}
+
+bool TdlgAdvDwgMgr_OS::LoadCad()
+{
+    if (!fOpenDialog)
+        return false;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    const std::string file = fList->FileName();
+    const TbsFileType kind = DrawingFileType(file);
+    buffer.SetXRefSearchPath(fList->getXRefSearchPaths(fPendingDrawing));
+    if (!buffer.LoadCAD(file, fList->Page(), true))
+        return false;
+    DXFViewer->BeginUpdate();
+    struct EndUpdate {
+        TTarnAdvDXFViewer* v;
+        ~EndUpdate() { v->EndUpdate(); }
+    } endUpdate{DXFViewer};
+    DXFViewer->SetFileNamePaged(file, fList->Page(), buffer.CADGraphic());
+    DXFViewer->SetDisplayWeighted(true);
+    DXFViewer->SetDisplayWhiteBackground(true);
+    for (int l = 0; l < DXFViewer->LayerCount(); ++l)
+        DXFViewer->setLayerVisible(l, true);
+    SetHatchState(fList->EnableHatches());
+    DXFViewer->SetEnableHatches(fList->EnableHatches());
+    const bool layouts = kind != bsft_CAD2;
+    lblLayouts->setVisible(layouts);
+    cmbLayouts->setVisible(layouts);
+    cmbLayouts->clear();
+    std::vector<TsgDXFLayout*> listed;
+    for (int l = 0; l < DXFViewer->LayoutCount(); ++l) {
+        TsgDXFLayout* layout = DXFViewer->getLayouts(l);
+        if (layout && !layout->Empty()) {
+            cmbLayouts->addItem(ToQString(layout->Name));
+            listed.push_back(layout);
+        }
+    }
+    int item = buffer.LoadedPageCAD() - 1;
+    if (layouts) {
+        if (fList->LayoutIndex() == -1)
+            fList->SetLayoutIndex(buffer.DefaultLayout());
+        item = fList->LayoutIndex();
+    }
+    cmbLayouts->setCurrentIndex(item);
+    if (item >= 0 && item < static_cast<int>(listed.size()))
+        DXFViewer->ChangeLayout(listed[static_cast<size_t>(item)]);
+    DXFViewer->SetDrawingLoaded(true);
+    LoadCADLayers();
+    DXFViewer->SetDisplayColor(fList->ShowColors_Dwg());
+    DXFViewer->SetDisplayWeighted(fList->ShowThickLines_Dwg());
+    DXFViewer->SetDisplayWhiteBackground(fList->WhiteBackground_Dwg());
+    if (buffer.Reloaded())
+        DXFViewer->SetRotation(0);
+    return true;
+}
+
+void TdlgAdvDwgMgr_OS::FinishShow()
+{
+    const std::string file = fList->FileName();
+    const TbsFileType kind = DrawingFileType(file);
+    TTarnCustomViewer* viewer = kind == bsft_CAD || kind == bsft_CAD2
+                                    ? static_cast<TTarnCustomViewer*>(DXFViewer)
+                                    : static_cast<TTarnCustomViewer*>(LEADViewer);
+    // A viewer load ends when the viewer reports loaded or a load error.
+    while (!viewer->DrawingLoaded() && !viewer->DrawingLoadError())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    SetSelectedViewer(viewer);
+    FitViewer(viewer);
+    if (viewer->Rotation() != fList->Rotation())
+        viewer->doRotate(DwgMgrRotationTurn(fList->Rotation(), viewer->Rotation()), 16777215);
+    viewer->SetDpiX(fList->DpiX());
+    viewer->SetDpiY(fList->DpiY());
+    edPath->setToolTip(ToQString(ExtractFilePath(file)));
+    lbDrawings->setToolTip(ToQString(fList->getDrawing_Page(fPendingDrawing)));
+    cbHidden->setEnabled(true);
+    TakeComments(fPendingDrawing);
+    EnableAnnotationActions(true);
+    ShowDrawingProperties(true);
+    fList->SetFirstOpen(false);
+    EnableDrawingControls(CellCountOf(fPendingDrawing) == 0);
+    UpdateLayerPanel();
+}
+
+void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)
+{
+    if (isVisible())
+        viewer->RestoreToFullSize();
+    else
+        fRestoreOnShow = true;
+}
+
+void TdlgAdvDwgMgr_OS::SetSelectedViewer(TTarnCustomViewer* V)
+{
+    const bool cad = V != nullptr && V == static_cast<TTarnCustomViewer*>(DXFViewer);
+    gbCAD->setVisible(cad);
+    atbCAD->setVisible(cad);
+    atbVectorPDF->setVisible(V != nullptr && V == static_cast<TTarnCustomViewer*>(LEADViewer) &&
+                             fList->ViewerType() == tv_Vector && LEADViewer->IsVector());
+    ArrangeDrawingsToolbars();
+    Action("actShowLayers")->setEnabled(true);
+    Action("actLayers")->setEnabled(!Action("actShowLayers")->isChecked());
+    for (QWidget* w : {static_cast<QWidget*>(lblRounding), static_cast<QWidget*>(cmbRounding),
+                       static_cast<QWidget*>(cbRoundUp), static_cast<QWidget*>(rgUnits),
+                       static_cast<QWidget*>(cbDualScale)})
+        w->setVisible(V != nullptr);
+    if (LayerPanel->Viewer() != V)
+        LayerPanel->SetViewer(V);
+    if (V == fSelectedViewer)
+        return;
+    fSelectedViewer = V;
+    if (!V)
+        return;
+    V->raise();
+    V->setAllTools(0, 1, 3, 0);
+    V->SetViewScrollBars(Action("actScrollBars")->isChecked());
+    DrawList->SetIsCAD(cad);
+    MouseIF->SetViewer(V);
+}
+
+// ---- Saving a reworked page -----------------------------------------------------------------
+
+void TdlgAdvDwgMgr_OS::SaveDrawingChanges(int DrawingNo)
+{
+    if (fSelectedViewer != static_cast<TTarnCustomViewer*>(LEADViewer) ||
+        !Action("actRotateDrawing")->isEnabled() || DrawingNo != fList->DrawingNo())
+        return;
+    const TbsFileType kind = DrawingFileType(fList->FileName());
+    bool changed = false;
+    if (kind == bsft_LEAD)
+        changed = fList->Rotation() != 0 || std::abs(fList->Acrobat_Multiplier()) != 1;
+    else if (kind == bsft_PDF)
+        changed = fList->Rotation() != 0;
+    if (!changed)
+        return;
+    if (ShowClosePrompt) {
+        bool alwaysSave = AlwaysSaveChanges;
+        bool showAgain = ShowClosePrompt;
+        const int answer = OnSaveDrawingPrompt ? OnSaveDrawingPrompt(alwaysSave, showAgain, this)
+                                               : mrNo;
+        const bool saved = answer == mrYes && SavePageAsPng(DrawingNo);
+        if (answer == mrNo || saved) {
+            ShowClosePrompt = showAgain;
+            AlwaysSaveChanges = alwaysSave;
+        }
+    } else if (AlwaysSaveChanges) {
+        SavePageAsPng(DrawingNo);
+    }
+}
+
+bool TdlgAdvDwgMgr_OS::SavePageAsPng(int DrawingNo)
+{
+    if (!fOpenDialog)
+        return false;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    std::string name = DwgMgrPngName(fList->getDrawingAndPath(DrawingNo), fList->getPage(DrawingNo),
+                                     buffer.MultiplePage());
+    const TDwgMgrHourglass hourglass;
+    bool chosen = false;
+    if (OnSaveFileName) {
+        chosen = OnSaveFileName(name, this);
+    } else {
+        QFileDialog dialog(this);
+        dialog.setObjectName("dlgSaveDrawing");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDefaultSuffix("png");
+        dialog.setNameFilter("Portable Network Graphics (*.png)");
+        dialog.setDirectory(ToQString(ExtractFilePath(name)));
+        dialog.selectFile(ToQString(ExtractFileName(name)));
+        chosen = ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        if (chosen)
+            name = FromQString(dialog.selectedFiles().front());
+    }
+    if (!chosen)
+        return true;
+    TTarnVectorImage& image = buffer.LeadImage();
+    if (!image.Save(name, rffPng, image.BitmapBits(), -4, 1))
+        return false;
+    buffer.ConvertToRaster(name, 1);
+    fList->SetDrawingIndex(DrawingNo);
+    fList->ReplaceDrawingFileInfo(name, 1, tv_Raster);
+    fList->UpdateAfterSave(LEADViewer->ImageWidth(), LEADViewer->ImageHeight(), image.BitmapXRes(),
+                           image.BitmapYRes(), tv_Raster, 1, 0);
+    LEADViewer->SetRotation(0);
+    for (int row = 0; row < lbDrawings->count(); ++row)
+        if (ItemDrawing(row) == DrawingNo)
+            lbDrawings->item(row)->setText(ToQString(fList->getDrawing_Page(DrawingNo)));
+    return true;
+}
+
+} // namespace tarn

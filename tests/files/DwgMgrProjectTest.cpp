@@ -1,0 +1,224 @@
+// The manager's Project page, settings, shortcuts and page choice.
+
+#include "tests/files/DwgMgrTestSupport.h"
+
+#include "model/ModelExceptions.h"
+#include "ui/ActionList.h"
+#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "ui/base/TarnAdvRoundingCombo.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+namespace tarn {
+namespace {
+
+using testing_support::DwgMgrFixture;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
+
+class DwgMgrProjectTest : public DwgMgrFixture {
+protected:
+    QStringList RoundingItems() const
+    {
+        QStringList items;
+        for (int i = 0; i < mgr.cmbProjectRounding->count(); ++i)
+            items << mgr.cmbProjectRounding->itemText(i);
+        return items;
+    }
+    // The settings file as the host left it before the run.
+    void WriteSettings(const std::string& lines)
+    {
+        WriteAll(Path("SirvellaXL.ini"), "[Drawing Manager]\r\n" + lines);
+    }
+};
+
+TEST_F(DwgMgrProjectTest, UnitsCodesAndRadioItemsMapBothWaysAndReloadTheRounding)
+{
+    const struct {
+        int Units;
+        int Item;
+        int ReadBack;
+        int RoundingSteps;
+    } cases[] = {
+        {1, 0, 1, 8}, {3, 1, 3, 8}, {2, 2, 2, 5}, {7, 0, 1, 8}, {0, 0, 1, 8},
+    };
+    for (const auto& c : cases) {
+        mgr.SetDefaultUnits(c.Units);
+        EXPECT_EQ(c.Item, mgr.rgProjectUnits->ItemIndex()) << c.Units;
+        EXPECT_EQ(c.ReadBack, mgr.DefaultUnits()) << c.Units;
+        EXPECT_EQ(c.RoundingSteps, mgr.cmbProjectRounding->count()) << c.Units;
+    }
+    mgr.SetDefaultUnits(3);
+    EXPECT_EQ(QStringList({"None", "2'", "1'", "8\"", "6\"", "4\"", "3\"", "1\""}),
+              RoundingItems());
+
+    // A click on an item: metric steps, then back to engineering.
+    mgr.rgProjectUnits->SetItemIndex(2);
+    mgr.rgProjectUnitsClick();
+    EXPECT_EQ(2, mgr.DefaultUnits());
+    EXPECT_EQ(QStringList({"None", "1m", "50cm", "10cm", "1cm"}), RoundingItems());
+    mgr.rgProjectUnits->SetItemIndex(1);
+    mgr.rgProjectUnitsClick();
+    EXPECT_EQ(3, mgr.DefaultUnits());
+    EXPECT_EQ(8, mgr.cmbProjectRounding->count());
+}
+
+TEST_F(DwgMgrProjectTest, DualScaleAndItsDefaultShareOneBoxAndOnlyTheDefaultMovesTheGroup)
+{
+    mgr.SetDualScale(false);
+    mgr.SetUseDualScaleDefault(true);
+    EXPECT_TRUE(mgr.DualScale());
+    EXPECT_TRUE(mgr.UseDualScaleDefault());
+    EXPECT_TRUE(mgr.rgDualScales->isEnabled());
+
+    mgr.SetUseDualScaleDefault(false);
+    EXPECT_FALSE(mgr.rgDualScales->isEnabled());
+    mgr.SetDualScale(true);
+    EXPECT_TRUE(mgr.UseDualScaleDefault());
+    EXPECT_FALSE(mgr.rgDualScales->isEnabled()) << "DualScale leaves the group alone";
+
+    mgr.SetDualScaleDefault(false);
+    EXPECT_EQ(1, mgr.rgDualScales->ItemIndex());
+    EXPECT_EQ("Off", mgr.rgDualScales->Items().at(1).toStdString());
+    EXPECT_FALSE(mgr.DualScaleDefault());
+    mgr.SetDualScaleDefault(true);
+    EXPECT_EQ(0, mgr.rgDualScales->ItemIndex());
+    EXPECT_TRUE(mgr.DualScaleDefault());
+}
+
+TEST_F(DwgMgrProjectTest, ReportCaptionsNameTheProjectFieldsWhenWrittenAndWhileTyped)
+{
+    mgr.SetPrintCaption(2, "Site:");
+    EXPECT_EQ("Site:", mgr.lblFields[1]->text().toStdString());
+    EXPECT_EQ("Site:", mgr.PrintCaption(2));
+    mgr.edCaptions[0]->clear();
+    QTest::keyClicks(mgr.edCaptions[0], "Job No:");
+    EXPECT_EQ("Job No:", mgr.lblFields[0]->text().toStdString());
+    EXPECT_EQ("Estimator:", mgr.lblFields[2]->text().toStdString());
+}
+
+TEST_F(DwgMgrProjectTest, ResetToDefaultValuesAndTheDefaultActionAskTheHost)
+{
+    mgr.mniResetDefaults->trigger();
+    mgr.Action("actDefault")->trigger();
+    EXPECT_EQ(2, defaultsAsked);
+}
+
+TEST_F(DwgMgrProjectTest, CellCountsAppendPastTheEndAndRefuseToReadThere)
+{
+    mgr.SetCellCount(0, 3);
+    mgr.SetCellCount(9, 7);
+    ASSERT_EQ(2, mgr.CellCountSize());
+    EXPECT_EQ(3, mgr.GetCellCount(0));
+    EXPECT_EQ(7, mgr.GetCellCount(1));
+    mgr.SetCellCount(0, 4);
+    EXPECT_EQ(4, mgr.GetCellCount(0));
+    EXPECT_THROW(mgr.GetCellCount(2), EArgumentOutOfRangeException);
+    EXPECT_THROW(mgr.GetCellCount(-1), EArgumentOutOfRangeException);
+}
+
+TEST_F(DwgMgrProjectTest, DefaultTabDecidesThePageElseTheLastUsedOne)
+{
+    const struct {
+        int DefaultTab;
+        int LastTab;
+        int Page;
+    } cases[] = {{2, 0, 1}, {1, 1, 0}, {0, 1, 1}, {0, 0, 0}, {0, 5, 0}};
+    for (const auto& c : cases) {
+        WriteSettings("Default Tab=" + std::to_string(c.DefaultTab) + "\r\n");
+        TdlgAdvDwgMgr_OS run;
+        run.SetINIFile(Path("SirvellaXL.ini"));
+        run.SetINISection("Drawing Manager");
+        run.OnAbsoluteToVisible = mgr.OnAbsoluteToVisible;
+        run.OnVisibleToAbsolute = mgr.OnVisibleToAbsolute;
+        run.SetVisibleTab(c.LastTab);
+        run.show();
+        QApplication::processEvents();
+        EXPECT_EQ(c.Page, run.VisibleTab()) << c.DefaultTab << " " << c.LastTab;
+        EXPECT_TRUE(run.TabDisplayItems[static_cast<size_t>(c.DefaultTab)]->isChecked());
+        if (c.DefaultTab == 1)
+            test::SaveScreenshot(run, "DwgMgrProjectPage");
+        run.done(2);
+    }
+}
+
+TEST_F(DwgMgrProjectTest, SetToTakeoffWindowMovesAltSFromScaleToZoomToSelection)
+{
+    std::vector<std::string> asked;
+    mgr.OnGetShortcut = [&](const std::string& name, int& value, TObject*) {
+        asked.push_back(name);
+        value = name == "actZoomSelection" ? (scAlt | 'S') : 0;
+    };
+    QAction* scale = mgr.Action("actScaleDrawing");
+    QAction* zoomSel = mgr.Action("actZoomSel");
+    ASSERT_EQ(scAlt | 'S', ActionShortCut(*scale));
+    mgr.mniSetToTakeoff->trigger();
+    EXPECT_EQ(0, ActionShortCut(*scale));
+    EXPECT_EQ(scAlt | 'S', ActionShortCut(*zoomSel));
+    EXPECT_EQ(std::vector<std::string>({"actZoomMax", "actZoomSelection", "actAnnotate",
+                                        "actSelectObject", "actHighlight", "actClose",
+                                        "actCancel"}),
+              asked);
+    // An answer of 0 changes nothing.
+    EXPECT_EQ(scAlt | 'F', ActionShortCut(*mgr.Action("actFitInWindow")));
+}
+
+TEST_F(DwgMgrProjectTest, AKeyHeldByTwoActionsGoesToTheFirstAndDoesNothingWhileItIsDisabled)
+{
+    // "Scale..." (disabled, earlier in the list) and "Zoom to Selection" both hold Alt+S.
+    QAction* zoomSel = mgr.Action("actZoomSel");
+    zoomSel->setEnabled(true);
+    EXPECT_FALSE(mgr.DispatchShortcut(scAlt | 'S'));
+    EXPECT_FALSE(zoomSel->isChecked());
+    // Alt+R: "Rectangle" comes before "Rotate...".
+    int rectangles = 0;
+    QObject::connect(mgr.Action("actAddHighlightRectangle"), &QAction::triggered,
+                     [&] { ++rectangles; });
+    mgr.Action("actAddHighlightRectangle")->setEnabled(true);
+    script->Push(2, "Rectangle Highlight Style");
+    EXPECT_TRUE(mgr.DispatchShortcut(scAlt | 'R'));
+    EXPECT_EQ(1, rectangles);
+}
+
+TEST_F(DwgMgrProjectTest, StoredShortcutsReplaceTheDesignOnesAndMinusOneKeepsThem)
+{
+    WriteSettings("Scale... Shortcut=-1\r\nLoad... Shortcut=16463\r\nDefault Tab=1\r\n");
+    ShowWindow();
+    EXPECT_EQ(scAlt | 'S', ActionShortCut(*mgr.Action("actScaleDrawing")));
+    EXPECT_EQ(scCtrl | 'O', ActionShortCut(*mgr.Action("actOpenDrawing")));
+    SetActionShortCut(*mgr.Action("actDrawingInfo"), scCtrl | 'I');
+    mgr.TabDisplayItems[2]->trigger();
+    mgr.done(1);
+    const std::string ini = ReadAll(Path("SirvellaXL.ini"));
+    EXPECT_NE(std::string::npos, ini.find("Info... Shortcut=" + std::to_string(scCtrl | 'I')));
+    EXPECT_NE(std::string::npos, ini.find("Scale... Shortcut=" + std::to_string(scAlt | 'S')));
+    EXPECT_NE(std::string::npos, ini.find("Default Tab=2"));
+    EXPECT_NE(std::string::npos, ini.find("Last Screen Pixels per Inch=96"));
+    EXPECT_EQ(std::string::npos, ini.find("Show Hidden Shortcut")) << "Tag 1000 is not stored";
+}
+
+TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAClickShowsItsTopicAndIsUndone)
+{
+    SetScreenCursor(crHelp);
+    mgr.cbUseDualScales->click();
+    EXPECT_TRUE(mgr.cbUseDualScales->isChecked()) << "the check box is set back";
+    EXPECT_EQ(crDefault, ScreenCursor());
+    SetScreenCursor(crHelp);
+    mgr.rgProjectUnits->SetItemIndex(2);
+    mgr.rgProjectUnitsClick();
+    EXPECT_EQ(0, mgr.rgProjectUnits->ItemIndex()) << "the radio group returns";
+    SetScreenCursor(crHelp);
+    mgr.Action("actDefault")->trigger();
+    EXPECT_EQ(0, defaultsAsked) << "the action shows its topic instead of running";
+    ASSERT_EQ(3u, help.Calls.size());
+    EXPECT_EQ(6030, help.Calls[0].Context);
+    EXPECT_EQ(6500, help.Calls[1].Context);
+    EXPECT_EQ(6540, help.Calls[2].Context);
+}
+
+} // namespace
+} // namespace tarn
