@@ -17,6 +17,7 @@
 #include "bench/common/ChildProcess.h"
 #include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
+#include "bench/common/ProcessTime.h"
 #include "platform/cad/CadFileLoader.h"
 #include "platform/cad/DxfGroupReader.h"
 #include "platform/cad/MappedFile.h"
@@ -556,34 +557,38 @@ int FirstLoadInThisProcess(const std::string& path)
 {
     const double before = bench::ResidentMegabytes();
     bench::ResetPeakResident();
+    const double cpuStart = bench::ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     auto image = LoadCADImage(path);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %.3f %.3f %zu\n", seconds, bench::PeakResidentMegabytes() - before,
+    const double cpu = bench::ProcessCpuSeconds() - cpuStart;
+    std::printf("%.6f %.3f %.3f %zu %.6f\n", seconds, bench::PeakResidentMegabytes() - before,
                 bench::ResidentMegabytes() - before,
-                image->Converter().ModelLayout().Block->Entities.size());
+                image->Converter().ModelLayout().Block->Entities.size(), cpu);
     return 0;
 }
 
 void BM_FirstLoad(benchmark::State& state)
 {
     const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     double peak = 0, kept = 0, entities = 0;
     for (auto _ : state) {
         const bench::TChildRun run =
             bench::RunChild({bench::OwnExecutable(), FirstLoadOption + path});
-        double s = 0;
-        if (!run.Succeeded ||
-            std::sscanf(run.Output.c_str(), "%lf %lf %lf %lf", &s, &peak, &kept, &entities) != 4) {
+        double s = 0, c = 0;
+        if (!run.Succeeded || std::sscanf(run.Output.c_str(), "%lf %lf %lf %lf %lf", &s, &peak,
+                                          &kept, &entities, &c) != 5) {
             state.SkipWithError("the fresh process could not load the drawing");
             return;
         }
         state.SetIterationTime(s);
         seconds.push_back(s);
+        cpu.push_back(c);
     }
     state.counters["entities"] = entities;
+    state.counters["process_cpu_ms"] = bench::Median(cpu) * 1e3;
     state.counters["rss_peak_added_MB"] = peak;
     state.counters["rss_kept_MB"] = kept;
     Record(Named("FirstLoad", state.range(0)), seconds);
@@ -593,15 +598,17 @@ void BM_Load(benchmark::State& state)
 {
     const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
     LoadCADImage(path); // the first load, not counted
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     double peak = 0, entities = 0;
     for (auto _ : state) {
         const double before = bench::ResidentMegabytes();
         bench::ResetPeakResident();
+        const double cpuStart = bench::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         auto image = LoadCADImage(path);
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu.push_back(bench::ProcessCpuSeconds() - cpuStart);
         state.SetIterationTime(s);
         seconds.push_back(s);
         peak = std::max(peak, bench::PeakResidentMegabytes() - before);
@@ -609,6 +616,7 @@ void BM_Load(benchmark::State& state)
     }
     state.counters["entities"] = entities;
     state.counters["rss_peak_added_MB"] = peak;
+    state.counters["process_cpu_ms"] = bench::Median(cpu) * 1e3;
     Record(Named("Load", state.range(0)), seconds);
 }
 
@@ -641,8 +649,9 @@ void Draw(benchmark::State& state, double zoom, const char* name)
     const double hw = (e.BottomRight.X - e.TopLeft.X) / 2 / zoom,
                  hh = (e.TopLeft.Y - e.BottomRight.Y) / 2 / zoom;
     const TFRect source = MakeFRect(cx - hw, cy + hh, cx + hw, cy - hh);
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     for (auto _ : state) {
+        const double cpuStart = bench::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         out.fill(Qt::white);
         QPainter p(&out);
@@ -652,8 +661,11 @@ void Draw(benchmark::State& state, double zoom, const char* name)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
         seconds.push_back(s);
+        cpu.push_back(bench::ProcessCpuSeconds() - cpuStart);
     }
+    state.counters["process_cpu_ms"] = bench::Median(cpu) * 1e3;
     Record(name, seconds);
+    Record(std::string(name) + "Cpu", cpu);
 }
 
 void BM_DrawFitted(benchmark::State& state)

@@ -280,7 +280,9 @@ void TCadRenderer::DrawSource(const TCadSource& source)
         painter_.setClipRegion(QRegion(poly.toPolygon()), Qt::IntersectClip);
     }
     WalkSource(source, clipBox_,
-               [this](TsgDXFEntity& e, const TsgCADIterate& params) { return Visit(e, params); });
+               [this](TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box) {
+                   return Visit(e, params, box);
+               });
     if (clipped) {
         Flush();
         painter_.restore();
@@ -288,7 +290,7 @@ void TCadRenderer::DrawSource(const TCadSource& source)
     source_ = nullptr;
 }
 
-bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
+bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box)
 {
     if (pieces_ >= maxPieces_)
         return false;
@@ -311,7 +313,6 @@ bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
         return false;
     }
     // Cull by the screen box; what is smaller than a pixel is a dot.
-    TCadBox box = e.Box();
     if (!box.Valid())
         return kind == ekInsert || kind == ekDimension;
     QPointF corners[4] = {a.Map({box.Left, box.Bottom, 0}), a.Map({box.Right, box.Bottom, 0}),

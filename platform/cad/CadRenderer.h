@@ -57,7 +57,8 @@ private:
     };
     TAffine AffineOf(const TFMatrix& m) const;
 
-    bool Visit(TsgDXFEntity& e, const TsgCADIterate& params);
+    // box: the entity's Box() as its block keeps it.
+    bool Visit(TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box);
     // Every kind of entity, and every item of a compound entity, is drawn through here.
     void DrawEntity(const TsgDXFEntity& e, const TAffine& a, const QColor& color, double width);
     // Strokes are gathered per pen and drawn together: the order among lines and dots of

@@ -6,6 +6,7 @@
 #include "platform/cad/TsgDXFConverter.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace tarn {
@@ -40,7 +41,9 @@ inline size_t MaxWalkPieces = size_t{1} << 27;
 // shown layer. Inserts are visited themselves (before their contents) so callers can use
 // their insertion point; visit returns false to skip an insert's contents. Placements of a
 // block whose box misses `box` are skipped, and so are placements repeating one they are
-// nested in (RepeatsAncestor). Returns the steps taken, at most MaxWalkSteps.
+// nested in (RepeatsAncestor). A visit that takes a third argument is given the entity's
+// box as the block keeps it (TsgDXFBlock::EntityBoxes). Returns the steps taken, at most
+// MaxWalkSteps.
 template <typename Visit>
 size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
 
@@ -80,8 +83,13 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     TCadBox local = box.Transformed(inverse);
     if (!local.Valid() || !Reaches(block, local))
         return;
+    constexpr bool WithBox =
+        std::is_invocable_v<Visit&, TsgDXFEntity&, const TsgCADIterate&, const TCadBox&>;
     std::vector<uint32_t> ids;
     const auto& entities = block.DrawnEntities();
+    const TCadBox* boxes = nullptr;
+    if constexpr (WithBox)
+        boxes = block.EntityBoxes().data();
     bool some = EntitiesIn(block, local, ids);
     size_t count = some ? ids.size() : entities.size();
     constexpr size_t Ahead = 8;
@@ -91,11 +99,16 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
         // looked at.
         if (n + Ahead < count)
             __builtin_prefetch(entities[some ? ids[n + Ahead] : n + Ahead].get());
-        TsgDXFEntity& e = *entities[some ? ids[n] : n];
+        const size_t id = some ? ids[n] : n;
+        TsgDXFEntity& e = *entities[id];
         if (!Shown(source, params, e))
             continue;
-        if (!visit(e, params))
+        if constexpr (WithBox) {
+            if (!visit(e, params, boxes[id]))
+                continue;
+        } else if (!visit(e, params)) {
             continue;
+        }
         if (e.Kind() != ekInsert && e.Kind() != ekDimension)
             continue;
         const auto& insert = static_cast<const TsgDXFInsert&>(e);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 
 namespace tarn {
 
@@ -48,13 +47,27 @@ TCadBox BoxOf(const std::vector<std::unique_ptr<TsgDXFEntity>>& entities, size_t
 
 } // namespace
 
+void TsgDXFBlock::BoundPlacedBlocks() const
+{
+    std::vector<const TsgDXFBlock*> placed;
+    for (const auto& e : DrawnEntities())
+        if (e->Kind() == ekInsert || e->Kind() == ekDimension)
+            if (const TsgDXFBlock* block = static_cast<const TsgDXFInsert&>(*e).Block)
+                if (block != this && (placed.empty() || placed.back() != block))
+                    placed.push_back(block);
+    std::sort(placed.begin(), placed.end());
+    placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
+    for (const TsgDXFBlock* block : placed)
+        block->Box();
+}
+
 const TCadBox& TsgDXFBlock::Box() const
 {
     if (boxValid_ || computing_)
         return box_;
     computing_ = true;
     const auto& entities = DrawnEntities();
-    const size_t threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    const size_t threads = CadThreads();
     TCadBox b;
     if (entities.size() < CadBoxInPartsFrom || threads < 2) {
         b = BoxOf(entities, 0, entities.size());
@@ -62,22 +75,14 @@ const TCadBox& TsgDXFBlock::Box() const
         // The bounds of the blocks placed here are shared by the parts: found first. Each
         // entity is then bounded by one thread; the union of the parts' bounds is the same
         // in any order (non-finite values are left out).
-        std::vector<const TsgDXFBlock*> placed;
-        for (const auto& e : entities)
-            if (e->Kind() == ekInsert || e->Kind() == ekDimension)
-                if (const TsgDXFBlock* block = static_cast<const TsgDXFInsert&>(*e).Block)
-                    if (block != this && (placed.empty() || placed.back() != block))
-                        placed.push_back(block);
-        std::sort(placed.begin(), placed.end());
-        placed.erase(std::unique(placed.begin(), placed.end()), placed.end());
-        for (const TsgDXFBlock* block : placed)
-            block->Box();
-        std::vector<TCadBox> parts(threads);
+        BoundPlacedBlocks();
+        std::vector<TCadBox> parts(std::min<size_t>(4 * threads, 64));
+        const size_t count = parts.size();
         const auto part = [&](size_t k) {
             parts[k] =
-                BoxOf(entities, entities.size() * k / threads, entities.size() * (k + 1) / threads);
+                BoxOf(entities, entities.size() * k / count, entities.size() * (k + 1) / count);
         };
-        RunInParts(threads, part);
+        RunInParts(count, part, threads);
         for (const TCadBox& p : parts)
             b.Add(p);
     }
@@ -91,18 +96,37 @@ const TCadSpatialIndex& TsgDXFBlock::Index() const
 {
     if (indexValid_)
         return index_;
-    std::vector<TCadSpatialIndex::Item> items;
     const auto& entities = DrawnEntities();
+    boxes_.assign(entities.size(), TCadBox{});
+    const auto bound = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (!entities[i]->Unbounded())
+                boxes_[i] = entities[i]->Box();
+    };
+    const size_t threads = CadThreads();
+    if (entities.size() < CadBoxInPartsFrom || threads < 2) {
+        bound(0, entities.size());
+    } else {
+        // Each entity is bounded by one thread, after this block and the blocks its inserts
+        // place (an insert of the block itself asks for this block's bounds).
+        Box();
+        BoundPlacedBlocks();
+        const size_t count = std::min<size_t>(4 * threads, 64);
+        RunInParts(
+            count,
+            [&](size_t k) {
+                bound(entities.size() * k / count, entities.size() * (k + 1) / count);
+            },
+            threads);
+    }
+    std::vector<TCadSpatialIndex::Item> items;
     items.reserve(entities.size());
     unbounded_.clear();
     for (size_t i = 0; i < entities.size(); ++i) {
-        if (entities[i]->Unbounded()) {
+        if (entities[i]->Unbounded())
             unbounded_.push_back(static_cast<uint32_t>(i));
-            continue;
-        }
-        TCadBox b = entities[i]->Box();
-        if (b.Valid())
-            items.push_back(TCadSpatialIndex::MakeItem(b, static_cast<uint32_t>(i)));
+        else if (boxes_[i].Valid())
+            items.push_back(TCadSpatialIndex::MakeItem(boxes_[i], static_cast<uint32_t>(i)));
     }
     index_.Build(std::move(items));
     indexValid_ = true;
@@ -115,12 +139,19 @@ const std::vector<uint32_t>& TsgDXFBlock::UnboundedEntities() const
     return unbounded_;
 }
 
+const std::vector<TCadBox>& TsgDXFBlock::EntityBoxes() const
+{
+    Index();
+    return boxes_;
+}
+
 void TsgDXFBlock::Changed()
 {
     boxValid_ = false;
     indexValid_ = false;
     index_.Clear();
     unbounded_.clear();
+    boxes_.clear();
 }
 
 TFRect TsgDXFVport::ViewRect() const

@@ -72,6 +72,9 @@ public:
     // have no box and are listed apart, in order.
     const TCadSpatialIndex& Index() const;
     const std::vector<uint32_t>& UnboundedEntities() const;
+    // The Box() of each of DrawnEntities by position (invalid for unbounded entities), kept
+    // with the index: a drawing culls by these instead of bounding every entity again.
+    const std::vector<TCadBox>& EntityBoxes() const;
     // Forget the cached bounds and index after an edit.
     void Changed();
 
@@ -86,10 +89,15 @@ public:
     std::string XRefResolvedPath;
 
 private:
+    // The bounds of the blocks that inserts here place, found before entities are bounded in
+    // parts (the parts share them).
+    void BoundPlacedBlocks() const;
+
     mutable TCadBox box_;
     mutable bool boxValid_ = false;
     mutable TCadSpatialIndex index_;
     mutable std::vector<uint32_t> unbounded_;
+    mutable std::vector<TCadBox> boxes_;
     mutable bool indexValid_ = false;
     // Guards against blocks that contain themselves through their inserts.
     mutable bool computing_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/cad/CadExceptions.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -35,13 +36,17 @@ public:
     {
         if (pos_ >= data_.size())
             return false;
-        std::string_view codeLine = TrimDxfBlanks(ReadLine());
-        if (codeLine.empty() && RestIsBlank())
-            return false;
+        const std::string_view rawCode = ReadLine();
         int code = 0;
-        auto [p, ec] = std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
-        if (ec != std::errc() || p != codeLine.data() + codeLine.size())
-            Fail(line_, "a group code was expected but " + Quoted(codeLine) + " was found");
+        if (!ReadPlainCode(rawCode, code)) {
+            std::string_view codeLine = TrimDxfBlanks(rawCode);
+            if (codeLine.empty() && RestIsBlank())
+                return false;
+            auto [p, ec] =
+                std::from_chars(codeLine.data(), codeLine.data() + codeLine.size(), code);
+            if (ec != std::errc() || p != codeLine.data() + codeLine.size())
+                Fail(line_, "a group code was expected but " + Quoted(codeLine) + " was found");
+        }
         if (pos_ >= data_.size())
             Fail(line_, "the file ends after group code " + std::to_string(code));
         std::string_view value = ReadLine();
@@ -68,13 +73,55 @@ public:
 private:
     std::string_view ReadLine()
     {
-        size_t end = data_.find('\n', pos_);
-        if (end == std::string_view::npos)
-            end = data_.size();
+        const size_t end = LineEnd(pos_);
         std::string_view line = data_.substr(pos_, end - pos_);
         pos_ = end + 1;
         ++line_;
         return line;
+    }
+    // The offset of the first line feed at or after `from`, or the data's size. DXF lines
+    // are a few bytes long: eight bytes are tested at once rather than a library search
+    // started per line.
+    size_t LineEnd(size_t from) const
+    {
+        const char* d = data_.data();
+        const size_t size = data_.size();
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr uint64_t Ones = 0x0101010101010101u, Feeds = Ones * '\n';
+            for (; from + 8 <= size; from += 8) {
+                uint64_t word;
+                std::memcpy(&word, d + from, 8);
+                const uint64_t x = word ^ Feeds;
+                // The lowest byte flagged is the first line feed (a borrow only runs upwards).
+                const uint64_t found = (x - Ones) & ~x & (Ones << 7);
+                if (found)
+                    return from + static_cast<size_t>(std::countr_zero(found) / 8);
+            }
+        }
+        while (from < size && d[from] != '\n')
+            ++from;
+        return from;
+    }
+    // A code line as writers put it: blanks, an optional minus and at most six digits, then
+    // blanks or a carriage return. False for anything else (left to the full check).
+    static bool ReadPlainCode(std::string_view line, int& code)
+    {
+        size_t i = 0;
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        const bool negative = i < line.size() && line[i] == '-';
+        i += negative;
+        const size_t first = i;
+        int value = 0;
+        for (; i < line.size() && i - first < 6 && line[i] >= '0' && line[i] <= '9'; ++i)
+            value = value * 10 + (line[i] - '0');
+        if (i == first)
+            return false;
+        for (; i < line.size(); ++i)
+            if (line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                return false;
+        code = negative ? -value : value;
+        return true;
     }
     // Blank lines (and an end-of-file mark) are tolerated after the last group only.
     bool RestIsBlank() const

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <thread>
 
 namespace tarn {
 namespace {
@@ -459,8 +458,8 @@ bool TDxfParser::ReadEntitiesInParts(TsgDXFBlock& model)
     // The parts cover the rest of the file: the part that meets the section's end stops
     // there, and the parts after it are left unused.
     const size_t end = text.size();
-    const size_t threads = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min({threads, size_t{64}, (end - begin) / DxfPartBytes});
+    // A few parts a thread: a thread the machine holds back leaves its later parts to others.
+    const size_t count = std::min({4 * CadThreads(), size_t{64}, (end - begin) / DxfPartBytes});
     if (count < 2)
         return false;
 

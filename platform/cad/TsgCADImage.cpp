@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace tarn {
 namespace {
@@ -187,8 +186,8 @@ int TsgCADImage::BandCount(const QRectF& visible)
 {
     constexpr double MinBandRows = 64;
     const double rows = std::floor(visible.height() / MinBandRows);
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<int>(std::clamp(rows, 1.0, static_cast<double>(std::min(threads, 16u))));
+    const double threads = static_cast<double>(std::min<size_t>(CadThreads(), 16));
+    return static_cast<int>(std::clamp(rows, 1.0, threads));
 }
 
 void TsgCADImage::WarmCaches(const TsgDXFConverter& db)

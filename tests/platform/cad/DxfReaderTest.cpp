@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace tarn {
@@ -819,6 +820,59 @@ TEST(DxfReader, EntitiesReadInPartsMakeTheDatabaseOfASinglePass)
     EXPECT_NE(messages[0].find("\"2x5\""), std::string::npos) << messages[0];
     DxfPartBytes = partBytes;
     CadBoxInPartsFrom = boxParts;
+}
+
+// Code lines are read eight bytes at a time and plain ones without the general number parser:
+// every way writers lay them out reads as the plain form does, and what is no code is still
+// refused with its line.
+TEST(DxfReader, CodeLinesReadAlikeInEveryLayoutWritersUse)
+{
+    const std::string plain = ManyEntities(30, false).Ascii();
+    std::vector<std::string> lines;
+    for (size_t from = 0; from < plain.size();) {
+        const size_t end = plain.find('\n', from);
+        lines.push_back(plain.substr(from, end - from));
+        from = end + 1;
+    }
+    const auto rewrite = [&lines](const std::function<std::string(const std::string&)>& code,
+                                  const std::string& end) {
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i)
+            text += (i % 2 == 0 ? code(lines[i]) : lines[i]) + end;
+        return text;
+    };
+    const auto trimmed = [](const std::string& c) { return c.substr(c.find_first_not_of(' ')); };
+    const std::string expected = Describe(*Read(plain));
+    struct Layout {
+        const char* Name;
+        std::string Text;
+    } layouts[] = {
+        {"carriage returns", rewrite([](const std::string& c) { return c; }, "\r\n")},
+        {"left-aligned with blanks after",
+         rewrite([&](const std::string& c) { return trimmed(c) + "   "; }, "\n")},
+        {"a tab before", rewrite([&](const std::string& c) { return "\t" + trimmed(c); }, "\n")},
+        {"zeros before, seven digits", rewrite(
+                                           [&](const std::string& c) {
+                                               const std::string t = trimmed(c);
+                                               return std::string(7 - t.size(), '0') + t;
+                                           },
+                                           "\n")},
+        {"no line end after the last value", plain.substr(0, plain.size() - 1)},
+    };
+    for (const Layout& l : layouts)
+        EXPECT_EQ(Describe(*Read(l.Text)), expected) << l.Name;
+
+    for (const char* code : {"1O", "1 0", "-", "+10", "99999999999"}) {
+        try {
+            Read(std::string("0\nSECTION\n2\nENTITIES\n") + code + "\nLINE\n", "plan.dxf");
+            ADD_FAILURE() << "read the code " << code;
+        } catch (const eCADReadException& e) {
+            EXPECT_NE(std::string(e.what()).find("a group code was expected but \"" +
+                                                 std::string(code) + "\" was found at line 5"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 } // namespace

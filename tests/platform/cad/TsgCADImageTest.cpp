@@ -567,6 +567,58 @@ TEST(TsgCADImage, DrawingInBandsInksThePixelsOfOneRenderer)
     EXPECT_LT(colour, inked / 20) << colour << " of " << inked;
 }
 
+// Drawings cull entities by the boxes their block keeps. What lies mostly outside the view
+// but reaches into it is still drawn, in one pass and in bands alike: an arc bulging in from
+// vertices outside, a circle and an arc centred outside, a block placed outside whose line
+// reaches in. An entity moved after its block is told of the change is drawn where it is now.
+TEST(TsgCADImage, EntitiesReachingIntoTheViewFromOutsideAreDrawn)
+{
+    auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("R", 1); },
+                               [](TDxfTestFile& f) {
+                                   // Semicircle through (20, 50) from (-10, 20) to (-10, 80).
+                                   f.G(0, "LWPOLYLINE").G(8, "R").G(90, 2).G(70, 0);
+                                   f.G(10, -10.0).G(20, 20.0).G(42, 1.0);
+                                   f.G(10, -10.0).G(20, 80.0);
+                                   // Leftmost point (90, 50).
+                                   f.G(0, "CIRCLE").G(8, "R").Point(10, 120, 50).G(40, 30.0);
+                                   // From 240 to 300 degrees: lowest point (50, 90).
+                                   f.G(0, "ARC").G(8, "R").Point(10, 50, 130).G(40, 40.0);
+                                   f.G(50, 240.0).G(51, 300.0);
+                                   // Line of block B from (-20, 10) to (20, 10).
+                                   f.G(0, "INSERT").G(8, "R").G(2, "B").Point(10, -20, 10);
+                               }));
+    const auto inkedNear = [](const QImage& img, int x, int y) {
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                n += At(img, x + dx, y + dy) == Red;
+        return n;
+    };
+    const size_t from = CadBandedDrawFrom;
+    for (size_t bandsFrom : {size_t{1} << 40, size_t{1}}) {
+        SCOPED_TRACE(bandsFrom == 1 ? "in bands" : "in one pass");
+        CadBandedDrawFrom = bandsFrom;
+        const QImage img = Render(*image);
+        EXPECT_GT(inkedNear(img, 40, 100), 0) << "bulge arc";
+        EXPECT_GT(inkedNear(img, 180, 100), 0) << "circle";
+        EXPECT_GT(inkedNear(img, 100, 20), 0) << "arc";
+        EXPECT_GT(inkedNear(img, 20, 180), 0) << "block";
+        EXPECT_EQ(inkedNear(img, 100, 100), 0);
+    }
+    TsgDXFBlock& model = *image->Converter().ModelLayout().Block;
+    auto& circle = static_cast<TsgDXFCircle&>(*model.Entities[1]);
+    circle.Center = {50, 50, 0};
+    circle.Radius = 5;
+    model.Changed();
+    for (size_t bandsFrom : {size_t{1} << 40, size_t{1}}) {
+        CadBandedDrawFrom = bandsFrom;
+        const QImage img = Render(*image);
+        EXPECT_GT(inkedNear(img, 90, 100), 0) << bandsFrom;
+        EXPECT_EQ(inkedNear(img, 180, 100), 0) << bandsFrom;
+    }
+    CadBandedDrawFrom = from;
+}
+
 TEST(TsgCADImage, AnEllipseIsApproximatedOnceUntilItChanges)
 {
     TsgDXFEllipse e;
