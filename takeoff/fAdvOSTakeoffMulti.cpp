@@ -1,0 +1,594 @@
+// The multi-drawing takeoff window: creation, showing and hiding, its settings, the status
+// bar texts, the drawing information box and the window messages it answers.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "Components/oem/FormatSettings.h"
+#include "Components/oem/TarnNumbers.h"
+#include "display/PostedMessage.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/dlgShellOpenAdv.h"
+#include "takeoff/fAdvOSTakeoffMultiRules.h"
+#include "ui/base/MRUFileList.h"
+#include "ui/base/ScreenInfo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace tarn {
+
+namespace {
+
+constexpr int MsgAfterShow = 0x400 + 25;
+constexpr int MsgMagPanClosed = 1056;
+constexpr int MsgLegendRestore = 1126;
+
+} // namespace
+
+TfrmAdvOSTakeoffMulti::TfrmAdvOSTakeoffMulti(QWidget* parent) : TfrmAdvOSTakeoff_Base(parent)
+{
+    setObjectName("frmAdvOSTakeoffMulti");
+    DrawingCache.SetMaxCacheCount(8);
+    SetDrawList(&TarnDrawListOS1);
+    TarnDrawListOS1.SetPaintBox(&fPaintBox);
+    TarnDrawListOS1.UseStyles = false;
+    TarnDrawListOS1.SetDrawScale(1.0);
+    CreateMultiActions();
+    CreateViewers();
+
+    BusyDialog1.SetINISection("Busy Dialog");
+    BusyDialog1.SetScreenCenter(true);
+    BusyDialog1.HelpFile = HelpFile;
+
+    timScroll.OnTimer = [this](TObject*) { Guarded([this] { timScrollTimer(); }); };
+    timSelect.OnTimer = [this](TObject*) { timSelect.Stop(); };
+
+    TarnDrawListOS1.OnChangeCell = [this](TObject*) {
+        Guarded([this] { TarnDrawListOS1ChangeCell(); });
+    };
+    TarnDrawListOS1.OnTestDrawingLoaded = [this](bool& loaded, TObject*) {
+        TarnDrawListOS1TestDrawingLoaded(loaded);
+    };
+    TarnDrawListOS1.OnGetScaledPoint = [this](double x, double y, bool, TPoint& p, TObject*) {
+        p = fSelectedViewer->PointDrawingToScreen({x, y});
+    };
+    TarnDrawListOS1.OnClearBitMap = [this](TObject*) {
+        BandOff();
+        fSelectedViewer->Invalidate();
+    };
+    TarnDrawListOS1.OnChangeLastPoint = [this](TObject*) {
+        fRubberBand = TarnDrawListOS1.LastPoint();
+        UpdateActions();
+    };
+    TarnDrawListOS1.OnMessageBox = [this](const std::string& caption, const std::string& text,
+                                          TMsgDlgType type, TMsgDlgButtons buttons, int,
+                                          TMsgDlgBtn defaultButton, int& result, TObject*) {
+        result = ShowMessage(caption, text, type, buttons, defaultButton);
+    };
+    RubberBand.OnGetScaledPoint = [this](double x, double y, TPoint& p, TObject*) {
+        p = fSelectedViewer->PointDrawingToScreen({x, y});
+    };
+
+    DrawingCache.SetVectorViewer(LEADViewer);
+    DrawingCache.OnChangeViewer = [this](TTarnViewerType type, TObject*) {
+        DrawingCacheChangeViewer(type);
+    };
+    DrawingCache.OnFinishLoad = [this](int index, TObject*) { DrawingCacheFinishLoad(index); };
+    DrawingCache.OnHandleCADToolbar = [this](TTarnViewerType, TObject*) {
+        DrawingCacheHandleCADToolbar();
+    };
+    DrawingCache.OnHandlePDFToolbar = [this](TTarnViewerType, TObject*) {
+        DrawingCacheHandlePDFToolbar();
+    };
+
+    fSelectedViewer = LEADViewer;
+    SetMouseAction(osm_None);
+    RubberBand.SetEnabled(false);
+    fIgnoreViewChanges = true;
+}
+
+TfrmAdvOSTakeoffMulti::~TfrmAdvOSTakeoffMulti()
+{
+    fDestroying = true;
+    if (DrawingCache.IsInCache(CADFileName(), CADPage()) >= 0)
+        DrawingCache.RemoveEntry(CADFileName(), CADPage());
+    DrawingCache.Clear();
+    fOpenDialog = nullptr;
+    // The viewers' events must not reach a window that is half gone.
+    for (TTarnCustomViewer* viewer : {static_cast<TTarnCustomViewer*>(LEADViewer), CADViewer()})
+        if (viewer) {
+            viewer->OnDraw = nullptr;
+            viewer->OnStatusChange = nullptr;
+            viewer->OnSizeChange = nullptr;
+            viewer->OnResize = nullptr;
+        }
+}
+
+void TfrmAdvOSTakeoffMulti::CreateMultiActions()
+{
+    const auto checkable = [this](const char* name, const char* caption, bool checked) {
+        QAction* a = AddAction(name, caption, 0, 0, true);
+        a->setChecked(checked);
+        return a;
+    };
+    checkable("actViewLayerList", "Layer List", true);
+    AddAction("actSelectLayers", "Select Layers", 0, 0, true);
+    checkable("actHideEmpty", "Hide Empty", true);
+    checkable("actPanWindow", "&Pan Window", false);
+    checkable("actMagWindow", "&Magnifier Window", false);
+    checkable("actDrawingComments", "Drawing Comments", true);
+    checkable("actShowTakeoff", "Show Takeoff", true);
+    checkable("actAntiAliasing", "Anti-Aliasing", true);
+    Action("actSelectEntity")->setCheckable(true);
+    Action("actSnapEntityPoint")->setChecked(true);
+
+    mnuView->addSeparator();
+    for (const char* name :
+         {"actPanWindow", "actMagWindow", "actDrawingComments", "actViewLayerList", "actHideEmpty"})
+        mnuView->addAction(Action(name));
+    mnuOptions->addSeparator();
+    for (const char* name :
+         {"actShowTakeoff", "actAntiAliasing", "actSnapEntityPoint", "actSelectEntity"})
+        mnuOptions->addAction(Action(name));
+    mnuCAD = mnuMain->addMenu("CAD");
+    for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines",
+                             "actCADBonW", "actCADWonB", "actLayers"})
+        mnuCAD->addAction(Action(name));
+    mnuVector = mnuMain->addMenu("Vector PDF");
+    for (const char* name : {"actSelectEntity", "actSnapEntityPoint", "actSelectLayers"})
+        mnuVector->addAction(Action(name));
+
+    atbVector = addToolBar("Vector PDF");
+    atbVector->setObjectName("atbVector");
+    for (const char* name : {"actSnapEntityPoint", "actSelectEntity", "actSelectLayers"})
+        atbVector->addAction(Action(name));
+    atbCAD = addToolBar("CAD");
+    atbCAD->setObjectName("atbCAD");
+    lblLayout = new QLabel("Layout:", atbCAD);
+    atbCAD->addWidget(lblLayout);
+    cmbLayout = new QComboBox(atbCAD);
+    cmbLayout->setObjectName("cmbLayout");
+    atbCAD->addWidget(cmbLayout);
+    for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines"})
+        atbCAD->addAction(Action(name));
+
+    popView = new QMenu(this);
+    popView->setObjectName("popView");
+    for (const char* name : {"actZoom", "actPan", "actZoomSelection", "actZoomMax"})
+        popView->addAction(Action(name));
+
+    // The viewer takes the entity options as they are switched.
+    connect(Action("actSnapEntityPoint"), &QAction::toggled, this, [this](bool on) {
+        if (fSelectedViewer)
+            fSelectedViewer->SetEntitySnap(on);
+        UpdateStatusPanels();
+    });
+    connect(Action("actSelectEntity"), &QAction::toggled, this, [this](bool on) {
+        if (fSelectedViewer)
+            fSelectedViewer->SetSelectEntityEnable(on);
+        UpdateStatusPanels();
+    });
+    connect(Action("actViewLayerList"), &QAction::toggled, this, [this](bool on) {
+        LayerPanel->setVisible(on && Action("actViewLayerList")->isEnabled());
+        Action("actLayers")->setEnabled(Action("actViewLayerList")->isEnabled() && !on);
+    });
+    connect(Action("actHideEmpty"), &QAction::toggled, this,
+            [this](bool on) { LayerPanel->SetHideEmptyLayers(on); });
+    connect(Action("actPanWindow"), &QAction::toggled, this,
+            [this](bool on) { fSelectedViewer->SetPanWindowVisible(on); });
+    connect(Action("actMagWindow"), &QAction::toggled, this,
+            [this](bool on) { fSelectedViewer->SetMagWindowVisible(on); });
+    connect(Action("actShowTakeoff"), &QAction::toggled, this,
+            [this](bool on) { fSelectedViewer->SetShowTakeoffWhilePanning(on); });
+    connect(Action("actAntiAliasing"), &QAction::toggled, this,
+            [this](bool on) { LEADViewer->SetAnti_Aliasing(on); });
+    connect(Action("actScrollBars"), &QAction::toggled, this,
+            [this](bool on) { fSelectedViewer->SetViewScrollBars(on); });
+    connect(Action("actZoomMax"), &QAction::triggered, this,
+            [this] { Guarded([this] { doRestoretoFullSize(); }); });
+}
+
+void TfrmAdvOSTakeoffMulti::CreateViewers()
+{
+    auto* layout = new QHBoxLayout(pnlMain);
+    layout->setContentsMargins(0, 0, 0, 0);
+    splLayers = new QSplitter(Qt::Horizontal, pnlMain);
+    splLayers->setObjectName("splLayers");
+    layout->addWidget(splLayers);
+    LayerPanel = new TTarnLayerPanel_II(splLayers);
+    LayerPanel->setObjectName("LayerPanel");
+    LayerPanel->resize(78, LayerPanel->height());
+    pnlTakeoff = new QWidget(splLayers);
+    pnlTakeoff->setObjectName("pnlTakeoff");
+    splLayers->addWidget(LayerPanel);
+    splLayers->addWidget(pnlTakeoff);
+    splLayers->setStretchFactor(1, 1);
+    auto* viewers = new QVBoxLayout(pnlTakeoff);
+    viewers->setContentsMargins(0, 0, 0, 0);
+
+    LEADViewer = new TTarnAdvVectorViewer(pnlTakeoff);
+    LEADViewer->setObjectName("LEADViewer");
+    viewers->addWidget(LEADViewer);
+    LEADViewer->SetUseRegistry(false);
+    LEADViewer->SetTakeoffCursor(1781);
+    LEADViewer->SetFont(const_cast<QFont*>(&font()));
+    LEADViewer->Initialize();
+    LEADViewer->SetSubWindowCaption("Sirvella XL");
+    LEADViewer->SetViewPopupMenu(popView);
+    LEADViewer->SetViewScrollBars(true);
+    ConnectViewer(LEADViewer);
+    CreateCADViewer();
+}
+
+void TfrmAdvOSTakeoffMulti::ConnectViewer(TTarnCustomViewer* viewer)
+{
+    viewer->OnDraw = [this, viewer](TObject*) { Guarded([&] { ViewerDraw(viewer); }); };
+    viewer->OnStatusChange = [this, viewer](TObject*) { ViewerStatusChange(viewer); };
+    viewer->OnSizeChange = viewer->OnStatusChange;
+    viewer->OnResize = [this, viewer](TObject*) { ViewerResize(viewer); };
+    viewer->OnMouseEnter = [this](TObject*) { ViewerMouseEnter(); };
+    viewer->OnMouseExit = [this](TObject*) { ViewerMouseExit(); };
+    viewer->OnMouseLeave = viewer->OnMouseExit;
+    viewer->OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y, TObject*) {
+        Guarded([&] { ViewerMouseDown(b, s, x, y); });
+    };
+    viewer->OnMouseMove = [this](TShiftState s, int x, int y, TObject*) {
+        Guarded([&] { ViewerMouseMove(s, x, y); });
+    };
+    viewer->OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y, TObject*) {
+        Guarded([&] { ViewerMouseUp(b, s, x, y); });
+    };
+    viewer->OnIteratePoint = [this](const TFPoint& p, bool first, bool last, int type, TObject*) {
+        ViewerIteratePoint(p, first, last, type);
+    };
+}
+
+int TfrmAdvOSTakeoffMulti::TViewerPaintBox::Width() const
+{
+    return window_.SelectedViewer() ? window_.SelectedViewer()->width() : 0;
+}
+
+int TfrmAdvOSTakeoffMulti::TViewerPaintBox::Height() const
+{
+    return window_.SelectedViewer() ? window_.SelectedViewer()->height() : 0;
+}
+
+bool TfrmAdvOSTakeoffMulti::SelectedIsCAD() const
+{
+    return fSelectedViewer != LEADViewer;
+}
+
+bool TfrmAdvOSTakeoffMulti::HideEmptyLayers() const
+{
+    return Action("actHideEmpty")->isChecked();
+}
+
+void TfrmAdvOSTakeoffMulti::SetHideEmptyLayers(bool value)
+{
+    Action("actHideEmpty")->setChecked(value);
+    LayerPanel->SetHideEmptyLayers(value);
+}
+
+bool TfrmAdvOSTakeoffMulti::ShowLayerPanel() const
+{
+    return Action("actViewLayerList")->isChecked();
+}
+
+int TfrmAdvOSTakeoffMulti::ViewBufferID() const
+{
+    return LEADViewer->ViewBufferID();
+}
+
+bool TfrmAdvOSTakeoffMulti::GetEnableAcrobat() const
+{
+    return fOpenDialog && fOpenDialog->AcrobatEnabled();
+}
+
+bool TfrmAdvOSTakeoffMulti::GetUseAcrobat() const
+{
+    return fUseAcrobat && GetEnableAcrobat();
+}
+
+int TfrmAdvOSTakeoffMulti::GetDPI() const
+{
+    return fSelectedViewer->DpiX();
+}
+
+bool TfrmAdvOSTakeoffMulti::GetCADScaling() const
+{
+    return SelectedIsCAD();
+}
+
+bool TfrmAdvOSTakeoffMulti::IsVectorPage() const
+{
+    return LEADViewer->IsVector();
+}
+
+// --- Showing and hiding -------------------------------------------------------------------
+
+// The fourteen toolbars' widths at 96 pixels per inch (those this window has).
+static std::vector<std::pair<QToolBar*, int>> ToolbarWidths(TfrmAdvOSTakeoffMulti& w)
+{
+    return {{w.atbMenu, 94},      {w.atbMeasurement, 310}, {w.atbScale, 139},  {w.atbTakeoff, 103},
+            {w.atbZoom, 71},      {w.atbSimpleStyle, 287}, {w.atbVector, 100}, {w.atbCAD, 200},
+            {w.atbRounding, 117}, {w.atbSnap, 121},        {w.atbView, 80},    {w.atbFinish, 47}};
+}
+
+void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
+{
+    const int dpi = ScreenMetrics().PixelsPerInch;
+    for (auto [bar, width96] : ToolbarWidths(*this))
+        if (bar && bar->isVisibleTo(this))
+            bar->setMinimumWidth(ScaledToolbarWidth(width96, dpi));
+    lblLength->setFont(lblCount->font());
+    lblArea->setFont(lblCount->font());
+    if (FRestoreAfterShow) {
+        FRestoreAfterShow = false;
+        doRestoretoFullSize();
+    }
+    fScrollMode = 0;
+    const TTabletAction a = fTabletAction;
+    RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||
+                          a == taArea || a == taDeskew || a == taHighlight);
+    fIgnoreViewChanges = false;
+    LayerPanel->setVisible(Action("actViewLayerList")->isChecked() &&
+                           Action("actViewLayerList")->isEnabled());
+    QAction* selection = Action("actViewTakeoffSelection");
+    const bool wasChecked = selection->isChecked();
+    selection->setEnabled(!TarnDrawListOS1.CellSelection.empty());
+    if (wasChecked && !selection->isEnabled()) {
+        selection->setChecked(false);
+        Action("actViewTakeoffAll")->setChecked(true);
+        Action("actViewTakeoffCurrent")->setChecked(false);
+    }
+    TarnDrawListOS1.SetAllCells(Action("actViewTakeoffAll")->isChecked());
+    TarnDrawListOS1.SelectedCells = selection->isChecked();
+    TfrmAdvOSTakeoff_Base::showEvent(event);
+    LEADViewer->SetMagPanMessageHandle(this);
+    CADViewer()->SetMagPanMessageHandle(this);
+    PostMessage(this, MsgAfterShow, 0, 0);
+}
+
+void TfrmAdvOSTakeoffMulti::hideEvent(QHideEvent* event)
+{
+    fIgnoreViewChanges = true;
+    fIgnoreViewChanges = false;
+    BandOff();
+    TfrmAdvOSTakeoff_Base::hideEvent(event);
+    fSelectedViewer->HideWindows();
+    for (auto [bar, width96] : ToolbarWidths(*this))
+        if (bar)
+            bar->setMinimumWidth(width96);
+}
+
+void TfrmAdvOSTakeoffMulti::ShowMagPanWindows()
+{
+    const auto shown = [this](const char* name) {
+        return Action(name)->isChecked() && Action(name)->isEnabled();
+    };
+    if (shown("actPanWindow"))
+        fSelectedViewer->SetPanWindowVisible(true);
+    if (shown("actMagWindow"))
+        fSelectedViewer->SetMagWindowVisible(true);
+}
+
+// Minimising hides the magnifier and pan windows; maximising or restoring shows them again
+// as their menu items say.
+void TfrmAdvOSTakeoffMulti::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMinimized)
+            fSelectedViewer->HideWindows();
+        else
+            ShowMagPanWindows();
+    }
+    TfrmAdvOSTakeoff_Base::changeEvent(event);
+}
+
+int TfrmAdvOSTakeoffMulti::TakeoffMode(TTabletAction action) const
+{
+    switch (action) {
+    case taCount:
+        return tm_Point;
+    case taContLine:
+    case taSecLine:
+        return tm_Line;
+    case taArea:
+        return tm_Area;
+    default:
+        return tm_None;
+    }
+}
+
+bool TfrmAdvOSTakeoffMulti::event(QEvent* event)
+{
+    if (event->type() == TPostedMessage::EventType(MsgAfterShow)) {
+        Guarded([this] {
+            ShowMagPanWindows();
+            fSelectedViewer->SetTakeoffMode(
+                static_cast<TViewerTakeoffMode>(TakeoffMode(fTabletAction)));
+        });
+        return true;
+    }
+    if (event->type() == TPostedMessage::EventType(MsgMagPanClosed)) {
+        // The user closed one of them: its item becomes unchecked.
+        if (Action("actPanWindow")->isChecked())
+            Action("actPanWindow")->setChecked(false);
+        else if (Action("actMagWindow")->isChecked())
+            Action("actMagWindow")->setChecked(false);
+        return true;
+    }
+    if (event->type() == TPostedMessage::EventType(MsgLegendRestore)) {
+        const bool handled = TfrmAdvOSTakeoff_Base::event(event);
+        ShowMagPanWindows();
+        return handled;
+    }
+    return TfrmAdvOSTakeoff_Base::event(event);
+}
+
+// --- Settings ------------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
+{
+    TfrmAdvOSTakeoff_Base::RestoreFormSettings(saver);
+    LEADViewer->SetAnti_Aliasing(true);
+    const bool continuous = saver.restoreBool("Continuous Panning", true);
+    LEADViewer->SetPanContDisplay(continuous);
+    CADViewer()->SetPanContDisplay(continuous);
+    Action("actPanWindow")->setChecked(saver.restoreBool("Show Pan Window", false));
+    Action("actMagWindow")->setChecked(saver.restoreBool("Show Magnifier Window", false));
+    Action("actViewLayerList")->setChecked(saver.restoreBool("Show Layer Panel", true));
+    LayerPanel->resize(saver.restoreInteger("Layer Panel Width", 78), LayerPanel->height());
+    splLayers->setSizes({LayerPanel->width(), std::max(1, pnlTakeoff->width())});
+    RestoreCADSettings(saver);
+    LEADViewer->SetEntitySnap(saver.restoreBool("PDF Snap Entity Point", true));
+    LEADViewer->SetSelectEntity(saver.restoreInteger("PDF Entity Selection Type", 2));
+    LEADViewer->SetSelectEntityEnable(saver.restoreBool("PDF Entity Selection", false));
+    fUseAcrobat = saver.restoreBool("Use Acrobat", false);
+    fUseVector = saver.restoreBool("Use Vector PDF", true);
+    if (!fUseAcrobat && !fUseVector)
+        fUseVector = true;
+    if (fUseVector)
+        fUseAcrobat = false;
+    if (fOpenDialog)
+        fOpenDialog->SetEnableAcrobat(GetEnableAcrobat() && fUseAcrobat);
+    Action("actDrawingComments")->setChecked(saver.restoreBool("Show Drawing Comments", true));
+    fEnableAutoScroll = saver.restoreBool("Enable Auto Scroll", true);
+    SetHideEmptyLayers(saver.restoreBool("Hide Empty Layers", true));
+    TarnDrawListOS1.GridColor = saver.restoreInteger("Grid Color", 12639424);
+    TarnDrawListOS1.NumberPoints = saver.restoreBool("Show Point Numbers", true);
+    RubberBand.SetLineWidth(saver.restoreInteger("Rubberband Width", 1));
+    Action("actShowTakeoff")->setChecked(saver.restoreBool("Show Takeoff While Panning", true));
+
+    TTarnDrawingListOS& list = TarnDrawListOS1.DrawingListOS();
+    if (!UseStyles()) {
+        list.SetDefaultLineColor(saver.restoreInteger("Last Line Color", 0xFF0000));
+        list.SetDefaultLineWidth(saver.restoreInteger("Last Line Width", 2));
+        list.SetDefaultLineStyle(
+            static_cast<TPenStyle>(saver.restoreInteger("Last Line Style", 0)));
+        list.SetDefaultFillStyle(saver.restoreInteger("Last Fill Pattern", 5));
+        list.SetDefaultPointStyle(
+            static_cast<TVeskPointStyle>(saver.restoreInteger("Last Point Style", 0)));
+    } else {
+        // With styles a stored value is not applied; a missing one still sets the default.
+        if (saver.restoreInteger("Last Line Color", -1) == -1)
+            list.SetDefaultLineColor(0xFF0000);
+        if (saver.restoreInteger("Last Line Width", -1) == -1)
+            list.SetDefaultLineWidth(2);
+        if (saver.restoreInteger("Last Line Style", -1) == -1)
+            list.SetDefaultLineStyle(psSolid);
+        if (saver.restoreInteger("Last Fill Pattern", -1) == -1)
+            list.SetDefaultFillStyle(5);
+        if (saver.restoreInteger("Last Point Style", -1) == -1)
+            list.SetDefaultPointStyle(veskpsCross);
+    }
+}
+
+void TfrmAdvOSTakeoffMulti::SaveFormSettings(TTarnSaver& saver)
+{
+    TfrmAdvOSTakeoff_Base::SaveFormSettings(saver);
+    saver.saveBool("Antialiasing", LEADViewer->Anti_Aliasing());
+    saver.saveBool("Continuous Panning", LEADViewer->PanContDisplay());
+    saver.saveBool("Show Pan Window", Action("actPanWindow")->isChecked());
+    saver.saveBool("Show Magnifier Window", Action("actMagWindow")->isChecked());
+    saver.saveBool("Show Layer Panel", Action("actViewLayerList")->isChecked());
+    saver.saveInteger("Layer Panel Width", LayerPanel->width());
+    saver.saveBool("Snap to Object", Action("actSnapEntityPoint")->isChecked());
+    saver.saveBool("Use Acrobat", fUseAcrobat);
+    saver.saveBool("Use Vector PDF", fUseVector);
+    saver.saveBool("Show Drawing Comments", Action("actDrawingComments")->isChecked());
+    SaveCADSettings(saver);
+    saver.saveBool("PDF Snap Entity Point", LEADViewer->EntitySnap());
+    saver.saveInteger("PDF Entity Selection Type", LEADViewer->SelectEntity());
+    saver.saveBool("PDF Entity Selection", LEADViewer->SelectEntityEnable());
+    saver.saveBool("Enable Auto Scroll", fEnableAutoScroll);
+    saver.saveBool("Hide Empty Layers", HideEmptyLayers());
+    saver.saveInteger("Grid Color", static_cast<int>(TarnDrawListOS1.GridColor));
+    saver.saveBool("Show Point Numbers", TarnDrawListOS1.NumberPoints);
+    saver.saveInteger("Rubberband Width", RubberBand.LineWidth());
+    saver.saveBool("Show Takeoff While Panning", Action("actShowTakeoff")->isChecked());
+    if (!UseStyles()) {
+        const TTarnDrawingListOS& list = TarnDrawListOS1.DrawingListOS();
+        saver.saveInteger("Last Line Color", static_cast<int>(list.DefaultLineColor()));
+        saver.saveInteger("Last Line Width", list.DefaultLineWidth());
+        saver.saveInteger("Last Line Style", static_cast<int>(list.DefaultLineStyle()));
+        saver.saveInteger("Last Fill Pattern", list.DefaultFillStyle());
+        saver.saveInteger("Last Point Style", static_cast<int>(list.DefaultPointStyle()));
+    }
+}
+
+// --- Status bars and the drawing information box --------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::ShowDrawingName()
+{
+    const std::string name = TarnDrawListOS1.FullDrawingFileName();
+    const int page = fSelectedViewer->PageNo();
+    const QFontMetrics metrics(sbInfo[0]->font());
+    const auto width = [&](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    };
+    const auto shorten = [&](const std::string& text, int room) {
+        return MinimizeName(text, room, width);
+    };
+    sbInfo[0]->setText(QString::fromStdString(
+        DrawingNameText(name, page, fSelectedViewer->Pages(), sbInfo[0]->width(), width, shorten)));
+    statusBar()->setToolTip(QString::fromStdString(name + ", Page " + std::to_string(page)));
+    sbInfo[2]->setText(QString::fromStdString(
+        ViewerTypeName(TarnDrawListOS1.ViewerType(), !SelectedIsCAD() && IsVectorPage())));
+}
+
+void TfrmAdvOSTakeoffMulti::UpdateStatusPanels()
+{
+    if (!fSelectedViewer)
+        return;
+    TfrmAdvOSTakeoff_Base::UpdateStatusPanels();
+    if (fSelectedViewer->DrawingLoaded()) {
+        fSelectedViewer->UpdatePanWindow();
+        sbDigitizerPanels[0]->setText(
+            "Zoom: " +
+            QString::fromStdString(FormatFixed(fSelectedViewer->Scale(), 2, 15, FormatSettings())));
+    }
+    if (fSelectedViewer->SupportsEntitySnap()) {
+        if (fSelectedViewer->SelectEntityEnable())
+            sbDigitizerPanels[1]->setText("Select Entity");
+        else if (fSelectedViewer->EntitySnap())
+            sbDigitizerPanels[1]->setText("Snap: Entity Pt.");
+    }
+}
+
+std::string TfrmAdvOSTakeoffMulti::GetDrawingInformation()
+{
+    if (!fSelectedViewer->DrawingLoaded())
+        return "No drawing loaded.";
+    TDrawingInfoValues v;
+    v.ViewerInfo = fSelectedViewer->DrawingInfo();
+    v.Units = TarnDrawListOS1.Units();
+    v.ScaleName = TarnDrawListOS1.Scale();
+    v.ScaleNameY = TarnDrawListOS1.YScale();
+    v.Factor = TarnDrawListOS1.Factor();
+    v.AdjFactor = TarnDrawListOS1.AdjFactor();
+    v.FactorY = TarnDrawListOS1.FactorY();
+    v.AdjFactorY = TarnDrawListOS1.AdjFactorY();
+    return DrawingInformationText(v);
+}
+
+void TfrmAdvOSTakeoffMulti::ShowDrawingInformation()
+{
+    fMessageDlg.Wide = true;
+    const std::string text = GetDrawingInformation();
+    ShowMessage("Drawing Information", text, mtInformation, {mbOK});
+    fMessageDlg.Wide = false;
+    unsetCursor();
+}
+
+} // namespace tarn

@@ -1,0 +1,275 @@
+#pragma once
+// TfrmAdvOSTakeoffMulti: the multi-drawing level of the takeoff window, the only level the
+// system creates. It shows every drawing of a project through one of two viewers (LEADViewer
+// for raster and PDF pages, DXFViewer for CAD drawings; the one in use is the selected
+// viewer), keeps recently shown drawings in its drawing cache, lists layers in its layer
+// panel, owns the multi-drawing engine TarnDrawListOS1 and reads every file through the open
+// dialog's loaders (OpenDialog, not owned).
+//
+// Coordinates: viewer mouse events arrive in viewer-widget pixels (screen points of the
+// selected viewer); they are converted once by ScreenToDrawing, and every snapped, tracked
+// or recorded point after that is a drawing point (page pixels, or CAD units).
+//
+// The raster viewer's headers and the CAD viewer's cannot share a translation unit, so this
+// header names both viewers only by declaration and the CAD side lives in a source file of
+// its own.
+
+#include "display/ViewerTimer.h"
+#include "display/takeoff/TarnDrawingCache.h"
+#include "model/AdvDrawListN.h"
+#include "model/LinkedControl.h"
+#include "takeoff/fAdvOSTakeoff_Base.h"
+#include "ui/base/AdvBusyDialog.h"
+// The busy window must be complete wherever the busy dialog is.
+#include "ui/base/dlgAdvBusy.h"
+
+#include <QPointer>
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QMenu;
+class QSplitter;
+
+namespace tarn {
+
+class TdlgShellOpenAdv;
+class TTarnAdvDXFViewer;
+class TTarnAdvVectorViewer;
+class TTarnCustomViewer;
+class TTarnLayerPanel_II;
+
+class TfrmAdvOSTakeoffMulti : public TfrmAdvOSTakeoff_Base {
+    Q_OBJECT
+public:
+    explicit TfrmAdvOSTakeoffMulti(QWidget* parent = nullptr);
+    ~TfrmAdvOSTakeoffMulti() override;
+
+    // --- Components ------------------------------------------------------------------
+    TTarnAdvVectorViewer* LEADViewer = nullptr;
+    TTarnAdvDXFViewer* DXFViewer = nullptr;
+    TTarnDrawingCache DrawingCache;
+    TTarnLayerPanel_II* LayerPanel = nullptr;
+    QSplitter* splLayers = nullptr;
+    QWidget* pnlTakeoff = nullptr;
+    TTarnAdvDrawListN TarnDrawListOS1;
+    TAdvBusyDialog BusyDialog1;
+    // Auto-scroll: 2000 ms after the pointer reached an edge, then every 150 ms.
+    TViewerTimer timScroll{2000};
+    TViewerTimer timSelect{100};
+    QMenu* popView = nullptr;
+    QMenu* mnuCAD = nullptr;
+    QMenu* mnuVector = nullptr;
+    QMenu* mnuDrawing = nullptr;
+    QToolBar* atbVector = nullptr;
+    QToolBar* atbCAD = nullptr;
+    QComboBox* cmbLayout = nullptr;
+    QLabel* lblLayout = nullptr;
+    // The CAD scale panel's two parts (panel 3 of sbInfo).
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+
+    // --- Properties --------------------------------------------------------------------
+    TdlgShellOpenAdv* OpenDialog() const { return fOpenDialog; }
+    void SetOpenDialog(TdlgShellOpenAdv* value) { fOpenDialog = value; }
+    bool UseAcrobat() const { return fUseAcrobat; }
+    void SetUseAcrobat(bool value) { fUseAcrobat = value; }
+    bool UseVector() const { return fUseVector; }
+    void SetUseVector(bool value) { fUseVector = value; }
+    bool EnableAutoScroll() const { return fEnableAutoScroll; }
+    void SetEnableAutoScroll(bool value) { fEnableAutoScroll = value; }
+    TbsFileType File_Type() const { return fFileType; }
+    bool HideEmptyLayers() const;
+    void SetHideEmptyLayers(bool value);
+    bool ShowLayerPanel() const;
+    int RubberbandWidth() const { return RubberBand.LineWidth(); }
+    void SetRubberbandWidth(int value) { RubberBand.SetLineWidth(value); }
+    int ViewBufferID() const;
+    bool UsingBlank_or_NameChanged() const { return TarnDrawListOS1.UsingBlank_or_NameChanged; }
+    bool UseAutoScale() const { return fUseAutoScale; }
+    int DwgFileUpdateType() const { return fDwgFileUpdateType; }
+    // Where "blank_b.tif" to "blank_f.tif" lie (the help file's folder).
+    std::string HelpFile;
+    TNotifyEvent OnAfterRotate;
+
+    // The viewer in use; never null after creation.
+    TTarnCustomViewer* SelectedViewer() const { return fSelectedViewer; }
+    // DXFViewer as a viewer of the common interface.
+    TTarnCustomViewer* CADViewer() const;
+    bool SelectedIsCAD() const;
+
+    // --- Run (the drawing is loaded through the open dialog when not shown yet) ------------
+    int StartFunction(const std::string& sCaption, TTabletAction tAction) override;
+    int StartScaleFunction() override;
+    int RunTakeoffWindow() override;
+    int OpenTabletContext() override;
+    bool GetDrawingLoaded() const override;
+    bool GetCADScaling() const override;
+    void UpdateStatusPanels() override;
+    virtual void SetSelectedViewer(TTarnCustomViewer* viewer);
+    void RestoreView() override;
+    void WaitForDrawing() override;
+    void AfterDrawingLoaded() override;
+    virtual void RestoreEntityOptions();
+    void CheckTakeoffSize();
+    void doRestoretoFullSize();
+    void ZoomAt(int X, int Y, double Zoom);
+    void PurgeCache() { DrawingCache.Clear(); }
+    void ShowDrawingInformation();
+    virtual std::string GetDrawingInformation();
+    int GetDPI() const;
+    // The drawing name in panel 0 of sbInfo (with the bar's hint), and the viewer type name
+    // in panel 2.
+    void ShowDrawingName();
+
+    // --- Loading -------------------------------------------------------------------------
+    bool LoadDrawingFile(const std::string& sFileName, int iPage, bool bPreview) override;
+    bool ShowDrawing(const std::string& sFileName, int iPage);
+    bool LoadDrawing(const std::string& sFileName, int iPage);
+    // Shows the raster file sBlankName (its first page) under the drawing's own name.
+    bool LoadBlank(const std::string& sFileName, const std::string& sBlankName, int iPage);
+    // One drawing chosen in the open dialog for a missing one; false when none was chosen.
+    virtual bool BrowseDrawingFile(const std::string& name, int page, std::string& chosen,
+                                   int& chosenPage);
+    virtual bool LoadDwg(const std::string& sDisplayName, const std::string& sLoadName,
+                         int iDisplayPage, int& iLoadPage);
+    virtual bool LoadCADDrawing(const std::string& sDisplayName, const std::string& sLoadName,
+                                int iDisplayPage, int& iLoadPage, bool bReload);
+    virtual bool LoadRasterDrawing(const std::string& sDisplayName, const std::string& sLoadName,
+                                   int iDisplayPage, int& iLoadPage, bool bPDFEngine);
+    virtual bool LoadVectorDrawing(const std::string& sDisplayName, const std::string& sLoadName,
+                                   int iDisplayPage, int& iLoadPage);
+    bool IsDrawingResized() const;
+    bool GetEnableAcrobat() const;
+    virtual bool GetUseAcrobat() const;
+    virtual bool GetUseVector() const { return fUseVector; }
+
+    // --- Mouse input (x, y: drawing points unless named screen) ----------------------------
+    void ViewerMouseDown(TMouseButton button, TShiftState shift, int screenX, int screenY);
+    void ViewerMouseMove(TShiftState shift, int screenX, int screenY);
+    void ViewerMouseUp(TMouseButton button, TShiftState shift, int screenX, int screenY);
+    void ViewerMouseEnter();
+    void ViewerMouseExit();
+    void ViewerIteratePoint(const TFPoint& drawingPoint, bool first, bool last, int pointType);
+    void AddTakeoffPoint(double x, double y, bool closing) override;
+    virtual TTarnRealPoint AdjustTakeoffPoint(double x, double y, bool closing,
+                                              TTabletAction action);
+    TTarnRealPoint TrackPoint(TTarnRealPoint drawingPoint) override;
+    void TakeEntity();
+    TTarnRealPoint ScreenToDrawing(TPoint screenPoint) const;
+    void BandOff() override;
+    void RestoreTakeoffCursor();
+    bool GetSnapEntityPoint() const;
+    void SetSnapEntityPoint(bool value);
+    // One auto-scroll tick (timScroll's handler).
+    void timScrollTimer();
+    TTarnScrollMode ScrollMode() const { return fScrollMode; }
+
+protected:
+    void RestoreFormSettings(TTarnSaver& saver) override;
+    void SaveFormSettings(TTarnSaver& saver) override;
+    void PrepareRun() override;
+    void ScaleFinish() override;
+    void ToggleSelectObject() override;
+    void actCloseExecute() override;
+    void actCancelExecute() override;
+    void actCloseArea_EndLineExecute() override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+
+    // Viewer events (both viewers).
+    void ViewerDraw(TTarnCustomViewer* viewer);
+    void ViewerStatusChange(TTarnCustomViewer* viewer);
+    void ViewerResize(TTarnCustomViewer* viewer);
+    void ViewChanged();
+    void SetViewerTools(QAction* action, TOSMouseAction mouseAction, int toolNumber) override;
+    // Engine events.
+    void TarnDrawListOS1ChangeCell();
+    void TarnDrawListOS1TestDrawingLoaded(bool& loaded);
+    // Drawing cache events.
+    void DrawingCacheChangeViewer(TTarnViewerType viewerType);
+    void DrawingCacheFinishLoad(int drawingIndex);
+    void DrawingCacheHandleCADToolbar();
+    void DrawingCacheHandlePDFToolbar();
+
+    // The grid rectangle of the engine from the selected viewer (CAD: the picture rectangle).
+    void SetGridFromViewer();
+    void ShowCADTools(bool show);
+    void ShowVectorTools(bool show);
+    // The stored zoom and origin applied to the selected viewer, or the full view.
+    void ApplyStoredView();
+    // Draws on the selected viewer's overlay through the engine's canvas.
+    void PaintOnViewer(const std::function<void()>& draw);
+    void HandlePDFLayers();
+    void HandleCADLayers();
+    void ShowMagPanWindows();
+    bool IsVectorPage() const;
+    int TakeoffMode(TTabletAction action) const;
+
+    TdlgShellOpenAdv* fOpenDialog = nullptr;
+    TTarnCustomViewer* fSelectedViewer = nullptr;
+    TbsFileType fFileType = bsft_Unknown;
+    bool fFirstTime = false;
+    bool fMultiOpen = false;
+    bool fRestoring = false;
+    bool fIgnoreViewChanges = true;
+    bool fIgnoreSizeChange = false;
+    bool fMouseBusy = false;
+    bool fUseAcrobat = false;
+    bool fUseVector = true;
+    bool fUseAutoScale = false;
+    bool fEnableAutoScroll = true;
+    bool fHaveSaved = false;
+    bool fPaletteModified = false;
+    bool FRestoreAfterShow = false;
+    bool FSnapToEntityPoint = false;
+    bool FSelectEntity = false;
+    bool fShiftDown = false;
+    bool fDestroying = false;
+    QPointer<QMenu> fSavedPopup;
+    TTarnScrollMode fScrollMode = 0;
+    int fDwgFileUpdateType = -1;
+
+    // The engine's paint box: the selected viewer's size in its own pixels.
+    class TViewerPaintBox : public TLinkedControl {
+    public:
+        explicit TViewerPaintBox(const TfrmAdvOSTakeoffMulti& window) : window_(window) {}
+        int Width() const override;
+        int Height() const override;
+
+    private:
+        const TfrmAdvOSTakeoffMulti& window_;
+    };
+    TViewerPaintBox fPaintBox{*this};
+
+private:
+    void CreateMultiActions();
+    void CreateViewers();
+    // The CAD side (its own source file).
+    void CreateCADViewer();
+    void SelectLayout(int layoutIndex);
+    void ApplyCADDisplayOptions();
+    void ApplyStoredCADView();
+    void SetCADGridFromPicture();
+    void RefitCADView();
+    std::string CADFileName() const;
+    int CADPage() const;
+    void FreezeCADLayers(const std::string& frozen);
+    std::string CADFrozenLayers() const;
+    void RestoreCADSettings(TTarnSaver& saver);
+    void SaveCADSettings(TTarnSaver& saver);
+    void ConnectViewer(TTarnCustomViewer* viewer);
+    bool ViewerShowsEngineDrawing(TTarnCustomViewer* viewer) const;
+    void RestartScrollTimer();
+    void EdgeTest(int screenX, int screenY);
+    // The missing drawing located in the open dialog: the entries are re-pointed and name and
+    // page become the chosen ones; false when nothing was chosen or the update was refused.
+    bool BrowseForMissing(std::string& name, int& page);
+};
+
+} // namespace tarn

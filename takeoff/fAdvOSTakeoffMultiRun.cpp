@@ -1,0 +1,576 @@
+// One run of the multi-drawing window: the viewer set-up, the drawing shown for the engine
+// (from the cache, a relocated file or a blank sheet), the waits for the viewer, the engine's
+// and the viewers' events, and the close, cancel and close-area additions.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/dlgAdvNoFile.h"
+#include "files/dlgAdvUpdateDrawing.h"
+#include "files/dlgShellOpenAdv.h"
+#include "platform/canvas/PainterCanvas.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TakeoffFigure.h"
+#include "takeoff/fAdvOSTakeoffMultiRules.h"
+#include "ui/base/ScreenInfo.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace tarn {
+
+// --- Viewer set-up ---------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::ShowCADTools(bool show)
+{
+    atbCAD->setVisible(show);
+    mnuCAD->menuAction()->setVisible(show);
+    for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines"})
+        Action(name)->setEnabled(show);
+    lblLayout->setEnabled(show);
+}
+
+void TfrmAdvOSTakeoffMulti::ShowVectorTools(bool show)
+{
+    atbVector->setVisible(show);
+    mnuVector->menuAction()->setVisible(show);
+}
+
+void TfrmAdvOSTakeoffMulti::SetSelectedViewer(TTarnCustomViewer* viewer)
+{
+    const bool cad = viewer != LEADViewer;
+    LEADViewer->setVisible(!cad);
+    CADViewer()->setVisible(cad);
+    ShowCADTools(cad);
+    const bool vector = TarnDrawListOS1.ViewerType() == tv_Vector && IsVectorPage();
+    ShowVectorTools(!cad && vector);
+
+    QAction* layerList = Action("actViewLayerList");
+    const bool layers = cad || TarnDrawListOS1.ViewerType() == tv_Vector;
+    layerList->setEnabled(layers);
+    Action("actSelectLayers")->setEnabled(layers);
+    Action("actLayers")->setEnabled(layers && !layerList->isChecked());
+
+    fSelectedViewer = viewer;
+    if (LayerPanel->Viewer() != viewer)
+        LayerPanel->SetViewer(viewer);
+    LayerPanel->setVisible(layers && layerList->isChecked());
+    Action("actSelectEntity")->setEnabled(Action("actLayers")->isEnabled() || layers);
+    Action("actSnapEntityPoint")->setEnabled(Action("actLayers")->isEnabled() || layers);
+
+    viewer->SetShowTakeoffWhilePanning(Action("actShowTakeoff")->isChecked());
+    viewer->show();
+    {
+        const QSignalBlocker snapBlock(Action("actSnapEntityPoint"));
+        const QSignalBlocker selectBlock(Action("actSelectEntity"));
+        Action("actSelectEntity")->setChecked(viewer->SelectEntityEnable());
+        Action("actSnapEntityPoint")->setChecked(viewer->EntitySnap());
+    }
+    if (!viewer->SupportsEntitySnap()) {
+        if (Action("actSnapEntityPoint")->isChecked())
+            Action("actSnapEntityPoint")->trigger();
+        else if (Action("actSelectEntity")->isChecked())
+            Action("actSelectEntity")->trigger();
+    }
+    viewer->raise();
+    viewer->SetDithering(false);
+    viewer->setAllTools(toolTakeoff, toolZoom, toolPan, toolTakeoff);
+    viewer->SetViewScrollBars(Action("actScrollBars")->isChecked());
+    viewer->SetPanWindowHeight(TarnDrawListOS1.DrawingListOS().PanWindowHeight());
+    viewer->SetPanWindowWidth(TarnDrawListOS1.DrawingListOS().PanWindowWidth());
+    TarnDrawListOS1.SetIsCAD(cad);
+    fMoveDelta = cad ? 0.01 : 10.0;
+    viewer->SetViewPopupMenu(popView);
+    Action("actScrollBars")->setEnabled(viewer->Enable_ScrollBars());
+}
+
+// --- Run -------------------------------------------------------------------------------------
+
+int TfrmAdvOSTakeoffMulti::StartFunction(const std::string& sCaption, TTabletAction tAction)
+{
+    SetSelectedViewer(fSelectedViewer);
+    atbVector->setVisible(atbVector->isVisibleTo(this) && tAction != taNone);
+    LayerPanel->setVisible(Action("actViewLayerList")->isChecked() && tAction != taNone &&
+                           Action("actViewLayerList")->isEnabled());
+    for (const char* name : {"actSelectLayers", "actLayers", "actViewLayerList"})
+        Action(name)->setEnabled(Action(name)->isEnabled() && tAction != taNone);
+    if (tAction == taScale || tAction == taDeskew || tAction == taRotateDeskew) {
+        FSnapToEntityPoint = fSelectedViewer->EntitySnap();
+        FSelectEntity = fSelectedViewer->SelectEntityEnable();
+        fSelectedViewer->SetSelectEntityEnable(false);
+        fSelectedViewer->SetEntitySnap(true);
+        const QSignalBlocker snapBlock(Action("actSnapEntityPoint"));
+        const QSignalBlocker selectBlock(Action("actSelectEntity"));
+        Action("actSelectEntity")->setChecked(false);
+        Action("actSnapEntityPoint")->setChecked(true);
+    }
+    CheckTakeoffSize();
+    return TfrmAdvOSTakeoff_Base::StartFunction(sCaption, tAction);
+}
+
+int TfrmAdvOSTakeoffMulti::StartScaleFunction()
+{
+    fSelectedViewer->show();
+    TfrmAdvOSTakeoff_Base::StartScaleFunction();
+    RestoreSettings();
+    return RunTakeoffWindow();
+}
+
+int TfrmAdvOSTakeoffMulti::RunTakeoffWindow()
+{
+    fIgnoreViewChanges = true;
+    return TfrmAdvOSTakeoff_Base::RunTakeoffWindow();
+}
+
+void TfrmAdvOSTakeoffMulti::PrepareRun()
+{
+    TfrmAdvOSTakeoff_Base::PrepareRun();
+    if (SelectedIsCAD()) {
+        ApplyCADDisplayOptions();
+        Label3->setText(QString::fromStdString(
+            CADFactorText(TarnDrawListOS1.Units(), TarnDrawListOS1.Factor(),
+                          TarnDrawListOS1.DualScale(), TarnDrawListOS1.FactorY())));
+        sbInfo[3]->setText(Label4->text() + "  " + Label3->text());
+    }
+    const bool input = fTabletAction != taNone;
+    for (const char* name :
+         {"actPanWindow", "actMagWindow", "actSnapEntityPoint", "actSelectEntity"})
+        Action(name)->setEnabled(input);
+    for (const char* name : {"actSnapEntityPoint", "actSelectEntity"}) {
+        QAction* a = Action(name);
+        if (a->isEnabled() && a->isChecked()) {
+            a->trigger();
+            a->trigger();
+        }
+    }
+    fSelectedViewer->HideWindows();
+    fMouseBusy = false;
+    RestoreTakeoffCursor();
+    fIgnoreViewChanges = false;
+    BandOff();
+}
+
+void TfrmAdvOSTakeoffMulti::ScaleFinish()
+{
+    RestoreEntityOptions();
+    TfrmAdvOSTakeoff_Base::ScaleFinish();
+}
+
+void TfrmAdvOSTakeoffMulti::RestoreEntityOptions()
+{
+    fSelectedViewer->SetEntitySnap(FSnapToEntityPoint);
+    fSelectedViewer->SetSelectEntityEnable(FSelectEntity);
+    const bool supports = fSelectedViewer->SupportsEntitySnap();
+    const QSignalBlocker snapBlock(Action("actSnapEntityPoint"));
+    const QSignalBlocker selectBlock(Action("actSelectEntity"));
+    Action("actSnapEntityPoint")->setChecked(FSnapToEntityPoint && supports);
+    Action("actSelectEntity")->setChecked(FSelectEntity && supports);
+}
+
+void TfrmAdvOSTakeoffMulti::RestoreView()
+{
+    doRestoretoFullSize();
+    if (TarnDrawListOS1.Zoom() != -1)
+        fSelectedViewer->ZoomAtScreen(TarnDrawListOS1.ZoomOrigin().X,
+                                      TarnDrawListOS1.ZoomOrigin().Y, TarnDrawListOS1.Zoom());
+}
+
+void TfrmAdvOSTakeoffMulti::doRestoretoFullSize()
+{
+    if (!isVisible()) {
+        FRestoreAfterShow = true;
+        return;
+    }
+    const QScopedValueRollback restoring(fRestoring, true);
+    if (SelectedIsCAD())
+        RefitCADView();
+    else
+        LEADViewer->RestoreToFullSize();
+}
+
+void TfrmAdvOSTakeoffMulti::SetViewerTools(QAction* action, TOSMouseAction mouseAction,
+                                           int toolNumber)
+{
+    TfrmAdvOSTakeoff_Base::SetViewerTools(action, mouseAction, toolNumber);
+    if (action->isChecked())
+        fSelectedViewer->setAllTools(toolNumber, toolNumber, toolNumber, toolNumber);
+    else
+        fSelectedViewer->setAllTools(toolTakeoff, toolZoom, toolPan, toolZoom);
+}
+
+void TfrmAdvOSTakeoffMulti::ZoomAt(int X, int Y, double Zoom)
+{
+    fSelectedViewer->ZoomAtScreen(X, Y, Zoom);
+}
+
+// The viewer ends every load loaded or with a load error; until then the application's events
+// run, so its timers and the viewer's own events go on.
+void TfrmAdvOSTakeoffMulti::WaitForDrawing()
+{
+    const auto done = [this] {
+        return fSelectedViewer->DrawingLoaded() || fSelectedViewer->DrawingLoadError();
+    };
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    poll.start(10);
+    loop.exec();
+}
+
+void TfrmAdvOSTakeoffMulti::AfterDrawingLoaded()
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    if (fFileType == bsft_PDF && engine.ViewerType() == tv_Default) {
+        engine.SetViewerType(engine.ViewerVersion() != 1 && GetUseAcrobat() ? tv_Acrobat
+                                                                            : tv_Raster);
+        LEADViewer->SetViewerType(engine.ViewerType());
+        engine.ConvertPDF();
+    }
+    SnapAngleChanged();
+    SnapGridChanged();
+    if (!atbMeasurement->isVisibleTo(this)) {
+        atbVector->setProperty("compact", false);
+        atbCAD->setProperty("compact", false);
+    }
+}
+
+int TfrmAdvOSTakeoffMulti::OpenTabletContext()
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const int dpiX = fSelectedViewer->DpiX();
+    const int dpiY = fSelectedViewer->DpiY();
+    if (dpiX == 0 || dpiY == 0) {
+        const int screen = ScreenMetrics().PixelsPerInch;
+        engine.XAxis()->axUnits = 1;
+        engine.SetXRes(screen);
+        engine.SetYRes(screen);
+    } else if (Units() == 2) {
+        engine.XAxis()->axUnits = 2;
+        engine.SetXRes(dpiX / 2.54);
+        engine.SetYRes(dpiY / 2.54);
+    } else {
+        engine.XAxis()->axUnits = 1;
+        engine.SetXRes(dpiX);
+        engine.SetYRes(dpiY);
+    }
+    engine.YAxis()->axUnits = engine.XAxis()->axUnits;
+    SetTabletOpen(true);
+    return 1;
+}
+
+bool TfrmAdvOSTakeoffMulti::ViewerShowsEngineDrawing(TTarnCustomViewer* viewer) const
+{
+    return viewer->DrawingLoaded() && viewer->DrawingIndex() == TarnDrawListOS1.DrawingIndex() &&
+           viewer->FullFileName() == TarnDrawListOS1.FullDrawingFileName() &&
+           viewer->PageNo() == TarnDrawListOS1.Page();
+}
+
+bool TfrmAdvOSTakeoffMulti::GetDrawingLoaded() const
+{
+    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    if (!fSelectedViewer || engine.FullDrawingFileName().empty() ||
+        !fSelectedViewer->DrawingLoaded())
+        return false;
+    const bool loaded = engine.UsingBlank_or_NameChanged ||
+                        (fSelectedViewer->FullFileName() == engine.FullDrawingFileName() &&
+                         fSelectedViewer->PageNo() == engine.Page());
+    if (loaded)
+        const_cast<TfrmAdvOSTakeoffMulti*>(this)->ShowDrawingName();
+    return loaded;
+}
+
+bool TfrmAdvOSTakeoffMulti::ShowDrawing(const std::string& sFileName, int iPage)
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    RestoreSettings();
+    fDwgFileUpdateType = -1;
+    const TbsFileType kind = DrawingFileType(sFileName);
+    TTarnCustomViewer* target = kind == bsft_CAD || kind == bsft_CAD2 ? CADViewer() : LEADViewer;
+    if (target == fSelectedViewer) {
+        if (ViewerShowsEngineDrawing(target) && target->FullFileName() == sFileName &&
+            target->PageNo() == iPage) {
+            if (target == LEADViewer)
+                HandlePDFLayers();
+            return true;
+        }
+        if (target->DrawingLoaded() && target->DrawingIndex() != engine.DrawingIndex() &&
+            target->DrawingIndex() >= 0) {
+            const int current = engine.DrawingIndex();
+            engine.SetDrawingIndex(target->DrawingIndex());
+            TTarnDrawingListOS& list = engine.DrawingListOS();
+            if (target->FullFileName() == list.getDrawingFilePathName(target->DrawingIndex()) &&
+                target->PageNo() == list.getPage(target->DrawingIndex()) &&
+                list.ViewerType() != tv_CAD)
+                DrawingCache.CacheDrawing(target->FullFileName(), list.ViewerType(),
+                                          target->DrawingIndex(), target->PageNo());
+            engine.SetDrawingIndex(current);
+        }
+    }
+    const TTabletAction action = fTabletAction;
+    fTabletAction = taNone;
+    std::string name = sFileName;
+    int page = iPage;
+    if (!QFileInfo::exists(QString::fromStdString(name))) {
+        fTabletAction = action;
+        TdlgAdvNoFile noFile(this);
+        noFile.SetINIFile(fSaver->IniName());
+        noFile.HelpFile = HelpFile;
+        noFile.SetFileName(name + ", Page " + std::to_string(page));
+        const int answer = ExecModal(noFile);
+        if (answer == 1) {
+            if (!BrowseForMissing(name, page))
+                return false;
+        } else if (answer == 5) {
+            const TTarnDrawingListOS& list = engine.DrawingListOS();
+            const std::string blank =
+                IncludeTrailingPathDelimiter(ExtractFilePath(HelpFile)) +
+                BlankSheetName(list.SizeX(), list.SizeY(), list.DpiX(), list.DpiY());
+            engine.UsingBlank_or_NameChanged = true;
+            const int dpiX = list.DpiX(), dpiY = list.DpiY();
+            if (!LoadBlank(name, blank, page))
+                return false;
+            // The drawing keeps its own resolution, so its factor and scale still fit.
+            engine.DrawingListOS().SetDpiX(dpiX);
+            engine.DrawingListOS().SetDpiY(dpiY);
+            LEADViewer->SetDpiX(dpiX);
+            LEADViewer->SetDpiY(dpiY);
+            fTabletAction = action;
+            return true;
+        } else {
+            return false;
+        }
+        fTabletAction = taNone;
+    }
+    if (action != taNone)
+        engine.setFileInfo(name, page, false);
+    if (!LoadDrawing(name, page))
+        return false;
+    fTabletAction = action;
+    return true;
+}
+
+bool TfrmAdvOSTakeoffMulti::BrowseForMissing(std::string& name, int& page)
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    if (!fOpenDialog)
+        return false;
+    fOpenDialog->SetDialogCaption("Locate Drawing: " + ExtractFileName(name) + ", Page " +
+                                  std::to_string(page));
+    std::string chosen;
+    int chosenPage = page;
+    if (!BrowseDrawingFile(name, page, chosen, chosenPage) || chosen.empty())
+        return false;
+    if (LowerCase(ExtractFileName(chosen)) != LowerCase(ExtractFileName(name)) ||
+        chosenPage != page) {
+        engine.ReplaceDrawingFileInfo(name, chosen, page, chosenPage, engine.ViewerType());
+        fDwgFileUpdateType = 0;
+    } else {
+        TdlgAdvUpdateDrawing update(this);
+        update.SetINIFile(fSaver->IniName());
+        update.SetAllDrawings(engine.PathCount() == 1);
+        if (ExecModal(update) != mrOk)
+            return false;
+        engine.UpdateDrawingPaths(chosen, chosenPage, update.updateType());
+        fDwgFileUpdateType = update.updateType();
+    }
+    engine.UsingBlank_or_NameChanged = true;
+    fOpenDialog->Buffer().SetLoadedPage(-1);
+    name = chosen;
+    page = chosenPage;
+    return true;
+}
+
+// One drawing, chosen in the open dialog; false when nothing was chosen.
+bool TfrmAdvOSTakeoffMulti::BrowseDrawingFile(const std::string& name, int, std::string& chosen,
+                                              int& chosenPage)
+{
+    fOpenDialog->SetInitialPath(ExtractFilePath(name));
+    fOpenDialog->SetSingleFileMode(true);
+    if (fOpenDialog->ShowModal() != mrOk)
+        return false;
+    chosen = fOpenDialog->FileName();
+    chosenPage = fOpenDialog->Page();
+    return true;
+}
+
+void TfrmAdvOSTakeoffMulti::CheckTakeoffSize()
+{
+    const std::string text = TakeoffSizeText(TarnDrawListOS1.compressDrawing().size());
+    if (!text.empty())
+        ShowMessage("Takeoff Size", text, mtWarning, {mbOK});
+}
+
+// --- Engine events ---------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::TarnDrawListOS1TestDrawingLoaded(bool& loaded)
+{
+    const TTabletAction action = fTabletAction;
+    fTabletAction = taNone;
+    try {
+        if (ShowDrawing(TarnDrawListOS1.FullDrawingFileName(), TarnDrawListOS1.Page()))
+            fTabletAction = action;
+    } catch (...) {
+        fTabletAction = action;
+    }
+    loaded = GetDrawingLoaded();
+}
+
+void TfrmAdvOSTakeoffMulti::TarnDrawListOS1ChangeCell()
+{
+    RefreshStyleControls();
+    if (!TarnDrawListOS1.FullDrawingFileName().empty())
+        WaitForDrawing();
+    if (SelectedIsCAD() && CADFileName() == TarnDrawListOS1.FullDrawingFileName() &&
+        CADPage() == TarnDrawListOS1.Page()) {
+        ApplyCADDisplayOptions();
+        if (fOpenDialog)
+            SelectLayout(fOpenDialog->Buffer().LoadedPageCAD());
+    }
+    OpenTabletContext();
+}
+
+// --- Viewer events ---------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::PaintOnViewer(const std::function<void()>& draw)
+{
+    QPaintDevice* device = fSelectedViewer->DrawCanvas();
+    if (!device)
+        return;
+    TPainterCanvas canvas(*device);
+    TarnDrawListOS1.SetDrawCanvas(&canvas);
+    RubberBand.SetCanvas(&canvas);
+    try {
+        draw();
+    } catch (...) {
+        TarnDrawListOS1.SetDrawCanvas(nullptr);
+        RubberBand.SetCanvas(nullptr);
+        throw;
+    }
+    TarnDrawListOS1.SetDrawCanvas(nullptr);
+    RubberBand.SetCanvas(nullptr);
+}
+
+void TfrmAdvOSTakeoffMulti::ViewerDraw(TTarnCustomViewer* viewer)
+{
+    if (viewer != fSelectedViewer)
+        return;
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    engine.SetZoom(fRestoring ? -1 : viewer->Scale());
+    PaintOnViewer([&] {
+        if (Action("actDrawingComments")->isChecked()) {
+            TAnnotation& comments = engine.Annotation();
+            comments.Clear();
+            comments.SetText(engine.DrawingListOS().getDrawingComments(engine.DrawingIndex()));
+        }
+        switch (fTabletAction) {
+        case taCount:
+        case taContLine:
+        case taSecLine:
+        case taArea:
+        case taPrint:
+        case taAnnotate:
+        case taHighlight:
+        case taSelectLayer:
+        case taCopyObject:
+        case taMoveObject:
+            engine.Draw();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TfrmAdvOSTakeoffMulti::ViewerStatusChange(TTarnCustomViewer* viewer)
+{
+    if (fDestroying || fIgnoreViewChanges || viewer != fSelectedViewer)
+        return;
+    BandOff();
+    ViewChanged();
+    TarnDrawListOS1.SelectRadius =
+        viewer->PointScreenToDrawing({8, 0}).X - viewer->PointScreenToDrawing({0, 0}).X;
+    const double scale = SelectedIsCAD() ? viewer->Scale() * 0.5 : viewer->Scale() / 100 * 2;
+    TarnDrawListOS1.Annotation().Zoom = scale * viewer->DpiX() / ScreenMetrics().PixelsPerInch;
+    if (Action("actZoomSelection")->isChecked())
+        Action("actZoomSelection")->trigger();
+}
+
+void TfrmAdvOSTakeoffMulti::ViewerResize(TTarnCustomViewer* viewer)
+{
+    if (!isVisible() || viewer != fSelectedViewer)
+        return;
+    if (viewer == LEADViewer && !LEADViewer->Resized()) {
+        if (TarnDrawListOS1.Zoom() == -1) {
+            doRestoretoFullSize();
+        } else {
+            LEADViewer->InitializeDrawingRects();
+            LEADViewer->RestoreToFullSize();
+            LEADViewer->ZoomAtScreen(TarnDrawListOS1.ZoomOrigin().X, TarnDrawListOS1.ZoomOrigin().Y,
+                                     TarnDrawListOS1.Zoom());
+        }
+    }
+    viewer->SetResized(true);
+}
+
+void TfrmAdvOSTakeoffMulti::ViewChanged()
+{
+    if (fIgnoreSizeChange)
+        return;
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const double scale = fSelectedViewer->Scale();
+    engine.SetZoom(fRestoring ? -1 : scale);
+    if (scale > 0)
+        engine.SetDrawScale(100 / scale);
+    engine.SetOrgX(fSelectedViewer->OriginX());
+    engine.SetOrgY(fSelectedViewer->OriginY());
+    engine.SetZoomOrigin(fSelectedViewer->ZoomOrigin());
+    UpdateStatusPanels();
+}
+
+// --- Close, cancel and close area ------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::actCloseExecute()
+{
+    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
+        Action(name)->setChecked(false);
+    ResetMouseAction();
+    TarnDrawListOS1.SetRotation(fSelectedViewer->Rotation());
+    TarnDrawListOS1.DrawingListOS().SetPanWindowHeight(fSelectedViewer->PanWindowHeight());
+    TarnDrawListOS1.DrawingListOS().SetPanWindowWidth(fSelectedViewer->PanWindowWidth());
+    TfrmAdvOSTakeoff_Base::actCloseExecute();
+}
+
+void TfrmAdvOSTakeoffMulti::actCancelExecute()
+{
+    TfrmAdvOSTakeoff_Base::actCancelExecute();
+}
+
+void TfrmAdvOSTakeoffMulti::actCloseArea_EndLineExecute()
+{
+    if (GetFirstPoint() || IsUnfinishedFigureAction(LastDrawAction()))
+        return;
+    if (MouseAction() == osm_Draw) {
+        TfrmAdvOSTakeoff_Base::actCloseArea_EndLineExecute();
+        if (fTabletAction == taArea) {
+            BandOff();
+            fSelectedViewer->Invalidate();
+        }
+    }
+    CheckTakeoffSize();
+}
+
+} // namespace tarn

@@ -1,0 +1,124 @@
+#pragma once
+// What the multi-drawing window's tests share: the window with the open dialog whose loaders
+// read the drawings, pinned number format and screen, scripted answers, a settings file in a
+// fresh folder, drawings written by the test, clicks in drawing coordinates and a step
+// driver that runs once the window's modal loop runs.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/dlgShellOpenAdv.h"
+#include "model/CellListOS.h"
+#include "model/PointList.h"
+
+#include "tests/files/DrawingTestFiles.h"
+#include "tests/takeoff/DigCtrlTestSupport.h"
+
+#include <QAction>
+#include <filesystem>
+
+namespace tarn::testing_support {
+
+// The real-world fixtures; empty when they are absent.
+inline std::string FixturesDir()
+{
+    const std::string dir = TARN_FIXTURES_DIR;
+    return !dir.empty() && std::filesystem::is_directory(dir) ? dir : std::string();
+}
+
+class OSTakeoffMultiTest : public ::testing::Test {
+protected:
+    OSTakeoffMultiTest()
+    {
+        window.SetOpenDialog(&open);
+        window.SetINIFile(ini);
+        window.HelpFile = dir.File("help/SirvellaXL.chm");
+        window.resize(1000, 760);
+    }
+    ~OSTakeoffMultiTest() override { window.SetOpenDialog(nullptr); }
+
+    TTarnAdvDrawListN& Engine() { return window.TarnDrawListOS1; }
+
+    // A bilevel TIFF of w × h pixels at 200 dpi in the test's folder.
+    std::string Tiff(const std::string& name, int w, int h, int pages = 1)
+    {
+        const std::string path = dir.File(name);
+        WriteTestTiff(path, w, h, pages);
+        return path;
+    }
+
+    // The drawing (file, page) becomes the engine's current drawing with cell `ref` of `kind`.
+    void Drawing(const std::string& file, int page) { Engine().setFileInfo(file, page, false); }
+    void Cell(const std::string& ref, TTabletAction kind, int units = 1)
+    {
+        Engine().SetSRC(ref);
+        auto& cells = dynamic_cast<TTarnCellListOS&>(*Engine().DrawingListOS().celllist());
+        cells.SetDrawingIndex(Engine().DrawingIndex());
+        cells.SetTabletAction(kind);
+        cells.SetUnits(units);
+    }
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        if (TTarnPointList* list = Engine().CurrentList())
+            for (int i = 0; i < list->Count(); ++i)
+                lines.push_back(list->Get(i));
+        return lines;
+    }
+
+    // Screen point of the selected viewer for a drawing point.
+    TPoint Screen(double x, double y)
+    {
+        return window.SelectedViewer()->PointDrawingToScreen({x, y});
+    }
+    void Step(std::function<void()> step) { steps.Add(std::move(step)); }
+    // A left click at a drawing point, as the viewer reports it. The viewer's pixel nearest
+    // to the point is what it reports; Clicked holds its drawing point.
+    void Click(double x, double y, TShiftState shift = 0)
+    {
+        Step([this, x, y, shift] {
+            const TPoint p = Screen(x, y);
+            Clicked.push_back(window.ScreenToDrawing(p));
+            window.ViewerMouseMove(shift, p.X, p.Y);
+            window.ViewerMouseDown(mbLeft, shift, p.X, p.Y);
+            window.ViewerMouseUp(mbLeft, shift, p.X, p.Y);
+        });
+    }
+    void Hover(double x, double y)
+    {
+        Step([this, x, y] {
+            const TPoint p = Screen(x, y);
+            window.ViewerMouseMove(0, p.X, p.Y);
+        });
+    }
+    void Trigger(const char* action)
+    {
+        Step([this, action] { window.Action(action)->trigger(); });
+    }
+    int Run(TTabletAction action, const std::string& caption = "Takeoff")
+    {
+        steps.Start([this] { return window.Running() && window.isVisible(); });
+        return window.StartFunction(caption, action);
+    }
+    // The point line of a point recorded with the draw action's code.
+    static std::string PointLine(int code, TTarnRealPoint p)
+    {
+        return std::to_string(code) + "," + FormatFixed(p.X, 3, 15, FormatSettings()) + "," +
+               FormatFixed(p.Y, 3, 15, FormatSettings());
+    }
+    // Messages answered so far, as caption and text.
+    std::vector<TDialogRequest> Asked() const { return script->Asked(); }
+
+    ScopedFormatSettings format{TFormatSettings{'.', ','}};
+    ScopedScreenMetrics screenMetrics{{96, 1280, 1024, {0, 0, 1280, 1024}}};
+    ScopedScriptedAnswers script;
+    TempFolder dir;
+    std::string ini = dir.File("SirvellaXL.ini");
+    TdlgShellOpenAdv open;
+    TfrmAdvOSTakeoffMulti window;
+    StepDriver steps;
+    std::vector<TTarnRealPoint> Clicked;
+};
+
+} // namespace tarn::testing_support
