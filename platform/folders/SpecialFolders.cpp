@@ -43,6 +43,8 @@ const char* SpecialFolderVariable(TSpecialFolder folder)
         return "TARN_DESKTOP_DIR";
     case sfTemp:
         return "TARN_TEMP_DIR";
+    case sfSystem:
+        return "TARN_SYSTEM_DIR";
     }
     return "";
 }
@@ -69,6 +71,8 @@ std::string SpecialFolderPath(TSpecialFolder folder)
         if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp)
             return WithoutTrailingSlash(tmp);
         return WithoutTrailingSlash(QDir::tempPath().toStdString());
+    case sfSystem:
+        return "/usr/lib";
     }
     return {};
 }

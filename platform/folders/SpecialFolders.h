@@ -9,6 +9,7 @@
 //   common application data: TARN_COMMON_APPDATA_DIR, else the first of $XDG_CONFIG_DIRS
 //   desktop: TARN_DESKTOP_DIR, else the XDG desktop folder (~/Desktop)
 //   temporary files: TARN_TEMP_DIR, else $TMPDIR, else the system's temporary folder (/tmp)
+//   system libraries: TARN_SYSTEM_DIR, else /usr/lib
 //
 // Paths come without a trailing separator; the folders are not created here.
 
@@ -23,6 +24,7 @@ enum TSpecialFolder : unsigned char {
     sfCommonAppData,
     sfDesktop,
     sfTemp,
+    sfSystem,
 };
 
 // The environment variable that replaces a folder ("TARN_DOCUMENTS_DIR").

@@ -99,6 +99,11 @@ public:
         std::lock_guard lock(mutex_);
         replies_.push_back(std::move(reply));
     }
+    void SetDefaultReply(THttpReply reply)
+    {
+        std::lock_guard lock(mutex_);
+        default_ = std::move(reply);
+    }
     std::vector<THttpRequest> Requests() const
     {
         std::lock_guard lock(mutex_);
@@ -178,9 +183,10 @@ private:
                 break;
         request.Body = received.substr(headerEnd + 4, bodyLength);
 
-        THttpReply reply(404, "Not Found");
+        THttpReply reply;
         {
             std::lock_guard lock(mutex_);
+            reply = default_;
             requests_.push_back(request);
             if (!replies_.empty()) {
                 reply = std::move(replies_.front());
@@ -214,6 +220,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::deque<THttpReply> replies_;
+    THttpReply default_{404, "Not Found"};
     std::vector<THttpRequest> requests_;
 };
 

@@ -1,0 +1,132 @@
+#pragma once
+// Shared by the update tests: a temporary install folder and temporary-files folder, a
+// loopback update server the component is pointed at, a pinned date, a recorder of the
+// messages the component or the schedule asks to show, and reply texts.
+
+#include "control/update/TarnUpdate.h"
+#include "platform/core/Clock.h"
+#include "platform/folders/SpecialFolders.h"
+#include "platform/version/VersionBlock.h"
+
+#include "tests/support/LoopbackHttpServer.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarn::testing_update {
+
+struct TShownMessage {
+    std::string Caption;
+    std::string Text;
+    TMsgDlgType Type;
+    TMsgDlgButtons Buttons;
+    int HelpContext;
+    TMsgDlgBtn DefaultButton;
+};
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// A File element of a reply's list.
+inline std::string ListedFile(const std::string& name, const std::string& path, uint32_t version,
+                              int useRevision = 0)
+{
+    return "<File><Name>" + name + "</Name><Path>" + path + "</Path><Version>" +
+           std::to_string(version) + "</Version><Use_Revision>" + std::to_string(useRevision) +
+           "</Use_Revision></File>";
+}
+
+// 9.1.6.0 and the listed versions compared with it.
+constexpr uint32_t kInstalled = 0x09010600;
+constexpr uint32_t kNewer = 0x09010700;
+
+class UpdateTest : public ::testing::Test {
+protected:
+    UpdateTest()
+        : appPath_(dir_.filePath("app").toStdString() + "/"),
+          tempPath_(dir_.filePath("temp").toStdString()),
+          temp_(SpecialFolderVariable(sfTemp), tempPath_), serverName_(server_.Address()),
+          clock_(TDate{2026, 12, 13})
+    {
+        std::filesystem::create_directories(appPath_);
+        std::filesystem::create_directories(tempPath_);
+        WriteFile(appPath_ + "SirvellaXL.so", "head" + MakeVersionBlock("9.1.6.0", "9.1.6.0"));
+    }
+
+    static void WriteFile(const std::string& path, const std::string& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Answers every message with `answer` and keeps it.
+    TTarnMessageDialogEvent Recorder(int answer = 1)
+    {
+        return [this, answer](const std::string& caption, const std::string& text, TMsgDlgType type,
+                              TMsgDlgButtons buttons, int help, TMsgDlgBtn defaultButton,
+                              int& result, TObject*) {
+            messages_.push_back({caption, text, type, buttons, help, defaultButton});
+            result = answer;
+        };
+    }
+
+    // A component set up as the schedule sets it, pointed at this test's folders and server.
+    std::unique_ptr<TTarnWebUpdate_V3> NewUpdate()
+    {
+        auto update = std::make_unique<TTarnWebUpdate_V3>();
+        update->Application = "Sirvella XL";
+        update->SetAppPath(appPath_);
+        update->INIFile = dir_.filePath("SirvellaXL.ini").toStdString();
+        update->UserName = kUser;
+        update->Password = kPassword;
+        update->OnMessage = Recorder();
+        update->OnGetRevisionNumber = [](const std::string&, std::string& revision, void*) {
+            revision = "7.0.12";
+        };
+        return update;
+    }
+
+    static constexpr const char* kUser = "SXL_update";
+    static constexpr const char* kPassword = "q7Rv_2kWx9";
+
+    QTemporaryDir dir_;
+    std::string appPath_;
+    std::string tempPath_;
+    ScopedEnvironment temp_;
+    test::TLoopbackHttpServer server_;
+    ScopedUpdateServer serverName_;
+    ScopedClock clock_;
+    std::vector<TShownMessage> messages_;
+};
+
+} // namespace tarn::testing_update
