@@ -1,0 +1,419 @@
+// The controller's first three levels against the on-screen takeoff window: the forwarding
+// properties and their answers without a window, scale names, factors, the requests with
+// their captions and results, the open-drawing run and the setup exchange.
+
+#include "takeoff/TarnAdvDigifOS.h"
+#include "takeoff/dlg_AdvSetupOS_V4.h"
+
+#include "model/DrawingListOS.h"
+#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "ui/base/TarnAdvOfficeRadioGroup.h"
+
+#include "tests/takeoff/ControllerTestSupport.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTest>
+
+namespace tarn {
+namespace {
+
+using testing_support::ControllerTest;
+
+TEST_F(ControllerTest, WithoutAWindowReadsAnswerFixedValuesAndWritesAreIgnored)
+{
+    controller.SetUnits(2);
+    controller.SetFactor(50);
+    controller.SetScale("1:100");
+    controller.SetJob("Hall");
+    controller.SetSelectionColor(0xFF);
+    controller.SetDrawingIndex(4);
+    EXPECT_EQ(1, controller.Units());
+    EXPECT_EQ(1.0, controller.Factor());
+    EXPECT_EQ(1.0, controller.FactorY());
+    EXPECT_EQ("", controller.Scale());
+    EXPECT_EQ("", controller.ScaleY());
+    EXPECT_FALSE(controller.DualScale());
+    EXPECT_EQ(0.0, controller.ScaleSkew());
+    EXPECT_EQ(0, controller.Rounding());
+    EXPECT_EQ("", controller.Job());
+    EXPECT_EQ(TColor(0), controller.LineColor());
+    EXPECT_EQ(TColor(0x00FFFF00), controller.SelectionColor());
+    EXPECT_EQ(-1, controller.DrawingCount());
+    EXPECT_EQ(0, controller.DrawingIndex());
+    EXPECT_EQ(200, controller.DPI());
+    EXPECT_FALSE(controller.DrawingLoaded());
+    EXPECT_EQ(0, controller.SnapAngle());
+    EXPECT_FALSE(controller.ShowClosePrompt());
+    EXPECT_EQ("", controller.compressDrawing());
+    EXPECT_EQ("Digitizer Control ", controller.Caption);
+    EXPECT_FALSE(controller.Digitize_Test());
+
+    int sheetChanges = 0;
+    controller.OnSheetChange = [&](TObject*) { ++sheetChanges; };
+    controller.SetSRC("Sheet1!$B$2");
+    controller.SetSheet("Sheet1");
+    EXPECT_EQ(2, sheetChanges);
+    EXPECT_EQ("", controller.SRC());
+
+    double count = 7;
+    EXPECT_EQ(3, controller.Digitize_Count(count));
+    EXPECT_EQ(7, count);
+
+    std::vector<std::string> messages;
+    controller.OnMessageEvent = [&](const std::string& caption, const std::string& text,
+                                    TMsgDlgType type, TMsgDlgButtons buttons, int help,
+                                    TMsgDlgBtn def, int& result, TObject*) {
+        EXPECT_EQ(mtInformation, type);
+        EXPECT_EQ(TMsgDlgButtons{mbOK}, buttons);
+        EXPECT_EQ(0, help);
+        EXPECT_EQ(mbRetry, def);
+        messages.push_back(caption + "|" + text);
+        result = 1;
+    };
+    EXPECT_EQ(0.0, controller.Digitize_ChangeScale());
+    EXPECT_EQ(std::vector<std::string>{"ChangeScale|Digitize Test failed."}, messages);
+    EXPECT_THROW(
+        {
+            try {
+                controller.Digitize_Scale();
+            } catch (const eInvalidCall& e) {
+                EXPECT_STREQ("Entry Digitize_Scale has been replaced by Digitize_Scale_N",
+                             e.what());
+                throw;
+            }
+        },
+        eInvalidCall);
+}
+
+TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
+{
+    Attach();
+    Cell("B2", taCount);
+    controller.SetJob("Hall");
+    controller.SetLocation("Main St");
+    controller.SetMeasurement("JS");
+    controller.SetAppProgram("Sheet");
+    controller.SetSheetDescription("Level 1");
+    controller.SetScaleSkew(0.25);
+    controller.SetLineColor(0xFF);
+    controller.SetSelectionColor(0xFF00);
+    controller.SetUseStyles(true);
+    controller.SetFastMode(true);
+    controller.SetOnlyShowTitleNew(true);
+    controller.SetShowClosePrompt(false);
+    controller.SetAlwaysSaveChanges(true);
+    controller.SetSnapAngle(2);
+    controller.SetDrawingFilePath("/plans");
+    controller.SetVersion(5);
+    EXPECT_EQ("Hall", engine.Job);
+    EXPECT_EQ("Main St", engine.Location);
+    EXPECT_EQ("JS", engine.Measurement);
+    EXPECT_EQ("Sheet", controller.AppProgram());
+    EXPECT_EQ("Level 1", engine.SheetDescription());
+    EXPECT_EQ(0.25, engine.ScaleSkew());
+    EXPECT_EQ(TColor(0xFF), engine.LineColor());
+    EXPECT_EQ(TColor(0xFF00), window.SelectionColor());
+    EXPECT_TRUE(window.UseStyles());
+    EXPECT_TRUE(window.FastMode);
+    EXPECT_TRUE(window.OnlyShowTitleNew);
+    EXPECT_FALSE(window.ShowClosePrompt);
+    EXPECT_TRUE(window.AlwaysSaveChanges);
+    EXPECT_EQ(2, controller.SnapAngle());
+    EXPECT_EQ("/plans", window.DrawingFilePath);
+    EXPECT_EQ(5, engine.Version);
+    EXPECT_EQ(1, controller.DrawingCount());
+    controller.SetDrawingCount(9);
+    EXPECT_EQ(1, controller.DrawingCount());
+    EXPECT_EQ(200, controller.DPI());
+    EXPECT_TRUE(controller.Digitize_Test());
+
+    controller.SetINIFile(dir.File("other.ini"));
+    controller.SetINISection("Main");
+    EXPECT_EQ(dir.File("other.ini"), window.Saver().IniName());
+    EXPECT_EQ("Main", window.Saver().IniSection());
+    controller.SetButtonKey("software\\quorvan\\");
+    EXPECT_EQ("software\\quorvan\\Control Form", window.Saver().RegKey());
+    controller.SetUnits(2);
+    EXPECT_EQ(2, window.Units());
+    EXPECT_EQ(2, controller.Units());
+
+    int helpCalls = 0;
+    controller.SetOnHelpAbout([&](TObject*) { ++helpCalls; });
+    window.OnHelpAbout(nullptr);
+    EXPECT_EQ(1, helpCalls);
+}
+
+TEST_F(ControllerTest, ScaleNamesSetTheFactorOfTheUnitsPresetExactly)
+{
+    Attach();
+    struct Case {
+        int units;
+        std::string name;
+        double factor; // expected factor after assigning, starting from 7
+    };
+    const Case cases[] = {
+        {2, "1:100", 100}, {3, "1:100", 1200}, {1, "1:100", 7}, {1, "1/8\"", 96}, {1, "1/8\" ", 7},
+        {2, "1:100 ", 7},  {3, "1:100a", 7},   {2, "", 0},      {3, "", 0},       {1, "", 7},
+    };
+    for (const Case& c : cases) {
+        Cell("B2", taCount, c.units);
+        controller.SetDualScale(false);
+        controller.SetFactor(7);
+        controller.SetScale(c.name);
+        EXPECT_EQ(c.factor, controller.Factor()) << c.units << " '" << c.name << "'";
+        EXPECT_EQ(c.name, controller.Scale());
+        EXPECT_EQ(c.name, controller.ScaleY()) << "the vertical scale follows";
+    }
+
+    // With a dual scale the vertical scale keeps its own name and factor.
+    Cell("B3", taCount, 2);
+    controller.SetDualScale(true);
+    controller.SetScaleY("1:200");
+    controller.SetScale("1:100");
+    EXPECT_EQ("1:200", controller.ScaleY());
+    EXPECT_EQ(200, controller.FactorY());
+    controller.SetFactorY(5);
+    controller.SetScaleY("");
+    EXPECT_EQ(5, controller.FactorY());
+
+    // Without a dual scale the vertical factor is not the controller's to set.
+    controller.SetDualScale(false);
+    controller.SetFactorY(3);
+    EXPECT_EQ(5, controller.FactorY());
+}
+
+TEST_F(ControllerTest, FactorGivesTheWindowItsDrawingInchAndLabel)
+{
+    Attach();
+    struct Case {
+        int units;
+        double factor;
+        double adj;
+        const char* label;
+    };
+    const Case cases[] = {
+        {1, 96, 8, "96.00"}, {2, 100, 1, "100.00"}, {3, 12.5, 12.5 / 12, "12.50"}};
+    for (const Case& c : cases) {
+        Cell("B2", taCount, c.units);
+        controller.SetFactor(c.factor);
+        EXPECT_DOUBLE_EQ(c.adj, engine.AdjFactor());
+        EXPECT_DOUBLE_EQ(c.adj, engine.AdjFactorY());
+        EXPECT_EQ(c.label, window.lblFactor->text().toStdString());
+    }
+    // The sheet refreshes the drawing inch from the engine and is never stored.
+    engine.SetAdjFactor(1);
+    int changes = 0;
+    controller.OnSheetChange = [&](TObject*) { ++changes; };
+    controller.SetSheet("Sheet2");
+    EXPECT_DOUBLE_EQ(12.5 / 12, engine.AdjFactor());
+    EXPECT_EQ("", controller.Sheet());
+    EXPECT_EQ(1, changes);
+}
+
+TEST_F(ControllerTest, SrcClearsLoadMessageSuppressionAndFiresTheSheetChange)
+{
+    Attach();
+    window.SuppressLoadMessages = true;
+    std::vector<std::string> seen;
+    controller.OnSheetChange = [&](TObject*) { seen.push_back(controller.SRC()); };
+    controller.SetSRC("Sheet1!$C$4");
+    EXPECT_FALSE(window.SuppressLoadMessages);
+    EXPECT_EQ(std::vector<std::string>{"Sheet1!$C$4"}, seen);
+    EXPECT_EQ("Sheet1!$C$4", engine.SRC());
+}
+
+TEST_F(ControllerTest, SetFileNamePagedIgnoresEmptyAndNoneNames)
+{
+    Attach();
+    const std::string before = window.GetFileName();
+    controller.SetFileNamePaged("", 2);
+    controller.SetFileNamePaged("(None)", 2);
+    EXPECT_EQ(before, window.GetFileName());
+    EXPECT_EQ(1, window.GetPageNo());
+}
+
+TEST_F(ControllerTest, TakeoffRequestsRunTheWindowWithTheirCaptionAndWriteOnlyOnOk)
+{
+    Attach();
+    struct Case {
+        const char* caption;
+        int (TTarnAdvCustomDigitizerInterface::*request)(double&);
+        TTabletAction kind;
+    };
+    const Case cases[] = {
+        {"Digitizer Control (Count)", &TTarnAdvCustomDigitizerInterface::Digitize_Count, taCount},
+        {"Digitizer Control (Section Length)",
+         &TTarnAdvCustomDigitizerInterface::Digitize_SecLength, taSecLine},
+        {"Digitizer Control (Continuous Length)",
+         &TTarnAdvCustomDigitizerInterface::Digitize_ContLength, taContLine},
+        {"Digitizer Control (Area)", &TTarnAdvCustomDigitizerInterface::Digitize_Area, taArea},
+    };
+    int row = 2;
+    for (const Case& c : cases) {
+        for (bool ok : {false, true}) {
+            Cell("B" + std::to_string(row++), taNone);
+            controller.SetFactor(96);
+            std::string caption;
+            Click(100, 100);
+            Click(300, 100);
+            Click(300, 400);
+            if (c.kind == taArea)
+                Trigger("actCloseArea_EndLine");
+            Step([&] { caption = window.windowTitle().toStdString(); });
+            Trigger(ok ? "actClose" : "actCancel");
+            StartSteps();
+            double value = -5;
+            const int result = (controller.*c.request)(value);
+            EXPECT_EQ(c.caption, caption);
+            EXPECT_EQ(ok ? 1 : 2, result) << c.caption;
+            if (!ok) {
+                EXPECT_EQ(-5, value) << c.caption;
+                continue;
+            }
+            switch (c.kind) {
+            case taCount:
+                EXPECT_EQ(3, value);
+                break;
+            // 1 in and 1.5 in on a 200 dpi sheet at 1/8": 8 ft and 12 ft; a section is the
+            // first pair of points only.
+            case taSecLine:
+                EXPECT_DOUBLE_EQ(8, value);
+                break;
+            case taContLine:
+                EXPECT_DOUBLE_EQ(8 + 12, value);
+                break;
+            default:
+                EXPECT_DOUBLE_EQ(8 * 12 / 2.0, value);
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(ControllerTest, ChangeScaleMeasuresTheCurrentCellAgain)
+{
+    Attach();
+    Cell("B2", taNone);
+    controller.SetFactor(96);
+    Click(100, 100);
+    Click(300, 100);
+    Trigger("actClose");
+    StartSteps();
+    double length = 0;
+    ASSERT_EQ(1, controller.Digitize_ContLength(length));
+    EXPECT_DOUBLE_EQ(8, length);
+    controller.SetFactor(192);
+    EXPECT_DOUBLE_EQ(16, controller.Digitize_ChangeScale());
+}
+
+TEST_F(ControllerTest, OpenDrawingFileAcceptsWithoutARunOrThroughTheUsersAnswer)
+{
+    Attach();
+    Cell("**", taNone);
+    window.SuppressAcceptDrawing = true;
+    EXPECT_TRUE(controller.Digitize_OpenDrawingFile("/plans/a.tif", 2, false));
+    EXPECT_EQ(std::vector<std::string>{"/plans/a.tif|2|preview"}, window.LoadRequests);
+
+    window.SuppressAcceptDrawing = false;
+    struct Case {
+        bool rotate;
+        const char* action;
+        bool result;
+        const char* caption;
+    };
+    const Case cases[] = {{false, "actClose", true, "Digitizer Control  (Open Drawing)"},
+                          {false, "actCancel", false, "Digitizer Control  (Open Drawing)"},
+                          {true, "actClose", true, "Digitizer Control  (Rotate/Deskew Drawing)"}};
+    for (const Case& c : cases) {
+        std::string caption;
+        Step([&] { caption = window.windowTitle().toStdString(); });
+        Trigger(c.action);
+        StartSteps();
+        EXPECT_EQ(c.result, controller.Digitize_OpenDrawingFile("/plans/a.tif", 1, c.rotate));
+        EXPECT_EQ(c.caption, caption);
+    }
+    window.LoadAnswer = false;
+    EXPECT_FALSE(controller.Digitize_OpenDrawingFile("/plans/missing.tif", 1, false));
+    EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+}
+
+TEST_F(ControllerTest, SetupFillsTheDialogAndWritesBackOnlyOnOk)
+{
+    Attach();
+    Cell("B2", taCount);
+    window.SetUseStyles(true);
+    window.ShowClosePrompt = true;
+    window.AlwaysSaveChanges = true;
+    window.SetCursorStyle(1);
+    window.SuppressAcceptDrawing = true;
+    window.SetTakeoffCurrent(false);
+    window.SetAllCells(false);
+    controller.ReportTitle1 = "Job:";
+    controller.DefaultUnits = 3;
+    controller.SetupTheme = 14;
+    controller.DefaultCADColor = false;
+
+    for (int answer : {mrCancel, mrOk}) {
+        TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
+        script->Push({"Sirvella XL Setup", [&](QDialog&) {
+                          EXPECT_TRUE(form->ShowSave()) << "prompt wins over always";
+                          EXPECT_EQ(1, form->CursorStyle());
+                          EXPECT_FALSE(form->cbAcceptSingle->isChecked());
+                          EXPECT_TRUE(form->TakeoffCurrent());
+                          EXPECT_EQ("Job:", form->ReportTitle1());
+                          EXPECT_EQ(3, form->DefaultUnits());
+                          EXPECT_EQ(14, form->SetupTheme());
+                          EXPECT_FALSE(form->DefaultCADColor());
+                          EXPECT_TRUE(form->UseStyles());
+                          form->SetUseStyles(false);
+                          form->SetAlwaysSave(true);
+                          form->SetCursorStyle(2);
+                          form->SetSuppressAcceptDrawing(false);
+                          form->SetShowAll(true);
+                          form->SetReportTitle1("Project:");
+                          form->SetDefaultUnits(2);
+                          form->SetDefaultCADColor(true);
+                          form->SetSnapGrid(3);
+                          return answer;
+                      }});
+        EXPECT_EQ(answer, controller.Digitize_Setup());
+        controller.FreeSetupDialog();
+        const bool ok = answer == mrOk;
+        EXPECT_EQ(!ok, window.UseStyles());
+        EXPECT_EQ(ok, window.AlwaysSaveChanges && !window.ShowClosePrompt);
+        EXPECT_EQ(ok ? 2 : 1, window.CursorStyle());
+        EXPECT_EQ(!ok, window.SuppressAcceptDrawing);
+        EXPECT_EQ(ok, window.AllCells());
+        EXPECT_EQ(ok ? "Project:" : "Job:", controller.ReportTitle1);
+        EXPECT_EQ(ok ? 2 : 3, controller.DefaultUnits);
+        EXPECT_EQ(ok, controller.DefaultCADColor);
+        EXPECT_EQ(ok ? 3 : 0, window.SnapGrid());
+    }
+    // Turning styles off reset the drawing list's default style.
+    const TTarnDrawingListOS& list = engine.DrawingListOS();
+    EXPECT_EQ(TColor(0x00FF0000), list.DefaultLineColor());
+    EXPECT_EQ(2, list.DefaultLineWidth());
+    EXPECT_EQ(psSolid, list.DefaultLineStyle());
+    EXPECT_EQ(5, list.DefaultFillStyle());
+    EXPECT_EQ(veskpsCross, list.DefaultPointStyle());
+    EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(ControllerTest, SetupKeepsTheDefaultStyleWhenStylesWereAlreadyOff)
+{
+    Attach();
+    window.SetUseStyles(false);
+    TTarnDrawingListOS& list = engine.DrawingListOS();
+    list.SetDefaultLineColor(0x123456);
+    controller.MakeSetupDialog();
+    script->Push(mrOk, "Sirvella XL Setup");
+    EXPECT_EQ(mrOk, controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    EXPECT_EQ(TColor(0x123456), list.DefaultLineColor());
+}
+
+} // namespace
+} // namespace tarn
