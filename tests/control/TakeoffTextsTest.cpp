@@ -53,8 +53,9 @@ TEST(TakeoffTexts, CellTextCases)
     for (const Case& c : cases) {
         const TCellTextTest test = TestCellText(c.text);
         EXPECT_EQ(test.Kind, c.kind) << c.name;
-        if (c.kind == TCellTextKind::Takeoff)
+        if (c.kind == TCellTextKind::Takeoff) {
             EXPECT_TRUE(test.CellLine.starts_with("2,")) << c.name;
+        }
     }
 }
 
