@@ -162,6 +162,12 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
     for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines"})
         atbCAD->addAction(Action(name));
 
+    // The CAD scale panel's parts; only their texts are shown, in panel 3 of sbInfo.
+    Label3 = new QLabel(this);
+    Label3->hide();
+    Label4 = new QLabel(this);
+    Label4->hide();
+
     popView = new QMenu(this);
     popView->setObjectName("popView");
     for (const char* name : {"actZoom", "actPan", "actZoomSelection", "actZoomMax"})

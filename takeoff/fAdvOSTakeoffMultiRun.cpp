@@ -136,6 +136,7 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
     TfrmAdvOSTakeoff_Base::PrepareRun();
     if (SelectedIsCAD()) {
         ApplyCADDisplayOptions();
+        Label4->setText(lblScale->text());
         Label3->setText(QString::fromStdString(
             CADFactorText(TarnDrawListOS1.Units(), TarnDrawListOS1.Factor(),
                           TarnDrawListOS1.DualScale(), TarnDrawListOS1.FactorY())));

@@ -1,0 +1,152 @@
+// The multi-drawing window on vector-PDF and CAD drawings, a missing drawing, its settings,
+// status panels and information box.
+
+#include "tests/takeoff/OSTakeoffMultiTestSupport.h"
+
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "tests/display/cad/CadViewerDrawings.h"
+
+#include <QLabel>
+
+namespace tarn {
+namespace {
+
+using testing_support::OSTakeoffMultiTest;
+using testing_support::ReadAll;
+using testing_support::WriteAll;
+
+// The build's help folder, where the blank sheets are made.
+std::string BuildHelpFolder()
+{
+    return std::string(TARN_SCREENSHOT_DIR) + "/../../help";
+}
+
+TEST_F(OSTakeoffMultiTest, AreaOnAVectorPdfPageUsesTheRasterViewerAsVectorPdf)
+{
+    const std::string pdf = dir.File("plan.pdf");
+    testing_support::WriteTestPdf(pdf, 2);
+    Drawing(pdf, 2);
+    Cell("B2", taArea);
+    // Without entity snap the corners stay where they are clicked.
+    Step([this] { window.SetSnapEntityPoint(false); });
+    Click(20, 20);
+    Click(120, 20);
+    Click(120, 90);
+    Trigger("actCloseArea_EndLine");
+    Step([this] { test::SaveScreenshot(window, "multi_vector_area"); });
+    Trigger("actClose");
+
+    EXPECT_EQ(1, Run(taArea));
+    EXPECT_EQ(window.LEADViewer, window.SelectedViewer());
+    EXPECT_EQ(tv_Vector, Engine().ViewerType());
+    EXPECT_EQ(2, window.LEADViewer->PageNo());
+    EXPECT_EQ(10.0, window.fMoveDelta);
+    EXPECT_TRUE(window.Action("actViewLayerList")->isEnabled()) << "vector PDFs have layers";
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(4u, lines.size());
+    ASSERT_EQ(3u, Clicked.size());
+    EXPECT_EQ(PointLine(daMove, Clicked[0]), lines[0]);
+    EXPECT_EQ(PointLine(daLine, Clicked[2]), lines[2]);
+    EXPECT_EQ(PointLine(daClose, Clicked[0]), lines[3]) << "Close Area repeats the first corner";
+}
+
+TEST_F(OSTakeoffMultiTest, CountOnADxfDrawingUsesTheCadViewer)
+{
+    const std::string dxf = dir.File("plan.dxf");
+    WriteAll(dxf, test::LayeredDrawing().Ascii());
+    Drawing(dxf, 0);
+    Cell("C3", taCount);
+    Click(500, 500);
+    Click(1500, 1500);
+    Step([this] { test::SaveScreenshot(window, "multi_cad_count"); });
+    Trigger("actClose");
+
+    EXPECT_EQ(1, Run(taCount));
+    EXPECT_EQ(window.CADViewer(), window.SelectedViewer());
+    EXPECT_TRUE(window.DXFViewer->isVisibleTo(&window));
+    EXPECT_FALSE(window.LEADViewer->isVisibleTo(&window));
+    EXPECT_EQ(tv_CAD, Engine().ViewerType());
+    EXPECT_EQ(0.01, window.fMoveDelta);
+    EXPECT_TRUE(window.GetCADScaling());
+    EXPECT_EQ(2, window.digCount());
+}
+
+TEST_F(OSTakeoffMultiTest, MissingDrawingWithBlankShowsTheSheetUnderItsOwnName)
+{
+    const std::string gone = dir.File("gone.tif");
+    Engine().setDrawingFileInfo(gone, 1, 100, 100, 1700, 1100);
+    Cell("A1", taCount);
+    window.HelpFile = BuildHelpFolder() + "/SirvellaXL.chm";
+    script->Push(5, "File Does Not Exist");
+    bool usingBlank = false;
+    Step([&] { usingBlank = Engine().UsingBlank_or_NameChanged; });
+    Step([this] { test::SaveScreenshot(window, "multi_blank_sheet"); });
+    Trigger("actClose");
+
+    EXPECT_EQ(1, Run(taCount));
+    EXPECT_TRUE(usingBlank);
+    EXPECT_EQ(gone, window.LEADViewer->FullFileName());
+    EXPECT_EQ(1700, window.LEADViewer->SizeX()) << "blank_b.tif is 17 by 11 inches";
+    EXPECT_EQ(100, Engine().DrawingListOS().DpiX()) << "the drawing keeps its resolution";
+}
+
+TEST_F(OSTakeoffMultiTest, MissingDrawingRefusedEndsTheRunWith3)
+{
+    Engine().setDrawingFileInfo(dir.File("gone.tif"), 1, 100, 100, 1700, 1100);
+    Cell("A1", taCount);
+    script->Push(2, "File Does Not Exist");
+    EXPECT_EQ(3, Run(taCount));
+}
+
+TEST_F(OSTakeoffMultiTest, SettingsDefaultsAndThePdfRules)
+{
+    window.SetINISection("Main");
+    WriteAll(ini, "[Main]\r\nUse Acrobat=1\r\nUse Vector PDF=1\r\nLast Line Color=255\r\n");
+    window.RestoreSettings();
+    EXPECT_TRUE(window.UseVector());
+    EXPECT_FALSE(window.UseAcrobat());
+    EXPECT_TRUE(window.EnableAutoScroll());
+    EXPECT_TRUE(window.HideEmptyLayers());
+    EXPECT_TRUE(window.ShowLayerPanel());
+    EXPECT_EQ(12639424, static_cast<int>(Engine().GridColor));
+    EXPECT_EQ(255, static_cast<int>(Engine().DrawingListOS().DefaultLineColor()));
+    EXPECT_EQ(5, Engine().DrawingListOS().DefaultFillStyle());
+
+    window.SaveSettings();
+    const std::string text = ReadAll(ini);
+    for (const char* key : {"Antialiasing=", "Snap to Object=", "Use Vector PDF=1", "Use Acrobat=0",
+                            "Layer Panel Width=", "Last Point Style=0",
+                            "CAD Entity Selection Type=2", "Rubberband Width=1"})
+        EXPECT_NE(std::string::npos, text.find(key)) << key;
+}
+
+TEST_F(OSTakeoffMultiTest, BothPdfSwitchesOffGiveVectorAndStylesKeepTheirColour)
+{
+    window.SetINISection("Main");
+    WriteAll(ini, "[Main]\r\nUse Acrobat=0\r\nUse Vector PDF=0\r\nLast Line Color=255\r\n");
+    window.SetUseStyles(true);
+    window.RestoreSettings();
+    EXPECT_TRUE(window.UseVector());
+    EXPECT_NE(255, static_cast<int>(Engine().DrawingListOS().DefaultLineColor()))
+        << "with styles a stored colour is not applied";
+    EXPECT_EQ(2, Engine().DrawingListOS().DefaultLineWidth()) << "a missing key sets it";
+}
+
+TEST_F(OSTakeoffMultiTest, NamePanelAndInformationBoxWithoutADrawing)
+{
+    EXPECT_EQ("No drawing loaded.", window.GetDrawingInformation());
+    Engine().setFileInfo("/jobs/warehouse/plans/level one/A-101 floor plan.tif", 1, false);
+    window.show();
+    window.sbInfo[0]->setFixedWidth(10);
+    window.ShowDrawingName();
+    EXPECT_EQ("Dwg: ...", window.sbInfo[0]->text().toStdString())
+        << "a panel too narrow for \" ... \" ends at the empty name";
+    window.sbInfo[0]->setFixedWidth(900);
+    window.ShowDrawingName();
+    EXPECT_EQ("Dwg: /jobs/warehouse/plans/level one/A-101 floor plan.tif",
+              window.sbInfo[0]->text().toStdString());
+    window.hide();
+}
+
+} // namespace
+} // namespace tarn
