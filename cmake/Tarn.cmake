@@ -19,8 +19,14 @@ endfunction()
 function(tarn_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Test files are compiled one by one: each keeps its own anonymous namespace.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # Test files compile in batches of eight when TARN_UNITY_TESTS is on (the CI build), one by
+  # one otherwise. Batched files share a translation unit, so helpers in their anonymous
+  # namespaces need names unique within the test target; shared helpers go in a header.
+  if(TARN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tarn_qt_test_main GTest::gtest GTest::gmock)

@@ -4,6 +4,7 @@
 // the grid.
 
 #include "model/AdvDrawListN.h"
+#include "DevicePoints.h"
 
 #include "Components/oem/FormatSettings.h"
 #include "TestDrawList.h"
@@ -15,17 +16,13 @@
 #include <cmath>
 
 using namespace tarn;
+using tarn::test::Pts;
 using tarn::test::Pt;
 using tarn::test::TestControl;
 
 namespace {
 
 constexpr TArgb kRed = MakeArgb(255, 255, 0, 0);
-
-std::vector<TDevicePoint> Pts(std::initializer_list<TDevicePoint> points)
-{
-    return points;
-}
 
 class OneStyleSet : public TTarnCustomStyleSet {
 public:

@@ -2,6 +2,7 @@
 // are fixed proportions of the em: each character advances half an em, a line is 1.2 em
 // high and a string's box is padded by a sixth of the em on either side.
 #include "model/Annotation.h"
+#include "DevicePoints.h"
 
 #include "model/ModelExceptions.h"
 #include "platform/canvas/RecordingCanvas.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace tarn;
+using tarn::test::Pts;
 
 namespace {
 
@@ -16,11 +18,6 @@ constexpr TArgb Argb(TColor c)
 {
     return 0xFF000000u | (static_cast<TArgb>(GetRValue(c)) << 16) |
            (static_cast<TArgb>(GetGValue(c)) << 8) | static_cast<TArgb>(GetBValue(c));
-}
-
-std::vector<TDevicePoint> Pts(std::initializer_list<TDevicePoint> points)
-{
-    return points;
 }
 
 // Drawing point (x, y) shows at screen pixel (x + 100, y + 50).

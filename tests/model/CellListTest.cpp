@@ -11,7 +11,7 @@ using namespace tarn;
 namespace {
 
 // A cell line with the given reference and action; every other field at a plain value.
-std::string CellLine(const std::string& ref, int action)
+std::string RefCellLine(const std::string& ref, int action)
 {
     return ref + "=0,0,0,0,255," + std::to_string(action) + ",0,0,4,0,1/8\",96,2,0,1,0,1,0,0,,0";
 }
@@ -116,8 +116,8 @@ TEST(CellList, FindCellInfoIgnoresCase)
     TTarnCellListOS list;
     EXPECT_EQ(list.FindCellInfo("X"), -1);
     EXPECT_EQ(list.CellIndex(), -1);
-    list.AddObject(CellLine("Sheet1!$A$1", 5), Points({"1,0,0"}));
-    list.AddObject(CellLine("Sheet1!$B$7", 2), Points({"2,5,5"}));
+    list.AddObject(RefCellLine("Sheet1!$A$1", 5), Points({"1,0,0"}));
+    list.AddObject(RefCellLine("Sheet1!$B$7", 2), Points({"2,5,5"}));
     EXPECT_EQ(list.FindCellInfo("sheet1!$b$7"), 1);
     EXPECT_EQ(list.TabletAction(), taCount);
     EXPECT_EQ(list.pointlist(), list.Objects(1));
@@ -128,8 +128,8 @@ TEST(CellList, FindCellInfoIgnoresCase)
 TEST(CellList, IndexErrorsCarryTheirTexts)
 {
     TTarnCellListOS list;
-    list.AddObject(CellLine("A1", 5), Points({}));
-    list.AddObject(CellLine("A2", 5), Points({}));
+    list.AddObject(RefCellLine("A1", 5), Points({}));
+    list.AddObject(RefCellLine("A2", 5), Points({}));
     auto message = [&](auto&& f) {
         try {
             f();
@@ -151,7 +151,7 @@ TEST(CellList, IndexErrorsCarryTheirTexts)
 TEST(CellList, SettingTheCellIndexMovesThePointCursorToTheFirstPoint)
 {
     TTarnCellListOS list;
-    list.AddObject(CellLine("A1", 5), Points({"1,3,4", "3,5,6"}));
+    list.AddObject(RefCellLine("A1", 5), Points({"1,3,4", "3,5,6"}));
     list.Objects(0)->SetIndex(1);
     list.SetCellIndex(0);
     EXPECT_EQ(list.pointlist()->Index(), 0);
@@ -175,10 +175,10 @@ TEST(CellList, PurgePhantomsKeepsOrMovesTheCursor)
     };
     for (const auto& c : cases) {
         TTarnCellListOS list;
-        list.AddObject(CellLine("A", 5), Points({"1,0,0"}));
-        list.AddObject(CellLine("**", 5), Points({"1,1,1"}));
-        list.AddObject(CellLine("B", 0), Points({"1,2,2"}));
-        list.AddObject(CellLine("C", 2), Points({"2,3,3"}));
+        list.AddObject(RefCellLine("A", 5), Points({"1,0,0"}));
+        list.AddObject(RefCellLine("**", 5), Points({"1,1,1"}));
+        list.AddObject(RefCellLine("B", 0), Points({"1,2,2"}));
+        list.AddObject(RefCellLine("C", 2), Points({"2,3,3"}));
         list.SetCellIndex(c.current);
         list.PurgePhantoms();
         ASSERT_EQ(list.Count(), 2) << c.what;
@@ -193,8 +193,8 @@ TEST(CellList, PurgePhantomsKeepsOrMovesTheCursor)
 TEST(CellList, PurgingTheFirstLineWhileCurrentLeavesNoCurrentCell)
 {
     TTarnCellListOS list;
-    list.AddObject(CellLine("**", 5), Points({"1,0,0"}));
-    list.AddObject(CellLine("B", 5), Points({"1,0,0"}));
+    list.AddObject(RefCellLine("**", 5), Points({"1,0,0"}));
+    list.AddObject(RefCellLine("B", 5), Points({"1,0,0"}));
     list.SetCellIndex(0);
     list.PurgePhantoms();
     EXPECT_EQ(list.Count(), 1);
@@ -202,10 +202,10 @@ TEST(CellList, PurgingTheFirstLineWhileCurrentLeavesNoCurrentCell)
     EXPECT_EQ(list.pointlist(), nullptr); // never the freed list
     list.SetLineColor(clRed);
     list.updateMinMax();
-    EXPECT_EQ(list.Get(0), CellLine("B", 5));
+    EXPECT_EQ(list.Get(0), RefCellLine("B", 5));
 
     TTarnCellListOS allPhantoms;
-    allPhantoms.AddObject(CellLine("A", 0), Points({"1,0,0"}));
+    allPhantoms.AddObject(RefCellLine("A", 0), Points({"1,0,0"}));
     allPhantoms.SetCellIndex(0);
     allPhantoms.PurgePhantoms();
     EXPECT_EQ(allPhantoms.Count(), 0);
@@ -216,9 +216,9 @@ TEST(CellList, PurgingTheFirstLineWhileCurrentLeavesNoCurrentCell)
 TEST(CellList, DeletingLinesKeepsCursorAndLinesConsistent)
 {
     auto make = [](TTarnCellListOS& list) {
-        list.AddObject(CellLine("A", 5), Points({"1,0,0"}));
-        list.AddObject(CellLine("B", 4), Points({"1,1,1", "3,2,2"}));
-        list.AddObject(CellLine("C", 2), Points({"2,3,3"}));
+        list.AddObject(RefCellLine("A", 5), Points({"1,0,0"}));
+        list.AddObject(RefCellLine("B", 4), Points({"1,1,1", "3,2,2"}));
+        list.AddObject(RefCellLine("C", 2), Points({"2,3,3"}));
     };
     {
         // The current line goes: the cursor reads the cell that moved into its place, so a
@@ -243,7 +243,7 @@ TEST(CellList, DeletingLinesKeepsCursorAndLinesConsistent)
         EXPECT_EQ(list.CellIndex(), -1);
         EXPECT_EQ(list.pointlist(), nullptr);
         list.SetTabletAction(taArea);
-        EXPECT_EQ(list.Get(1), CellLine("B", 4));
+        EXPECT_EQ(list.Get(1), RefCellLine("B", 4));
     }
     {
         TTarnCellListOS list;
@@ -267,7 +267,7 @@ TEST(CellList, DeletingLinesKeepsCursorAndLinesConsistent)
 TEST(CellList, AddCellCopiesTheSourceCell)
 {
     TTarnCellListOS source;
-    source.AddObject(CellLine("Sheet1!$A$1", 5), Points({"1,0,0", "3,10,0", "4,10,10"}));
+    source.AddObject(RefCellLine("Sheet1!$A$1", 5), Points({"1,0,0", "3,10,0", "4,10,10"}));
     source.SetCellIndex(0);
     try {
         source.AddCell(source, "X");
@@ -286,13 +286,13 @@ TEST(CellList, AddCellCopiesTheSourceCell)
     EXPECT_EQ(dest.pointlist()->Lines(), source.pointlist()->Lines());
     dest.pointlist()->Clear();
     EXPECT_EQ(source.pointlist()->Count(), 3);
-    EXPECT_EQ(source.Get(0), CellLine("Sheet1!$A$1", 5));
+    EXPECT_EQ(source.Get(0), RefCellLine("Sheet1!$A$1", 5));
 }
 
 TEST(CellList, CellInfoAndPointListSettersReplaceTheLinesPoints)
 {
     TTarnCellListOS list;
-    list.AddObject(CellLine("A1", 5), Points({"1,0,0"}));
+    list.AddObject(RefCellLine("A1", 5), Points({"1,0,0"}));
     list.SetCellIndex(0);
     list.Setpointlist(Points({"2,4,4", "2,6,6"}));
     EXPECT_EQ(list.Objects(0)->Count(), 2);
@@ -311,7 +311,7 @@ TEST(CellList, CellInfoAndPointListSettersReplaceTheLinesPoints)
     EXPECT_EQ(list.Get(0).substr(0, 3), "A1=");
     other.AttachPointList(nullptr);
 
-    list.SetCellString(CellLine("Z9", 3));
+    list.SetCellString(RefCellLine("Z9", 3));
     EXPECT_EQ(list.CellRef(), "Z9");
     EXPECT_EQ(list.TabletAction(), taContLine);
 }
@@ -320,7 +320,7 @@ TEST(CellList, UpdateMinMaxTakesTheExtentsOfThePoints)
 {
     SetTolerance(1e-12);
     TTarnCellListOS list;
-    list.AddObject(CellLine("A1", 5), Points({"1,-4,2", "3,10,7", "4,3,-1"}));
+    list.AddObject(RefCellLine("A1", 5), Points({"1,-4,2", "3,10,7", "4,3,-1"}));
     list.SetCellIndex(0);
     list.updateMinMax();
     EXPECT_EQ(list.MinX(), -4);

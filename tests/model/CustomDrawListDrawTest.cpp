@@ -4,6 +4,7 @@
 // the print cells.
 
 #include "Components/oem/FormatSettings.h"
+#include "DevicePoints.h"
 #include "TestDrawEngine.h"
 #include "model/DrawPrimitives.h"
 #include "platform/canvas/RecordingCanvas.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 
 using namespace tarn;
+using tarn::test::Pts;
 using namespace tarn::test;
 
 namespace {
@@ -20,11 +22,6 @@ namespace {
 constexpr TArgb kRed = MakeArgb(255, 255, 0, 0);
 constexpr TArgb kWhite = MakeArgb(255, 255, 255, 255);
 constexpr TArgb kAqua = MakeArgb(255, 0, 255, 255);
-
-std::vector<TDevicePoint> Pts(std::initializer_list<TDevicePoint> points)
-{
-    return points;
-}
 
 class DrawTest : public ::testing::Test {
 protected:

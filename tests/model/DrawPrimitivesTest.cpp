@@ -1,4 +1,5 @@
 #include "model/DrawPrimitives.h"
+#include "DevicePoints.h"
 
 #include "platform/canvas/RecordingCanvas.h"
 
@@ -7,15 +8,11 @@
 #include <functional>
 
 using namespace tarn;
+using tarn::test::Pts;
 
 namespace {
 
 constexpr TArgb kOpaqueWhite = 0xFFFFFFFFu;
-
-std::vector<TDevicePoint> Pts(std::initializer_list<TDevicePoint> points)
-{
-    return points;
-}
 
 TEST(ColorToARGB, SwapsRedAndBlueAndIsOpaque)
 {

@@ -38,7 +38,7 @@ TCommentInfo Comment(double x, double y, std::vector<std::string> lines)
 }
 
 // Row y from x0 to x1 inclusive as '#' (colour c) and '.' (anything else).
-std::string Row(const QImage& img, int y, int x0, int x1, TColor c = clBlue)
+std::string InkRow(const QImage& img, int y, int x0, int x1, TColor c = clBlue)
 {
     std::string s;
     for (int x = x0; x <= x1; ++x)
@@ -92,7 +92,7 @@ TEST(CommentPixels, BelowAndAboveTheReadableSize)
             EXPECT_GT(spacing, 0);
             EXPECT_EQ(rows, (std::set<int>{20 + spacing, 20 + 2 * spacing, 20 + 3 * spacing}));
             for (int y : rows)
-                EXPECT_EQ(Row(img, y, 22, 25), "..##") << y;
+                EXPECT_EQ(InkRow(img, y, 22, 25), "..##") << y;
         } else {
             EXPECT_GT(rows.size(), 4u);   // glyphs span many rows
             EXPECT_FALSE(onlyLineColour); // smoothed text edges

@@ -33,7 +33,7 @@ template <typename T> const T& As(const TsgDXFEntity& e)
     return static_cast<const T&>(e);
 }
 
-void ExpectPoint(const TFPoint& p, double x, double y, double z = 0)
+void ExpectDxfPoint(const TFPoint& p, double x, double y, double z = 0)
 {
     EXPECT_NEAR(p.X, x, 1e-9);
     EXPECT_NEAR(p.Y, y, 1e-9);
@@ -76,16 +76,16 @@ TEST(DxfReader, ReadsEveryEntityKindWithItsGeometry)
     EXPECT_EQ(kinds,
               (std::vector<TsgEntityKind>{ekPoint, ekLine, ekSolid, ekCircle, ekArc, ekEllipse,
                                           ekLWPolyline, ekSpline, ekText, ekMText, ekLeader}));
-    ExpectPoint(As<TsgDXFPoint>(*m[0]).Point, 1, 2, 3);
-    ExpectPoint(As<TsgDXFLine>(*m[1]).Point1, 10, 5);
+    ExpectDxfPoint(As<TsgDXFPoint>(*m[0]).Point, 1, 2, 3);
+    ExpectDxfPoint(As<TsgDXFLine>(*m[1]).Point1, 10, 5);
     // The outline of a solid runs through its third corner last.
     auto corners = As<TsgDXFSolid>(*m[2]).Corners();
-    ExpectPoint(corners[2], 4, 3);
-    ExpectPoint(corners[3], 0, 3);
+    ExpectDxfPoint(corners[2], 4, 3);
+    ExpectDxfPoint(corners[3], 0, 3);
     EXPECT_EQ(As<TsgDXFCircle>(*m[3]).Radius, 2.5);
     const auto& arc = As<TsgDXFArc>(*m[4]);
-    ExpectPoint(arc.PointAt(arc.StartAngle), 0, 1);
-    ExpectPoint(arc.Approximation().back(), -1, 0);
+    ExpectDxfPoint(arc.PointAt(arc.StartAngle), 0, 1);
+    ExpectDxfPoint(arc.Approximation().back(), -1, 0);
     EXPECT_EQ(As<TsgDXFEllipse>(*m[5]).Ratio, 0.5);
     const auto& lw = As<TsgDXFLWPolyline>(*m[6]);
     ASSERT_EQ(lw.Vertices.size(), 3u);
@@ -94,10 +94,10 @@ TEST(DxfReader, ReadsEveryEntityKindWithItsGeometry)
     const auto& spline = As<TsgDXFSpline>(*m[7]);
     EXPECT_EQ(spline.Knots.size(), 8u);
     std::vector<TFPoint> curve = spline.Curve(8);
-    ExpectPoint(curve.front(), 0, 0);
-    ExpectPoint(curve.back(), 4, 0);
+    ExpectDxfPoint(curve.front(), 0, 0);
+    ExpectDxfPoint(curve.back(), 4, 0);
     // The middle of the symmetric cubic: (0 + 3 + 9 + 4) / 8, (0 + 6 + 6 + 0) / 8.
-    ExpectPoint(curve[curve.size() / 2], 2, 1.5);
+    ExpectDxfPoint(curve[curve.size() / 2], 2, 1.5);
     const auto& text = As<TsgDXFText>(*m[8]);
     EXPECT_EQ(text.Text, "Door");
     EXPECT_EQ(text.Rotation, 30.0);
@@ -127,10 +127,10 @@ TEST(DxfReader, BulgesBecomeArcsThroughTheirMiddlePoint)
     for (const Case& c : cases) {
         const auto& v = c.Poly->Vertices;
         ASSERT_EQ(v.size(), 2u);
-        ExpectPoint(BulgeMidPoint(v[0].Point, v[1].Point, v[0].Bulge), 1, c.MidY);
+        ExpectDxfPoint(BulgeMidPoint(v[0].Point, v[1].Point, v[0].Bulge), 1, c.MidY);
         std::vector<TFPoint> outline = c.Poly->Outline(8);
-        ExpectPoint(outline.front(), 0, 0);
-        ExpectPoint(outline.back(), 2, 0);
+        ExpectDxfPoint(outline.front(), 0, 0);
+        ExpectDxfPoint(outline.back(), 2, 0);
         for (const TFPoint& p : outline)
             EXPECT_NEAR(std::hypot(p.X - 1, p.Y), 1, 1e-9);
         EXPECT_NEAR(c.Poly->Box().Top - c.Poly->Box().Bottom, 1, 1e-9);
@@ -166,8 +166,8 @@ TEST(DxfReader, NestedBlocksPlaceTheirEntitiesWithRotationAndScale)
     ASSERT_EQ(lines.size(), 1u);
     // Inner: (0..1, 0) -> scaled 2 and turned: (0, 0..2) -> at (10, 0): (10, 0..2) -> scaled
     // 3 and moved: (130, 50..56).
-    ExpectPoint(lines[0].first, 130, 50);
-    ExpectPoint(lines[0].second, 130, 56);
+    ExpectDxfPoint(lines[0].first, 130, 50);
+    ExpectDxfPoint(lines[0].second, 130, 56);
     // A layer-0 entity takes the layer of the innermost insert.
     EXPECT_EQ(layers[0], "Walls");
 
@@ -292,10 +292,10 @@ TEST(DxfReader, DimensionsAreDrawnThroughTheirBlockWhereItStands)
     EXPECT_EQ(dimensions, 2);
     // Only the dimension with its block yields geometry.
     ASSERT_EQ(lines.size(), 2u);
-    ExpectPoint(lines[0].From, 0, -5);
-    ExpectPoint(lines[0].To, 40, -5);
-    ExpectPoint(lines[1].From, 40, 0);
-    ExpectPoint(lines[1].To, 40, -6);
+    ExpectDxfPoint(lines[0].From, 0, -5);
+    ExpectDxfPoint(lines[0].To, 40, -5);
+    ExpectDxfPoint(lines[1].From, 40, 0);
+    ExpectDxfPoint(lines[1].To, 40, -6);
     for (const Seen& s : lines) {
         EXPECT_EQ(s.Owner, &drawn);
         EXPECT_EQ(s.Layer, "Dims");
@@ -392,8 +392,8 @@ TEST(DxfReader, PaperSpaceLayoutsFollowTheirTabOrderAndKeepTheirViewports)
     EXPECT_EQ(vp.FrozenLayers[0]->Name, "Notes");
     // Model (50, 40) is the view's centre, at the viewport's centre; 80 model units fill
     // its 80 paper units.
-    ExpectPoint(FMatTransform(vp.ModelToPaper(), {50, 40, 0}), 100, 100);
-    ExpectPoint(FMatTransform(vp.ModelToPaper(), {60, 40, 0}), 110, 100);
+    ExpectDxfPoint(FMatTransform(vp.ModelToPaper(), {50, 40, 0}), 100, 100);
+    ExpectDxfPoint(FMatTransform(vp.ModelToPaper(), {60, 40, 0}), 110, 100);
     TsgDXFVport* active = db->ActiveVPort();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->ViewRect(), MakeFRect(20, 55, 80, 25));
@@ -408,7 +408,7 @@ TEST(DxfReader, BinaryFilesReadLikeTheirAsciiForm)
         auto binary = Read(f.Binary(wide), "b.dxf");
         ASSERT_EQ(binary->LayoutsCount(), ascii->LayoutsCount()) << wide;
         ASSERT_EQ(Model(*binary).size(), Model(*ascii).size());
-        ExpectPoint(As<TsgDXFLine>(*Model(*binary)[0]).Point1, 100, 80);
+        ExpectDxfPoint(As<TsgDXFLine>(*Model(*binary)[0]).Point1, 100, 80);
         const auto& vp = As<TsgDXFViewport>(*binary->Layouts(1).Block->Entities[1]);
         EXPECT_EQ(vp.ViewHeight, 80.0);
         ASSERT_EQ(vp.FrozenLayers.size(), 1u);
@@ -456,7 +456,7 @@ TEST(DxfReader, UnknownSectionsEntitiesAndGroupsAreSkipped)
     f.End().Eof();
     auto db = Read(f.Ascii());
     ASSERT_EQ(Model(*db).size(), 1u);
-    ExpectPoint(As<TsgDXFLine>(*Model(*db)[0]).Point1, 2, 2);
+    ExpectDxfPoint(As<TsgDXFLine>(*Model(*db)[0]).Point1, 2, 2);
 }
 
 TEST(DxfReader, TextValuesAreDecodedByVersion)
@@ -492,13 +492,13 @@ TEST(DxfReader, EntitiesSeenFromBelowAreMirroredIntoWorldCoordinates)
     f.End().Eof();
     auto db = Read(f.Ascii());
     const auto& arc = As<TsgDXFArc>(*Model(*db)[0]);
-    ExpectPoint(arc.Center, -5, 0);
-    ExpectPoint(arc.PointAt(arc.StartAngle), -6, 0);
-    ExpectPoint(arc.PointAt(arc.EndAngle), -5, 1);
+    ExpectDxfPoint(arc.Center, -5, 0);
+    ExpectDxfPoint(arc.PointAt(arc.StartAngle), -6, 0);
+    ExpectDxfPoint(arc.PointAt(arc.EndAngle), -5, 1);
     const auto& p = As<TsgDXFLWPolyline>(*Model(*db)[1]);
-    ExpectPoint(p.Vertices[1].Point, -2, 0);
+    ExpectDxfPoint(p.Vertices[1].Point, -2, 0);
     // The half circle still bulges to the same side on paper: through (-1, -1).
-    ExpectPoint(BulgeMidPoint(p.Vertices[0].Point, p.Vertices[1].Point, p.Vertices[0].Bulge), -1,
+    ExpectDxfPoint(BulgeMidPoint(p.Vertices[0].Point, p.Vertices[1].Point, p.Vertices[0].Bulge), -1,
                 -1);
 }
 
@@ -597,8 +597,8 @@ TEST(DxfReader, ProxyEntitiesCarryTheirDrawingAsItems)
     auto db = Read(f.Ascii());
     const auto& proxy = As<TsgDXFProxy>(*Model(*db)[0]);
     ASSERT_EQ(proxy.Items.size(), 3u);
-    ExpectPoint(As<TsgDXFLine>(*proxy.Items[0]).Point1, 4, 0);
-    ExpectPoint(As<TsgDXFLine>(*proxy.Items[1]).Point1, 4, 3);
+    ExpectDxfPoint(As<TsgDXFLine>(*proxy.Items[0]).Point1, 4, 0);
+    ExpectDxfPoint(As<TsgDXFLine>(*proxy.Items[1]).Point1, 4, 3);
     EXPECT_EQ(proxy.Items[1]->Color, 1);
     EXPECT_EQ(proxy.Items[1]->Layer, db->FindLayer("Misc"));
     EXPECT_EQ(As<TsgDXFText>(*proxy.Items[2]).Text, "AB");
@@ -632,16 +632,16 @@ TEST(DxfReader, ProxyGraphicsFollowPushedTransformsAndUnicodeTexts)
     const auto& proxy = As<TsgDXFProxy>(*Model(*db)[0]);
     ASSERT_EQ(proxy.Items.size(), 3u);
     const auto& circle = As<TsgDXFCircle>(*proxy.Items[0]);
-    ExpectPoint(circle.Center, 100, 0);
+    ExpectDxfPoint(circle.Center, 100, 0);
     EXPECT_EQ(circle.Radius, 5);
     const auto& text = As<TsgDXFText>(*proxy.Items[1]);
     EXPECT_EQ(text.Text, "12\u00B0");
-    ExpectPoint(text.Point, 98, -2);
+    ExpectDxfPoint(text.Point, 98, -2);
     EXPECT_EQ(text.Height, 4);
-    ExpectPoint(As<TsgDXFLine>(*proxy.Items[2]).Point1, 1, 0);
+    ExpectDxfPoint(As<TsgDXFLine>(*proxy.Items[2]).Point1, 1, 0);
     const auto& wall = As<TsgDXFProxy>(*Model(*db)[1]);
     ASSERT_EQ(wall.Items.size(), 1u);
-    ExpectPoint(As<TsgDXFLine>(*wall.Items[0]).Point1, 8, 8);
+    ExpectDxfPoint(As<TsgDXFLine>(*wall.Items[0]).Point1, 8, 8);
     EXPECT_EQ(wall.Layer, db->FindLayer("Walls"));
 }
 

@@ -16,7 +16,7 @@ std::unique_ptr<TsgDXFConverter> Plot(const std::string& text)
     return db;
 }
 
-const std::vector<std::unique_ptr<TsgDXFEntity>>& Model(const TsgDXFConverter& db)
+const std::vector<std::unique_ptr<TsgDXFEntity>>& HpglModel(const TsgDXFConverter& db)
 {
     return db.ModelLayout().Block->Entities;
 }
@@ -54,14 +54,14 @@ TEST(HpglReader, PenStrokesBecomeLinesAndPolylinesInMillimetres)
     };
     for (const Case& c : cases) {
         auto db = Plot(c.Plot);
-        ASSERT_EQ(Model(*db).size(), 1u) << c.Plot;
-        Points got = PointsOf(*Model(*db)[0]);
+        ASSERT_EQ(HpglModel(*db).size(), 1u) << c.Plot;
+        Points got = PointsOf(*HpglModel(*db)[0]);
         ASSERT_EQ(got.size(), c.Expected.size()) << c.Plot;
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_NEAR(got[i].first, c.Expected[i].first, 1e-9) << c.Plot;
             EXPECT_NEAR(got[i].second, c.Expected[i].second, 1e-9) << c.Plot;
         }
-        EXPECT_EQ(Model(*db)[0]->Layer->Name, "Pen 1");
+        EXPECT_EQ(HpglModel(*db)[0]->Layer->Name, "Pen 1");
     }
 }
 
@@ -84,15 +84,15 @@ TEST(HpglReader, EncodedPolylinesDecodeMovesAndDraws)
     std::string pe = "IN;SP2;PE<=" + Encode(400) + Encode(800) + Encode(4000) + Encode(0) +
                      Encode(0) + Encode(-40) + ";";
     auto db = Plot(pe);
-    ASSERT_EQ(Model(*db).size(), 1u);
-    Points got = PointsOf(*Model(*db)[0]);
+    ASSERT_EQ(HpglModel(*db).size(), 1u);
+    Points got = PointsOf(*HpglModel(*db)[0]);
     Points expected{{10, 20}, {110, 20}, {110, 19}};
     ASSERT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < got.size(); ++i) {
         EXPECT_NEAR(got[i].first, expected[i].first, 1e-9);
         EXPECT_NEAR(got[i].second, expected[i].second, 1e-9);
     }
-    EXPECT_EQ(Model(*db)[0]->Layer->ColorValue(), clRed);
+    EXPECT_EQ(HpglModel(*db)[0]->Layer->ColorValue(), clRed);
 }
 
 TEST(HpglReader, AnOverlongEncodedNumberIsCutInsteadOfOverflowing)
@@ -101,14 +101,14 @@ TEST(HpglReader, AnOverlongEncodedNumberIsCutInsteadOfOverflowing)
     std::string huge(60, '~');
     huge += static_cast<char>(191);
     auto db = Plot("IN;SP1;PE<=" + Encode(0) + Encode(0) + huge + Encode(0) + ";");
-    ASSERT_EQ(Model(*db).size(), 1u);
-    EXPECT_TRUE(std::isfinite(Model(*db)[0]->Box().Right));
+    ASSERT_EQ(HpglModel(*db).size(), 1u);
+    EXPECT_TRUE(std::isfinite(HpglModel(*db)[0]->Box().Right));
 }
 
 TEST(HpglReader, CirclesArcsAndRectanglesKeepTheirShape)
 {
     auto db = Plot("IN;SP1;PA400,400;CI200;PA800,400;PD;AA400,400,90;PU;PA0,0;EA400,200;RA40,40;");
-    const auto& m = Model(*db);
+    const auto& m = HpglModel(*db);
     ASSERT_EQ(m.size(), 4u);
     const auto& circle = static_cast<const TsgDXFCircle&>(*m[0]);
     ASSERT_EQ(circle.Kind(), ekCircle);
@@ -141,10 +141,10 @@ TEST(HpglReader, SweepsBeyondAWholeTurnDrawOneTurn)
         SCOPED_TRACE(c.Damaged);
         auto damaged = Plot(c.Damaged);
         auto turn = Plot(c.Turn);
-        ASSERT_EQ(Model(*damaged).size(), Model(*turn).size());
-        ASSERT_FALSE(Model(*turn).empty());
-        EXPECT_EQ(Model(*damaged)[0]->Box(), Model(*turn)[0]->Box());
-        EXPECT_EQ(PointsOf(*Model(*damaged)[0]).size(), PointsOf(*Model(*turn)[0]).size());
+        ASSERT_EQ(HpglModel(*damaged).size(), HpglModel(*turn).size());
+        ASSERT_FALSE(HpglModel(*turn).empty());
+        EXPECT_EQ(HpglModel(*damaged)[0]->Box(), HpglModel(*turn)[0]->Box());
+        EXPECT_EQ(PointsOf(*HpglModel(*damaged)[0]).size(), PointsOf(*HpglModel(*turn)[0]).size());
     }
 }
 
@@ -159,14 +159,14 @@ TEST(HpglReader, WholeNumberParametersBeyondTheIntegersAreHeldToThem)
           "IN;LO" + huge + ";SP1;PD400,0;"}) {
         SCOPED_TRACE(plot);
         auto db = Plot(plot);
-        EXPECT_EQ(Model(*db).size(), 1u);
+        EXPECT_EQ(HpglModel(*db).size(), 1u);
     }
 }
 
 TEST(HpglReader, PensAreLayersWithTheirColourAndWidth)
 {
     auto db = Plot("IN;PC3,0,0,255;PW0.5,3;SP3;PU0,0;PD400,0;SP5;PD400,400;");
-    const auto& m = Model(*db);
+    const auto& m = HpglModel(*db);
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m[0]->Layer->Name, "Pen 3");
     EXPECT_EQ(m[0]->Layer->ColorValue(), clBlue);
@@ -175,13 +175,13 @@ TEST(HpglReader, PensAreLayersWithTheirColourAndWidth)
     EXPECT_EQ(m[1]->Layer->ColorValue(), clBlue); // pen 5 of the default palette
     EXPECT_EQ(m[1]->LineWeight, LineWeightByLayer);
     // Drawing with pen 0 leaves nothing.
-    EXPECT_TRUE(Model(*Plot("IN;SP0;PU0,0;PD400,0;")).empty());
+    EXPECT_TRUE(HpglModel(*Plot("IN;SP0;PU0,0;PD400,0;")).empty());
 }
 
 TEST(HpglReader, LabelsBecomeTextsEndedByTheirTerminator)
 {
     auto db = Plot("IN;SP1;PA400,400;SI0.5,1.0;LBHello\x03;DT#;DI0,1;LBWorld#PA0,0;");
-    const auto& m = Model(*db);
+    const auto& m = HpglModel(*db);
     ASSERT_EQ(m.size(), 2u);
     const auto& hello = static_cast<const TsgDXFText&>(*m[0]);
     EXPECT_EQ(hello.Text, "Hello");
@@ -196,7 +196,7 @@ TEST(HpglReader, PolygonsAreFilledFromTheirBuffer)
 {
     auto db =
         Plot("IN;SP1;PA0,0;PM0;PD400,0,400,400,0,400;PM1;PU100,100;PD200,100,200,200;PM2;FP;");
-    const auto& m = Model(*db);
+    const auto& m = HpglModel(*db);
     ASSERT_EQ(m.size(), 1u);
     const auto& fill = static_cast<const TsgCADPolyPolygon&>(*m[0]);
     ASSERT_EQ(fill.Boundaries.size(), 2u);
@@ -221,11 +221,11 @@ TEST(HpglReader, PrinterCommandsAroundThePlotAreSkipped)
                       "\x1b%0Aplain PCL text PD0,0;\x1b"
                       "E";
     auto db = Plot(pcl);
-    ASSERT_EQ(Model(*db).size(), 1u);
-    EXPECT_EQ(Model(*db)[0]->Box(), TCadBox::Of(0, 0, 1, 1));
+    ASSERT_EQ(HpglModel(*db).size(), 1u);
+    EXPECT_EQ(HpglModel(*db)[0]->Box(), TCadBox::Of(0, 0, 1, 1));
     // Plotter device control of HP-GL/1.
     auto db1 = Plot("\x1b.(;\x1b.I81;;17:\x1b.N;19:IN;SP1;PA0,0;PD40,0;");
-    EXPECT_EQ(Model(*db1).size(), 1u);
+    EXPECT_EQ(HpglModel(*db1).size(), 1u);
 }
 
 TEST(HpglReader, AFileWithoutCommandsIsRefused)
