@@ -44,7 +44,8 @@ TDwgMgrScaleTexts DwgMgrScaleTexts(TbsFileType kind, int units, bool dualScale,
     }
     auto factor = [](double v) { return FormatFixed(v, 4, 10, FormatSettings()); };
     if (dualScale && !scaleY.empty())
-        return {"Scale: " + scaleX + "-" + scaleY, "Factor: " + factor(factorX) + "-" + factor(factorY)};
+        return {"Scale: " + scaleX + "-" + scaleY,
+                "Factor: " + factor(factorX) + "-" + factor(factorY)};
     return {"Scale: " + scaleX, "Factor: " + factor(factorX)};
 }
 
@@ -79,8 +80,7 @@ bool DwgMgrScaleAllowed(bool viewerSelected, int cellCount)
 
 bool DwgMgrRotateAllowed(bool viewerSelected, int cellCount, TbsFileType kind, int selectedCount)
 {
-    return DwgMgrScaleAllowed(viewerSelected, cellCount) && kind != bsft_CAD2 &&
-           selectedCount == 1;
+    return DwgMgrScaleAllowed(viewerSelected, cellCount) && kind != bsft_CAD2 && selectedCount == 1;
 }
 
 namespace {
@@ -91,12 +91,9 @@ struct TCaptionRow {
 };
 
 const std::array<TCaptionRow, 13> kDwgMgrCaptionRows{{
-    {tsOffice2010Blue,
-     {16181724, 16117737, 16181724, 16117737, 16181724, 5978398, 5978398}},
-    {tsOffice2010Silver,
-     {15921133, 15921133, 15921133, 16250355, 15921133, 6774616, 6774616}},
-    {tsOffice2010Black,
-     {10987431, 12040119, 10987431, 12040119, 10987431, 2368548, 2368548}},
+    {tsOffice2010Blue, {16181724, 16117737, 16181724, 16117737, 16181724, 5978398, 5978398}},
+    {tsOffice2010Silver, {15921133, 15921133, 15921133, 16250355, 15921133, 6774616, 6774616}},
+    {tsOffice2010Black, {10987431, 12040119, 10987431, 12040119, 10987431, 2368548, 2368548}},
     {tsWindows8, {clNone, clNone, 16250613, 16250613, clNone, 0, 0}},
     {tsWindows10, {clNone, clNone, 16250613, 16250613, clNone, 0, 0}},
     {tsOffice2013White, {clNone, clNone, 15987699, 15987699, clNone, 4474440, 4474440}},

@@ -76,9 +76,8 @@ TdlgAdvDwgMgr_Base::TdlgAdvDwgMgr_Base(QWidget* parent) : QDialog(parent)
     btnHelpCursor->setText("?");
     btnHelpCursor->setAutoRaise(true);
     pcMain->setCornerWidget(btnHelpCursor, Qt::TopRightCorner);
-    connect(btnHelpCursor, &QToolButton::clicked, this, [] {
-        SetScreenCursor(ScreenCursor() == crHelp ? crDefault : crHelp);
-    });
+    connect(btnHelpCursor, &QToolButton::clicked, this,
+            [] { SetScreenCursor(ScreenCursor() == crHelp ? crDefault : crHelp); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcMain);
@@ -141,7 +140,8 @@ void TdlgAdvDwgMgr_Base::OnTrigger(QAction* action, std::function<void()> handle
 
 void TdlgAdvDwgMgr_Base::CreateBaseActions()
 {
-    QAction* a = AddAction("actDeleteAll", "Hide All", "Hide all drawings w/o takeoffs", 0, 0, 6090);
+    QAction* a =
+        AddAction("actDeleteAll", "Hide All", "Hide all drawings w/o takeoffs", 0, 0, 6090);
     a->setEnabled(false);
     a = AddAction("actUndeleteAll", "Show All", "Show all drawings", 0, 0, 6080);
     a->setEnabled(false);
@@ -151,8 +151,8 @@ void TdlgAdvDwgMgr_Base::CreateBaseActions()
     a = AddAction("actScaleDrawing", "Scale...", "Scale Selected Drawing", scAlt | 'S', 0, 6140);
     a->setEnabled(false);
     OnTrigger(AddAction("actHelp", "Help", "", 0, 0, 1520), [this] {
-        const int topic = pcMain->currentWidget() == tsDrawings ? HelpContextDrawing
-                                                                : HelpContextProject;
+        const int topic =
+            pcMain->currentWidget() == tsDrawings ? HelpContextDrawing : HelpContextProject;
         if (!HelpFile.empty())
             HelpViewer().ShowTopic(HelpFile, topic);
     });
@@ -286,11 +286,26 @@ void TdlgAdvDwgMgr_Base::CreateSetupToolbars()
 
 // ---- Project fields ---------------------------------------------------------------------------
 
-std::string TdlgAdvDwgMgr_Base::Job() const { return FromQString(edFields[0]->text()); }
-void TdlgAdvDwgMgr_Base::SetJob(const std::string& v) { edFields[0]->setText(ToQString(v)); }
-std::string TdlgAdvDwgMgr_Base::Location() const { return FromQString(edFields[1]->text()); }
-void TdlgAdvDwgMgr_Base::SetLocation(const std::string& v) { edFields[1]->setText(ToQString(v)); }
-std::string TdlgAdvDwgMgr_Base::Measurement() const { return FromQString(edFields[2]->text()); }
+std::string TdlgAdvDwgMgr_Base::Job() const
+{
+    return FromQString(edFields[0]->text());
+}
+void TdlgAdvDwgMgr_Base::SetJob(const std::string& v)
+{
+    edFields[0]->setText(ToQString(v));
+}
+std::string TdlgAdvDwgMgr_Base::Location() const
+{
+    return FromQString(edFields[1]->text());
+}
+void TdlgAdvDwgMgr_Base::SetLocation(const std::string& v)
+{
+    edFields[1]->setText(ToQString(v));
+}
+std::string TdlgAdvDwgMgr_Base::Measurement() const
+{
+    return FromQString(edFields[2]->text());
+}
 void TdlgAdvDwgMgr_Base::SetMeasurement(const std::string& v)
 {
     edFields[2]->setText(ToQString(v));
@@ -313,8 +328,14 @@ void TdlgAdvDwgMgr_Base::ApplyCaptionLabel(int n)
     lblFields[i]->setText(edCaptions[i]->text());
 }
 
-bool TdlgAdvDwgMgr_Base::ShowReportTitleDialog() const { return cbShowReportTitle->isChecked(); }
-void TdlgAdvDwgMgr_Base::SetShowReportTitleDialog(bool v) { cbShowReportTitle->setChecked(v); }
+bool TdlgAdvDwgMgr_Base::ShowReportTitleDialog() const
+{
+    return cbShowReportTitle->isChecked();
+}
+void TdlgAdvDwgMgr_Base::SetShowReportTitleDialog(bool v)
+{
+    cbShowReportTitle->setChecked(v);
+}
 
 int TdlgAdvDwgMgr_Base::DefaultUnits() const
 {
@@ -328,11 +349,26 @@ void TdlgAdvDwgMgr_Base::SetDefaultUnits(int value)
     cmbProjectRounding->LoadList(RadioItemToUnits(fUnitsItem));
 }
 
-int TdlgAdvDwgMgr_Base::DefaultLengthRounding() const { return cmbProjectRounding->Rounding(); }
-void TdlgAdvDwgMgr_Base::SetDefaultLengthRounding(int v) { cmbProjectRounding->SetRounding(v); }
-bool TdlgAdvDwgMgr_Base::DefaultRoundUp() const { return cbProjectRoundUp->isChecked(); }
-void TdlgAdvDwgMgr_Base::SetDefaultRoundUp(bool v) { cbProjectRoundUp->setChecked(v); }
-bool TdlgAdvDwgMgr_Base::UseDualScaleDefault() const { return cbUseDualScales->isChecked(); }
+int TdlgAdvDwgMgr_Base::DefaultLengthRounding() const
+{
+    return cmbProjectRounding->Rounding();
+}
+void TdlgAdvDwgMgr_Base::SetDefaultLengthRounding(int v)
+{
+    cmbProjectRounding->SetRounding(v);
+}
+bool TdlgAdvDwgMgr_Base::DefaultRoundUp() const
+{
+    return cbProjectRoundUp->isChecked();
+}
+void TdlgAdvDwgMgr_Base::SetDefaultRoundUp(bool v)
+{
+    cbProjectRoundUp->setChecked(v);
+}
+bool TdlgAdvDwgMgr_Base::UseDualScaleDefault() const
+{
+    return cbUseDualScales->isChecked();
+}
 
 void TdlgAdvDwgMgr_Base::SetUseDualScaleDefault(bool value)
 {
@@ -340,9 +376,18 @@ void TdlgAdvDwgMgr_Base::SetUseDualScaleDefault(bool value)
     rgDualScales->setEnabled(value);
 }
 
-bool TdlgAdvDwgMgr_Base::DualScale() const { return cbUseDualScales->isChecked(); }
-void TdlgAdvDwgMgr_Base::SetDualScale(bool value) { cbUseDualScales->setChecked(value); }
-bool TdlgAdvDwgMgr_Base::DualScaleDefault() const { return rgDualScales->ItemIndex() == 0; }
+bool TdlgAdvDwgMgr_Base::DualScale() const
+{
+    return cbUseDualScales->isChecked();
+}
+void TdlgAdvDwgMgr_Base::SetDualScale(bool value)
+{
+    cbUseDualScales->setChecked(value);
+}
+bool TdlgAdvDwgMgr_Base::DualScaleDefault() const
+{
+    return rgDualScales->ItemIndex() == 0;
+}
 
 void TdlgAdvDwgMgr_Base::SetDualScaleDefault(bool value)
 {
@@ -406,14 +451,38 @@ void TdlgAdvDwgMgr_Base::SetDefaultTab(int value)
 
 // ---- Settings location ------------------------------------------------------------------------
 
-std::string TdlgAdvDwgMgr_Base::GetINIFile() const { return fSaver->IniName(); }
-std::string TdlgAdvDwgMgr_Base::GetINISection() const { return fSaver->IniSection(); }
-std::string TdlgAdvDwgMgr_Base::GetRegKey() const { return fSaver->RegKey(); }
-bool TdlgAdvDwgMgr_Base::GetUseINI() const { return !fSaver->UseRegistry(); }
-void TdlgAdvDwgMgr_Base::SetINIFile(const std::string& v) { fSaver->SetIniName(v); }
-void TdlgAdvDwgMgr_Base::SetINISection(const std::string& v) { fSaver->SetIniSection(v); }
-void TdlgAdvDwgMgr_Base::SetRegKey(const std::string& v) { fSaver->SetRegKey(v); }
-void TdlgAdvDwgMgr_Base::SetUseINI(bool v) { fSaver->SetUseRegistry(!v); }
+std::string TdlgAdvDwgMgr_Base::GetINIFile() const
+{
+    return fSaver->IniName();
+}
+std::string TdlgAdvDwgMgr_Base::GetINISection() const
+{
+    return fSaver->IniSection();
+}
+std::string TdlgAdvDwgMgr_Base::GetRegKey() const
+{
+    return fSaver->RegKey();
+}
+bool TdlgAdvDwgMgr_Base::GetUseINI() const
+{
+    return !fSaver->UseRegistry();
+}
+void TdlgAdvDwgMgr_Base::SetINIFile(const std::string& v)
+{
+    fSaver->SetIniName(v);
+}
+void TdlgAdvDwgMgr_Base::SetINISection(const std::string& v)
+{
+    fSaver->SetIniSection(v);
+}
+void TdlgAdvDwgMgr_Base::SetRegKey(const std::string& v)
+{
+    fSaver->SetRegKey(v);
+}
+void TdlgAdvDwgMgr_Base::SetUseINI(bool v)
+{
+    fSaver->SetUseRegistry(!v);
+}
 
 // ---- Help -------------------------------------------------------------------------------------
 
@@ -516,28 +585,34 @@ void TdlgAdvDwgMgr_Base::EnableDrawingControls(bool) {}
 
 // ---- Pages and toolbars -----------------------------------------------------------------------
 
-int TdlgAdvDwgMgr_Base::PlaceToolbar(QWidget* bar, QWidget* panel, int x)
+void TdlgAdvDwgMgr_Base::PlaceToolbar(QWidget* bar, QWidget* panel, QPoint& pos)
 {
     if (bar->parentWidget() != panel)
         bar->setParent(panel);
     bar->adjustSize();
-    bar->move(x, 1);
+    const int rowHeight = bar->height() + 1;
+    if (pos.x() > 1 && pos.x() + bar->width() > panel->width())
+        pos = QPoint(1, pos.y() + rowHeight);
+    bar->move(pos);
     bar->show();
-    return x + bar->width() + 1;
+    pos.setX(pos.x() + bar->width() + 1);
+    panel->setMinimumHeight(pos.y() + rowHeight);
 }
 
 void TdlgAdvDwgMgr_Base::ArrangeProjectToolbars()
 {
-    const int x = PlaceToolbar(atbSetup, pnlProjectToolbars, 1);
-    PlaceToolbar(atbFinish, pnlProjectToolbars, x);
+    QPoint pos(1, 1);
+    PlaceToolbar(atbSetup, pnlProjectToolbars, pos);
+    PlaceToolbar(atbFinish, pnlProjectToolbars, pos);
 }
 
 void TdlgAdvDwgMgr_Base::ArrangeDrawingsToolbars()
 {
     if (!pnlDrawingsToolbars)
         return;
-    const int x = PlaceToolbar(atbSetup, pnlDrawingsToolbars, 1);
-    PlaceToolbar(atbFinish, pnlDrawingsToolbars, x);
+    QPoint pos(1, 1);
+    PlaceToolbar(atbSetup, pnlDrawingsToolbars, pos);
+    PlaceToolbar(atbFinish, pnlDrawingsToolbars, pos);
 }
 
 void TdlgAdvDwgMgr_Base::PageChanged()
@@ -556,6 +631,8 @@ void TdlgAdvDwgMgr_Base::LayoutProjectPage()
     // Qt's layouts keep the groups at the page's width; only the toolbars are placed by hand.
     if (pcMain->currentWidget() == tsProject)
         ArrangeProjectToolbars();
+    else
+        ArrangeDrawingsToolbars();
 }
 
 // ---- Showing and closing ----------------------------------------------------------------------
@@ -594,10 +671,7 @@ void TdlgAdvDwgMgr_Base::FormShow()
     }
     fLoading = false;
     ApplyStyle();
-    const int tab = fDefaultTab == 1   ? 0
-                    : fDefaultTab == 2 ? 1
-                    : fLastTab == 1    ? 1
-                                       : 0;
+    const int tab = fDefaultTab == 1 ? 0 : fDefaultTab == 2 ? 1 : fLastTab == 1 ? 1 : 0;
     const QSignalBlocker block(pcMain);
     pcMain->setCurrentIndex(tab);
     PageChanged();
@@ -742,8 +816,8 @@ void TdlgAdvDwgMgr_Base::EditShortcuts()
     editor.SetUseINI(GetUseINI());
     editor.SetRegKey(GetRegKey());
     editor.OnMessageEvent = [this](const std::string& caption, const std::string& text,
-                                   TMsgDlgType type, TMsgDlgButtons buttons, int help,
-                                   TMsgDlgBtn, int& result, TObject*) {
+                                   TMsgDlgType type, TMsgDlgButtons buttons, int help, TMsgDlgBtn,
+                                   int& result, TObject*) {
         result = ShowMessage(caption, text, type, buttons, help);
     };
     editor.Execute();

@@ -54,8 +54,8 @@ class TTarnAdvToolbar;
 
 using TOnScaleDrawingEvent = std::function<void(int Units, TObject* Sender)>;
 using TOnVisibleToAbsoluteEvent = std::function<void(int& Index, TObject* Sender)>;
-using TOnGetShortcutEvent = std::function<void(const std::string& AName, int& AShortcut,
-                                               TObject* Sender)>;
+using TOnGetShortcutEvent =
+    std::function<void(const std::string& AName, int& AShortcut, TObject* Sender)>;
 
 class TdlgAdvDwgMgr_Base : public QDialog, public TObject {
     Q_OBJECT
@@ -182,9 +182,9 @@ public:
     QWidget* pnlDrawingsToolbars = nullptr;
     QToolButton* btnHelpCursor = nullptr;
     TTarnAdvGroupBox* gbReports = nullptr;
-    std::vector<QLabel*> lblFields;   // "Project:", "Location:", "Estimator:"
-    std::vector<QLineEdit*> edFields; // Edit1..Edit3
-    std::vector<QLabel*> lblCaptions; // "Report Line n Caption:"
+    std::vector<QLabel*> lblFields;     // "Project:", "Location:", "Estimator:"
+    std::vector<QLineEdit*> edFields;   // Edit1..Edit3
+    std::vector<QLabel*> lblCaptions;   // "Report Line n Caption:"
     std::vector<QLineEdit*> edCaptions; // Edit4..Edit6
     TTarnAdvOfficeCheckBox* cbShowReportTitle = nullptr;
     TTarnAdvGroupBox* gbInitialSettings = nullptr;
@@ -218,9 +218,8 @@ public:
 protected:
     // Adds an action to the list and the window. `shortCut` is the 16-bit value; `help` the
     // topic an action run under the help cursor shows.
-    QAction* AddAction(const std::string& name, const std::string& caption,
-                       const std::string& hint, TShortCut shortCut, int tag, int help,
-                       bool checkable = false);
+    QAction* AddAction(const std::string& name, const std::string& caption, const std::string& hint,
+                       TShortCut shortCut, int tag, int help, bool checkable = false);
     // Connects an action to a handler; under the help cursor it shows the action's topic.
     void OnTrigger(QAction* action, std::function<void()> handler);
     // Runs a handler; an exception is shown in the message box and goes no further.
@@ -241,8 +240,10 @@ protected:
     virtual void FormClose(int result);
     // Restyles the window for a new style.
     virtual void ApplyStyle();
-    // Places a toolbar at x on the toolbar panel; answers the next x.
-    static int PlaceToolbar(QWidget* bar, QWidget* panel, int x);
+    // Places a toolbar at x on the toolbar panel's row, 1 pixel after the previous one, and
+    // starts a new row below when the bar would pass the panel's right edge. `pos` is the
+    // next place; the panel grows to hold every row.
+    static void PlaceToolbar(QWidget* bar, QWidget* panel, QPoint& pos);
     void LayoutProjectPage();
 
     void showEvent(QShowEvent* event) override;

@@ -4,10 +4,10 @@
 #include "files/dlgAdvDwgMgr_OS.h"
 
 #include "Components/oem/TarnPaths.h"
-#include "display/TarnRubberband.h"
-#include "display/TarnViewerMouseIF.h"
 #include "display/MagPanExceptions.h"
 #include "display/PostedMessage.h"
+#include "display/TarnRubberband.h"
+#include "display/TarnViewerMouseIF.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
@@ -43,9 +43,8 @@
 namespace tarn {
 
 TdlgAdvDwgMgr_OS::TdlgAdvDwgMgr_OS(QWidget* parent)
-    : TdlgAdvDwgMgr_Base(parent),
-      fList(std::make_unique<TTarnDrawingListOS>(
-          [] { return std::make_unique<TTarnCellListOS>(); })),
+    : TdlgAdvDwgMgr_Base(parent), fList(std::make_unique<TTarnDrawingListOS>(
+                                      [] { return std::make_unique<TTarnCellListOS>(); })),
       fAnnotateDlg(std::make_unique<TTarnAdvAnnotateDlg>(this))
 {
     setObjectName("dlgAdvDwgMgr_OS");
@@ -128,10 +127,8 @@ void TdlgAdvDwgMgr_OS::CreateActions()
         &M::actDeleteObjectExecute);
     add("actSelectObject", "Select Object", "Select Object for Editing or Deletion", 0, 0, 6380,
         false, false, &M::actSelectObjectExecute);
-    add("actClose", "End Arrow/Close Highlight", "", 0x0D, 0, 0, false, false,
-        &M::actCloseExecute);
-    add("actCancelAnnotation", "Cancel", "", 0, 0, 0, false, false,
-        &M::actCancelAnnotationExecute);
+    add("actClose", "End Arrow/Close Highlight", "", 0x0D, 0, 0, false, false, &M::actCloseExecute);
+    add("actCancelAnnotation", "Cancel", "", 0, 0, 0, false, false, &M::actCancelAnnotationExecute);
     add("actAddHighlight", "Add Highlight", "Add a Highlight", scCtrl | scAlt | 'H', -1, 0, false,
         false, nullptr);
     add("actAddArrow", "Add Arrow", "Add an Arrow", scCtrl | scAlt | 'A', 0, 6300, false, false,
@@ -144,27 +141,26 @@ void TdlgAdvDwgMgr_OS::CreateActions()
         int Help;
         TAnnotationType Kind;
     } highlights[] = {
-        {"actAddHighlightPolygon", "Polygon", "Add a Highlight Polygon", scCtrl | scAlt | 'P',
-         6340, at_HighlightPoly},
+        {"actAddHighlightPolygon", "Polygon", "Add a Highlight Polygon", scCtrl | scAlt | 'P', 6340,
+         at_HighlightPoly},
         {"actAddHighlightCircleCR", "Circle - Center && Radius",
          "Add a Highlight Circle - Center && Radius", scCtrl | scAlt | 'E', 6320,
          at_HighlightCtrRad},
         {"actAddHighlightCircle3Pt", "Circle - 3 Points", "Add a Highlight Circle - 3 Points",
          scAlt | 'C', 6330, at_HighlightCirc3Pt},
-        {"actAddHighlightRectangle", "Rectangle", "Add a Highlight Rectangle - 3 Pts",
-         scAlt | 'R', 6350, at_HighlightRect},
+        {"actAddHighlightRectangle", "Rectangle", "Add a Highlight Rectangle - 3 Pts", scAlt | 'R',
+         6350, at_HighlightRect},
     };
     for (const auto& h : highlights) {
         QAction* a = add(h.Name, h.Caption, h.Hint, h.Key, 0, h.Help, false, false, nullptr);
         const TAnnotationType kind = h.Kind;
         OnTrigger(a, [this, kind] { StartHighlight(kind); });
     }
-    add("actDrawingInfo", "Info...", "Show Information About the Drawing", 0, 0, 6370, false,
-        false, &M::actDrawingInfoExecute);
+    add("actDrawingInfo", "Info...", "Show Information About the Drawing", 0, 0, 6370, false, false,
+        &M::actDrawingInfoExecute);
     add("actRotateDrawing", "Rotate...", "Rotate/Deskew Selected Drawing", scAlt | 'R', 0, 6130,
         false, false, &M::actRotateDrawingExecute);
-    add("actMoveObject", "Move Point/Object", "", 0, 0, 0, false, false,
-        &M::actMoveObjectExecute);
+    add("actMoveObject", "Move Point/Object", "", 0, 0, 0, false, false, &M::actMoveObjectExecute);
     QAction* showLayers = add("actShowLayers", "Show Layers", "Show Layer List", 0, 1000, 6870,
                               true, true, &M::actShowLayersExecute);
     showLayers->setChecked(true);
@@ -177,8 +173,7 @@ void TdlgAdvDwgMgr_OS::CreateActions()
     add("actPan", "Pan", "Pan", 0, 0, 4410, true, false, &M::actPanExecute);
     add("actScrollBars", "Scroll Bars", "", 0, 0, 4490, true, false, &M::actScrollBarsExecute);
     add("actHideEmpty", "Hide Empty", "", 0, 1000, 0, true, true, &M::actHideEmptyExecute);
-    add("actShowHidden", "Show Hidden", "", 0, 1000, 6860, true, true,
-        &M::actShowHiddenExecute);
+    add("actShowHidden", "Show Hidden", "", 0, 1000, 6860, true, true, &M::actShowHiddenExecute);
     QAction* hatches = add("actCADShowHatches", "Show Hatches", "Enable/Disable Hatches", 0, 0, 0,
                            true, true, &M::actCADShowHatchesExecute);
     hatches->setChecked(true);
@@ -292,15 +287,14 @@ void TdlgAdvDwgMgr_OS::CreateToolbars()
         return toolbar;
     };
     atbHidden = bar("atbHidden", "Hidden", {"actShowHidden", "actDeleteAll", "actUndeleteAll"});
-    atbDrawing =
-        bar("atbDrawing", "Drawing",
-            {"actOpenDrawing", "actScaleDrawing", "actRotateDrawing", "actDrawingInfo"});
+    atbDrawing = bar("atbDrawing", "Drawing",
+                     {"actOpenDrawing", "actScaleDrawing", "actRotateDrawing", "actDrawingInfo"});
     atbZoom = bar("atbZoom", "Zoom",
                   {"actZoomInOut", "actPan", "actScrollBars", "actZoomSel", "actFitInWindow"});
-    atbAnnotate = bar("atbAnnotate", "Annotate/Highlight",
-                      {"actAddComment", "actAddArrow", "actAddHighlightPolygon",
-                       "actAddHighlightCircleCR", "actAddHighlightCircle3Pt",
-                       "actAddHighlightRectangle", "actSelectObject"});
+    atbAnnotate =
+        bar("atbAnnotate", "Annotate/Highlight",
+            {"actAddComment", "actAddArrow", "actAddHighlightPolygon", "actAddHighlightCircleCR",
+             "actAddHighlightCircle3Pt", "actAddHighlightRectangle", "actSelectObject"});
     atbCAD = new TTarnAdvToolbar("CAD", pnlDrawingsToolbars);
     atbCAD->setObjectName("atbCAD");
     lblLayouts = new QLabel("Layouts:", atbCAD);
@@ -331,7 +325,8 @@ void TdlgAdvDwgMgr_OS::CreatePopupMenu()
     popDrawing->addAction(Action("actClose"));
     popDrawing->addAction(Action("actCancelAnnotation"));
     popDrawing->addSeparator();
-    for (const char* name : {"actSelectObject", "actEditObject", "actDeleteObject", "actMoveObject"})
+    for (const char* name :
+         {"actSelectObject", "actEditObject", "actDeleteObject", "actMoveObject"})
         popDrawing->addAction(Action(name));
     popDrawing->addSeparator();
     popDrawing->addAction(Action("actFitInWindow"));
@@ -347,8 +342,8 @@ void TdlgAdvDwgMgr_OS::CreatePopupMenu()
 void TdlgAdvDwgMgr_OS::RestoreFormSettings()
 {
     TdlgAdvDwgMgr_Base::RestoreFormSettings();
-    splList->setSizes({fSaver->restoreInteger("List Panel Size", 330),
-                       std::max(100, width() - 330)});
+    splList->setSizes(
+        {fSaver->restoreInteger("List Panel Size", 330), std::max(100, width() - 330)});
     LayerPanel->resize(fSaver->restoreInteger("Layer Panel Width", 78), LayerPanel->height());
     Action("actShowLayers")->setChecked(fSaver->restoreBool("Show Layer Panel", true));
     QAction* showHidden = Action("actShowHidden");
@@ -377,12 +372,30 @@ void TdlgAdvDwgMgr_OS::ApplyStyle()
         toolbar->SetBarColor(atbDrawing->BarColor());
 }
 
-bool TdlgAdvDwgMgr_OS::DefaultCADColor() const { return cbProjectCADColor->isChecked(); }
-void TdlgAdvDwgMgr_OS::SetDefaultCADColor(bool v) { cbProjectCADColor->setChecked(v); }
-bool TdlgAdvDwgMgr_OS::DefaultCADThickLines() const { return cbProjectCADThick->isChecked(); }
-void TdlgAdvDwgMgr_OS::SetDefaultCADThickLines(bool v) { cbProjectCADThick->setChecked(v); }
-bool TdlgAdvDwgMgr_OS::DefaultCADBonW() const { return cbProjectCADBonW->isChecked(); }
-void TdlgAdvDwgMgr_OS::SetDefaultCADBonW(bool v) { cbProjectCADBonW->setChecked(v); }
+bool TdlgAdvDwgMgr_OS::DefaultCADColor() const
+{
+    return cbProjectCADColor->isChecked();
+}
+void TdlgAdvDwgMgr_OS::SetDefaultCADColor(bool v)
+{
+    cbProjectCADColor->setChecked(v);
+}
+bool TdlgAdvDwgMgr_OS::DefaultCADThickLines() const
+{
+    return cbProjectCADThick->isChecked();
+}
+void TdlgAdvDwgMgr_OS::SetDefaultCADThickLines(bool v)
+{
+    cbProjectCADThick->setChecked(v);
+}
+bool TdlgAdvDwgMgr_OS::DefaultCADBonW() const
+{
+    return cbProjectCADBonW->isChecked();
+}
+void TdlgAdvDwgMgr_OS::SetDefaultCADBonW(bool v)
+{
+    cbProjectCADBonW->setChecked(v);
+}
 
 void TdlgAdvDwgMgr_OS::SetSelectionColor(TColor value)
 {
@@ -524,8 +537,7 @@ void TdlgAdvDwgMgr_OS::SetDrawingIndex(int value)
 {
     TdlgAdvDwgMgr_Base::SetDrawingIndex(value);
     RefreshDrawingList();
-    const int item =
-        Action("actShowHidden")->isChecked() ? value : AbsoluteToVisible(value);
+    const int item = Action("actShowHidden")->isChecked() ? value : AbsoluteToVisible(value);
     if (item >= 0 && item < lbDrawings->count())
         SetCurrentItem(item);
     ShowSelectedDrawing(false);
@@ -568,8 +580,8 @@ void TdlgAdvDwgMgr_OS::ShowDrawingProperties(bool Enable)
     const TDwgMgrSuppress suppress(fInhibitChanges);
     QAction* info = Action("actDrawingInfo");
     info->setEnabled(Enable && lbDrawings->selectedItems().size() == 1);
-    for (const char* name : {"actFitInWindow", "actPan", "actZoomInOut", "actZoomSel",
-                             "actScrollBars"})
+    for (const char* name :
+         {"actFitInWindow", "actPan", "actZoomInOut", "actZoomSel", "actScrollBars"})
         Action(name)->setEnabled(info->isEnabled());
     const int i = fList->DrawingNo();
     UpdatePathBox();
@@ -607,8 +619,8 @@ void TdlgAdvDwgMgr_OS::EnableDrawingControls(bool E)
     cmbRounding->setEnabled(E);
     cbRoundUp->setEnabled(E);
     cbDualScale->setEnabled(E && cbUseDualScales->isChecked());
-    const bool cad = fSelectedViewer != nullptr &&
-                     fSelectedViewer == static_cast<TTarnCustomViewer*>(DXFViewer);
+    const bool cad =
+        fSelectedViewer != nullptr && fSelectedViewer == static_cast<TTarnCustomViewer*>(DXFViewer);
     for (QCheckBox* box : {cbColor, cbThickLines, cbBonW})
         box->setEnabled(cad);
 }
@@ -762,6 +774,19 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (event->type() == QEvent::Resize && (watched == static_cast<QObject*>(LEADViewer) ||
+                                            watched == static_cast<QObject*>(DXFViewer))) {
+        // After the viewer itself has laid out its drawing area for the new size.
+        QPointer<TTarnCustomViewer> viewer(
+            static_cast<TTarnCustomViewer*>(static_cast<QWidget*>(watched)));
+        QMetaObject::invokeMethod(
+            this,
+            [this, viewer] {
+                if (viewer)
+                    ViewerResized(viewer);
+            },
+            Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::Wheel && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         auto* wheel = static_cast<QWheelEvent*>(event);
@@ -772,178 +797,20 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
     return TdlgAdvDwgMgr_Base::eventFilter(watched, event);
 }
 
-// ---- Drawing actions --------------------------------------------------------------------------
-
-void TdlgAdvDwgMgr_OS::actDeleteAllExecute()
-{
-    if (ShowMessage("Hide All",
-                    "This action will check (hide) all shown drawings. Do you want to hide all "
-                    "drawings?",
-                    mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
-        return;
-    struct ShowAtEnd {
-        TdlgAdvDwgMgr_OS* self;
-        ~ShowAtEnd() { self->ShowSelectedDrawing(false); }
-    } showAtEnd{this};
-    const TDwgMgrSuppress suppress(fInhibitChanges);
-    fSkipSave = true;
-    const int cursor = fList->DrawingNo();
-    for (int i = 0; i < fList->Count(); ++i)
-        if (CellCountOf(i) == 0) {
-            fList->SetDrawingIndex(i);
-            fList->SetHide(true);
-        }
-    fList->SetDrawingIndex(cursor);
-    RefreshDrawingList();
-}
-
-void TdlgAdvDwgMgr_OS::actUndeleteAllExecute()
-{
-    if (ShowMessage("Show All",
-                    "This action will uncheck (show) all hidden drawings. Do you want to show "
-                    "all drawings?",
-                    mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
-        return;
-    struct ShowAtEnd {
-        TdlgAdvDwgMgr_OS* self;
-        ~ShowAtEnd() { self->ShowSelectedDrawing(false); }
-    } showAtEnd{this};
-    const TDwgMgrSuppress suppress(fInhibitChanges);
-    fSkipSave = true;
-    const int cursor = fList->DrawingNo();
-    for (int i = 0; i < fList->Count(); ++i)
-        if (fList->getHidden(i)) {
-            fList->SetDrawingIndex(i);
-            fList->SetHide(false);
-        }
-    fList->SetDrawingIndex(cursor);
-    RefreshDrawingList();
-}
-
-void TdlgAdvDwgMgr_OS::actShowHiddenExecute()
-{
-    const bool nowShown = Action("actShowHidden")->isChecked();
-    int item = CurrentItem();
-    if (item >= 0) {
-        if (nowShown)
-            item = fList->VisibleToAbsolute(item);
-        else
-            item = fList->getHidden(ItemDrawing(item)) ? 0
-                                                       : fList->AbsoluteToVisible(ItemDrawing(item));
-    } else {
-        item = 0;
-    }
-    RefreshDrawingList();
-    if (item >= 0 && item < lbDrawings->count())
-        SetCurrentItem(item);
-    if (lbDrawings->count() > 0 && isVisible())
-        ShowSelectedDrawing(false);
-    Action("actDeleteAll")->setEnabled(nowShown && lbDrawings->count() > 0);
-}
-
-void TdlgAdvDwgMgr_OS::actOpenDrawingExecute()
-{
-    if (fPendingDrawing >= 0) {
-        StorePendingComments();
-        SaveDrawingChanges(fPendingDrawing);
-    }
-    const int n = fList->Count();
-    if (OnOpenDrawing)
-        OnOpenDrawing(this);
-    if (fList->Count() <= n)
-        return;
-    const bool dual = cbUseDualScales->isChecked() && rgDualScales->ItemIndex() == 0;
-    for (int i = n; i < fList->Count(); ++i) {
-        fList->SetDrawingIndex(i);
-        fList->SetDualScale(dual);
-        fList->SetUnits(DefaultUnits());
-        fList->SetRounding(DefaultLengthRounding());
-        fList->SetRoundUp(DefaultRoundUp());
-        fList->SetShowColors(DefaultCADColor());
-        fList->SetShowThickLines(DefaultCADThickLines());
-        fList->SetWhiteBackground(DefaultCADBonW());
-        fList->SetEnableHatches(true);
-        SetCellCount(i, 0);
-    }
-    fDrawingIndex = n;
-    RefreshDrawingList();
-    const int item = Action("actShowHidden")->isChecked() ? n : AbsoluteToVisible(n);
-    if (item >= 0 && item < lbDrawings->count())
-        SetCurrentItem(item);
-    fSkipSave = true;
-    ShowSelectedDrawing(false);
-}
-
-void TdlgAdvDwgMgr_OS::actScaleDrawingExecute()
-{
-    fSkipSave = true;
-    const int item = CurrentItem();
-    if (OnScaleDrawing)
-        OnScaleDrawing(RadioItemToUnits(rgUnits->ItemIndex()), this);
-    const bool showHidden = Action("actShowHidden")->isChecked();
-    const int drawing = showHidden ? item : VisibleToAbsolute(item);
-    fList->SetDrawingIndex(drawing);
-    const bool dual = fList->DualScale_Dwg();
-    const int units = fList->Units_Dwg();
-    const std::string scaleX = fList->Scale_Dwg();
-    const double factorX = fList->Factor_Dwg();
-    const std::string scaleY = dual ? fList->ScaleY_Dwg() : scaleX;
-    const double factorY = dual ? fList->FactorY_Dwg() : factorX;
-    for (QListWidgetItem* selected : lbDrawings->selectedItems()) {
-        const int row = lbDrawings->row(selected);
-        if (row == item)
-            continue;
-        fList->SetDrawingIndex(showHidden ? row : VisibleToAbsolute(row));
-        fList->SetUnits(units);
-        fList->SetDualScale(dual);
-        fList->SetScale(scaleX);
-        fList->SetFactor(factorX);
-        fList->SetScaleY(scaleY);
-        fList->SetFactorY(factorY);
-    }
-    fDrawingIndex = drawing;
-    RefreshDrawingList();
-    SetCurrentItem(item);
-    ShowSelectedDrawing(false);
-}
-
-void TdlgAdvDwgMgr_OS::actRotateDrawingExecute()
-{
-    const int item = CurrentItem();
-    if (OnRotateDrawing)
-        OnRotateDrawing(this);
-    fList->PurgePhantoms();
-    RefreshDrawingList();
-    SetCurrentItem(item);
-    fSkipSave = true;
-    ShowSelectedDrawing(true);
-}
-
-void TdlgAdvDwgMgr_OS::actDrawingInfoExecute()
-{
-    std::string text = "No drawing loaded.";
-    if (fSelectedViewer && fSelectedViewer->DrawingLoaded())
-        text = fSelectedViewer->DrawingInfo();
-    MessageDlg.Wide = true;
-    ShowMessage("Drawing Information", text, mtInformation, TMsgDlgButtons{mbOK});
-    SetScreenCursor(crDefault);
-}
-
 // ---- Toolbars and pages -----------------------------------------------------------------------
 
 void TdlgAdvDwgMgr_OS::ArrangeDrawingsToolbars()
 {
-    int x = 1;
+    QPoint pos(1, 1);
     for (QWidget* bar : {static_cast<QWidget*>(atbHidden), static_cast<QWidget*>(atbDrawing),
                          static_cast<QWidget*>(atbZoom), static_cast<QWidget*>(atbAnnotate)})
-        x = PlaceToolbar(bar, pnlDrawingsToolbars, x);
+        PlaceToolbar(bar, pnlDrawingsToolbars, pos);
     for (TTarnAdvToolbar* bar : {atbCAD, atbVectorPDF})
-        if (!bar->isHidden()) {
-            x = PlaceToolbar(bar, pnlDrawingsToolbars, x);
-        }
+        if (!bar->isHidden())
+            PlaceToolbar(bar, pnlDrawingsToolbars, pos);
     if (pcMain->currentWidget() == tsDrawings) {
-        x = PlaceToolbar(atbSetup, pnlDrawingsToolbars, x);
-        PlaceToolbar(atbFinish, pnlDrawingsToolbars, x);
+        PlaceToolbar(atbSetup, pnlDrawingsToolbars, pos);
+        PlaceToolbar(atbFinish, pnlDrawingsToolbars, pos);
     }
 }
 
@@ -952,9 +819,9 @@ void TdlgAdvDwgMgr_OS::SetShortcutsToTakeoffWindow()
     if (!OnGetShortcut)
         return;
     const std::pair<const char*, const char*> pairs[] = {
-        {"Fit in Window", "actZoomMax"},         {"Zoom to Selection", "actZoomSelection"},
-        {"Add Comment", "actAnnotate"},          {"Select Object", "actSelectObject"},
-        {"Polygon", "actHighlight"},             {"E&xit (OK)", "actClose"},
+        {"Fit in Window", "actZoomMax"}, {"Zoom to Selection", "actZoomSelection"},
+        {"Add Comment", "actAnnotate"},  {"Select Object", "actSelectObject"},
+        {"Polygon", "actHighlight"},     {"E&xit (OK)", "actClose"},
         {"Close (Cancel)", "actCancel"},
     };
     for (const auto& [caption, takeoffName] : pairs) {
@@ -983,8 +850,8 @@ void TdlgAdvDwgMgr_OS::EnterDrawingsPage()
 
 void TdlgAdvDwgMgr_OS::FormShow()
 {
-    for (TTarnCustomViewer* viewer :
-         {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)}) {
+    for (TTarnCustomViewer* viewer : {static_cast<TTarnCustomViewer*>(LEADViewer),
+                                      static_cast<TTarnCustomViewer*>(DXFViewer)}) {
         viewer->SetUseRegistry(false);
         viewer->SetININame(GetINIFile());
         viewer->SetFont(const_cast<QFont*>(&font()));

@@ -279,6 +279,7 @@ private:
     bool LoadCad();
     void FinishShow();
     void FitViewer(TTarnCustomViewer* viewer);
+    void ViewerResized(TTarnCustomViewer* viewer);
     // The drawing's comments become the annotation component's.
     void TakeComments(int drawing);
     // The annotation component's text becomes the pending drawing's comments.
@@ -320,6 +321,8 @@ private:
     TRect fCommentCursor;
     // The pending drawing's comments could not be read: they are never written back.
     bool fCommentsUnreadable = false;
+    // The selected viewer's scale after its last fit.
+    double fFittedScale = 0;
 };
 
 } // namespace tarn

@@ -111,9 +111,9 @@ void TdlgAdvDwgMgr_OS::RubberbandOff()
 void TdlgAdvDwgMgr_OS::EnableAnnotationActions(bool Enable)
 {
     const bool arrow = Enable && lbDrawings->selectedItems().size() <= 1 && SelectedCount() == 1;
-    for (const char* name : {"actAddArrow", "actAddComment", "actAddHighlight",
-                             "actAddHighlightPolygon", "actAddHighlightCircleCR",
-                             "actAddHighlightCircle3Pt", "actAddHighlightRectangle"})
+    for (const char* name :
+         {"actAddArrow", "actAddComment", "actAddHighlight", "actAddHighlightPolygon",
+          "actAddHighlightCircleCR", "actAddHighlightCircle3Pt", "actAddHighlightRectangle"})
         Action(name)->setEnabled(arrow);
     Action("actSelectObject")->setEnabled(arrow && Annotation1.Count() > 0);
 }
@@ -154,8 +154,8 @@ void TdlgAdvDwgMgr_OS::EndAnnotation()
 
 // ---- Dialogs ----------------------------------------------------------------------------------
 
-bool TdlgAdvDwgMgr_OS::ExecuteArrowDialog(int& Width, TPenStyle& Style, TColor& Color,
-                                          int& Comment, int& Location)
+bool TdlgAdvDwgMgr_OS::ExecuteArrowDialog(int& Width, TPenStyle& Style, TColor& Color, int& Comment,
+                                          int& Location)
 {
     TdlgAdvLineStyle dlg(this);
     dlg.setFont(font());

@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSplitter>
 
 #include <filesystem>
@@ -126,9 +127,11 @@ void TdlgAdvDwgMgr_OS::CreateViewerPanel(QWidget* parent)
     imgNotFound->setFixedSize(220, 170);
     imgNotFound->setPixmap(DwgMgrNotFoundPicture());
     noFile->addWidget(imgNotFound, 0, 0, Qt::AlignCenter);
-    for (QWidget* w : {static_cast<QWidget*>(LEADViewer), static_cast<QWidget*>(DXFViewer),
-                       pnlNoFile})
+    for (QWidget* w :
+         {static_cast<QWidget*>(LEADViewer), static_cast<QWidget*>(DXFViewer), pnlNoFile})
         stack->addWidget(w, 0, 0);
+    LEADViewer->installEventFilter(this);
+    DXFViewer->installEventFilter(this);
     LEADViewer->raise();
     for (TTarnCustomViewer* viewer :
          {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)})
@@ -137,8 +140,8 @@ void TdlgAdvDwgMgr_OS::CreateViewerPanel(QWidget* parent)
 
 void TdlgAdvDwgMgr_OS::ConnectViewers()
 {
-    for (TTarnCustomViewer* viewer :
-         {static_cast<TTarnCustomViewer*>(LEADViewer), static_cast<TTarnCustomViewer*>(DXFViewer)}) {
+    for (TTarnCustomViewer* viewer : {static_cast<TTarnCustomViewer*>(LEADViewer),
+                                      static_cast<TTarnCustomViewer*>(DXFViewer)}) {
         viewer->OnDraw = [this, viewer](TObject*) {
             if (viewer == fSelectedViewer)
                 DrawAnnotations();
@@ -207,9 +210,9 @@ void TdlgAdvDwgMgr_OS::TakeComments(int drawing)
         // Comments that cannot be read stay in the entry as they are.
         Annotation1.Clear();
         fCommentsUnreadable = true;
-        ShowMessage("Annotations", std::string("The drawing's annotations cannot be read: ") +
-                                       e.what(),
-                    mtError, TMsgDlgButtons{mbOK});
+        ShowMessage("Annotations",
+                    std::string("The drawing's annotations cannot be read: ") + e.what(), mtError,
+                    TMsgDlgButtons{mbOK});
     }
 }
 
@@ -504,10 +507,22 @@ void TdlgAdvDwgMgr_OS::FinishShow()
 
 void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)
 {
-    if (isVisible())
-        viewer->RestoreToFullSize();
-    else
+    if (!isVisible()) {
         fRestoreOnShow = true;
+        return;
+    }
+    viewer->RestoreToFullSize();
+    fFittedScale = viewer->Scale();
+}
+
+void TdlgAdvDwgMgr_OS::ViewerResized(TTarnCustomViewer* viewer)
+{
+    // The layer panel and the toolbars of a new drawing change the viewer's size after the
+    // fit: a view the user has not zoomed since is fitted again.
+    if (viewer != fSelectedViewer || !isVisible() || viewer->Scale() != fFittedScale)
+        return;
+    viewer->RestoreToFullSize();
+    fFittedScale = viewer->Scale();
 }
 
 void TdlgAdvDwgMgr_OS::SetSelectedViewer(TTarnCustomViewer* V)
@@ -556,8 +571,8 @@ void TdlgAdvDwgMgr_OS::SaveDrawingChanges(int DrawingNo)
     if (ShowClosePrompt) {
         bool alwaysSave = AlwaysSaveChanges;
         bool showAgain = ShowClosePrompt;
-        const int answer = OnSaveDrawingPrompt ? OnSaveDrawingPrompt(alwaysSave, showAgain, this)
-                                               : mrNo;
+        const int answer =
+            OnSaveDrawingPrompt ? OnSaveDrawingPrompt(alwaysSave, showAgain, this) : mrNo;
         const bool saved = answer == mrYes && SavePageAsPng(DrawingNo);
         if (answer == mrNo || saved) {
             ShowClosePrompt = showAgain;
@@ -595,12 +610,14 @@ bool TdlgAdvDwgMgr_OS::SavePageAsPng(int DrawingNo)
     if (!chosen)
         return true;
     TTarnVectorImage& image = buffer.LeadImage();
-    if (!image.Save(name, rffPng, image.BitmapBits(), -4, 1))
+    // The page's own depth; PNG at the writer's default compression and without flags (the
+    // raster layer's flag 1 appends a page, which PNG files do not have).
+    if (!image.Save(name, rffPng, image.BitmapBits(), 0, 0))
         return false;
     buffer.ConvertToRaster(name, 1);
     fList->SetDrawingIndex(DrawingNo);
     fList->ReplaceDrawingFileInfo(name, 1, tv_Raster);
-    fList->UpdateAfterSave(LEADViewer->ImageWidth(), LEADViewer->ImageHeight(), image.BitmapXRes(),
+    fList->UpdateAfterSave(image.BitmapWidth(), image.BitmapHeight(), image.BitmapXRes(),
                            image.BitmapYRes(), tv_Raster, 1, 0);
     LEADViewer->SetRotation(0);
     for (int row = 0; row < lbDrawings->count(); ++row)

@@ -32,10 +32,7 @@ protected:
         mgr.Action("actShowHidden")->setChecked(on);
         mgr.actShowHiddenExecute();
     }
-    std::string CurrentText() const
-    {
-        return mgr.lbDrawings->currentItem()->text().toStdString();
-    }
+    std::string CurrentText() const { return mgr.lbDrawings->currentItem()->text().toStdString(); }
     TTarnDrawingListOS& List() { return mgr.PrivateList(); }
 };
 

@@ -159,10 +159,10 @@ TEST_F(DwgMgrProjectTest, SetToTakeoffWindowMovesAltSFromScaleToZoomToSelection)
     mgr.mniSetToTakeoff->trigger();
     EXPECT_EQ(0, ActionShortCut(*scale));
     EXPECT_EQ(scAlt | 'S', ActionShortCut(*zoomSel));
-    EXPECT_EQ(std::vector<std::string>({"actZoomMax", "actZoomSelection", "actAnnotate",
-                                        "actSelectObject", "actHighlight", "actClose",
-                                        "actCancel"}),
-              asked);
+    EXPECT_EQ(
+        std::vector<std::string>({"actZoomMax", "actZoomSelection", "actAnnotate",
+                                  "actSelectObject", "actHighlight", "actClose", "actCancel"}),
+        asked);
     // An answer of 0 changes nothing.
     EXPECT_EQ(scAlt | 'F', ActionShortCut(*mgr.Action("actFitInWindow")));
 }

@@ -98,10 +98,7 @@ protected:
     }
 
     // Refreshes the list and shows drawing i as a click on its item does.
-    void Show(int i)
-    {
-        mgr.SetDrawingIndex(i);
-    }
+    void Show(int i) { mgr.SetDrawingIndex(i); }
     std::vector<std::string> ItemTexts() const
     {
         std::vector<std::string> texts;

@@ -1,0 +1,285 @@
+// The manager's preview of raster, PDF and DXF drawings the test writes, with the missing-file
+// flow, the save-changes test and the PNG save of a reworked page.
+
+#include "tests/files/DwgMgrTestSupport.h"
+
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "display/pdf/TarnVectorImage.h"
+#include "files/DwgMgrRules.h"
+#include "files/dlgAdvUpdateDrawing.h"
+#include "ui/base/TarnAdvGroupBox.h"
+#include "ui/base/TarnAdvToolbar.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <filesystem>
+
+namespace tarn {
+namespace {
+
+using testing_support::DwgMgrFixture;
+
+// A comment text of one comment reading `text`.
+std::string CommentsOf(const std::string& text)
+{
+    TAnnotation a;
+    TCommentInfo info;
+    info.X = 10;
+    info.Y = 20;
+    info.Comment = {text};
+    a.AddComment(info);
+    return a.Text();
+}
+
+class DwgMgrPreviewTest : public DwgMgrFixture {
+protected:
+    TTarnDrawingListOS& List() { return mgr.PrivateList(); }
+    QWidget* FrontOfViewerArea() const
+    {
+        QWidget* front = nullptr;
+        for (QObject* child : mgr.pnlViewer->children())
+            if (auto* w = qobject_cast<QWidget*>(child); w && !w->isHidden())
+                front = w;
+        return front;
+    }
+    void ShowDrawingsPage()
+    {
+        ShowWindow();
+        mgr.pcMain->setCurrentWidget(mgr.tsDrawings);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(DwgMgrPreviewTest, RasterOpeningsPassTheMultiplierAndWriteResolutionAndSizeBack)
+{
+    AddTiff("a.tif");
+    AddTiff("b.tif");
+    List().SetDrawingIndex(0);
+    List().SetFirstOpen(true);
+    std::vector<double> asked;
+    mgr.OnResizeTif = [&](double& m, TObject*) {
+        asked.push_back(m);
+        if (m == -1.0)
+            m = 1;
+    };
+    Show(0);
+    ASSERT_EQ(std::vector<double>({-1.0}), asked);
+    List().SetDrawingIndex(0);
+    EXPECT_EQ(200, List().DpiX());
+    EXPECT_EQ(200, List().DpiY());
+    EXPECT_EQ(120, List().SizeX());
+    EXPECT_EQ(90, List().SizeY());
+    EXPECT_EQ(1, List().Acrobat_Multiplier());
+    EXPECT_FALSE(List().FirstOpen());
+    EXPECT_EQ(mgr.SelectedViewer(), mgr.LEADViewer);
+    EXPECT_EQ(DwgMgrMaxZoom(120, 90), open.Buffer().LeadImage().MaxZoom());
+    EXPECT_EQ(fo_LEAD, open.Buffer().LEADBufferContents());
+
+    // A click on the drawing already shown loads nothing.
+    mgr.lbDrawingsClick();
+    EXPECT_EQ(1u, asked.size());
+
+    List().SetDrawingIndex(0);
+    List().SetAcrobat_Multiplier(0.5);
+    Show(1);
+    Show(0);
+    ASSERT_EQ(3u, asked.size());
+    EXPECT_EQ(0.5, asked[2]) << "a later opening passes the stored multiplier";
+}
+
+TEST_F(DwgMgrPreviewTest, LargestZoomAndRotationTurnFollowTheirRules)
+{
+    EXPECT_EQ(5243, DwgMgrMaxZoom(5000, 3000));
+    EXPECT_EQ(5243, DwgMgrMaxZoom(3000, 5000));
+    const struct {
+        int Entry;
+        int Viewer;
+        int Turn;
+    } cases[] = {{9000, 27000, 18000}, {0, 9000, 27000}, {27000, 0, 27000}, {9000, 9000, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Turn, DwgMgrRotationTurn(c.Entry, c.Viewer)) << c.Entry << " " << c.Viewer;
+
+    // A raster drawing stored turned a quarter is shown turned.
+    AddTiff("a.tif");
+    List().SetDrawingIndex(0);
+    List().SetRotation(9000);
+    Show(0);
+    EXPECT_EQ(9000, mgr.LEADViewer->Rotation());
+    EXPECT_EQ(90, open.Buffer().LeadImage().BitmapWidth());
+}
+
+TEST_F(DwgMgrPreviewTest, AFailedShowKeepsEachDrawingsOwnAnnotations)
+{
+    const std::string aComments = CommentsOf("door schedule");
+    const std::string goneComments = CommentsOf("check site");
+    AddTiff("a.tif");
+    AddTiff("gone.tif", 1, false, 0, false);
+    List().setDrawingComments(0, aComments);
+    List().setDrawingComments(1, goneComments);
+    Show(0);
+    ASSERT_EQ(1, mgr.Annotation1.CommentCount());
+
+    script->Push(2, "File Does Not Exist");
+    Show(1);
+    EXPECT_EQ(nullptr, mgr.SelectedViewer());
+    EXPECT_EQ(mgr.pnlNoFile, FrontOfViewerArea());
+    EXPECT_EQ(1, mgr.PendingDrawing());
+    ASSERT_EQ(1, mgr.Annotation1.CommentCount());
+    EXPECT_EQ("check site", mgr.Annotation1.getCommentInfo(0).Comment.at(0))
+        << "the missing drawing shows its own annotations";
+
+    Show(0);
+    EXPECT_EQ(goneComments, List().getDrawingComments(1));
+    EXPECT_EQ(aComments, List().getDrawingComments(0));
+    EXPECT_EQ(mgr.LEADViewer, FrontOfViewerArea());
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(DwgMgrPreviewTest, ALocatedMissingFileMovesTheEntryAndIsShown)
+{
+    std::filesystem::create_directories(Path("new"));
+    testing_support::WriteTestTiff(Path("new/a.tif"), 120, 90, 1);
+    testing_support::WriteTestTiff(Path("new/b.tif"), 120, 90, 1);
+    AddEntry(Path("old/a.tif"), 1, false, 0);
+    AddEntry(Path("old/c.tif"), 1, false, 0);
+    std::string browsedTo = Path("new/a.tif");
+    mgr.OnBrowseDrawingFile = [&](std::string& name, int& page, int& result, bool single,
+                                  bool manager, TObject*) {
+        EXPECT_TRUE(single);
+        EXPECT_TRUE(manager);
+        EXPECT_EQ(1, page);
+        name = browsedTo;
+        result = 1;
+    };
+    script->Push(1, "File Does Not Exist");
+    script->Push({"Update Drawing Location", [](QDialog& d) {
+                      auto& update = static_cast<TdlgAdvUpdateDrawing&>(d);
+                      EXPECT_TRUE(update.AllDrawings()) << "the list has one folder";
+                      update.setUpdateType(0);
+                      return 1;
+                  }});
+    Show(0);
+    EXPECT_EQ(Path("new/a.tif"), List().getDrawingAndPath(0));
+    EXPECT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
+    EXPECT_EQ(Path("old/c.tif"), List().getDrawingAndPath(1)) << "update type 0: this drawing";
+
+    // Another name asks nothing more and takes the file.
+    browsedTo = Path("new/b.tif");
+    script->Push(1, "File Does Not Exist");
+    Show(1);
+    EXPECT_EQ(Path("new/b.tif"), List().getDrawingAndPath(1));
+    EXPECT_EQ(3u, script->Asked().size());
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(DwgMgrPreviewTest, TheSaveChangesTestRunsInItsThreeModesWhenARotatedPageIsLeft)
+{
+    AddTiff("a.tif");
+    AddTiff("b.tif");
+    List().SetDrawingIndex(0);
+    List().SetRotation(9000);
+    int prompts = 0;
+    int namesAsked = 0;
+    mgr.OnSaveDrawingPrompt = [&](bool& always, bool& again, TObject*) {
+        ++prompts;
+        EXPECT_FALSE(always);
+        again = false;
+        return static_cast<int>(mrNo);
+    };
+    mgr.OnSaveFileName = [&](std::string&, TObject*) {
+        ++namesAsked;
+        return false;
+    };
+    const struct {
+        bool Prompt;
+        bool Always;
+        int Prompts;
+        int Names;
+        bool PromptAfter;
+    } modes[] = {
+        {false, false, 0, 0, false},
+        {false, true, 0, 1, false},
+        {true, false, 1, 0, false},
+    };
+    for (const auto& m : modes) {
+        prompts = namesAsked = 0;
+        mgr.ShowClosePrompt = m.Prompt;
+        mgr.AlwaysSaveChanges = m.Always;
+        Show(0);
+        // Leaving the drawing by a click on another item.
+        mgr.SelectItems({1});
+        mgr.lbDrawingsClick();
+        EXPECT_EQ(1, mgr.PendingDrawing());
+        EXPECT_EQ(m.Prompts, prompts) << m.Prompt << m.Always;
+        EXPECT_EQ(m.Names, namesAsked) << m.Prompt << m.Always;
+        EXPECT_EQ(m.PromptAfter, mgr.ShowClosePrompt) << m.Prompt << m.Always;
+    }
+    EXPECT_EQ(Path("a.tif"), List().getDrawingAndPath(0)) << "nothing was saved";
+}
+
+TEST_F(DwgMgrPreviewTest, SavingPageThreeAsPngProposesItsNameAndReplacesTheEntry)
+{
+    EXPECT_EQ("/p/plan - Page 3.png", DwgMgrPngName("/p/plan.tif", 3, true));
+    EXPECT_EQ("/p/plan.png", DwgMgrPngName("/p/plan.tif", 3, false));
+    testing_support::WriteTestTiff(Path("plan.tif"), 120, 90, 3);
+    AddEntry(Path("plan.tif"), 3, false, 0);
+    List().SetRotation(9000);
+    std::string proposed;
+    mgr.OnSaveFileName = [&](std::string& name, TObject*) {
+        proposed = name;
+        return true;
+    };
+    Show(0);
+    ASSERT_TRUE(mgr.SavePageAsPng(0)) << open.Buffer().LeadImage().ErrorMsg();
+    EXPECT_EQ(Path("plan - Page 3.png"), proposed);
+    EXPECT_TRUE(std::filesystem::exists(Path("plan - Page 3.png")));
+    EXPECT_EQ("plan - Page 3.png", List().getDrawingFileName(0));
+    EXPECT_EQ(1, List().getPage(0));
+    List().SetDrawingIndex(0);
+    EXPECT_EQ(tv_Raster, List().ViewerType());
+    EXPECT_EQ(0, List().Rotation());
+    EXPECT_EQ(1, List().Acrobat_Multiplier());
+    EXPECT_EQ(std::vector<std::string>({"plan - Page 3.png, Page 1"}), ItemTexts());
+    EXPECT_EQ(0, mgr.LEADViewer->Rotation());
+}
+
+TEST_F(DwgMgrPreviewTest, RasterPdfAndDxfDrawingsAreShownInTheirViewers)
+{
+    AddTiff("a.tif");
+    AddPdf("plan.pdf");
+    AddDxf("site.dxf");
+    ShowDrawingsPage();
+    Show(0);
+    QApplication::processEvents();
+    EXPECT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
+    EXPECT_TRUE(mgr.atbCAD->isHidden());
+    EXPECT_FALSE(mgr.LayerPanelShown()) << "a raster drawing has no layers";
+    EXPECT_GT(mgr.LEADViewer->Scale(), 300) << "the page is fitted to the viewer";
+    Screenshot("DwgMgrPreviewRaster");
+
+    Show(1);
+    QApplication::processEvents();
+    EXPECT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
+    List().SetDrawingIndex(1);
+    EXPECT_EQ(tv_Vector, List().ViewerType());
+    EXPECT_EQ(mgr.LEADViewer->IsVector(), !mgr.atbVectorPDF->isHidden());
+    Screenshot("DwgMgrPreviewPdf");
+
+    Show(2);
+    QApplication::processEvents();
+    EXPECT_EQ(static_cast<TTarnCustomViewer*>(mgr.DXFViewer), mgr.SelectedViewer());
+    EXPECT_FALSE(mgr.atbCAD->isHidden());
+    EXPECT_FALSE(mgr.gbCAD->isHidden());
+    EXPECT_TRUE(mgr.atbVectorPDF->isHidden());
+    EXPECT_GE(mgr.cmbLayouts->count(), 1);
+    List().SetDrawingIndex(2);
+    EXPECT_EQ(mgr.cmbLayouts->currentIndex(), List().LayoutIndex());
+    EXPECT_TRUE(mgr.LayerPanelShown());
+    EXPECT_EQ(tv_CAD, List().ViewerType());
+    Screenshot("DwgMgrPreviewDxf");
+    EXPECT_TRUE(loaderMessages.empty()) << loaderMessages.front();
+}
+
+} // namespace
+} // namespace tarn
