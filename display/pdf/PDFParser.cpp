@@ -9,6 +9,13 @@
 #include <cmath>
 
 namespace tarn {
+namespace {
+
+// Content bytes of an entity of a dense drawing: a path of a few points and its painting
+// operator ("1069.2 310.44 m 1069.2 318.36 l S" and the like) take 30 to 60.
+constexpr size_t EntityContentBytes = 32;
+
+} // namespace
 
 TPDFParser::TPDFParser(TPdfFontCollection* FontCollection) : FFontCol(FontCollection) {}
 
@@ -21,8 +28,11 @@ void TPDFParser::Parse()
     SetupPage();
     Picasso = std::make_unique<TPDFParsePicasso>(pmGDIPlus);
     InterpretContent();
+    // A layer reserved for far more entities than it took gives the rest back (moving its
+    // few entities); one that took about as many keeps its untouched room.
     for (auto& layer : FEntities)
-        layer.shrink_to_fit();
+        if (layer.capacity() - layer.size() > layer.size() / 2)
+            layer.shrink_to_fit();
     Picasso.reset();
 }
 
@@ -156,6 +166,13 @@ bool TPDFParser::CurrentLayerTakesEntities() const
 TTarnPDFEntity& TPDFParser::NewEntity(TTarnPDFEntityType kind)
 {
     TTarnPDFEntityArray& layer = FEntities[currentLayer_];
+    if (layer.capacity() == 0) {
+        // Room for as many entities as the rest of the content can hold at one in
+        // EntityContentBytes, so that a dense layer is neither grown step by step (each step
+        // moving every entity) nor given back afterwards.
+        const size_t rest = FPageString.size() - std::min(FPageString.size(), tokens_.Position());
+        layer.reserve(std::min<size_t>(rest / EntityContentBytes + 1, size_t{1} << 22));
+    }
     TTarnPDFEntity& e = layer.emplace_back();
     e.FEntityNumber = fEntityNo++;
     e.FLayer = currentLayer_;

@@ -338,8 +338,22 @@ bool InflateAppend(const Buffer& data, std::string& out)
     return rc == Z_STREAM_END;
 }
 
+// Decode parameters that leave Flate data as it inflates: none, or a predictor of 1 (the
+// other parameters only shape what a predictor works on).
+bool PlainFlateParameters(QPDFObjectHandle parms)
+{
+    if (parms.isArray() && parms.getArrayNItems() == 1)
+        parms = parms.getArrayItem(0);
+    if (parms.isNull())
+        return true;
+    if (!parms.isDictionary())
+        return false;
+    QPDFObjectHandle predictor = parms.getKey("/Predictor");
+    return predictor.isNull() || (predictor.isInteger() && predictor.getIntValue() == 1);
+}
+
 // Appends the decoded data of a content stream to content. Streams with no filter or one
-// Flate filter without parameters (nearly every content stream) are decoded here without
+// Flate filter with plain parameters (nearly every content stream) are decoded here without
 // qpdf's pipeline copies; any other stream, and any that does not decode cleanly, goes
 // through qpdf, whose result stands.
 void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, std::string& content)
@@ -352,7 +366,7 @@ void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, std::string& c
         if (filter.isArray() && filter.getArrayNItems() == 1)
             filter = filter.getArrayItem(0);
         if ((filter.isNull() || filter.isNameAndEquals("/FlateDecode")) &&
-            dict.getKey("/DecodeParms").isNull()) {
+            PlainFlateParameters(dict.getKey("/DecodeParms"))) {
             std::shared_ptr<Buffer> raw = stream.getRawStreamData();
             if (separate)
                 content += '\n';

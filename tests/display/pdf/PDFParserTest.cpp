@@ -233,6 +233,33 @@ TEST(PDFParserTest, ErrorStopsAtItsTokenAndKeepsWhatWasEmitted)
         << r.Error;
 }
 
+// A layer is given room at once for the entities the rest of the content can hold; the
+// stored page keeps at most half again the room its entities take, on a dense page and on a
+// sparse one alike, and every entity in order.
+TEST(PDFParserTest, StoredLayersKeepLittleMoreRoomThanTheirEntitiesTake)
+{
+    std::string dense, sparse;
+    for (int i = 0; i < 3000; ++i)
+        dense += "0 0 m " + std::to_string(i) + " 9 l S\n";
+    for (int i = 0; i < 40; ++i)
+        sparse += "% " + std::string(2000, 'x') + "\n0 0 m " + std::to_string(i) + " 9 l S\n";
+    for (const auto& [content, count] : {std::pair{dense, 3000}, std::pair{sparse, 40}}) {
+        TOcTestDoc doc;
+        doc.Contents = {content};
+        TTarnPDFLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(test::MakeOcTestPdf(doc), ""), 1);
+        const int id = lib.SelectedDocument();
+        ASSERT_EQ(test::ParseTestPage(lib, id, 1, 72), 1);
+        const TParsedPage* page = test::StoredTestPage(lib, id, 1);
+        ASSERT_NE(page, nullptr);
+        const TTarnPDFEntityArray& layer = page->Layers.at(1);
+        ASSERT_EQ(layer.size(), static_cast<size_t>(count)) << count;
+        EXPECT_LE(layer.capacity(), layer.size() + layer.size() / 2) << count;
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(layer[static_cast<size_t>(i)].fPath.back().Point.X, i) << count;
+    }
+}
+
 TEST(PDFParserTest, LastSingleCharacterTokenIsRead)
 {
     for (const char* content :

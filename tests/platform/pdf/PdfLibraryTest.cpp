@@ -168,6 +168,13 @@ TEST(PdfLibraryTest, EveryKindOfContentStreamDecodesAsQpdfDecodesIt)
          QByteArray::fromStdString(Deflated("5 w")).toHex().toStdString() + ">", "5 w"},
         {"flate with parameters", "/Filter /FlateDecode /DecodeParms << /Predictor 1 >>",
          Deflated("7 w"), "7 w"},
+        {"flate with parameters in an array",
+         "/Filter [/FlateDecode] /DecodeParms [<< /Predictor 1 /Columns 8 >>]", Deflated("8 w"),
+         "8 w"},
+        {"flate with a PNG predictor",
+         "/Filter /FlateDecode /DecodeParms << /Predictor 12 "
+         "/Columns 3 >>",
+         Deflated(std::string("\0001 w\000 0 ", 8)), "1 w 0 "},
         {"damaged flate", "/Filter /FlateDecode", "not deflated at all", std::nullopt},
         {"truncated flate", "/Filter /FlateDecode", Deflated(big).substr(0, 300), std::nullopt},
     };
