@@ -15,6 +15,7 @@
 // closes with OK. A drawing takes over the annotation component as soon as it becomes
 // pending, so a failed show stores that drawing's own comments back unchanged.
 
+#include "display/TarnCursors.h"
 #include "files/dlgAdvDwgMgr_Base.h"
 #include "model/Annotation.h"
 #include "model/DrawingListOS.h"
@@ -161,6 +162,10 @@ public:
     // The context menu's enabling for the selection, as opening it does.
     void PrepareContextMenu();
     TTarnAdvAnnotateDlg& AnnotateDlg() const { return *fAnnotateDlg; }
+    // The viewer's takeoff cursor as the annotations use it: 1781 while capturing or moving,
+    // 1784 in select mode.
+    TCursor TakeoffCursorMode() const { return fCursorMode; }
+    void SetTakeoffCursorMode(TCursor cursor);
     // Screen box of the comment being placed (empty when none).
     TRect CommentCursor() const { return fCommentCursor; }
 
@@ -319,6 +324,7 @@ private:
     TTarnRealPoint fMoveAnchor2;
     TTarnRealPoint fLastMouse;
     TRect fCommentCursor;
+    TCursor fCursorMode = crTarnTakeoff1;
     // The pending drawing's comments could not be read: they are never written back.
     bool fCommentsUnreadable = false;
     // The selected viewer's scale after its last fit.

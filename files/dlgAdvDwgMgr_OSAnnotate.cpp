@@ -106,6 +106,13 @@ void TdlgAdvDwgMgr_OS::RubberbandOff()
     Rubberband->SetCanvas(nullptr);
 }
 
+void TdlgAdvDwgMgr_OS::SetTakeoffCursorMode(TCursor cursor)
+{
+    fCursorMode = cursor;
+    if (fSelectedViewer)
+        fSelectedViewer->ChangeTakeoffCursor(cursor);
+}
+
 // ---- Enabling ---------------------------------------------------------------------------------
 
 void TdlgAdvDwgMgr_OS::EnableAnnotationActions(bool Enable)
@@ -126,6 +133,7 @@ void TdlgAdvDwgMgr_OS::BeginAnnotation()
         Action(name)->setEnabled(false);
     MouseIF->SetEnabled(true);
     MouseIF->SetMouseAction(osm_Draw);
+    SetTakeoffCursorMode(crTarnTakeoff1);
 }
 
 void TdlgAdvDwgMgr_OS::EndAnnotation()
@@ -146,10 +154,9 @@ void TdlgAdvDwgMgr_OS::EndAnnotation()
     MouseIF->SetEnabled(false);
     DrawList->SetShowPoints(false);
     fMoving = false;
-    if (fSelectedViewer) {
-        fSelectedViewer->SetTakeoffCursor(crTarnTakeoff1);
+    SetTakeoffCursorMode(crDefault);
+    if (fSelectedViewer)
         fSelectedViewer->InvalidateControl();
-    }
 }
 
 // ---- Dialogs ----------------------------------------------------------------------------------
@@ -287,7 +294,7 @@ void TdlgAdvDwgMgr_OS::ViewerMouseMove(int X, int Y)
     if (!fSelectedViewer)
         return;
     const TTarnRealPoint P = ScreenToDrawing(X, Y);
-    const TCursor cursor = fSelectedViewer->TakeoffCursor();
+    const TCursor cursor = fCursorMode;
     if (cursor == crTarnSelect) {
         Annotation1.TestSelection(P, P);
         return;
@@ -342,7 +349,7 @@ void TdlgAdvDwgMgr_OS::FinishMove(const TTarnRealPoint& P)
 
 void TdlgAdvDwgMgr_OS::ViewerLeftPoint(int X, int Y)
 {
-    if (!fSelectedViewer || fSelectedViewer->TakeoffCursor() != crTarnTakeoff1)
+    if (!fSelectedViewer || fCursorMode != crTarnTakeoff1)
         return;
     RubberbandOff();
     const TTarnRealPoint P = ScreenToDrawing(X, Y);
@@ -459,7 +466,7 @@ void TdlgAdvDwgMgr_OS::actSelectObjectExecute()
     DrawList->SetShowPoints(true);
     if (fSelectedViewer) {
         fSelectedViewer->InvalidateControl();
-        fSelectedViewer->SetTakeoffCursor(crTarnSelect);
+        SetTakeoffCursorMode(crTarnSelect);
     }
 }
 
@@ -468,7 +475,7 @@ void TdlgAdvDwgMgr_OS::PrepareContextMenu()
     QAction* del = Action("actDeleteObject");
     QAction* edit = Action("actEditObject");
     QAction* move = Action("actMoveObject");
-    const bool selectMode = fSelectedViewer && fSelectedViewer->TakeoffCursor() == crTarnSelect;
+    const bool selectMode = fSelectedViewer && fCursorMode == crTarnSelect;
     if (!selectMode) {
         del->setEnabled(false);
         edit->setEnabled(false);
@@ -590,7 +597,7 @@ void TdlgAdvDwgMgr_OS::actMoveObjectExecute()
         return;
     }
     DrawList->SetShowPoints(false);
-    fSelectedViewer->SetTakeoffCursor(crTarnTakeoff1);
+    SetTakeoffCursorMode(crTarnTakeoff1);
     BeginAnnotation();
 }
 
