@@ -34,12 +34,6 @@ namespace {
 // Posted to the window itself: one pass of the nothing-to-print countdown.
 constexpr int kCountdownMessage = 1;
 
-// The page of a PDF export when no printer is installed: letter paper, no unprintable edge.
-TPrinterCaps LetterWithoutPrinter()
-{
-    return TPrinterCaps{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true};
-}
-
 } // namespace
 
 TfrmAdvPrintPrvw::TBusyScope::TBusyScope(TfrmAdvPrintPrvw& form) : form_(form)
@@ -303,7 +297,7 @@ TPrinterCaps TfrmAdvPrintPrvw::PrinterCaps() const
     try {
         return OpenPrinter(PrinterIndex)->Caps();
     } catch (const EPrinter&) {
-        return LetterWithoutPrinter();
+        return ExportOnlyCaps();
     }
 }
 

@@ -221,6 +221,9 @@ protected:
     // Starts the nothing-to-print countdown (once).
     void StartCloseCountdown();
     TTarnAdvGlowButton* NewButton(const QString& hint, int helpContext, bool checkable);
+    // True while another action runs: the click does nothing, and a toggle it made is taken
+    // back.
+    bool RefusedWhileBusy(TTarnAdvGlowButton* button);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

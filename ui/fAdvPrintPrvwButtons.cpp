@@ -34,6 +34,15 @@ bool IsStandardFontColor(TColor color)
 
 } // namespace
 
+bool TfrmAdvPrintPrvw::RefusedWhileBusy(TTarnAdvGlowButton* button)
+{
+    if (!fBusy)
+        return false;
+    if (button && button->isCheckable())
+        button->setChecked(!button->isChecked());
+    return true;
+}
+
 void TfrmAdvPrintPrvw::btnPrintClick()
 {
     if (fBusy)
@@ -146,10 +155,8 @@ void TfrmAdvPrintPrvw::btnMarginsClick()
 
 void TfrmAdvPrintPrvw::btnOrientationClick()
 {
-    if (fBusy) {
-        btnOrientation->setChecked(!fPortrait);
+    if (RefusedWhileBusy(btnOrientation))
         return;
-    }
     fPortrait = !fPortrait;
     btnOrientation->setChecked(!fPortrait);
     LayoutPage();
@@ -200,7 +207,7 @@ void TfrmAdvPrintPrvw::btnRotateCWClick()
 
 void TfrmAdvPrintPrvw::btnBorderClick()
 {
-    if (fBusy)
+    if (RefusedWhileBusy(btnBorder))
         return;
     const TBusyScope busy(*this);
     RefreshPage();

@@ -26,7 +26,12 @@ TfrmAdvPrintPrvwOS::TfrmAdvPrintPrvwOS(std::unique_ptr<TTarnAdvDrawListN> engine
     btnShowDrawing->setChecked(true);
     btnShowTakeoff->setChecked(true);
     for (TTarnAdvGlowButton* button : {btnShowDrawing, btnShowTakeoff})
-        connect(button, &QPushButton::clicked, this, [this] { btnBorderClick(); });
+        connect(button, &QPushButton::clicked, this, [this, button] {
+            if (RefusedWhileBusy(button))
+                return;
+            const TBusyScope busy(*this);
+            RefreshPage();
+        });
 }
 
 TfrmAdvPrintPrvwOS::~TfrmAdvPrintPrvwOS() = default;
@@ -112,10 +117,8 @@ void TfrmAdvPrintPrvwOS::SetPrintSwitches()
 
 void TfrmAdvPrintPrvwOS::btnMeasurementsClick()
 {
-    if (fBusy) {
-        btnMeasurements->setChecked(fEngine->PrintMeasure);
+    if (RefusedWhileBusy(btnMeasurements))
         return;
-    }
     SetScreenCursor(TScreenCursor::HourGlass);
     fEngine->PrintMeasure = btnMeasurements->isChecked();
     RefreshPage();

@@ -454,6 +454,8 @@ void TfrmAdvPrintPrvwOSM::btnOrientationClick()
 
 void TfrmAdvPrintPrvwOSM::btnStyleLegendClick()
 {
+    if (RefusedWhileBusy(btnStyleLegend))
+        return;
     RefreshPage();
 }
 

@@ -28,12 +28,6 @@ int Pixels(double inches, int ppi)
     return static_cast<int>(std::lround(inches * ppi));
 }
 
-// Letter paper at 600 dpi with no unprintable edge, for an export without any printer.
-TPrinterCaps ExportOnlyCaps()
-{
-    return TPrinterCaps{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true};
-}
-
 // The page's PDF as Qt writes it (Flate streams), or rewritten with every stream stored
 // uncompressed; with earlier pages, the page follows them in one document.
 QByteArray PdfBytes(const QByteArray& written, bool compress, const QByteArray& earlier)

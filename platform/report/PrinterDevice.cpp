@@ -87,6 +87,11 @@ private:
 
 } // namespace
 
+TPrinterCaps ExportOnlyCaps()
+{
+    return TPrinterCaps{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true};
+}
+
 std::vector<std::string> PrinterNames()
 {
     std::vector<std::string> names;

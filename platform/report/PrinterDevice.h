@@ -49,6 +49,10 @@ public:
                               bool color) = 0;
 };
 
+// Letter paper at 600 dpi with no unprintable edge: the page of an export, or of a layout,
+// when no printer is installed.
+TPrinterCaps ExportOnlyCaps();
+
 // Names of the installed printers, in index order.
 std::vector<std::string> PrinterNames();
 // Opens printer `index` (-1 the default). Throws EPrinter when there is no such printer.

@@ -13,6 +13,7 @@
 #include "platform/report/PageBitmap.h"
 #include "platform/report/PrintQRBase.h"
 #include "platform/report/ScreenCursor.h"
+#include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/TarnCADPaintBox.h"
 #include "ui/base/FormPosSaver.h"
@@ -865,25 +866,28 @@ TEST_F(PrintPreviewTest, CadDrawingFromTheCadViewerWithItsTakeoff)
     cad.setFileNamePaged(file, 1);
     ASSERT_TRUE(cad.DrawingLoaded());
 
+    // One count point (no extent at all) and a line along the drawing's diagonal line.
+    const TCell point{"B2", taCount, clRed, {{daPoint, {500, 400}}}};
+    const TCell line{"B3", taContLine, clRed, {{daMove, {200, 200}}, {daLine, {800, 600}}}};
+    auto prepareCad = [&](TfrmAdvPrintPrvwOSM& p, const std::vector<TCell>& cells) {
+        p.SetINIFile(ini);
+        p.SetINISection("Print Preview");
+        p.SetUseINI(true);
+        p.Initialize();
+        p.PrintClear();
+        p.Engine().setDrawingFileInfo(file, 1, 100, 100, 1000, 800);
+        p.Engine().SetViewerType(tv_CAD);
+        p.PrintUnits = 1;
+        p.SetPrintFactor(96);
+        for (const TCell& cell : cells)
+            p.PrintAppend(DrawingDataText(file, 100, 1000, 800, 1, "1/8\"", 96, cell), cell.Ref);
+        p.SetSelectedViewer(&cad);
+        p.SetFileType(bsft_CAD);
+        p.LoadDrawingFile(file, 1, 0);
+    };
     preview = std::make_unique<TfrmAdvPrintPrvwOSM>();
     TfrmAdvPrintPrvwOSM& p = *preview;
-    p.SetINIFile(ini);
-    p.SetINISection("Print Preview");
-    p.SetUseINI(true);
-    p.Initialize();
-    p.PrintClear();
-    p.Engine().setDrawingFileInfo(file, 1, 100, 100, 1000, 800);
-    p.Engine().SetViewerType(tv_CAD);
-    p.PrintUnits = 1;
-    p.SetPrintFactor(96);
-    // One count point: no extent at all.
-    TCell point{"B2", taCount, clRed, {{daPoint, {500, 400}}}};
-    p.PrintAppend(DrawingDataText(file, 100, 1000, 800, 1, "1/8\"", 96, point), "B2");
-    TCell line{"B3", taContLine, clRed, {{daMove, {200, 200}}, {daLine, {800, 600}}}};
-    p.PrintAppend(DrawingDataText(file, 100, 1000, 800, 1, "1/8\"", 96, line), "B3");
-    p.SetSelectedViewer(&cad);
-    p.SetFileType(bsft_CAD);
-    p.LoadDrawingFile(file, 1, 0);
+    prepareCad(p, {point, line});
     ASSERT_EQ(TfrmAdvPrintPrvwOSM::TViewKind::CAD, p.ViewKind());
     Show([&](TfrmAdvPrintPrvwOSM& q) {
         ASSERT_NE(nullptr, q.CADImage()->Image());
@@ -905,22 +909,99 @@ TEST_F(PrintPreviewTest, CadDrawingFromTheCadViewerWithItsTakeoff)
 
     // A single count point alone previews at the smallest preset.
     TfrmAdvPrintPrvwOSM single;
-    single.SetINIFile(ini);
-    single.SetUseINI(true);
-    single.Initialize();
-    single.Engine().setDrawingFileInfo(file, 1, 100, 100, 1000, 800);
-    single.Engine().SetViewerType(tv_CAD);
-    single.SetPrintFactor(96);
-    single.PrintAppend(DrawingDataText(file, 100, 1000, 800, 1, "1/8\"", 96, point), "B2");
-    single.SetSelectedViewer(&cad);
-    single.SetFileType(bsft_CAD);
-    single.LoadDrawingFile(file, 1, 0);
+    prepareCad(single, {point});
     script->Push({kCaption, [&](QDialog&) {
                       EXPECT_EQ("3\"", single.PrintScale);
                       EXPECT_DOUBLE_EQ(4, single.PrintFactor());
                       return 1;
                   }});
     single.ShowModal();
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(PrintPreviewTest, ToolButtonsCarryTheirHintsAndHelpTopics)
+{
+    TRecordingHelpViewer help;
+    const ScopedHelpViewer scopedHelp(&help);
+    TfrmAdvPrintPrvwOSM p;
+    EXPECT_EQ("Dwg", p.sbPanels[0]->text().toStdString());
+    EXPECT_EQ("Scale:", p.sbPanels[1]->text().toStdString());
+    struct Button {
+        TTarnAdvGlowButton* button;
+        const char* hint;
+        int help;
+    } buttons[] = {{p.btnPrint, "Print", 244},
+                   {p.btnPrintToFile, "Print to PDF file.", 246},
+                   {p.btnPrintSetup, "Print Setup", 245},
+                   {p.btnPrintOptions, "Print Options", 0},
+                   {p.btnMargins, "Set Page Margins", 0},
+                   {p.btnOrientation, "Toggle Portrait / Landscape", 0},
+                   {p.btnFont, "Select Font", 247},
+                   {p.btnRotateCCW, "Rotate Counter Clockwise", 248},
+                   {p.btnRotateCW, "Rotate Clockwise", 249},
+                   {p.btnBorder, "Show Border", 250},
+                   {p.btnMeasurements, "Show Measurements", 253},
+                   {p.btnShowDrawing, "Show Drawing", 0},
+                   {p.btnShowTakeoff, "Show Takeoff", 0},
+                   {p.btnStyleLegend, "Show Style Legend", 254},
+                   {p.btnHelp, "Help on Printing", 0},
+                   {p.btnClose, "Close Preview Form", 0}};
+    for (const Button& b : buttons) {
+        EXPECT_EQ(b.hint, b.button->toolTip().toStdString());
+        EXPECT_EQ(b.help, b.button->property("helpContext").toInt()) << b.hint;
+    }
+    EXPECT_EQ("Select Scale", p.cmbScale->toolTip().toStdString());
+    EXPECT_EQ(255, p.cmbScale->property("helpContext").toInt());
+    EXPECT_TRUE(p.btnRotateCW->isChecked());
+    EXPECT_TRUE(p.btnBorder->isChecked());
+    EXPECT_TRUE(p.btnMeasurements->isChecked());
+    EXPECT_TRUE(p.btnShowDrawing->isChecked());
+    EXPECT_TRUE(p.btnShowTakeoff->isChecked());
+    EXPECT_EQ(5500, p.MarginsHelpContext);
+    p.HelpFile = "SirvellaXL.chm";
+    p.btnHelp->click();
+    EXPECT_EQ((std::vector<TRecordingHelpViewer::Call>{{"topic", "SirvellaXL.chm", 5500}}),
+              help.Calls);
+}
+
+TEST_F(PrintPreviewTest, AnActionThatRunsRefusesOthersAndClosing)
+{
+    Prepare({Line()});
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        // The font dialog runs with the busy flag set.
+        script->Push({"Font", [&](QDialog&) {
+                          EXPECT_TRUE(p.Busy());
+                          p.btnBorder->click();
+                          EXPECT_TRUE(p.btnBorder->isChecked()) << "the toggle is taken back";
+                          p.btnShowTakeoff->click();
+                          EXPECT_TRUE(p.btnShowTakeoff->isChecked());
+                          p.btnOrientation->click();
+                          EXPECT_TRUE(p.Portrait());
+                          EXPECT_FALSE(p.btnOrientation->isChecked());
+                          p.btnRotateCCW->click();
+                          EXPECT_FALSE(p.Rotated());
+                          EXPECT_TRUE(p.btnRotateCW->isChecked());
+                          p.close();
+                          EXPECT_TRUE(p.isVisible()) << "closing is refused";
+                          return int(QDialog::Rejected);
+                      }});
+        p.btnFont->click();
+        EXPECT_FALSE(p.Busy());
+
+        // Print Setup: the chosen printer, then the printer in portrait and the page laid
+        // out again.
+        script->Push({"Print Setup", [&](QDialog&) {
+                          EXPECT_TRUE(p.Busy());
+                          return int(QDialog::Accepted);
+                      }});
+        p.btnOrientation->click();
+        ASSERT_FALSE(p.Portrait());
+        p.btnPrintSetup->click();
+        EXPECT_EQ(-1, p.PrinterIndex) << "the fake printer is the default";
+        EXPECT_TRUE(p.btnOrientation->isEnabled());
+        EXPECT_EQ("Paper: 11 X 8.5 (Landscape)", p.sbPanels[1]->text().toStdString());
+        EXPECT_FALSE(p.Busy());
+    });
     EXPECT_TRUE(script->Unanswered().empty());
 }
 
