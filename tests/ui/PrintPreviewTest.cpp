@@ -287,6 +287,7 @@ TEST_F(PrintPreviewTest, ControllerSequenceShowsTheRasterDrawingUnderItsTakeoff)
     EXPECT_DOUBLE_EQ(1.0, preview->PrintFactor());
     EXPECT_DOUBLE_EQ(1.0, preview->TakeoffFactor());
     preview->SetPrintFactor(96);
+    EXPECT_FALSE(preview->MultiDrawingPrint());
     QImage page;
     Show([&](TfrmAdvPrintPrvwOSM& p) {
         EXPECT_EQ(kCaption, p.windowTitle().toStdString());
@@ -905,11 +906,28 @@ TEST_F(PrintPreviewTest, CadDrawingFromTheCadViewerWithItsTakeoff)
         tarn::test::SaveScreenshot(q, "PreviewCadDrawingRotated");
         q.btnRotateCW->click();
         EXPECT_EQ(0, q.CADImage()->Rotation());
+        // A scale chosen from the list reaches the engine's view of the page.
+        q.cmbScale->setCurrentIndex(q.cmbScale->findText("1/4\""));
+        q.ScaleListChange();
+        EXPECT_DOUBLE_EQ(100.0 / 600 * 48 / 96, q.pbCAD->Mapping().Scale);
+        EXPECT_DOUBLE_EQ(100 / q.pbCAD->Mapping().Scale, q.Engine().DrawScale());
+        EXPECT_DOUBLE_EQ(std::nearbyint(q.pbCAD->Mapping().SourceRect().TopLeft.X),
+                         q.Engine().OrgX());
     });
 
     // A single count point alone previews at the smallest preset.
     TfrmAdvPrintPrvwOSM single;
     prepareCad(single, {point});
+    EXPECT_FALSE(single.MultiDrawingPrint());
+    // Takeoff on a second drawing makes the print a multi-drawing print.
+    TTarnAdvDrawListN& e = single.Engine();
+    e.setDrawingFileInfo(kFile, 1, 100, 100, 850, 1100);
+    e.SetSRC("C7");
+    TTarnCustomCellList& second = *e.DrawingListOS().celllist();
+    second.pointlist()->Add(second.pointlist()->MakeLine(daPoint, {5, 5}));
+    EXPECT_TRUE(single.MultiDrawingPrint());
+    second.pointlist()->Clear();
+    e.SetDrawingIndex(0);
     script->Push({kCaption, [&](QDialog&) {
                       EXPECT_EQ("3\"", single.PrintScale);
                       EXPECT_DOUBLE_EQ(4, single.PrintFactor());
