@@ -1,0 +1,310 @@
+// The workbook's texts on TSirvella_IF_Adv: the per-cell takeoff text (load, append, test)
+// and the project header and data texts; new project and clear.
+
+#include "Components/oem/TarnNumbers.h"
+#include "control/SirvellaIF_Adv.h"
+#include "control/TakeoffTexts.h"
+#include "model/AdvDrawListOS.h"
+#include "model/LineList.h"
+#include "model/ModelExceptions.h"
+#include "takeoff/TarnAdvDigifOSM.h"
+#include "ui/base/TarnSaver.h"
+
+namespace tarn {
+
+namespace {
+
+constexpr const char* kEarlierVersion = "Earlier than 9.0.1.14";
+
+// Key=value lines looked up as a name=value string list: the first line whose name equals
+// the key without regard to case.
+class TKeyValues {
+public:
+    explicit TKeyValues(std::string_view text) { lines_.SetText(text); }
+    bool Has(const std::string& key) const { return lines_.IndexOfName(key) >= 0; }
+    // Empty for a missing key.
+    std::string Value(const std::string& key) const
+    {
+        const int i = lines_.IndexOfName(key);
+        if (i < 0)
+            return {};
+        const std::string& line = lines_.Get(i);
+        return line.substr(line.find('=') + 1);
+    }
+    int Int(const std::string& key, int def) const { return StrToIntDef(Value(key), def); }
+    // A number equal to 1; `def` stands for a value that is not a number.
+    bool Flag(const std::string& key, bool def) const { return Int(key, def ? 1 : 0) == 1; }
+    const TLineList& Lines() const { return lines_; }
+
+private:
+    TLineList lines_;
+};
+
+// The number of a "Created With Version" text; texts of versions before 9.0.1.14 count 0.
+int CreationVersionNumber(const std::string& text)
+{
+    if (text.find("Earlier") != std::string::npos)
+        return 0;
+    return static_cast<int>(TTarnGetVersionInfo::StringToVersion(text));
+}
+
+} // namespace
+
+// --- Per-cell takeoff text ----------------------------------------------------------------
+
+std::string TSirvella_IF_Adv::GetDrawingData()
+{
+    return std::string(kDrawingDataMarker) + "\r\n" + IF_Takeoff->compressDrawing();
+}
+
+void TSirvella_IF_Adv::SetDrawingData(const std::string& Value)
+{
+    Load(Value);
+}
+
+void TSirvella_IF_Adv::Load(const std::string& DwgData)
+{
+    ReportErrors([&] {
+        IF_Takeoff->Clear();
+        IF_Takeoff->Load(DrawingDataBody(DwgData));
+    });
+}
+
+void TSirvella_IF_Adv::Append(const std::string& SRC, const std::string& DwgData)
+{
+    ReportErrors([&] {
+        const std::string cellRef = TTarnCustomDrawList::CellPartOf(SRC);
+        if (IsSirvellaCellInt(DwgData))
+            IF_Takeoff->Append(DrawingDataBody(DwgData), cellRef);
+    });
+}
+
+bool TSirvella_IF_Adv::IsSirvellaCell(const std::string& DwgData, int& DrawingNo,
+                                      std::string& CellScale, std::string& FactorString,
+                                      std::string& CellType, bool& NewCell)
+{
+    const TCellTextTest test = TestCellText(DwgData);
+    if (test.Kind == TCellTextKind::Foreign)
+        return false;
+    const TTarnDrawingListOS* list = DrawingList();
+    auto displayValues = [&](const TTarnCellInfoOS& cell) {
+        DrawingNo =
+            list != nullptr ? list->AbsoluteToVisible(cell.DrawingIndex) : cell.DrawingIndex;
+        CellScale = DualText(cell.Scale, cell.DualScale, cell.ScaleY);
+        FactorString = FactorText(cell);
+    };
+    if (test.Kind == TCellTextKind::NewCell) {
+        TTarnCellInfoOS scratch(IF_Takeoff->Units());
+        CellDefaultsFromDrawing(scratch);
+        displayValues(scratch);
+        CellType = CellTypeText(taNone);
+        NewCell = true;
+        return true;
+    }
+    TTarnCellInfoOS scratch(fProjectUnits);
+    // "2,B4=..." carries the cell info string after its kind.
+    scratch.ExtractFromString(4, test.CellLine.substr(2));
+    displayValues(scratch);
+    CellType = CellTypeText(scratch.TabletAction);
+    NewCell = false;
+    return true;
+}
+
+bool TSirvella_IF_Adv::IsSirvellaCellInt(const std::string& DwgData)
+{
+    int drawingNo = 0;
+    std::string cellScale;
+    std::string factorString;
+    std::string cellType;
+    bool newCell = false;
+    return IsSirvellaCell(DwgData, drawingNo, cellScale, factorString, cellType, newCell);
+}
+
+void TSirvella_IF_Adv::ClearCells()
+{
+    IF_Takeoff->SetSRC("**");
+    fCurrentCell_Info->CellRef = "**";
+    IF_Takeoff->ClearCells();
+    if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine())
+        engine->ListCleared = true;
+}
+
+void TSirvella_IF_Adv::CellsLoaded()
+{
+    if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine())
+        engine->ListCleared = false;
+}
+
+// --- Project texts ------------------------------------------------------------------------
+
+std::string TSirvella_IF_Adv::GetDefaultHeader()
+{
+    TProjectHeaderValues v;
+    v.Job = IF_Takeoff->Job();
+    v.Location = IF_Takeoff->Location();
+    v.Measurement = IF_Takeoff->Measurement();
+    v.UpdatedWithVersion = GetVersionInfo1.FileVerNum();
+    v.CreatedWithVersion = fCreationVersion.empty() ? v.UpdatedWithVersion : fCreationVersion;
+    v.LastDrawing = fCurrentCell_Info->DrawingIndex;
+    v.LastManagerTab = FDwgMgrVisibleTab;
+    v.DualScale = fDualScale;
+    v.ProjectUnits = fProjectUnits;
+    v.DrawingCount = IF_Takeoff->DrawingCount();
+    v.CADColor = fProjectCADColor;
+    v.CADWhiteBackground = fProjectCADBonW;
+    v.CADThickLines = fProjectCADThickLines;
+    v.LengthRounding = fProjectLengthRounding;
+    v.RoundUp = fProjectRoundUp;
+    v.UseDualScale = fUseDualScaleProject;
+    v.DualScaleDefault = fDualScaleProject;
+    v.PrintCaption1 = fPrintCaption1;
+    v.PrintCaption2 = fPrintCaption2;
+    v.PrintCaption3 = fPrintCaption3;
+    v.ShowPrintTitleDialog = fShowPrintTitleDialog;
+    return MakeProjectHeader(v);
+}
+
+void TSirvella_IF_Adv::SetDefaultHeader(const std::string& Value)
+{
+    const size_t start = DrawingDataStart(Value);
+    if (start == std::string::npos) {
+        IF_Takeoff->SetJob("");
+        IF_Takeoff->SetLocation("");
+        IF_Takeoff->SetMeasurement("");
+        IF_Takeoff->SetVersion(3);
+        fLastDrawing = -1;
+        fDualScale = false;
+        ProjectCADDefaultsFromSettings();
+        fPrintCaption1 = IF_Takeoff->ReportTitle1;
+        fPrintCaption2 = IF_Takeoff->ReportTitle2;
+        fPrintCaption3 = IF_Takeoff->ReportTitle3;
+        fShowPrintTitleDialog = true;
+        fCreationVersion = GetVersionInfo1.FileVerNum();
+        IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
+        fUpdateVersion = fCreationVersion;
+        IF_Takeoff->InitDrawingData();
+        return;
+    }
+    const TKeyValues keys(std::string_view(Value).substr(start));
+    IF_Takeoff->SetJob(keys.Value("Job"));
+    IF_Takeoff->SetLocation(keys.Value("Location"));
+    IF_Takeoff->SetMeasurement(keys.Value("Measurement"));
+    IF_Takeoff->SetVersion(keys.Int("Version", 0));
+    fLastDrawing = keys.Int("LastDrawing", -1);
+    fUpdateRequired = IF_Takeoff->Version() < 3;
+    fCreationVersion = keys.Value("Created With Version");
+    if (fCreationVersion.empty())
+        fCreationVersion = kEarlierVersion;
+    IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
+    fUpdateVersion = keys.Value("Updated With Version");
+    fDualScale = keys.Value("DualScale") == "1";
+    FDwgMgrVisibleTab = keys.Int("Last Manager Tab", 0);
+    fProjectUnits = keys.Int("ProjectUnits", IF_Takeoff->DefaultUnits);
+    fProjectCADColor = keys.Flag("DefaultCADColor", IF_Takeoff->DefaultCADColor);
+    // Black on white is no project choice any more: whatever the text holds reads as true.
+    fProjectCADBonW = true;
+    fProjectCADThickLines = keys.Flag("DefaultCADThickLines", IF_Takeoff->DefaultCADThickLines);
+    fProjectLengthRounding = keys.Int("DefaultLengthRounding", IF_Takeoff->DefaultLengthRounding);
+    fProjectRoundUp = keys.Flag("DefaultRound Up", IF_Takeoff->DefaultRoundUp);
+    fUseDualScaleProject = keys.Flag("DefaultUseDualScale", IF_Takeoff->UseDualScaleDefault);
+    fDualScaleProject = keys.Flag("DefaultDualScale", IF_Takeoff->DualScaleDefault);
+    fPrintCaption1 =
+        keys.Has("PrintCaption1") ? keys.Value("PrintCaption1") : IF_Takeoff->ReportTitle1;
+    fPrintCaption2 =
+        keys.Has("PrintCaption2") ? keys.Value("PrintCaption2") : IF_Takeoff->ReportTitle2;
+    fPrintCaption3 =
+        keys.Has("PrintCaption3") ? keys.Value("PrintCaption3") : IF_Takeoff->ReportTitle3;
+    fShowPrintTitleDialog = keys.Value("ShowPrintTitleDialog") == "1";
+    IF_Takeoff->InitDrawingData();
+}
+
+std::string TSirvella_IF_Adv::GetDefaultData()
+{
+    return fDefaultHeader;
+}
+
+// The project data text: header keys, then the path table and the drawing entries.
+//
+//   //Drawing Data//
+//   Job=Job 12
+//   Version=3
+//   PathCount=1
+//   DrawingCount=2
+//   //Drawing Data Part 2//
+//   <PathCount path-table lines>
+//   <DrawingCount drawing entry lines>
+//
+// The counts are checked against the lines present before anything changes, so a text cut
+// short fails as a whole and the project in the controller stays as it was.
+void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
+{
+    const size_t marker = Value.find(kDrawingDataMarker);
+    if (marker == std::string::npos) {
+        fDefaultHeader = Value;
+        return;
+    }
+    const TKeyValues keys(Value);
+    const TLineList& lines = keys.Lines();
+    const int version = keys.Int("Version", 0);
+    const int part2 = version > 1 ? lines.IndexOf(kDrawingDataPart2) : -1;
+    const int pathCount = keys.Int("PathCount", 0);
+    const int drawingCount = keys.Int("DrawingCount", 0);
+    const bool loadPaths = part2 > 0 && part2 < lines.Count() - 1 && pathCount > 0;
+    if (part2 >= 0) {
+        if (loadPaths && part2 + pathCount >= lines.Count())
+            throw EStringListError::IndexOutOfBounds(lines.Count());
+        for (int i = 0; i < drawingCount; ++i) {
+            const int line = part2 + pathCount + 1 + i;
+            if (line < 0 || line >= lines.Count())
+                throw EStringListError::IndexOutOfBounds(line);
+        }
+    }
+
+    fDefaultHeader = Value.substr(0, marker);
+    IF_Takeoff->SetJob(keys.Value("Job"));
+    IF_Takeoff->SetLocation(keys.Value("Location"));
+    IF_Takeoff->SetMeasurement(keys.Value("Measurement"));
+    IF_Takeoff->SetVersion(version);
+    fLastDrawing = keys.Int("LastDrawing", -1);
+    fCreationVersion = keys.Value("Created With Version");
+    IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
+    fUpdateVersion = keys.Value("Updated With Version");
+    IF_Takeoff->InitDrawingData();
+    fUpdateRequired = IF_Takeoff->Version() < 3;
+    // Data of version 2 and above without its second part carries no paths or drawings.
+    if (part2 < 0)
+        return;
+    if (loadPaths)
+        for (int i = 1; i <= pathCount; ++i)
+            IF_Takeoff->LoadPathInfo(lines.Get(part2 + i));
+    for (int i = 0; i < drawingCount; ++i)
+        IF_Takeoff->LoadDrawingInfo(lines.Get(part2 + pathCount + 1 + i), version);
+    if (drawingCount > 0) {
+        const int last = keys.Int("LastDrawing", 0);
+        IF_Takeoff->SetDrawingIndex(last >= 0 && last < drawingCount ? last : 0);
+    }
+}
+
+void TSirvella_IF_Adv::NewProject()
+{
+    fDwgMgrTab = 0;
+    ProjectCADDefaultsFromSettings();
+    CellDefaultsFromDrawing(*fCurrentCell_Info);
+    Clear(true);
+}
+
+void TSirvella_IF_Adv::Clear(bool ARestore)
+{
+    TBrenn_IF_Adv::Clear(ARestore);
+    IF_Takeoff->Clear();
+    IF_Takeoff->SetJob("");
+    IF_Takeoff->SetLocation("");
+    IF_Takeoff->SetMeasurement("");
+}
+
+void TSirvella_IF_Adv::ApplyDefaults()
+{
+    IF_Takeoff->SetDrawingIndex(fLastDrawing);
+}
+
+} // namespace tarn

@@ -1,0 +1,320 @@
+#include "MainFormFixture.h"
+
+#include "tests/support/Screenshot.h"
+
+#include "control/ControlFolders.h"
+#include "display/TarnCursors.h"
+#include "platform/shell/NetworkMounts.h"
+#include "platform/version/GetVersionInfo.h"
+#include "takeoff/TarnAdvDigifOSM.h"
+#include "ui/VeskAdvAboutBox.h"
+#include "ui/base/FormStyler.h"
+#include "ui/base/TarnSaver.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+
+namespace tarn::test {
+namespace {
+
+const char* const kSavedDefaults = "[Main]\r\n"
+                                   "Updated=0\r\n"
+                                   "Last Update Check=0\r\n"
+                                   "Use Styles=1\r\n"
+                                   "Auto Update Check=1\r\n"
+                                   "Style File=%STYLES%\r\n"
+                                   "Only Show Title on New Project=0\r\n"
+                                   "Report Title 1=Project:\r\n"
+                                   "Report Title 2=Location:\r\n"
+                                   "Report Title 3=Estimator:\r\n"
+                                   "Fast Comment Selection=1\r\n"
+                                   "Theme=19\r\n"
+                                   "Default Units=1\r\n"
+                                   "Default Length Rounding=0\r\n"
+                                   "Default Round Up=0\r\n"
+                                   "Default Use Dual Scale=0\r\n"
+                                   "Default Dual Scale=0\r\n"
+                                   "Suppress Autoscale Messages=0\r\n"
+                                   "Default CAD Color=1\r\n"
+                                   "Default CAD Black on White=1\r\n"
+                                   "Default CAD Thick Lines=1\r\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_F(MainFormTest, FirstStartCreatesAnEmptySettingsFileWithItsFolders)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    EXPECT_EQ(form.SettingsFile(), Path("appdata") + "/Quorvan/Sirvella XL/SirvellaXL.ini");
+    EXPECT_TRUE(std::filesystem::exists(form.SettingsFile()));
+    EXPECT_EQ(ReadFile(form.SettingsFile()), "");
+    EXPECT_EQ(form.objectName(), "Sirvella_IF");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.fExcelVersion, -1);
+}
+
+TEST_F(MainFormTest, SettingsFileIsCopiedFromDocumentsButNeverOverwritten)
+{
+    const std::string documents = Path("documents") + "/Quorvan/Sirvella XL/SirvellaXL.ini";
+    const std::string local = Path("appdata") + "/Quorvan/Sirvella XL/SirvellaXL.ini";
+    WriteFile(documents, "[Main]\r\nTheme=21\r\n");
+    MakeForm();
+    EXPECT_EQ(ReadFile(local), "[Main]\r\nTheme=21\r\n");
+    form_.reset();
+
+    WriteFile(local, "[Main]\r\nTheme=17\r\n");
+    WriteFile(documents, "[Main]\r\nTheme=23\r\n");
+    TSirvella_IF_Adv& form = StartForm(16);
+    EXPECT_EQ(form.SettingsFile(), local);
+    EXPECT_EQ(form.Theme(), 17);
+}
+
+TEST_F(MainFormTest, InstallPathIsReadBackFromTheRegisteredClass)
+{
+    RegisterControl();
+    TSirvella_IF_Adv& form = MakeForm();
+    EXPECT_EQ(form.fInstallPath, InstallFolder());
+    EXPECT_EQ(form.fAppFile, InstallFolder() + "libSirvellaXL.so");
+    EXPECT_EQ(form.fHelpFile, InstallFolder() + "SirvellaXL.chm");
+    EXPECT_EQ(form.GetVersionInfo1.FileName, form.fAppFile);
+    EXPECT_EQ(form.AboutBox->ExeName, form.fAppFile);
+    ASSERT_FALSE(help_.Calls.empty());
+    EXPECT_EQ(help_.Calls.front(),
+              (TRecordingHelpViewer::Call{"initialize", InstallFolder() + "SirvellaXL.chm", 0}));
+}
+
+TEST_F(MainFormTest, InstallPathWithoutDelimiterGluesTheFileNames)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    form.SetInstallPath("/opt/sirvella");
+    EXPECT_EQ(form.fAppFile, "/opt/sirvellalibSirvellaXL.so");
+    EXPECT_EQ(form.fHelpFile, "/opt/sirvellaSirvellaXL.chm");
+}
+
+TEST_F(MainFormTest, MainKeysReadTheirDefaultsAndAreWrittenInOrder)
+{
+    TSirvella_IF_Adv& form = StartForm(16);
+    TTarnAdvDigitizer_InterfaceOSM& c = *form.TarnDigitizer_InterfaceOSM();
+    EXPECT_TRUE(c.UseStyles());
+    EXPECT_TRUE(c.EnableAutoUpdate);
+    EXPECT_EQ(c.ReportTitle1, "Project:");
+    EXPECT_EQ(c.ReportTitle3, "Estimator:");
+    EXPECT_TRUE(c.AutoConvert);
+    EXPECT_TRUE(c.FastMode());
+    EXPECT_EQ(c.DefaultUnits, 1);
+    EXPECT_TRUE(c.DefaultCADBonW);
+    EXPECT_EQ(form.Theme(), 19);
+
+    form.TarnSaver1->Save();
+    EXPECT_EQ(ReadFile(form.SettingsFile()),
+              Replace(kSavedDefaults, "%STYLES%", DefaultStyleFilePath()));
+}
+
+TEST_F(MainFormTest, StoredMainKeysAreReadAndAutomaticConversionIsNeverWritten)
+{
+    WriteFile(PerUserSettingsFile(), "[Main]\r\nAutomatic Conversion=0\r\nDefault Units=2\r\n"
+                                     "Report Title 1=Job:\r\nTheme=21\r\nLast Update Check=45000"
+                                     "\r\nDefault CAD Thick Lines=0\r\nUse Styles=0\r\n");
+    TSirvella_IF_Adv& form = StartForm(16);
+    TTarnAdvDigitizer_InterfaceOSM& c = *form.TarnDigitizer_InterfaceOSM();
+    EXPECT_FALSE(c.AutoConvert);
+    EXPECT_FALSE(form.GetAutomaticConversion());
+    EXPECT_EQ(c.DefaultUnits, 2);
+    EXPECT_EQ(c.ReportTitle1, "Job:");
+    EXPECT_FALSE(c.DefaultCADThickLines);
+    EXPECT_EQ(form.Theme(), 21);
+    EXPECT_EQ(form.FLastUpdateCheck, 45000);
+    c.AutoConvert = true;
+    form.TarnSaver1->Save();
+    const std::string saved = ReadFile(form.SettingsFile());
+    EXPECT_NE(saved.find("Automatic Conversion=0\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Default Units=2\r\n"), std::string::npos);
+}
+
+TEST_F(MainFormTest, SetVersionNamesTheAddInFileAndWarnsOfAMissingStyleFile)
+{
+    for (bool xlam : {true, false}) {
+        WriteModule("9.1.6.0");
+        TSirvella_IF_Adv& form = MakeForm();
+        form.SetInstallPath(InstallFolder());
+        answers_->Clear();
+        if (xlam)
+            answers_->Push({"Style File", [](QDialog& dialog) {
+                                SaveScreenshot(dialog, "StyleFileWarning");
+                                return 1;
+                            }});
+        form.digitize_setVersion("7.2.0.1", xlam);
+        EXPECT_EQ(form.AboutBox->XLAName,
+                  InstallFolder() + (xlam ? "SirvellaXL_7.xlam" : "SirvellaXL.xla"));
+        EXPECT_EQ(form.AboutBox->XLAVersion, "7.2.0.1");
+        EXPECT_EQ(form.AboutBox->Caption, "About Sirvella XL");
+        EXPECT_EQ(form.GetVersionInfo1.FileVerNum(), "9.1.6.0");
+        const auto& shown = xlam ? answers_->Asked() : answers_->Unanswered();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0],
+                  (TDialogRequest{"Style File", "Style file location is invalid. Please use "
+                                                "Setup to find correct location for style file."}));
+        EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->InternalStyleFile(), "");
+    }
+}
+
+TEST_F(MainFormTest, ExistingStyleFileGoesToTheControllerWithoutWarning)
+{
+    WriteFile(DefaultStyleFilePath(), "[Style Sets]\r\n");
+    TSirvella_IF_Adv& form = StartForm();
+    EXPECT_TRUE(answers_->Asked().empty());
+    EXPECT_TRUE(answers_->Unanswered().empty());
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->InternalStyleFile(), DefaultStyleFilePath());
+}
+
+TEST(ControlModule, BuiltModuleCarriesTheVersionOfTheBuild)
+{
+    TTarnGetVersionInfo info;
+    info.FileName = TARN_CONTROL_MODULE;
+    info.Execute();
+    EXPECT_EQ(info.FileVerNum(), TARN_MODULE_VERSION);
+    EXPECT_EQ(info.ProdVerNum(), TARN_MODULE_VERSION);
+}
+
+TEST_F(MainFormTest, SetVersionFailsForAMissingModule)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    form.SetInstallPath(InstallFolder());
+    try {
+        form.digitize_setVersion("7.2.0.1", true);
+        FAIL() << "no exception";
+    } catch (const eGetVerException& e) {
+        EXPECT_EQ(e.Message(), "File does not exist: " + InstallFolder() + "libSirvellaXL.so");
+    }
+}
+
+TEST_F(MainFormTest, CursorSetsFollowTheScreenResolution)
+{
+    struct Case {
+        int dpi;
+        int size;
+        int hotSpot;
+    };
+    for (const Case& c : {Case{120, 32, 15}, Case{144, 48, 23}, Case{192, 64, 31}}) {
+        TScreenMetrics metrics;
+        metrics.PixelsPerInch = c.dpi;
+        ScopedScreenMetrics screen(metrics);
+        MakeForm();
+        EXPECT_EQ(TarnCursorSize(), c.size) << c.dpi;
+        for (int id : {crTarnTakeoff1, crTarnTakeoff2, crTarnTakeoff3, crTarnHand}) {
+            const QCursor cursor = CursorFromId(id);
+            EXPECT_EQ(cursor.pixmap().width(), c.size) << c.dpi;
+            EXPECT_EQ(cursor.hotSpot(), QPoint(c.hotSpot, c.hotSpot)) << c.dpi << " " << id;
+        }
+        form_.reset();
+    }
+}
+
+TEST_F(MainFormTest, CopyImagePutsAHostImageOrAnEmptyPictureOnTheClipboard)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    ASSERT_EQ(form.ImageList1.Count(), 20);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    form.CopyImage(0);
+    EXPECT_EQ(clipboard->image().size(), QSize(16, 16));
+    // Magenta is the transparent colour of the images.
+    EXPECT_EQ(qAlpha(clipboard->image().pixel(0, 0)), 0);
+    form.CopyImage(19);
+    EXPECT_EQ(clipboard->image().size(), QSize(16, 16));
+    EXPECT_NE(clipboard->image(), form.ImageList1.Image(0));
+    for (int outside : {20, 25, -1}) {
+        form.CopyImage(outside);
+        EXPECT_TRUE(clipboard->image().isNull()) << outside;
+    }
+}
+
+TEST_F(MainFormTest, ShellToWebOpensItsThreePagesOnly)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    for (int value : {0, 1, 2, 3, -1, 275})
+        form.ShellToWeb(value);
+    ASSERT_EQ(launcher_.Opened.size(), 3u);
+    EXPECT_EQ(launcher_.Opened[0], "url:https://www.quorvan.com/support/join-meeting");
+    EXPECT_EQ(launcher_.Opened[1], "url:https://www.quorvan.com/products/sirvella-xl");
+    EXPECT_EQ(launcher_.Opened[2], "url:https://www.quorvan.com/contact");
+}
+
+TEST_F(MainFormTest, ShutdownSavesTheSettingsThenFreesTheCursorsAndHelp)
+{
+    TSirvella_IF_Adv& form = StartForm(15);
+    form.TarnDigitizer_InterfaceOSM()->ReportTitle2 = "Site:";
+    ASSERT_GT(TarnCursorSize(), 0);
+    const std::string file = form.SettingsFile();
+    const std::string helpFile = form.fHelpFile;
+    form_.reset();
+    // The controller still held the title when the settings were saved.
+    EXPECT_NE(ReadFile(file).find("Report Title 2=Site:\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("Theme=14\r\n"), std::string::npos);
+    EXPECT_EQ(TarnCursorSize(), 0);
+    ASSERT_FALSE(help_.Calls.empty());
+    EXPECT_EQ(help_.Calls.back(), (TRecordingHelpViewer::Call{"uninitialize", helpFile, 0}));
+}
+
+TEST_F(MainFormTest, UpdatedFlagIsClearedAndSavedAtStart)
+{
+    WriteFile(PerUserSettingsFile(), "[Main]\r\nUpdated=1\r\n");
+    TSirvella_IF_Adv& form = StartForm();
+    EXPECT_FALSE(form.FUpdated);
+    EXPECT_NE(ReadFile(form.SettingsFile()).find("Updated=0\r\n"), std::string::npos);
+}
+
+TEST_F(MainFormTest, FactorStringUsesTheLocaleTheFormWasCreatedWith)
+{
+    ScopedFormatSettings comma(TFormatSettings{',', '.'});
+    TSirvella_IF_Adv& form = MakeForm();
+    form.CurrentCell().Factor = 12.5;
+    EXPECT_EQ(form.GetFactorString(), "12,5000");
+}
+
+TEST_F(MainFormTest, MapFolderToDriveLeavesLocalPathsAlone)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    EXPECT_EQ(form.MapFolderToDrive("/home/estimator/Plans/a.pdf"), "/home/estimator/Plans/a.pdf");
+    EXPECT_EQ(form.MapFolderToDrive("a.pdf"), "a.pdf");
+    EXPECT_EQ(form.MapFolderToDrive(""), "");
+}
+
+TEST_F(MainFormTest, MapFolderToDriveUsesTheMountedShare)
+{
+    SetMountTableReader([] { return std::string("//srv/plans /mnt/plans cifs rw 0 0\n"); });
+    TSirvella_IF_Adv& form = MakeForm();
+    EXPECT_EQ(form.MapFolderToDrive("\\\\srv\\plans\\Job 12\\StyleSets.ini"),
+              "/mnt/plans/Job 12/StyleSets.ini");
+    // A share that is not mounted stays as it is.
+    EXPECT_EQ(form.MapFolderToDrive("\\\\other\\x\\a.ini"), "\\\\other\\x\\a.ini");
+    SetMountTableReader({});
+}
+
+TEST_F(MainFormTest, AboutBoxRunsWithTheModuleAndGivesTheCursorBack)
+{
+    TSirvella_IF_Adv& form = StartForm();
+    QString versionShown;
+    answers_->Push({"About Sirvella XL", [&](QDialog& dialog) {
+                        SaveScreenshot(dialog, "AboutBox");
+                        for (const QLabel* label : dialog.findChildren<QLabel*>())
+                            if (label->text().endsWith("(64bit)"))
+                                versionShown = label->text();
+                        return 1;
+                    }});
+    form.digitize_HelpAbout();
+    EXPECT_EQ(answers_->Pending(), 0u);
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    EXPECT_EQ(form.AboutBox->ExeName, InstallFolder() + "libSirvellaXL.so");
+    EXPECT_EQ(versionShown, "9.1.6.0 (64bit)");
+}
+
+} // namespace
+} // namespace tarn::test
