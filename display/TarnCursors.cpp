@@ -225,6 +225,9 @@ QCursor MakeCursor(int index, int size)
         p.scale(size / 32.0, size / 32.0);
         DrawDesign(p, index);
     }
+    // Designs centred on the grid take the centre pixel (15, 23 or 31); the others their tip.
+    if (kHotSpots[index] == QPointF(16, 16))
+        return QCursor(pixmap, size / 2 - 1, size / 2 - 1);
     const QPointF hot = kHotSpots[index] * (size / 32.0);
     return QCursor(pixmap, qRound(hot.x()), qRound(hot.y()));
 }
@@ -234,9 +237,17 @@ QCursor MakeCursor(int index, int size)
 void LoadTarnCursors(double screenScale)
 {
     CursorRegistry& reg = Registry();
-    reg.size = screenScale > 1.25 ? 48 : 32;
+    reg.size = screenScale > 1.75 ? 64 : screenScale > 1.25 ? 48 : 32;
     for (int id = TarnCursorFirst; id <= TarnCursorLast; ++id)
         reg.shapes[id] = MakeCursor(id - TarnCursorFirst, reg.size);
+}
+
+void UnloadTarnCursors()
+{
+    CursorRegistry& reg = Registry();
+    for (int id = TarnCursorFirst; id <= TarnCursorLast; ++id)
+        reg.shapes.erase(id);
+    reg.size = 0;
 }
 
 double PrimaryScreenScale()

@@ -36,14 +36,16 @@ constexpr TCursor crHelp = -20;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
-// Registers the nine system cursors 1781-1789, drawn at 32 pixels, or at 48 pixels (the
-// "_48" set) when screenScale (device pixels per 96 dpi pixel) is above 1.25. A later call
-// replaces them.
+// Registers the nine system cursors 1781-1789, drawn at 32 pixels, at 48 pixels (the "_48"
+// set) when screenScale (device pixels per 96 dpi pixel) is above 1.25, or at 64 pixels (the
+// "_64" set) above 1.75. A later call replaces them.
 void LoadTarnCursors(double screenScale);
+// Removes the nine system cursors again (they are drawn anew at their next use).
+void UnloadTarnCursors();
 // The scale of the primary screen (1 without one).
 double PrimaryScreenScale();
 
-// Size in pixels of the registered system cursors (32 or 48); 0 before they are loaded.
+// Size in pixels of the registered system cursors (32, 48 or 64); 0 before they are loaded.
 int TarnCursorSize();
 
 // The shape for an id: built-in ids map to the nearest Qt shape, registered ids to their
