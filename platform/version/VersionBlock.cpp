@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace tarn {
@@ -64,10 +65,12 @@ TVersionTexts ParseBlockBody(std::string_view body)
 std::string MakeVersionBlock(const std::string& fileVersion, const std::string& productVersion)
 {
     std::string block(Signature());
-    for (const std::string* part : {&fileVersion, &productVersion}) {
-        block += part == &fileVersion ? "FileVersion" : "ProductVersion";
+    const std::pair<const char*, const std::string*> pairs[] = {
+        {"FileVersion", &fileVersion}, {"ProductVersion", &productVersion}};
+    for (const auto& [name, value] : pairs) {
+        block += name;
         block += '\0';
-        block += *part;
+        block += *value;
         block += '\0';
     }
     block += '\0';

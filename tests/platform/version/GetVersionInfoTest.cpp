@@ -103,6 +103,16 @@ TEST_F(GetVersionInfoTest, ReadsTheBlockOfAFileAndKeepsItForAFileWithout)
     EXPECT_EQ(info.ProdVerNum(), "9.1.6.2");
 }
 
+TEST_F(GetVersionInfoTest, BlockOfOneTextForBothVersions)
+{
+    const std::string version = "9.1.6.0";
+    TTarnGetVersionInfo info;
+    info.FileName = WriteFile("same.so", MakeVersionBlock(version, version));
+    info.Execute();
+    EXPECT_EQ(info.FileVerNum(), version);
+    EXPECT_EQ(info.ProdVerNum(), version);
+}
+
 TEST_F(GetVersionInfoTest, BlockCutShortReadsTheMissingValuesAsEmpty)
 {
     std::string block = MakeVersionBlock("9.1.6.0", "9.1.6.2");
