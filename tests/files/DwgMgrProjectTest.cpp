@@ -2,11 +2,13 @@
 
 #include "tests/files/DwgMgrTestSupport.h"
 
+#include "files/DwgMgrRules.h"
 #include "model/ModelExceptions.h"
 #include "ui/ActionList.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
+#include "ui/base/TarnAdvToolbar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +220,44 @@ TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAClickShowsItsTopicAndIsUndone)
     EXPECT_EQ(6030, help.Calls[0].Context);
     EXPECT_EQ(6500, help.Calls[1].Context);
     EXPECT_EQ(6540, help.Calls[2].Context);
+}
+
+TEST_F(DwgMgrProjectTest, StyleTablesHoldTheCaptionColoursAndPageCaptionsOfEachStyle)
+{
+    const struct {
+        TTMSStyle Style;
+        TColor Border, Color, Hot, ColorTo, Text, TextHot;
+    } rows[] = {
+        {tsOffice2010Blue, 16181724, 16181724, 16117737, 16181724, 5978398, 5978398},
+        {tsWindows10, clNone, 16250613, 16250613, clNone, 0, 0},
+        {tsOffice2016Gray, clNone, 3552822, 3552822, clNone, 16777215, 16777215},
+        {tsOffice2019Gray, clNone, 12106686, 9672087, 12106686, 2303013, 1974048},
+        {tsOffice2019Black, 657930, 3881787, 4474440, 3881787, 16777215, 16777215},
+    };
+    for (const auto& r : rows) {
+        const std::optional<TDwgMgrCaptionColors> c = DwgMgrCaptionColors(r.Style);
+        ASSERT_TRUE(c) << int(r.Style);
+        EXPECT_EQ(r.Border, c->Border) << int(r.Style);
+        EXPECT_EQ(r.Color, c->Color) << int(r.Style);
+        EXPECT_EQ(r.Hot, c->ColorHot) << int(r.Style);
+        EXPECT_EQ(r.ColorTo, c->ColorTo) << int(r.Style);
+        EXPECT_EQ(r.Text, c->Text) << int(r.Style);
+        EXPECT_EQ(r.TextHot, c->TextHot) << int(r.Style);
+    }
+    EXPECT_FALSE(DwgMgrCaptionColors(tsOffice2003Blue)) << "keeps the styler's own";
+    EXPECT_EQ(13948116, DwgMgrToolbarColor(tsOffice2019Gray));
+    EXPECT_EQ(15000546, DwgMgrToolbarColor(tsWindows10));
+    EXPECT_EQ(4616993, DwgMgrFileButtonColor(tsOffice2013LightGray));
+    EXPECT_EQ(13005312, DwgMgrFileButtonColor(tsOffice2016White));
+
+    ShowWindow();
+    mgr.SetStyle(tsOffice2010Silver);
+    EXPECT_EQ("Project", mgr.pcMain->tabText(0).toStdString());
+    EXPECT_EQ("Drawings", mgr.pcMain->tabText(1).toStdString());
+    mgr.SetStyle(tsOffice2019Gray);
+    EXPECT_EQ("PROJECT", mgr.pcMain->tabText(0).toStdString());
+    EXPECT_EQ(13948116, mgr.atbSetup->BarColor());
+    EXPECT_EQ(13948116, mgr.atbZoom->BarColor()) << "copied from the Drawing toolbar";
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// The manager's view tools: mouse tool codes, fit, zoom to selection, the mouse wheel, the
+// layer panel, layouts and hatches.
+
+#include "tests/files/DwgMgrTestSupport.h"
+
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "display/cad/TarnsgImage.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/raster/TarnPaintBox.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <array>
+
+namespace tarn {
+namespace {
+
+using testing_support::DwgMgrFixture;
+
+class DwgMgrViewTest : public DwgMgrFixture {
+protected:
+    DwgMgrViewTest()
+    {
+        AddTiff("a.tif");
+        AddPdf("plan.pdf");
+        AddDxf("site.dxf");
+        ShowWindow();
+        mgr.pcMain->setCurrentWidget(mgr.tsDrawings);
+        QApplication::processEvents();
+    }
+    QAction* A(const char* name) const { return mgr.Action(name); }
+    std::array<int, 4> CadTools() const
+    {
+        const TTarnsgImage& image = *mgr.DXFViewer->TarnImage();
+        return {image.Tool(), image.ToolShift(), image.ToolControl(), image.ToolControlShift()};
+    }
+    TTarnDrawingListOS& List() { return mgr.PrivateList(); }
+};
+
+TEST_F(DwgMgrViewTest, ZoomToggleButtonsGiveTheMouseToolsTheirCodes)
+{
+    Show(2);
+    ASSERT_EQ(static_cast<TTarnCustomViewer*>(mgr.DXFViewer), mgr.SelectedViewer());
+    EXPECT_EQ((std::array<int, 4>{0, 1, 3, 0}), CadTools()) << "as the viewer is selected";
+    const struct {
+        const char* Action;
+        bool ZoomInOut, Pan, ZoomSel;
+        std::array<int, 4> Tools;
+    } steps[] = {
+        {"actPan", false, true, false, {3, 3, 3, 3}},
+        {"actZoomInOut", true, false, false, {1, 1, 1, 1}},
+        {"actZoomInOut", false, false, false, {0, 1, 3, 1}},
+        {"actZoomSel", false, false, true, {2, 2, 2, 2}},
+        {"actPan", false, true, false, {3, 3, 3, 3}},
+    };
+    for (const auto& s : steps) {
+        A(s.Action)->trigger();
+        EXPECT_EQ(s.ZoomInOut, A("actZoomInOut")->isChecked()) << s.Action;
+        EXPECT_EQ(s.Pan, A("actPan")->isChecked()) << s.Action;
+        EXPECT_EQ(s.ZoomSel, A("actZoomSel")->isChecked()) << s.Action;
+        EXPECT_EQ(s.Tools, CadTools()) << s.Action;
+        EXPECT_EQ(s.ZoomSel, mgr.DXFViewer->ZoomRectangle()) << s.Action;
+    }
+    A("actFitInWindow")->trigger();
+    EXPECT_FALSE(A("actZoomInOut")->isChecked());
+    EXPECT_FALSE(A("actPan")->isChecked());
+    EXPECT_FALSE(A("actZoomSel")->isChecked());
+    EXPECT_EQ((std::array<int, 4>{0, 1, 3, 1}), CadTools());
+}
+
+TEST_F(DwgMgrViewTest, ZoomToSelectionActsForOneZoomOnly)
+{
+    Show(0);
+    A("actZoomSel")->trigger();
+    ASSERT_TRUE(A("actZoomSel")->isChecked());
+    mgr.LEADViewer->ZoomCenter(60, 45, 800);
+    EXPECT_FALSE(A("actZoomSel")->isChecked());
+    EXPECT_GT(mgr.Annotation1.SelectionRadius, 0) << "8 screen pixels in drawing units";
+    EXPECT_LT(mgr.Annotation1.SelectionRadius, 8);
+}
+
+TEST_F(DwgMgrViewTest, TheWheelReachesTheRasterViewerAtItsDrawingPoint)
+{
+    Show(0);
+    const TPoint s = Screen(60, 45);
+    const QPoint client = mgr.LEADViewer->PaintBox()->mapTo(&mgr, QPoint(s.X, s.Y));
+    const QPoint viewerPoint = mgr.LEADViewer->mapFrom(&mgr, client);
+    EXPECT_TRUE(mgr.RouteMouseWheel(client, -120));
+    EXPECT_EQ(-1, mgr.LEADViewer->WheelCount());
+    EXPECT_EQ(viewerPoint.x(), mgr.LEADViewer->WheelMousePos().X);
+    EXPECT_EQ(viewerPoint.y(), mgr.LEADViewer->WheelMousePos().Y);
+    const QPoint overList = mgr.lbDrawings->mapTo(&mgr, QPoint(5, 5));
+    EXPECT_FALSE(mgr.RouteMouseWheel(overList, -120));
+    Show(2);
+    EXPECT_FALSE(mgr.RouteMouseWheel(client, -120)) << "only the raster/PDF viewer";
+}
+
+TEST_F(DwgMgrViewTest, TheLayerPanelServesCadAndVectorPdfPagesAndWritesTheirTexts)
+{
+    Show(0);
+    EXPECT_FALSE(mgr.LayerPanelShown()) << "a raster drawing";
+    Show(1);
+    EXPECT_EQ(mgr.LEADViewer->IsVector(), mgr.LayerPanelShown()) << "a vector PDF page";
+    Show(2);
+    ASSERT_TRUE(mgr.LayerPanelShown());
+    EXPECT_FALSE(A("actLayers")->isEnabled()) << "while Show Layers is checked";
+
+    // The panel lists the two layers with entities; their characters follow the clicks.
+    mgr.LayerPanel->ShowClick(false);
+    List().SetDrawingIndex(2);
+    const std::string hidden = List().LayersVisible();
+    EXPECT_EQ(2, std::count(hidden.begin(), hidden.end(), '0')) << hidden;
+    mgr.LayerPanel->ShowClick(true);
+    const std::string shown = List().LayersVisible();
+    EXPECT_EQ(0, std::count(shown.begin(), shown.end(), '0')) << shown;
+    mgr.LayerPanel->FreezeClick(true);
+    EXPECT_NE(std::string::npos, List().LayersFrozen().find('1')) << List().LayersFrozen();
+    Screenshot("DwgMgrLayers");
+
+    // Closing the panel unchecks "Show Layers"; "Layers..." follows the next toggle.
+    mgr.LayerPanel->OnCloseClick(mgr.LayerPanel);
+    EXPECT_FALSE(A("actShowLayers")->isChecked());
+    EXPECT_FALSE(mgr.LayerPanelShown());
+    EXPECT_FALSE(A("actLayers")->isEnabled());
+    A("actShowLayers")->trigger();
+    EXPECT_TRUE(mgr.LayerPanelShown());
+    A("actShowLayers")->trigger();
+    EXPECT_TRUE(A("actLayers")->isEnabled());
+
+    mgr.SetHideEmptyLayers(false);
+    mgr.SetHideEmptyLayers(false);
+    EXPECT_FALSE(mgr.LayerPanel->HideEmptyLayers());
+    EXPECT_FALSE(mgr.HideEmptyLayers());
+}
+
+TEST_F(DwgMgrViewTest, LayoutAndHatchesChosenForACadDrawingAreStoredInItsEntry)
+{
+    Show(2);
+    ASSERT_GE(mgr.cmbLayouts->count(), 1);
+    EXPECT_FALSE(mgr.cmbLayouts->isHidden());
+    List().SetDrawingIndex(2);
+    List().SetLayoutIndex(5);
+    mgr.cmbLayouts->setCurrentIndex(0);
+    mgr.cmbLayoutsChange();
+    EXPECT_EQ(0, List().LayoutIndex());
+
+    ASSERT_TRUE(A("actCADShowHatches")->isChecked());
+    A("actCADShowHatches")->trigger();
+    EXPECT_FALSE(List().EnableHatches());
+    EXPECT_FALSE(mgr.DXFViewer->EnableHatches());
+    A("actCADShowHatches")->trigger();
+    EXPECT_TRUE(List().EnableHatches());
+
+    // A drawing stored without hatches shows them off, without toggling.
+    List().SetEnableHatches(false);
+    Show(0);
+    Show(2);
+    EXPECT_FALSE(A("actCADShowHatches")->isChecked());
+    EXPECT_FALSE(mgr.DXFViewer->EnableHatches());
+}
+
+} // namespace
+} // namespace tarn
