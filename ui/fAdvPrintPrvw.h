@@ -184,6 +184,8 @@ public:
     void btnHelpClick();
     // The scale list's change: applies the selected preset unless it is the one applied.
     virtual void ScaleListChange();
+    // Closing is refused while an action runs; otherwise the settings are saved.
+    void done(int result) override;
 
 protected:
     // Busy for the lifetime of the scope, with the hourglass; both come back.
@@ -231,10 +233,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-public:
-    void done(int result) override;
-
-protected:
     TFormPosSaver* PosSaver;
     TAdvFormStyler* Styler;
     std::unique_ptr<TTarnAdvMessageDlg> fMessageDlg;
