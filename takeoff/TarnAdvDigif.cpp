@@ -5,6 +5,7 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvDigCtrl_vb.h"
 #include "ui/base/AdvStyleSet.h"
+#include "ui/fAdvPrintPrvw.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -573,6 +574,38 @@ void TTarnAdvCustomDigitizerInterfaceVB::LoadDrawingInfo(const std::string& Draw
 {
     if (DrawingList() != nullptr)
         DrawingList()->LoadDrawingInfo(DrawingInfo);
+}
+
+void TTarnAdvCustomDigitizerInterfaceVB::PrintSetup()
+{
+    if (frmPreview == nullptr)
+        throw eInvalidCall("Preview form not created");
+    TfrmAdvPrintPrvw& preview = *frmPreview;
+    preview.PrintClear();
+    TTarnAdvDrawListOS* engine = Engine();
+    if (engine == nullptr)
+        return;
+    preview.SetXAxis(*engine->XAxis());
+    preview.SetYAxis(*engine->YAxis());
+    preview.PrintUnits = engine->Units();
+    preview.PrintDualScale = engine->DualScale();
+    preview.PrintScale = engine->Scale();
+    preview.PrintScaleY = engine->YScale();
+    preview.SetPrintFactor(engine->Factor());
+    preview.SetPrintFactorY(engine->FactorY());
+    preview.SetUseStyles(fFrmDigCtrl->UseStyles());
+}
+
+void TTarnAdvCustomDigitizerInterfaceVB::PrintAppend(const std::string& buffer,
+                                                     const std::string& AppendCell)
+{
+    if (frmPreview != nullptr)
+        frmPreview->PrintAppend(buffer, AppendCell);
+}
+
+void TTarnAdvCustomDigitizerInterfaceVB::PrintTerminate()
+{
+    frmPreview.reset();
 }
 
 TdlgAdvOSSetup_V4* TTarnAdvCustomDigitizerInterfaceVB::SetupForm() const

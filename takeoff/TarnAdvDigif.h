@@ -32,6 +32,7 @@ class TTarnAdvStyleSet;
 class TTarnDrawingListOS;
 class TdlgAdvOSSetup_V4;
 class TfrmAdvDigCtrl_VB;
+class TfrmAdvPrintPrvw;
 
 // The controller's exception; what() is the exact English message.
 class eInvalidCall : public std::runtime_error {
@@ -241,6 +242,15 @@ public:
     // returns its modal result.
     virtual int Digitize_Setup();
 
+    // Printing, in the host's order: PrintInitiate (the level above makes the preview),
+    // PrintSetup, PrintAppend once per takeoff cell, Digitize_Print, PrintTerminate.
+    // PrintSetup raises eInvalidCall without a preview.
+    virtual void PrintSetup();
+    virtual void PrintAppend(const std::string& buffer, const std::string& AppendCell);
+    // Frees the preview.
+    virtual void PrintTerminate();
+    TfrmAdvPrintPrvw* Preview() const { return frmPreview.get(); }
+
 protected:
     // The engine's drawing list; nullptr without a window.
     TTarnDrawingListOS* DrawingList() const;
@@ -248,6 +258,9 @@ protected:
     // The dialog's new style file: the window takes it and its mapped form; the dialog's
     // frame keeps the style set's list.
     void ChangeStyleFile(const std::string& fileName, TStyleStringList*& setList);
+
+    // The print preview while a print runs.
+    std::unique_ptr<TfrmAdvPrintPrvw> frmPreview;
 };
 
 // The hourglass as the application's cursor while a setting is written back; the default

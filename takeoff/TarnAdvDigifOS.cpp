@@ -6,6 +6,7 @@
 #include "platform/qt/QtConvert.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
+#include "ui/fAdvPrintPrvwOS.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -299,6 +300,18 @@ bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(
 int TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_Scale()
 {
     throw eInvalidCall("Entry Digitize_Scale has been replaced by Digitize_Scale_N");
+}
+
+void TTarnAdvCustomDigitizer_InterfaceOnScreen::PrintSetup()
+{
+    TTarnAdvCustomDigitizerInterfaceVB::PrintSetup();
+    auto* preview = dynamic_cast<TfrmAdvPrintPrvwOS*>(frmPreview.get());
+    TTarnAdvDrawListOS* engine = Engine();
+    if (preview == nullptr || engine == nullptr)
+        return;
+    preview->Engine().SetUnits(engine->Units());
+    engine->DrawingListOS().CopyDrawingInfo(preview->Engine().DrawingListOS());
+    preview->SetStyleControl(engine->StyleControl());
 }
 
 int TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_Setup()

@@ -89,6 +89,10 @@ public:
     virtual int Digitize_Scale_N(int& iUnits, std::string& sScale, double& nFactor,
                                  double& nSkew) = 0;
     int Digitize_Setup() override;
+    // Makes the print preview when there is none and prepares it from the window.
+    virtual void PrintInitiate() = 0;
+    // Also the preview engine's units, the drawing list and the style set.
+    void PrintSetup() override;
 
 protected:
     // The window shows its drawing at full size again; the level with the viewers does it.

@@ -43,6 +43,7 @@ public:
     std::string getDrawingInfo(int) override { return {}; }
     void setDrawingInfo(int, const std::string&) override {}
     int Digitize_Scale_N(int&, std::string&, double&, double&) override { return 3; }
+    void PrintInitiate() override {}
     // The setup dialog as the multi-drawing level makes it.
     TdlgAdvOSSetup_V4* MakeSetupDialog()
     {

@@ -1,0 +1,318 @@
+#include "takeoff/TarnAdvDigifOSM.h"
+
+#include "model/AdvDrawListOS.h"
+#include "model/DrawingListOS.h"
+#include "takeoff/dlg_AdvSetupOS_V4.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
+#include "ui/ShortCutKeys.h"
+#include "ui/fAdvPrintPrvwOSM.h"
+
+#include <QAction>
+#include <QDebug>
+#include <cmath>
+
+namespace tarn {
+
+namespace {
+
+// Takes the shortcuts of two actions away and gives them back when it goes, also when an
+// exception passes.
+class TShortcutsOff {
+public:
+    TShortcutsOff(QAction* first, QAction* second) : actions_{first, second}
+    {
+        for (size_t i = 0; i < actions_.size(); ++i)
+            if (actions_[i] != nullptr) {
+                saved_[i] = ActionShortCut(*actions_[i]);
+                SetActionShortCut(*actions_[i], 0);
+            }
+    }
+    ~TShortcutsOff()
+    {
+        for (size_t i = 0; i < actions_.size(); ++i)
+            if (actions_[i] != nullptr)
+                SetActionShortCut(*actions_[i], saved_[i]);
+    }
+    TShortcutsOff(const TShortcutsOff&) = delete;
+    TShortcutsOff& operator=(const TShortcutsOff&) = delete;
+
+private:
+    std::array<QAction*, 2> actions_;
+    std::array<TShortCut, 2> saved_{};
+};
+
+} // namespace
+
+TTarnAdvDigitizer_InterfaceOSM::TTarnAdvDigitizer_InterfaceOSM()
+    : fWindow(std::make_unique<TfrmAdvOSTakeoffMulti>())
+{
+    SetFrmDigCtrl(fWindow.get());
+}
+
+TTarnAdvDigitizer_InterfaceOSM::~TTarnAdvDigitizer_InterfaceOSM()
+{
+    frmPreview.reset();
+    SetFrmDigCtrl(nullptr);
+    fWindow.reset();
+}
+
+TdlgShellOpenAdv* TTarnAdvDigitizer_InterfaceOSM::OpenDialog() const
+{
+    return fWindow->OpenDialog();
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::SetOpenDialog(TdlgShellOpenAdv* dialog)
+{
+    fWindow->SetOpenDialog(dialog);
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::PathCount() const
+{
+    return DrawingList()->PathCount();
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::CreationVersion() const
+{
+    return Engine()->CreationVersion;
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::SetCreationVersion(int value)
+{
+    Engine()->CreationVersion = value;
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::UseAcrobat() const
+{
+    fWindow->RestoreSettings();
+    return fWindow->GetUseAcrobat();
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::UseVector() const
+{
+    return fWindow->GetUseVector();
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::HideEmptyLayers() const
+{
+    return fWindow->HideEmptyLayers();
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::SetHideEmptyLayers(bool value)
+{
+    fWindow->SetHideEmptyLayers(value);
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::EnableScrollbars() const
+{
+    return fWindow->EnableScrollBars();
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::LoadPathInfo(const std::string& DrawingInfo)
+{
+    DrawingList()->LoadPathInfo(DrawingInfo);
+}
+
+std::string TTarnAdvDigitizer_InterfaceOSM::getDrawingInfo(int DrawingNo)
+{
+    return DrawingList()->getDrawingInfo(DrawingNo);
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::setDrawingInfo(int DrawingNo, const std::string& Value)
+{
+    DrawingList()->setDrawingInfo(DrawingNo, Value);
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::AddSelectedCell(const std::string& sRowCol)
+{
+    Engine()->AddSelectedCell(sRowCol);
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::digitize_SelectDrawing(int Drawing)
+{
+    return Drawing;
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::PurgeCache()
+{
+    fWindow->PurgeCache();
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::VisibleToAbsolute(int iDrawing) const
+{
+    return DrawingList()->VisibleToAbsolute(iDrawing);
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::AbsoluteToVisible(int iDrawing) const
+{
+    return DrawingList()->AbsoluteToVisible(iDrawing);
+}
+
+std::string TTarnAdvDigitizer_InterfaceOSM::getDrawingDescription(int iDwg) const
+{
+    return DrawingList()->getDescription(iDwg);
+}
+
+std::string TTarnAdvDigitizer_InterfaceOSM::getXRefSearchPaths(int ADrawingNo) const
+{
+    return DrawingList()->getXRefSearchPaths(ADrawingNo);
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::setXRefSearchPaths(int ADrawingNo, const std::string& Value)
+{
+    DrawingList()->setXRefSearchPaths(ADrawingNo, Value);
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::RestoreFullSize()
+{
+    fWindow->doRestoretoFullSize();
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::DwgFileUpdateType() const
+{
+    return fWindow->DwgFileUpdateType();
+}
+
+TShortCut TTarnAdvDigitizer_InterfaceOSM::GetShortCut(const std::string& AName) const
+{
+    qDebug().noquote() << QString::fromStdString("  GetShortcut: " + AName);
+    const std::vector<QAction*>& actions = fWindow->Actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
+        const std::string name = actions[i]->objectName().toStdString();
+        qDebug().noquote() << QString::fromStdString("  Action: " + std::to_string(i) +
+                                                     "  Name: " + name);
+        if (name == AName)
+            return ActionShortCut(*actions[i]);
+    }
+    return 0;
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& sScale,
+                                                     double& nFactor, double& nSkew)
+{
+    TfrmAdvOSTakeoffMulti& window = *fWindow;
+    const std::string fileName = window.GetFileName();
+    const int page = window.GetPageNo();
+    SetSRC("**");
+    TTarnAdvDrawListOS& engine = *Engine();
+    TTarnDrawingListOS& list = engine.DrawingListOS();
+    engine.SetZoom(list.Zoom());
+    engine.SetShowColors(list.ShowColors());
+    engine.SetShowThickLines(list.ShowThickLines());
+    engine.SetWhiteBackground(list.WhiteBackground());
+    engine.SetUnits(iUnits);
+    SetFileNamePaged(fileName, page);
+
+    int result = 3;
+    {
+        TShortcutsOff shortcuts(window.Action("actDeleteLast"),
+                                window.Action("actCloseArea_EndLine"));
+        result = window.StartFunction(Caption + "(Scale)", taScale);
+    }
+    if (result != 1)
+        return result;
+    nFactor = Factor();
+    nSkew = window.Skew();
+    iUnits = window.Units();
+    sScale = LookupScaleName(iUnits, nFactor).Name;
+    return result;
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
+{
+    TfrmAdvOSTakeoffMulti& window = *fWindow;
+    int result = 3;
+    try {
+        window.RestoreSettings();
+        fSetupDialog = std::make_unique<TTarnAdvOSSetupDlg>();
+        TdlgAdvOSSetup_V4& form = *fSetupDialog->CreateForm();
+        form.SetShowLayerPanel(window.ShowLayerPanel());
+        form.SetShowViewToolbar(window.ShowViewToolbar);
+        form.SetUseAcrobat(window.GetUseAcrobat());
+        form.SetUseVector(window.GetUseVector());
+        form.SetEnableAcrobat(window.GetEnableAcrobat());
+        form.SetSuppressAutoscale(SuppressAutoscale);
+        form.SetEnableAutoScroll(window.EnableAutoScroll());
+        form.SetSoundAction(window.SoundAction);
+        form.SetSoundFile(window.SoundFile);
+        form.SetRubberbandWidth(window.RubberbandWidth());
+        result = TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Setup();
+        if (result == mrOk) {
+            THourglassCursor hourglass;
+            window.SetUseAcrobat(form.UseAcrobat());
+            window.SetUseVector(form.UseVector());
+            SuppressAutoscale = form.SuppressAutoscale();
+            window.ShowViewToolbar = form.ShowViewToolbar();
+            window.SetEnableAutoScroll(form.EnableAutoScroll());
+            window.SoundAction = form.SoundAction();
+            window.SoundFile = form.SoundFile();
+            window.SaveSettings();
+            window.SetRubberbandWidth(form.RubberbandWidth());
+            window.SaveSettings();
+        }
+    } catch (...) {
+        result = 3;
+    }
+    fSetupDialog.reset();
+    return result;
+}
+
+std::unique_ptr<TfrmAdvPrintPrvw> TTarnAdvDigitizer_InterfaceOSM::CreatePreview()
+{
+    return std::make_unique<TfrmAdvPrintPrvwOSM>();
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::PrintInitiate()
+{
+    if (!fWindow->HaveRestored())
+        fWindow->RestoreSettings();
+    if (frmPreview == nullptr)
+        frmPreview = CreatePreview();
+    TTarnAdvDigitizer_InterfaceOSM_Base::PrintInitiate();
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::PrintTitleDialog()
+{
+    if (!OnExecuteTitleDialog)
+        return false;
+    int result = 0;
+    OnExecuteTitleDialog(result, this);
+    return result == 1;
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::NextPrintCell(std::string& cell, std::string& src)
+{
+    cell.clear();
+    src.clear();
+    if (fPrintPosition > 0 || Engine() == nullptr)
+        return false;
+    ++fPrintPosition;
+    cell = Engine()->compressDrawing();
+    src = Engine()->SRC();
+    return !cell.empty();
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::PrintFromTakeoff()
+{
+    struct TitlesBack {
+        TTarnAdvDigitizer_InterfaceOSM& self;
+        std::string t1 = self.ReportTitle1, t2 = self.ReportTitle2, t3 = self.ReportTitle3;
+        ~TitlesBack()
+        {
+            self.ReportTitle1 = t1;
+            self.ReportTitle2 = t2;
+            self.ReportTitle3 = t3;
+        }
+    };
+    PrintInitiate();
+    PrintSetup();
+    TitlesBack titles{*this};
+    fPrintPosition = 0;
+    std::string cell;
+    std::string src;
+    while (NextPrintCell(cell, src))
+        PrintAppend(cell, src);
+    if (PrintTitleDialog())
+        Digitize_Print(nullptr);
+}
+
+} // namespace tarn

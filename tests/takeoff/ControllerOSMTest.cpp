@@ -1,0 +1,338 @@
+// The multi-drawing controller with the window it owns: refusals without a drawing, the
+// two-point scale with its naming and shortcuts, GetShortCut, the setup's failure result, the
+// print requests and their refusals.
+
+#include "takeoff/TarnAdvDigifOSM.h"
+#include "takeoff/dlg_AdvSetupOS_V4.h"
+
+#include "files/dlgShellOpenAdv.h"
+#include "model/CellListOS.h"
+#include "takeoff/dlgAdvScaleDist.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
+#include "ui/ShortCutKeys.h"
+#include "ui/TarnAdvFloatEdit.h"
+#include "ui/fAdvPrintPrvwOSM.h"
+
+#include "tests/files/DrawingTestFiles.h"
+#include "tests/takeoff/DigCtrlTestSupport.h"
+
+#include <QAction>
+#include <QGuiApplication>
+
+namespace tarn {
+namespace {
+
+using namespace testing_support;
+
+// A preview that cannot load any drawing.
+class RefusingPreview : public TfrmAdvPrintPrvwOSM {
+public:
+    bool LoadDrawingFile(const std::string&, int, int) override { return false; }
+};
+
+class TestOSMController : public TTarnAdvDigitizer_InterfaceOSM {
+public:
+    bool RefuseLoads = false;
+
+protected:
+    std::unique_ptr<TfrmAdvPrintPrvw> CreatePreview() override
+    {
+        if (RefuseLoads)
+            return std::make_unique<RefusingPreview>();
+        return TTarnAdvDigitizer_InterfaceOSM::CreatePreview();
+    }
+};
+
+// Debug-log lines written while it lives.
+class DebugLog {
+public:
+    DebugLog()
+    {
+        lines_ = &lines;
+        previous_ =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                lines_->push_back(text.toStdString());
+            });
+    }
+    ~DebugLog() { qInstallMessageHandler(previous_); }
+    std::vector<std::string> lines;
+
+private:
+    static inline std::vector<std::string>* lines_ = nullptr;
+    QtMessageHandler previous_;
+};
+
+class ControllerOSMTest : public ::testing::Test {
+protected:
+    ControllerOSMTest()
+    {
+        controller.Loaded();
+        controller.SetOpenDialog(&open);
+        controller.SetINIFile(ini);
+        window().HelpFile = dir.File("help/SirvellaXL.chm");
+        window().resize(1000, 760);
+        controller.OnMessageEvent = [this](const std::string& caption, const std::string& text,
+                                           TMsgDlgType, TMsgDlgButtons, int, TMsgDlgBtn,
+                                           int& result, TObject*) {
+            messages.push_back(caption + "|" + text);
+            result = 1;
+        };
+    }
+    ~ControllerOSMTest() override { controller.SetOpenDialog(nullptr); }
+
+    TfrmAdvOSTakeoffMulti& window() { return controller.MultiWindow(); }
+    TTarnAdvDrawListN& engine() { return window().TarnDrawListOS1; }
+
+    // Loads a 200 dpi TIFF without asking the user.
+    std::string LoadTiff()
+    {
+        const std::string tif = dir.File("plan.tif");
+        WriteTestTiff(tif, 1700, 1400, 1);
+        window().RestoreSettings();
+        window().SuppressAcceptDrawing = true;
+        EXPECT_TRUE(controller.Digitize_OpenDrawingFile(tif, 1, false));
+        return tif;
+    }
+    void Cell(const std::string& ref, TTabletAction kind)
+    {
+        controller.SetSRC(ref);
+        auto& cells = dynamic_cast<TTarnCellListOS&>(*engine().DrawingListOS().celllist());
+        cells.SetDrawingIndex(engine().DrawingIndex());
+        cells.SetTabletAction(kind);
+    }
+    void Click(double x, double y)
+    {
+        steps.Add([this, x, y] {
+            window().ButtonEvent(ba_Point, {x, y});
+            window().ButtonEvent(ba_NoAction, {x, y});
+        });
+    }
+    void Trigger(const char* action)
+    {
+        steps.Add([this, action] { window().Action(action)->trigger(); });
+    }
+    void StartSteps()
+    {
+        steps.Start([this] { return window().Running() && window().isVisible(); });
+    }
+    void AnswerDistance(const char* text)
+    {
+        script->Push({"", [text](QDialog& d) {
+                          static_cast<TdlgAdvScaleDist&>(d).edDistance->setText(text);
+                          return static_cast<int>(mrOk);
+                      }});
+    }
+    TShortCut Shortcut(const char* action) { return ActionShortCut(*window().Action(action)); }
+
+    ScopedFormatSettings format{TFormatSettings{'.', ','}};
+    ScopedScreenMetrics screenMetrics{{96, 1280, 1024, {0, 0, 1280, 1024}}};
+    ScopedScriptedAnswers script;
+    TempFolder dir;
+    std::string ini = dir.File("SirvellaXL.ini");
+    TdlgShellOpenAdv open;
+    TestOSMController controller;
+    StepDriver steps;
+    std::vector<std::string> messages;
+};
+
+TEST_F(ControllerOSMTest, RequestsWithoutADrawingAreRefusedWithoutShowingTheWindow)
+{
+    double value = 4;
+    EXPECT_EQ(2, controller.Digitize_Count(value));
+    EXPECT_EQ(2, controller.Digitize_SecLength(value));
+    EXPECT_EQ(2, controller.Digitize_ContLength(value));
+    EXPECT_EQ(2, controller.Digitize_Area(value));
+    EXPECT_EQ(4, value);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(script->Asked().empty());
+
+    // Without its window the top level answers its fixed values.
+    controller.SetFrmDigCtrl(nullptr);
+    EXPECT_EQ(-1, controller.DrawingIndex());
+    EXPECT_EQ("", controller.PathData());
+    EXPECT_EQ(200, controller.DPI());
+    EXPECT_FALSE(controller.MultiDrawingPrint());
+    EXPECT_EQ(3, controller.Digitize_Count(value));
+    EXPECT_EQ(4, value);
+    controller.SetFrmDigCtrl(&window());
+}
+
+TEST_F(ControllerOSMTest, ScaleRunNamesTheFactorAndGivesTheShortcutsBack)
+{
+    LoadTiff();
+    const TShortCut deleteLast = Shortcut("actDeleteLast");
+    const TShortCut closeArea = Shortcut("actCloseArea_EndLine");
+    ASSERT_NE(0, deleteLast);
+    ASSERT_NE(0, closeArea);
+
+    struct Case {
+        const char* distance;
+        double factor;
+        const char* name;
+    };
+    // 200 pixels are 1 in on the sheet.
+    const Case cases[] = {
+        {"8", 96, "1/8\""}, {"8.0833333333", 97, "1/8\""}, {"20.8333333333", 250, "Nonstandard"}};
+    for (const Case& c : cases) {
+        script->Push(mrOk, "Scale");
+        AnswerDistance(c.distance);
+        TShortCut during = 1;
+        std::string caption;
+        Click(200, 200);
+        steps.Add([&] {
+            during = Shortcut("actDeleteLast") | Shortcut("actCloseArea_EndLine");
+            caption = window().windowTitle().toStdString();
+        });
+        Click(400, 200);
+        StartSteps();
+        int units = 1;
+        std::string scale;
+        double factor = 0;
+        double skew = 5;
+        ASSERT_EQ(1, controller.Digitize_Scale_N(units, scale, factor, skew)) << c.distance;
+        EXPECT_NEAR(c.factor, factor, 1e-6);
+        EXPECT_EQ(c.name, scale);
+        EXPECT_EQ(0, skew);
+        EXPECT_EQ(1, units);
+        EXPECT_EQ(0, during);
+        EXPECT_EQ("Digitizer Control (Scale)", caption);
+        EXPECT_EQ("**", engine().SRC());
+        EXPECT_EQ(deleteLast, Shortcut("actDeleteLast"));
+        EXPECT_EQ(closeArea, Shortcut("actCloseArea_EndLine"));
+    }
+
+    // Cancel at the scale question: the var arguments keep their values.
+    script->Push(mrCancel, "Scale");
+    StartSteps();
+    int units = 3;
+    std::string scale = "kept";
+    double factor = 5;
+    double skew = 7;
+    EXPECT_EQ(2, controller.Digitize_Scale_N(units, scale, factor, skew));
+    EXPECT_EQ(3, units);
+    EXPECT_EQ("kept", scale);
+    EXPECT_EQ(5, factor);
+    EXPECT_EQ(7, skew);
+    EXPECT_EQ(deleteLast, Shortcut("actDeleteLast"));
+    EXPECT_EQ(closeArea, Shortcut("actCloseArea_EndLine"));
+}
+
+TEST_F(ControllerOSMTest, ScaleRunThatThrowsStillGivesTheShortcutsBack)
+{
+    // A window without a settings file fails when the run loads the drawing and restores
+    // its settings.
+    const std::string tif = dir.File("plan.tif");
+    WriteTestTiff(tif, 400, 300, 1);
+    controller.SetINIFile("");
+    controller.SetFileNamePaged(tif, 1);
+    const TShortCut deleteLast = Shortcut("actDeleteLast");
+    const TShortCut closeArea = Shortcut("actCloseArea_EndLine");
+    int units = 1;
+    std::string scale = "kept";
+    double factor = 5;
+    double skew = 0;
+    EXPECT_THROW(controller.Digitize_Scale_N(units, scale, factor, skew), std::exception);
+    EXPECT_EQ(deleteLast, Shortcut("actDeleteLast"));
+    EXPECT_EQ(closeArea, Shortcut("actCloseArea_EndLine"));
+    EXPECT_EQ("kept", scale);
+    EXPECT_EQ(5, factor);
+}
+
+TEST_F(ControllerOSMTest, GetShortCutComparesNamesExactlyAndLogsTheSearch)
+{
+    DebugLog log;
+    EXPECT_EQ(TShortCut(0x08), controller.GetShortCut("actDeleteLast"));
+    EXPECT_EQ(TShortCut(0), controller.GetShortCut("actdeletelast"));
+    EXPECT_EQ(TShortCut(0), controller.GetShortCut("actNoSuchAction"));
+    ASSERT_GE(log.lines.size(), 3u);
+    EXPECT_EQ("  GetShortcut: actDeleteLast", log.lines[0]);
+    EXPECT_EQ("  Action: 0  Name: actCloseArea_EndLine", log.lines[1]);
+    EXPECT_EQ("  Action: 1  Name: actDeleteLast", log.lines[2]);
+}
+
+TEST_F(ControllerOSMTest, SetupFailingOnTheWayAnswersThreeAndFreesTheDialog)
+{
+    controller.SetINIFile("");
+    window().SetINIFile("");
+    EXPECT_EQ(3, controller.Digitize_Setup());
+    EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+    EXPECT_TRUE(script->Asked().empty());
+
+    window().SetINIFile(ini);
+    script->Push({"Sirvella XL Setup", [](QDialog& d) {
+                      auto& form = static_cast<TdlgAdvOSSetup_V4&>(d);
+                      form.SetUseStyles(false);
+                      form.SetRubberbandWidth(3);
+                      form.SetSoundAction(2);
+                      form.SetSuppressAutoscale(true);
+                      return static_cast<int>(mrOk);
+                  }});
+    EXPECT_EQ(1, controller.Digitize_Setup());
+    EXPECT_EQ(3, window().RubberbandWidth());
+    EXPECT_EQ(2, window().SoundAction);
+    EXPECT_TRUE(controller.SuppressAutoscale);
+}
+
+TEST_F(ControllerOSMTest, PrintIsReportedDoneOnlyWhenThePreviewShowed)
+{
+    const std::string tif = LoadTiff();
+    Cell("Sheet1!$B$2", taCount);
+
+    // No preview: reported, and not a success.
+    EXPECT_EQ(3, controller.Digitize_Print(nullptr));
+    EXPECT_EQ(std::vector<std::string>{"Internal Error|Preview form not created."}, messages);
+    EXPECT_THROW(controller.PrintSetup(), eInvalidCall);
+
+    // A drawing the preview cannot load: reported, the preview freed, not a success.
+    controller.RefuseLoads = true;
+    controller.PrintInitiate();
+    controller.PrintSetup();
+    EXPECT_EQ(3, controller.Digitize_Print(nullptr));
+    EXPECT_EQ("Print|Unable to load drawing file - " + tif + ".", messages.back());
+    EXPECT_EQ(nullptr, controller.Preview());
+
+    // A normal end of the preview.
+    controller.RefuseLoads = false;
+    controller.PrintInitiate();
+    controller.PrintSetup();
+    controller.PrintAppend(engine().compressDrawing(), "Sheet1!$B$2");
+    script->Push({"", [](QDialog& d) {
+                      test::SaveScreenshot(d, "controller_print_preview");
+                      return 2;
+                  }});
+    EXPECT_EQ(1, controller.Digitize_Print(nullptr));
+    EXPECT_EQ(nullptr, controller.Preview());
+    EXPECT_EQ(2u, messages.size());
+}
+
+TEST_F(ControllerOSMTest, PrintFromTakeoffNeedsTheTitleDialogAndRestoresTheTitles)
+{
+    LoadTiff();
+    Cell("Sheet1!$B$2", taCount);
+    controller.ReportTitle1 = "Project:";
+    EXPECT_FALSE(controller.PrintTitleDialog());
+
+    int asked = 0;
+    controller.OnExecuteTitleDialog = [&](int& result, TObject*) {
+        ++asked;
+        controller.ReportTitle1 = "Changed:";
+        result = 0;
+    };
+    controller.PrintFromTakeoff();
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ("Project:", controller.ReportTitle1);
+    EXPECT_NE(nullptr, controller.Preview()) << "kept for the next PrintInitiate";
+
+    controller.OnExecuteTitleDialog = [&](int& result, TObject*) {
+        controller.ReportTitle1 = "Changed:";
+        result = 1;
+    };
+    script->Push(2);
+    controller.PrintFromTakeoff();
+    EXPECT_EQ("Project:", controller.ReportTitle1);
+    EXPECT_EQ(nullptr, controller.Preview());
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+} // namespace tarn
