@@ -405,6 +405,9 @@ void TfrmAdvPrintPrvw::FillScaleList()
 
 void TfrmAdvPrintPrvw::FormShow()
 {
+    // The saver restores again as the window shows: the controller enables the legend button
+    // after Initialize, and the legend's setting is read only while it is enabled.
+    PosSaver->Restore();
     if (TTarnCustomDrawingList* list = fDrawlist->DrawingList(); list && list->MultipleScales()) {
         btnMeasurements->setEnabled(false);
         btnMeasurements->setChecked(false);

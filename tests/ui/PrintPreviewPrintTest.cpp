@@ -36,6 +36,9 @@ TEST_F(PrintPreviewTest, PrintToFileWritesThePageAndPrintDrawsTheSameOnThePrinte
 
         p.btnPrint->click();
         EXPECT_EQ(screenDest, p.pbCAD->Mapping().DestRect());
+        // Without the drawing the takeoff still lands where the drawing would be.
+        p.btnShowDrawing->click();
+        p.btnPrint->click();
     });
     ASSERT_EQ(1, PdfPageCount(pdf));
     // At 50 dpi the page is 425 x 550 pixels; the band (the printed page) starts at the
@@ -61,7 +64,7 @@ TEST_F(PrintPreviewTest, PrintToFileWritesThePageAndPrintDrawsTheSameOnThePrinte
     EXPECT_FALSE(Near(rendered, 12, 300, IsGreyOrDark)) << "the margin";
 
     // The printer got the same picture, 375 x 500 pixels at 50 per inch.
-    ASSERT_EQ(1u, printer.Printed.size());
+    ASSERT_EQ(2u, printer.Printed.size());
     const TPageBitmap& printed = *printer.Printed[0].Picture;
     ASSERT_EQ(375, printed.Width());
     ASSERT_EQ(500, printed.Height());
@@ -72,6 +75,12 @@ TEST_F(PrintPreviewTest, PrintToFileWritesThePageAndPrintDrawsTheSameOnThePrinte
     }
     EXPECT_EQ(clBlack, printed.Pixel(square.x() - 25, square.y() - 25));
     EXPECT_EQ(clBlack, printed.Pixel(0, 250));
+    const TPageBitmap& takeoffOnly = *printer.Printed[1].Picture;
+    for (double x : {150.0, 300.0, 600.0}) {
+        const QPoint line = onSheet(x, 100);
+        EXPECT_EQ(clRed, takeoffOnly.Pixel(line.x() - 25, line.y() - 25)) << x;
+    }
+    EXPECT_EQ(clWhite, takeoffOnly.Pixel(square.x() - 25, square.y() - 25)) << "no drawing";
 }
 
 TEST_F(PrintPreviewTest, PageSwitchesGoToTheEngineAndTheLegendPrintsOnItsOwnPage)
@@ -202,8 +211,12 @@ TEST_F(PrintPreviewTest, SettingsAreSavedToThePrintPreviewSection)
               "Show Drawing=1\r\n"
               "Show Takeoff=0\r\n",
               SavedSection());
-    // Read again by the next preview.
-    Prepare({Line()});
+    // Read again by the next preview; the legend's setting while its button is enabled.
+    Prepare({Line()}, 1, 96, true);
+    Show([&](TfrmAdvPrintPrvwOSM& p) { p.btnStyleLegend->click(); });
+    EXPECT_NE(std::string::npos, SavedSection().find("Style Legend=1"));
+    Prepare({Line()}, 1, 96, true);
+    Show([&](TfrmAdvPrintPrvwOSM& p) { EXPECT_TRUE(p.btnStyleLegend->isChecked()); });
     EXPECT_DOUBLE_EQ(1, preview->Margins().Left);
     EXPECT_FALSE(preview->btnBorder->isChecked());
     EXPECT_FALSE(preview->btnShowTakeoff->isChecked());
