@@ -9,30 +9,6 @@
 
 namespace tarn {
 
-int UnitsToRadioItem(int units)
-{
-    switch (units) {
-    case 3:
-        return 1;
-    case 2:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
-int RadioItemToUnits(int item)
-{
-    switch (item) {
-    case 1:
-        return 3;
-    case 2:
-        return 2;
-    default:
-        return 1;
-    }
-}
-
 TDwgMgrScaleTexts DwgMgrScaleTexts(TbsFileType kind, int units, bool dualScale,
                                    const std::string& scaleX, const std::string& scaleY,
                                    double factorX, double factorY)

@@ -13,11 +13,6 @@
 
 namespace tarn {
 
-// "Scale Units" radio items: 0 architectural (code 1), 1 engineering (code 3), 2 metric
-// (code 2). Any other code selects item 0; any other item reads as code 1.
-int UnitsToRadioItem(int units);
-int RadioItemToUnits(int item);
-
 struct TDwgMgrScaleTexts {
     std::string Scale;  // "Scale: 1/8\"=1'" or "Scale: 1:100-1:50"
     std::string Factor; // "Factor: 96.0000"

@@ -4,6 +4,7 @@
 #include "display/TarnCursors.h"
 #include "files/DwgMgrRules.h"
 #include "model/ModelExceptions.h"
+#include "model/TarnBaseConst.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
@@ -339,14 +340,14 @@ void TdlgAdvDwgMgr_Base::SetShowReportTitleDialog(bool v)
 
 int TdlgAdvDwgMgr_Base::DefaultUnits() const
 {
-    return RadioItemToUnits(rgProjectUnits->ItemIndex());
+    return UnitsFromIndex(rgProjectUnits->ItemIndex());
 }
 
 void TdlgAdvDwgMgr_Base::SetDefaultUnits(int value)
 {
-    fUnitsItem = UnitsToRadioItem(value);
+    fUnitsItem = UnitsToIndex(value);
     rgProjectUnits->SetItemIndex(fUnitsItem);
-    cmbProjectRounding->LoadList(RadioItemToUnits(fUnitsItem));
+    cmbProjectRounding->LoadList(UnitsFromIndex(fUnitsItem));
 }
 
 int TdlgAdvDwgMgr_Base::DefaultLengthRounding() const
@@ -538,7 +539,7 @@ void TdlgAdvDwgMgr_Base::rgProjectUnitsClick()
     if (HelpInstead(6500, rgProjectUnits, fUnitsItem))
         return;
     fUnitsItem = rgProjectUnits->ItemIndex();
-    cmbProjectRounding->LoadList(RadioItemToUnits(fUnitsItem));
+    cmbProjectRounding->LoadList(UnitsFromIndex(fUnitsItem));
 }
 
 void TdlgAdvDwgMgr_Base::cbUseDualScalesClick()

@@ -15,6 +15,7 @@
 #include "files/dlgShellOpenAdv.h"
 #include "model/AdvDrawListN.h"
 #include "model/CellListOS.h"
+#include "model/TarnBaseConst.h"
 #include "platform/qt/QtConvert.h"
 #include "ui/ActionList.h"
 #include "ui/FontConvert.h"
@@ -590,9 +591,9 @@ void TdlgAdvDwgMgr_OS::ShowDrawingProperties(bool Enable)
     cbHidden->setChecked(fList->Hide());
     cbHidden->setEnabled(Enable);
     ApplyScaleRotateRule();
-    fDrawingUnitsItem = UnitsToRadioItem(fList->Units_Dwg());
+    fDrawingUnitsItem = UnitsToIndex(fList->Units_Dwg());
     rgUnits->SetItemIndex(fDrawingUnitsItem);
-    cmbRounding->LoadList(RadioItemToUnits(fDrawingUnitsItem));
+    cmbRounding->LoadList(UnitsFromIndex(fDrawingUnitsItem));
     cmbRounding->SetRounding(fList->Rounding_Dwg());
     cbRoundUp->setChecked(fList->RoundUp_Dwg());
     cbColor->setChecked(fList->ShowColors_Dwg());
@@ -654,7 +655,7 @@ void TdlgAdvDwgMgr_OS::rgUnitsClick()
     if (HelpInstead(6550, rgUnits, fDrawingUnitsItem))
         return;
     fDrawingUnitsItem = rgUnits->ItemIndex();
-    const int units = RadioItemToUnits(fDrawingUnitsItem);
+    const int units = UnitsFromIndex(fDrawingUnitsItem);
     cmbRounding->LoadList(units);
     ApplyToSelected([this, units](int) { fList->SetUnits(units); });
     DisplayScaleandFactor();

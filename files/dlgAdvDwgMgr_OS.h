@@ -271,6 +271,8 @@ private:
     // The property edit rule: the change is written to the current item's drawing, then to
     // every other selected item's drawing.
     void ApplyToSelected(const std::function<void(int drawing)>& apply);
+    // "Hide All" (hide) and "Show All" after their question.
+    void SetHiddenFlags(const std::string& caption, const std::string& question, bool hide);
     // The items of the old list mapped through the hidden flags.
     int AbsoluteToVisible(int index);
     int VisibleToAbsolute(int index);

@@ -4,6 +4,7 @@
 #include "files/dlgAdvDwgMgr_OS.h"
 
 #include "files/DwgMgrRules.h"
+#include "model/TarnBaseConst.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
 
@@ -14,12 +15,10 @@ namespace tarn {
 
 // ---- Drawing actions --------------------------------------------------------------------------
 
-void TdlgAdvDwgMgr_OS::actDeleteAllExecute()
+void TdlgAdvDwgMgr_OS::SetHiddenFlags(const std::string& caption, const std::string& question,
+                                      bool hide)
 {
-    if (ShowMessage("Hide All",
-                    "This action will check (hide) all shown drawings. Do you want to hide all "
-                    "drawings?",
-                    mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
+    if (ShowMessage(caption, question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
     struct ShowAtEnd {
         TdlgAdvDwgMgr_OS* self;
@@ -28,36 +27,32 @@ void TdlgAdvDwgMgr_OS::actDeleteAllExecute()
     const TDwgMgrSuppress suppress(fInhibitChanges);
     fSkipSave = true;
     const int cursor = fList->DrawingNo();
-    for (int i = 0; i < fList->Count(); ++i)
-        if (CellCountOf(i) == 0) {
-            fList->SetDrawingIndex(i);
-            fList->SetHide(true);
-        }
+    for (int i = 0; i < fList->Count(); ++i) {
+        // Hiding spares drawings with takeoff cells.
+        const bool change = hide ? CellCountOf(i) == 0 : fList->getHidden(i);
+        if (!change)
+            continue;
+        fList->SetDrawingIndex(i);
+        fList->SetHide(hide);
+    }
     fList->SetDrawingIndex(cursor);
     RefreshDrawingList();
 }
 
+void TdlgAdvDwgMgr_OS::actDeleteAllExecute()
+{
+    SetHiddenFlags("Hide All",
+                   "This action will check (hide) all shown drawings. Do you want to hide all "
+                   "drawings?",
+                   true);
+}
+
 void TdlgAdvDwgMgr_OS::actUndeleteAllExecute()
 {
-    if (ShowMessage("Show All",
-                    "This action will uncheck (show) all hidden drawings. Do you want to show "
-                    "all drawings?",
-                    mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
-        return;
-    struct ShowAtEnd {
-        TdlgAdvDwgMgr_OS* self;
-        ~ShowAtEnd() { self->ShowSelectedDrawing(false); }
-    } showAtEnd{this};
-    const TDwgMgrSuppress suppress(fInhibitChanges);
-    fSkipSave = true;
-    const int cursor = fList->DrawingNo();
-    for (int i = 0; i < fList->Count(); ++i)
-        if (fList->getHidden(i)) {
-            fList->SetDrawingIndex(i);
-            fList->SetHide(false);
-        }
-    fList->SetDrawingIndex(cursor);
-    RefreshDrawingList();
+    SetHiddenFlags("Show All",
+                   "This action will uncheck (show) all hidden drawings. Do you want to show "
+                   "all drawings?",
+                   false);
 }
 
 void TdlgAdvDwgMgr_OS::actShowHiddenExecute()
@@ -120,7 +115,7 @@ void TdlgAdvDwgMgr_OS::actScaleDrawingExecute()
     fSkipSave = true;
     const int item = CurrentItem();
     if (OnScaleDrawing)
-        OnScaleDrawing(RadioItemToUnits(rgUnits->ItemIndex()), this);
+        OnScaleDrawing(UnitsFromIndex(rgUnits->ItemIndex()), this);
     const bool showHidden = Action("actShowHidden")->isChecked();
     const int drawing = showHidden ? item : VisibleToAbsolute(item);
     fList->SetDrawingIndex(drawing);
