@@ -50,7 +50,8 @@ void TurnArrow(QPainter& p, bool ccw)
 {
     const QRectF circle(0.2, 0.2, 0.6, 0.6);
     p.drawArc(circle, (ccw ? 0 : 180) * 16, 270 * 16 * (ccw ? 1 : -1));
-    const QPointF tip = ccw ? QPointF(0.5, 0.8) : QPointF(0.5, 0.8);
+    // Both arcs end at the bottom of the circle; the head points the way of the turn.
+    const QPointF tip(0.5, 0.8);
     const double dir = ccw ? 1 : -1;
     const QPointF head[] = {tip + QPointF(-0.12 * dir, -0.12), tip,
                             tip + QPointF(-0.12 * dir, 0.12)};

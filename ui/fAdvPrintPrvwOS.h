@@ -18,6 +18,9 @@ public:
     TfrmAdvPrintPrvwOS(std::unique_ptr<TTarnAdvDrawListN> engine, QWidget* parent);
     ~TfrmAdvPrintPrvwOS() override;
 
+    // The preview's own engine. The controller hands it the drawing information (the path
+    // table and the drawing entries, or setDrawingFileInfo) and the units before the cells
+    // are appended, and makes the printed drawing current.
     TTarnAdvDrawListN& Engine() const { return *fEngine; }
     // The style set the engine draws with (not owned).
     TTarnCustomStyleSet* StyleControl() const { return fEngine->StyleControl(); }
