@@ -116,6 +116,8 @@ void TSirvella_IF_Adv::CreateSettingsFile()
 {
     fSettingsFile = PerUserSettingsFile();
     TarnSaver1->SetIniName(fSettingsFile);
+    // The takeoff window keeps its settings in the same file, section "Main".
+    IF_Takeoff->SetINIFile(fSettingsFile);
     std::error_code error;
     const fs::path file = fs::u8path(fSettingsFile);
     if (fs::exists(file, error))

@@ -6,6 +6,7 @@
 #include "Components/oem/FormatSettings.h"
 #include "control/ControlClassId.h"
 #include "control/SirvellaIF_Adv.h"
+#include "platform/core/Clock.h"
 #include "platform/folders/SpecialFolders.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/DesktopLauncher.h"
@@ -116,6 +117,8 @@ protected:
 
     std::filesystem::path root_;
     ScopedFormatSettings pinned_{TFormatSettings{'.', ','}};
+    // Day 45010, an even day: the start-up's automatic update check stays local.
+    ScopedClock today_{TDate{2023, 3, 25}};
     ScopedScriptedAnswers answers_;
     TRecordingLauncher launcher_;
     ScopedDesktopLauncher launcherScope_{&launcher_};

@@ -5,7 +5,9 @@
 #include "control/ControlFolders.h"
 #include "control/Themes.h"
 #include "takeoff/TarnAdvDigifOSM.h"
+#include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/TarnSaver.h"
 
 #include <QDialog>
 
@@ -81,6 +83,58 @@ TEST_F(MainFormTest, ThemeNumberOutsideTheTableShowsAsWindows10WithoutMessage)
     EXPECT_EQ(form.Theme(), 30);
     EXPECT_EQ(form.afsMain->Style(), tsWindows10);
     EXPECT_TRUE(answers_->Unanswered().empty());
+}
+
+// Answers the setup dialog with `theme` chosen and OK.
+TScriptedAnswer SetupAnswer(int theme, int result, const QString& picture)
+{
+    return {"Sirvella XL Setup", [=](QDialog& dialog) {
+                static_cast<TdlgAdvOSSetup_V4&>(dialog).SetSetupTheme(theme);
+                SaveScreenshot(dialog, picture);
+                return result;
+            }};
+}
+
+TEST_F(MainFormTest, SetupOkAppliesTheChosenThemeAndSavesTheSettings)
+{
+    WriteFile(DefaultStyleFilePath(), "[Style Sets]\r\n");
+    TSirvella_IF_Adv& form = StartForm(16);
+    answers_->Push(SetupAnswer(21, mrOk, "SetupOk"));
+    EXPECT_EQ(form.digitize_Setup(), 1);
+    EXPECT_EQ(form.SetupTheme(), 21);
+    EXPECT_EQ(form.Theme(), 21);
+    EXPECT_EQ(form.afsMain->Style(), tsOffice2019Black);
+    EXPECT_NE(ReadFile(form.SettingsFile()).find("Theme=21\r\n"), std::string::npos);
+    EXPECT_TRUE(answers_->Unanswered().empty());
+}
+
+TEST_F(MainFormTest, SetupCancelChangesNothing)
+{
+    TSirvella_IF_Adv& form = StartForm(16);
+    form.TarnSaver1->Save();
+    const std::string saved = ReadFile(form.SettingsFile());
+    answers_->Push(SetupAnswer(21, mrCancel, "SetupCancel"));
+    EXPECT_EQ(form.digitize_Setup(), mrCancel);
+    EXPECT_EQ(form.SetupTheme(), 19);
+    EXPECT_EQ(form.Theme(), 19);
+    // The dialog keeps only its own place ([Setup]); "Main" stays as it was.
+    EXPECT_EQ(ReadFile(form.SettingsFile()).substr(0, saved.size()), saved);
+}
+
+TEST_F(MainFormTest, OldThemeChosenInSetupWaitsForTheNextStart)
+{
+    TSirvella_IF_Adv& form = StartForm(-1);
+    ASSERT_EQ(form.Theme(), 20);
+    answers_->Clear();
+    answers_->Push(SetupAnswer(5, mrOk, "SetupOldTheme"));
+    EXPECT_EQ(form.digitize_Setup(), 1);
+    ASSERT_EQ(answers_->Unanswered().size(), 1u);
+    EXPECT_EQ(answers_->Unanswered()[0],
+              (TDialogRequest{"Change Theme", "The selected theme change will be applied the "
+                                              "next time Excel is started."}));
+    EXPECT_EQ(form.Theme(), 20);
+    EXPECT_EQ(form.afsMain->Style(), tsWindows10);
+    EXPECT_NE(ReadFile(form.SettingsFile()).find("Theme=5\r\n"), std::string::npos);
 }
 
 } // namespace
