@@ -9,12 +9,12 @@ using namespace tarn;
 
 namespace {
 
-TEST(TarnCursors, NineSystemCursorsAtThirtyTwoOrFortyEightPixels)
+TEST(TarnCursors, NineSystemCursorsAtThirtyTwoFortyEightOrSixtyFourPixels)
 {
     const struct {
         double scale;
         int size;
-    } cases[] = {{1.0, 32}, {1.25, 32}, {1.26, 48}, {2.0, 48}};
+    } cases[] = {{1.0, 32}, {1.25, 32}, {1.26, 48}, {1.75, 48}, {1.76, 64}, {2.0, 64}};
     for (const auto& c : cases) {
         LoadTarnCursors(c.scale);
         EXPECT_EQ(TarnCursorSize(), c.size) << c.scale;
