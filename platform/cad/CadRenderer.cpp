@@ -137,14 +137,16 @@ QPen TCadRenderer::PenOf(const QColor& color, double width) const
 
 void TCadRenderer::UsePen(const QColor& color, double width)
 {
-    if (!buckets_.empty() && buckets_[current_].Color == color && buckets_[current_].Width == width)
+    // Pens are told apart by their 32-bit value: every colour here is an RGB one.
+    const QRgb rgba = color.rgba();
+    if (!buckets_.empty() && buckets_[current_].Rgba == rgba && buckets_[current_].Width == width)
         return;
     for (size_t i = 0; i < buckets_.size(); ++i)
-        if (buckets_[i].Color == color && buckets_[i].Width == width) {
+        if (buckets_[i].Rgba == rgba && buckets_[i].Width == width) {
             current_ = i;
             return;
         }
-    buckets_.push_back({color, width, {}, {}});
+    buckets_.push_back({color, rgba, width, {}, {}});
     current_ = buckets_.size() - 1;
 }
 
@@ -296,7 +298,13 @@ bool TCadRenderer::Visit(TsgDXFEntity& e, const TsgCADIterate& params, const TCa
         return false;
     TsgEntityKind kind = e.Kind();
     TAffine a = AffineOf(params.Matrix);
-    QColor color = ColorOf(params.EntityColor(e));
+    // Neighbouring entities mostly share a colour: it is converted once for a run of them.
+    const int32_t value = params.EntityColor(e);
+    if (!lastColorValue_ || *lastColorValue_ != value) {
+        lastColor_ = ColorOf(value);
+        lastColorValue_ = value;
+    }
+    const QColor color = lastColor_;
     double width = WidthOf(params.EntityLineWeight(e));
     dash_.clear();
     if (const TsgDXFLineType* lt = params.EntityLineType(e)) {

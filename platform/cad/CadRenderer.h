@@ -14,6 +14,8 @@
 #include <QRectF>
 #include <QVector>
 
+#include <optional>
+
 class QPainter;
 class QPainterPath;
 
@@ -108,11 +110,15 @@ private:
     const TCadSource* source_ = nullptr;
     struct TStrokeBucket {
         QColor Color;
+        QRgb Rgba = 0;
         double Width = 0;
         QVector<QLineF> Lines;
         QVector<QPointF> Dots;
     };
     std::vector<TStrokeBucket> buckets_;
+    // The colour of the entity visited last, and the value it was converted from.
+    std::optional<int32_t> lastColorValue_;
+    QColor lastColor_;
     size_t current_ = 0;
     size_t buffered_ = 0;
     size_t pieces_ = 0; // line pieces and dots asked for so far, drawn or clipped away

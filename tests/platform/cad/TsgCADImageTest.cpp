@@ -110,6 +110,32 @@ TEST(TsgCADImage, LayerStatesAndDrawModesDecideWhatIsDrawnAndInWhichColour)
     }
 }
 
+// Strokes are gathered per pen and a run of entities of one colour converts it once: entities
+// whose colours change from one to the next, back and forth, by layer and by their own
+// colour, each keep their own, in one pass and in bands.
+TEST(TsgCADImage, EachEntityOfARunOfChangingColoursKeepsItsOwn)
+{
+    const int colours[] = {1, 1, 5, 256, 1, 5, 5, 256};
+    const QRgb expected[] = {Red, Red, 0x0000FF, 0x00FF00, Red, 0x0000FF, 0x0000FF, 0x00FF00};
+    auto image = Image(Drawing([](TDxfTestFile& f) { f.Layer("G", 3); },
+                               [&colours](TDxfTestFile& f) {
+                                   for (int i = 0; i < 8; ++i)
+                                       f.G(0, "LINE")
+                                           .G(8, "G")
+                                           .G(62, colours[i])
+                                           .Point(10, 10, 10 + 10 * i)
+                                           .Point(11, 90, 10 + 10 * i);
+                               }));
+    const size_t from = CadBandedDrawFrom;
+    for (size_t bandsFrom : {size_t{1} << 40, size_t{1}}) {
+        CadBandedDrawFrom = bandsFrom;
+        const QImage img = Render(*image);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(At(img, 100, 200 - 2 * (10 + 10 * i)), expected[i]) << i << " " << bandsFrom;
+    }
+    CadBandedDrawFrom = from;
+}
+
 TEST(TsgCADImage, LineTypesDrawDashesFromTheEntityOrItsLayer)
 {
     TDxfTestFile f;
