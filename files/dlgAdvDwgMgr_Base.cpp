@@ -30,10 +30,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 
@@ -644,6 +646,14 @@ void TdlgAdvDwgMgr_Base::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     qApp->installEventFilter(this);
+    QWindow* window = windowHandle();
+    if (window && !fScreenHooked) {
+        fScreenHooked = true;
+        connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+            if (screen)
+                HandleDpiChanged(static_cast<int>(Round(screen->logicalDotsPerInch())), geometry());
+        });
+    }
     Guarded([this] { FormShow(); });
 }
 
@@ -702,6 +712,21 @@ void TdlgAdvDwgMgr_Base::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     LayoutProjectPage();
+}
+
+void TdlgAdvDwgMgr_Base::HandleDpiChanged(int newDpi, const QRect& suggested)
+{
+    if (newDpi <= 0 || FCurrentDPI <= 0)
+        return;
+    const double r = static_cast<double>(newDpi) / FCurrentDPI;
+    auto scaled = [r](int v) {
+        // QWIDGETSIZE_MAX stands for no constraint and stays.
+        return v >= QWIDGETSIZE_MAX ? v : static_cast<int>(Round(v * r));
+    };
+    setMinimumSize(scaled(minimumWidth()), scaled(minimumHeight()));
+    setMaximumSize(scaled(maximumWidth()), scaled(maximumHeight()));
+    setGeometry(suggested);
+    FCurrentDPI = newDpi;
 }
 
 // ---- Settings ---------------------------------------------------------------------------------

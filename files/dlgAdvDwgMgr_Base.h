@@ -169,6 +169,11 @@ public:
     // Runs the first action holding the key; false (key not taken) when none holds it or the
     // first is disabled.
     bool DispatchShortcut(TShortCut key);
+    // A new screen resolution: the size constraints become round(new ÷ current × value), the
+    // window takes the suggested rectangle and the new resolution becomes the current one.
+    void HandleDpiChanged(int newDpi, const QRect& suggested);
+    int CurrentDPI() const { return FCurrentDPI; }
+
     // "Set to Takeoff Window".
     virtual void SetShortcutsToTakeoffWindow();
     // "Edit...": the shortcut editor over the action list.
@@ -267,6 +272,7 @@ protected:
     TColor fSelectionColor = 0xFFFF00;
     TTMSStyle fStyle = tsWindows10;
     bool fLoading = true;
+    bool fScreenHooked = false;
     TFormPosSaver* fSaver = nullptr;
     TActionList* fActions = nullptr;
     // Shortcuts each action had when the window was made (-1 in the settings keeps them).

@@ -87,6 +87,7 @@ TdlgAdvDwgMgr_OS::TdlgAdvDwgMgr_OS(QWidget* parent)
         p = DrawingToScreen(x, y);
     };
     MouseIF->SetTakeOffCursor(crTarnTakeoff1);
+    Action("actHideEmpty")->setChecked(LayerPanel->HideEmptyLayers());
     EnableAnnotationActions(false);
     fLoading = false;
     ApplyStyle();
@@ -207,6 +208,8 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     lbDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbDrawings->setProperty("helpContext", 6040);
     connect(lbDrawings, &QListWidget::itemClicked, this, [this] { lbDrawingsClick(); });
+    // Moving through the list with the keys shows the drawing as a click does.
+    lbDrawings->installEventFilter(this);
     column->addWidget(lbDrawings, 1);
 
     auto* props = new QWidget(parent);
@@ -216,6 +219,7 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     edPath = new QLineEdit(props);
     edPath->setObjectName("edPath");
     edPath->setReadOnly(true);
+    edPath->installEventFilter(this);
     grid->addWidget(edPath, 0, 1, 1, 2);
     grid->addWidget(new QLabel("Description:", props), 1, 0);
     edDescription = new QLineEdit(props);
@@ -345,12 +349,12 @@ void TdlgAdvDwgMgr_OS::RestoreFormSettings()
     TdlgAdvDwgMgr_Base::RestoreFormSettings();
     splList->setSizes(
         {fSaver->restoreInteger("List Panel Size", 330), std::max(100, width() - 330)});
-    LayerPanel->resize(fSaver->restoreInteger("Layer Panel Width", 78), LayerPanel->height());
+    if (auto* splLayers = qobject_cast<QSplitter*>(LayerPanel->parentWidget()))
+        splLayers->setSizes({fSaver->restoreInteger("Layer Panel Width", 78),
+                             std::max(100, pnlLayersViewer->width() - 78)});
     Action("actShowLayers")->setChecked(fSaver->restoreBool("Show Layer Panel", true));
-    QAction* showHidden = Action("actShowHidden");
-    showHidden->setChecked(!fSaver->restoreBool("Show All Drawings", true));
-    // Restoring it runs the action, which toggles it to the stored value.
-    showHidden->setChecked(!showHidden->isChecked());
+    // Restoring the choice runs the action.
+    Action("actShowHidden")->setChecked(fSaver->restoreBool("Show All Drawings", true));
     actShowHiddenExecute();
 }
 
@@ -371,6 +375,18 @@ void TdlgAdvDwgMgr_OS::ApplyStyle()
     atbDrawing->SetBarColor(bar);
     for (TTarnAdvToolbar* toolbar : {atbZoom, atbAnnotate, atbCAD, atbVectorPDF})
         toolbar->SetBarColor(atbDrawing->BarColor());
+    // The caption strips take the style's caption colours; other styles keep their own.
+    const std::optional<TDwgMgrCaptionColors> caption = DwgMgrCaptionColors(fStyle);
+    if (!caption)
+        return;
+    for (TTarnAdvToolbar* toolbar :
+         {atbSetup, atbFinish, atbHidden, atbDrawing, atbZoom, atbAnnotate, atbCAD, atbVectorPDF}) {
+        QPalette palette = toolbar->palette();
+        if (caption->Color != clNone)
+            palette.setColor(QPalette::Button, ToQColor(caption->Color));
+        palette.setColor(QPalette::ButtonText, ToQColor(caption->Text));
+        toolbar->setPalette(palette);
+    }
 }
 
 bool TdlgAdvDwgMgr_OS::DefaultCADColor() const
@@ -561,9 +577,14 @@ void TdlgAdvDwgMgr_OS::UpdatePathBox()
     const int i = fList->DrawingNo();
     const std::string folder = ExtractFilePath(fList->getDrawingAndPath(i));
     edPath->setToolTip(ToQString(folder));
+    ElidePathText();
+}
+
+void TdlgAdvDwgMgr_OS::ElidePathText()
+{
     const QFontMetrics metrics(edPath->font());
     edPath->setText(
-        metrics.elidedText(ToQString(folder), Qt::ElideMiddle, std::max(0, edPath->width() - 4)));
+        metrics.elidedText(edPath->toolTip(), Qt::ElideMiddle, std::max(0, edPath->width() - 4)));
 }
 
 void TdlgAdvDwgMgr_OS::DisplayScaleandFactor()
@@ -773,6 +794,24 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
         if (key->text() == ",") {
             edDescriptionKeyPress(',');
             return true;
+        }
+    }
+    if (watched == edPath && event->type() == QEvent::Resize) {
+        // The folder is shortened again for the new width.
+        ElidePathText();
+    }
+    if (watched == lbDrawings && event->type() == QEvent::KeyRelease) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            lbDrawingsClick();
+            break;
+        default:
+            break;
         }
     }
     if (event->type() == QEvent::Resize && (watched == static_cast<QObject*>(LEADViewer) ||

@@ -279,6 +279,8 @@ private:
     int CurrentItem() const;
     void SetCurrentItem(int item);
     void UpdatePathBox();
+    // The path box shows its folder (its hint) shortened to the box's width less 4 pixels.
+    void ElidePathText();
     // Preview steps; false when the show stops.
     bool LocateMissingFile();
     bool LoadRaster(bool Reload);

@@ -162,6 +162,7 @@ void TdlgAdvDwgMgr_OS::actDrawingInfoExecute()
         text = fSelectedViewer->DrawingInfo();
     MessageDlg.Wide = true;
     ShowMessage("Drawing Information", text, mtInformation, TMsgDlgButtons{mbOK});
+    MessageDlg.Wide = false;
     SetScreenCursor(crDefault);
 }
 

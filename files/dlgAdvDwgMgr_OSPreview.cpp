@@ -379,14 +379,11 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
     case tv_Vector:
     case tv_RasterPDF:
     case tv_Acrobat:
-        // Acrobat is never present here: its drawings take the vector way and are fitted.
+        // Acrobat is never present here: its drawings take the vector way and are fitted,
+        // without the question about Acrobat.
         image.SetDoNotParse(false);
         if (buffer.LoadVector(file, page, -1) != 1)
             return false;
-        if (type == tv_Acrobat) {
-            UseVector = true;
-            UseAcrobat = false;
-        }
         type = tv_Vector;
         break;
     default:

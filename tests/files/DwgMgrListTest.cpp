@@ -256,6 +256,59 @@ TEST_F(DwgMgrListTest, ScaleAndFactorTextsFollowTheDrawingKind)
     EXPECT_EQ("Factor: 96.0000", mgr.lblFactor->text().toStdString());
 }
 
+TEST_F(DwgMgrListTest, ScaleAndRotateNeverReachADrawingWithCellsAndRotateNeedsOneItem)
+{
+    const struct {
+        bool Viewer;
+        int Cells;
+        TbsFileType Kind;
+        int Selected;
+        bool Scale;
+        bool Rotate;
+    } cases[] = {
+        {true, 0, bsft_LEAD, 1, true, true},   {true, 2, bsft_LEAD, 1, false, false},
+        {false, 0, bsft_PDF, 1, false, false}, {true, 0, bsft_CAD2, 1, true, false},
+        {true, 0, bsft_CAD, 2, true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.Scale, DwgMgrScaleAllowed(c.Viewer, c.Cells)) << c.Cells << c.Kind;
+        EXPECT_EQ(c.Rotate, DwgMgrRotateAllowed(c.Viewer, c.Cells, c.Kind, c.Selected))
+            << c.Cells << c.Kind << c.Selected;
+    }
+    // Every place that enables them follows the rule: showing, and ending an annotation.
+    AddTiff("a.tif");
+    AddTiff("b.tif", 1, false, 4);
+    mgr.SetDrawingIndex(1);
+    EXPECT_FALSE(mgr.Action("actScaleDrawing")->isEnabled());
+    EXPECT_FALSE(mgr.Action("actRotateDrawing")->isEnabled());
+    mgr.EndAnnotation();
+    EXPECT_FALSE(mgr.Action("actScaleDrawing")->isEnabled());
+    mgr.SetDrawingIndex(0);
+    EXPECT_TRUE(mgr.Action("actScaleDrawing")->isEnabled());
+    EXPECT_TRUE(mgr.Action("actRotateDrawing")->isEnabled());
+}
+
+TEST_F(DwgMgrListTest, InfoDescribesTheShownDrawingAndRotateShowsItAgainTurned)
+{
+    AddTiff("a.tif");
+    mgr.SetDrawingIndex(0);
+    script->Push(mrOk, "Drawing Information");
+    mgr.Action("actDrawingInfo")->trigger();
+    ASSERT_EQ(1u, script->Asked().size());
+    EXPECT_NE(std::string::npos, script->Asked()[0].Text.find("a.tif"));
+
+    int rotations = 0;
+    mgr.OnRotateDrawing = [&](TObject*) {
+        ++rotations;
+        List().SetDrawingIndex(0);
+        List().SetRotation(9000);
+    };
+    mgr.Action("actRotateDrawing")->trigger();
+    EXPECT_EQ(1, rotations);
+    EXPECT_EQ(9000, mgr.LEADViewer->Rotation()) << "shown again with its rotation";
+    EXPECT_EQ("a.tif, Page 1", CurrentText());
+}
+
 TEST_F(DwgMgrListTest, MissingConversionEventsRaiseAndTheListHandlersRunAgainAfterwards)
 {
     AddTiff("a.tif");

@@ -4,6 +4,7 @@
 
 #include "files/DwgMgrRules.h"
 #include "model/ModelExceptions.h"
+#include "platform/qt/QtConvert.h"
 #include "ui/ActionList.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
@@ -222,6 +223,16 @@ TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAClickShowsItsTopicAndIsUndone)
     EXPECT_EQ(6540, help.Calls[2].Context);
 }
 
+TEST_F(DwgMgrProjectTest, ANewScreenResolutionScalesTheSizeConstraints)
+{
+    mgr.setMinimumSize(400, 300);
+    mgr.HandleDpiChanged(144, QRect(10, 20, 900, 700));
+    EXPECT_EQ(QSize(600, 450), mgr.minimumSize());
+    EXPECT_EQ(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), mgr.maximumSize()) << "no constraint";
+    EXPECT_EQ(QSize(900, 700), mgr.size());
+    EXPECT_EQ(144, mgr.CurrentDPI());
+}
+
 TEST_F(DwgMgrProjectTest, StyleTablesHoldTheCaptionColoursAndPageCaptionsOfEachStyle)
 {
     const struct {
@@ -258,6 +269,8 @@ TEST_F(DwgMgrProjectTest, StyleTablesHoldTheCaptionColoursAndPageCaptionsOfEachS
     EXPECT_EQ("PROJECT", mgr.pcMain->tabText(0).toStdString());
     EXPECT_EQ(13948116, mgr.atbSetup->BarColor());
     EXPECT_EQ(13948116, mgr.atbZoom->BarColor()) << "copied from the Drawing toolbar";
+    EXPECT_EQ(ToQColor(12106686), mgr.atbZoom->palette().color(QPalette::Button));
+    EXPECT_EQ(ToQColor(2303013), mgr.atbZoom->palette().color(QPalette::ButtonText));
 }
 
 } // namespace
