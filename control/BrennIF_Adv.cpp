@@ -5,6 +5,7 @@
 #include "control/ControlFolders.h"
 #include "control/TakeoffTexts.h"
 #include "control/Themes.h"
+#include "control/update/FormUpdateHost.h"
 #include "display/TarnCursors.h"
 #include "model/GKernel.h"
 #include "platform/canvas/FontResolver.h"
@@ -110,6 +111,8 @@ void TBrenn_IF_Adv::CreateBase(TTarnAdvDigitizer_InterfaceOSM* controller)
 
 void TBrenn_IF_Adv::DestroyBase()
 {
+    TUpdateSchedule(FLastUpdateCheck, FUpdated, FParameters)
+        .StartDeferred(UpdateHostOf(*this, {}, false));
     UnloadTarnCursors();
     if (fDriveMapper) {
         fDriveMapper->UnMapAll();
@@ -374,6 +377,8 @@ void TBrenn_IF_Adv::digitize_setVersion(const std::string& Version, bool Use_XLA
     AboutBox->XLAName = fInstallPath + (Use_XLAM ? "SirvellaXL_7.xlam" : "SirvellaXL.xla");
     AboutBox->Caption = "About Sirvella XL";
     StartSession();
+    TUpdateSchedule(FLastUpdateCheck, FUpdated, FParameters)
+        .Schedule(UpdateHostOf(*this, Version, IF_Takeoff->EnableAutoUpdate));
 }
 
 void TBrenn_IF_Adv::StartSession()
@@ -406,7 +411,7 @@ int TBrenn_IF_Adv::digitize_Setup()
         }
         return result;
     } catch (const std::exception& e) {
-        ShowMessage("Setup", e.what(), mtError);
+        ShowMessage("", e.what(), mtError);
         return 3;
     }
 }

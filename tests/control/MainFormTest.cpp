@@ -4,6 +4,7 @@
 
 #include "control/ControlFolders.h"
 #include "display/TarnCursors.h"
+#include "platform/core/Clock.h"
 #include "platform/shell/NetworkMounts.h"
 #include "platform/version/GetVersionInfo.h"
 #include "takeoff/TarnAdvDigifOSM.h"
@@ -101,6 +102,8 @@ TEST_F(MainFormTest, InstallPathWithoutDelimiterGluesTheFileNames)
 
 TEST_F(MainFormTest, MainKeysReadTheirDefaultsAndAreWrittenInOrder)
 {
+    // Day 46370: the start-up's automatic update check records the day and asks nothing.
+    ScopedClock day(TDate{2026, 12, 14});
     TSirvella_IF_Adv& form = StartForm(16);
     TTarnAdvDigitizer_InterfaceOSM& c = *form.TarnDigitizer_InterfaceOSM();
     EXPECT_TRUE(c.UseStyles());
@@ -115,14 +118,18 @@ TEST_F(MainFormTest, MainKeysReadTheirDefaultsAndAreWrittenInOrder)
 
     form.TarnSaver1->Save();
     EXPECT_EQ(ReadFile(form.SettingsFile()),
-              Replace(kSavedDefaults, "%STYLES%", DefaultStyleFilePath()));
+              Replace(Replace(kSavedDefaults, "%STYLES%", DefaultStyleFilePath()),
+                      "Last Update Check=0", "Last Update Check=46370"));
 }
 
 TEST_F(MainFormTest, StoredMainKeysAreReadAndAutomaticConversionIsNeverWritten)
 {
     WriteFile(PerUserSettingsFile(), "[Main]\r\nAutomatic Conversion=0\r\nDefault Units=2\r\n"
                                      "Report Title 1=Job:\r\nTheme=21\r\nLast Update Check=45000"
-                                     "\r\nDefault CAD Thick Lines=0\r\nUse Styles=0\r\n");
+                                     "\r\nDefault CAD Thick Lines=0\r\nUse Styles=0\r\n"
+                                     "Auto Update Check=0\r\n");
+    // Five days after the stored check: no update check changes it.
+    ScopedClock day(TDate{2023, 3, 20});
     TSirvella_IF_Adv& form = StartForm(16);
     TTarnAdvDigitizer_InterfaceOSM& c = *form.TarnDigitizer_InterfaceOSM();
     EXPECT_FALSE(c.AutoConvert);
