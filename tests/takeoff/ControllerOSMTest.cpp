@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <cmath>
+#include <filesystem>
 
 namespace tarn {
 namespace {
@@ -61,6 +63,13 @@ private:
     static inline std::vector<std::string>* lines_ = nullptr;
     QtMessageHandler previous_;
 };
+
+// The real-world fixtures; empty when they are absent.
+std::string FixturesDir()
+{
+    const std::string dir = TARN_FIXTURES_DIR;
+    return !dir.empty() && std::filesystem::is_directory(dir) ? dir : std::string();
+}
 
 class ControllerOSMTest : public ::testing::Test {
 protected:
@@ -332,6 +341,116 @@ TEST_F(ControllerOSMTest, PrintFromTakeoffNeedsTheTitleDialogAndRestoresTheTitle
     EXPECT_EQ("Project:", controller.ReportTitle1);
     EXPECT_EQ(nullptr, controller.Preview());
     EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
+} // namespace tarn
+
+namespace tarn {
+namespace {
+
+// One complete takeoff as the host runs it, on the real 150 dpi Group 4 drawing set.
+class ControllerEndToEndTest : public ControllerOSMTest {
+protected:
+    void Button(TButtonAction button, double x, double y)
+    {
+        steps.Add([this, button, x, y] { window().ButtonEvent(button, {x, y}); });
+    }
+    std::string Header() const { return "1,=1,1/8\",96,4,OS\r\n"; }
+};
+
+TEST_F(ControllerEndToEndTest, OpenScaleCountLengthAndAreaOnTheRealDrawing)
+{
+    const std::string fixtures = FixturesDir();
+    if (fixtures.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const std::string tif = fixtures + "/tiff/DERIVED_od_lake_kegonsa_archE1_3p_150dpi_g4.tif";
+
+    // 1. The drawing is accepted by the user.
+    window().RestoreSettings();
+    window().SuppressAcceptDrawing = false;
+    Trigger("actClose");
+    StartSteps();
+    ASSERT_TRUE(controller.Digitize_OpenDrawingFile(tif, 1, false));
+
+    // 2. Two points 2 in apart on the sheet are 16 ft.
+    script->Push(mrOk, "Scale");
+    AnswerDistance("16");
+    Click(1000, 1000);
+    Click(1300, 1000);
+    StartSteps();
+    int units = 1;
+    std::string scale;
+    double factor = 0;
+    double skew = 5;
+    ASSERT_EQ(1, controller.Digitize_Scale_N(units, scale, factor, skew));
+    EXPECT_DOUBLE_EQ(96, factor);
+    EXPECT_EQ("1/8\"", scale);
+    EXPECT_EQ(0, skew);
+    controller.SetUnits(1);
+    controller.SetScale(scale);
+    controller.SetFactor(factor);
+
+    // 3. A count of three.
+    controller.SetSRC("Sheet1!$B$2");
+    Click(1000, 1500);
+    Click(1100, 1500);
+    Click(1200, 1500);
+    Trigger("actClose");
+    StartSteps();
+    double count = 0;
+    ASSERT_EQ(1, controller.Digitize_Count(count));
+    EXPECT_EQ(3, count);
+    const std::string countText = controller.compressDrawing();
+
+    // 4. 4 in straight on, then a half circle of radius 1 in.
+    controller.SetSRC("Sheet1!$B$3");
+    Click(1000, 2000);
+    Click(1600, 2000);
+    Trigger("actArc");
+    Click(1750, 2150);
+    Click(1600, 2300);
+    Trigger("actClose");
+    StartSteps();
+    double length = 0;
+    ASSERT_EQ(1, controller.Digitize_ContLength(length));
+    EXPECT_NEAR(32 + 8 * M_PI, length, 1e-9);
+    const std::string lengthText = controller.compressDrawing();
+
+    // 5. 4 in by 3 in less 1 in by 1 in.
+    controller.SetSRC("Sheet1!$B$4");
+    Click(1000, 3000);
+    Click(1600, 3000);
+    Click(1600, 3450);
+    Click(1000, 3450);
+    Trigger("actCloseArea_EndLine");
+    Trigger("actNegative");
+    Trigger("actRectangle");
+    Click(1100, 3100);
+    Click(1250, 3100);
+    Click(1250, 3250);
+    steps.Add([this] { test::SaveScreenshot(window(), "controller_end_to_end_area"); });
+    Trigger("actClose");
+    StartSteps();
+    double area = 0;
+    ASSERT_EQ(1, controller.Digitize_Area(area));
+    EXPECT_DOUBLE_EQ(704, area);
+    const std::string areaText = controller.compressDrawing();
+
+    // The cell info line carries the view the window had (zoom 15.19 at its size).
+    const std::string view = ",0,4,0,1/8\",96,2,RFU,,,15.19,,,,,,0,,0,0,-1,1,,1,3,1,80,,592,341,0,"
+                             "1,0,0,1/8\",0,4\r\n";
+    EXPECT_EQ(Header() + "2,B2=700,1900,768,1650,255,2,0" + view +
+                  "3,2,1000,1500\r\n3,2,1100,1500\r\n3,2,1200,1500\r\n",
+              countText);
+    EXPECT_EQ(Header() + "2,B3=700,1900,768,2530,255,3,0" + view +
+                  "3,1,1000,2000\r\n3,3,1600,2000\r\n3,6,1750,2150\r\n3,7,1600,2300\r\n",
+              lengthText);
+    EXPECT_EQ(Header() + "2,B4=700,1900,768,3795,255,5,0" + view +
+                  "3,1,1000,3000\r\n3,3,1600,3000\r\n3,3,1600,3450\r\n3,3,1000,3450\r\n"
+                  "3,4,1000,3000\r\n3,15,1100,3100\r\n3,12,1250,3100\r\n3,13,1250,3250\r\n",
+              areaText);
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 } // namespace

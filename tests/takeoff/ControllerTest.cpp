@@ -6,6 +6,7 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 
 #include "model/DrawingListOS.h"
+#include "ui/base/AdvStyleSet.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
 
@@ -14,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+#include <filesystem>
 
 namespace tarn {
 namespace {
@@ -413,6 +415,57 @@ TEST_F(ControllerTest, SetupKeepsTheDefaultStyleWhenStylesWereAlreadyOff)
     EXPECT_EQ(mrOk, controller.Digitize_Setup());
     controller.FreeSetupDialog();
     EXPECT_EQ(TColor(0x123456), list.DefaultLineColor());
+}
+
+TEST_F(ControllerTest, SetupStyleFileChangesAreMappedAndACancelDropsStyleEdits)
+{
+    Attach();
+    const std::string file = dir.File("StyleSets.ini");
+    const std::string content = "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n";
+    testing_support::WriteAll(file, content);
+    TTarnAdvStyleSet styles;
+    styles.StyleFile = file;
+    styles.LoadStyleSets();
+    controller.Styles = &styles;
+    window.SetUseStyles(true);
+    controller.OnMapRedirect = [](const std::string& path, std::string& mapped, TObject*) {
+        mapped = "M:" + path;
+    };
+
+    TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
+    std::filesystem::create_directories(dir.File("shared"));
+    const std::string other = dir.File("shared/StyleSets.ini");
+    testing_support::WriteAll(other, content);
+    script->Push({"Sirvella XL Setup", [&](QDialog&) {
+                      EXPECT_EQ(file, form->StyleFile());
+                      EXPECT_EQ(&styles.SetList(), form->SetList());
+                      TStyleStringList* answered = nullptr;
+                      form->OnChangeStyleFile(other, answered, form);
+                      EXPECT_EQ(&styles.SetList(), answered);
+                      styles.SetList().Lines.at(1) = "  Edited=255,0,0,1,2,1";
+                      return static_cast<int>(mrCancel);
+                  }});
+    EXPECT_EQ(mrCancel, controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    EXPECT_EQ(other, controller.StyleFile());
+    EXPECT_EQ("M:" + other, controller.InternalStyleFile());
+    EXPECT_EQ(content, testing_support::ReadAll(file));
+
+    // The same file again is not mapped again; a cancel reloads the edited list.
+    controller.SetStyleFile(file);
+    controller.OnMapRedirect = nullptr;
+    form = controller.MakeSetupDialog();
+    script->Push({"Sirvella XL Setup", [&](QDialog&) {
+                      TStyleStringList* answered = nullptr;
+                      form->OnChangeStyleFile(file, answered, form);
+                      styles.SetList().Lines.at(1) = "  Edited=255,0,0,1,2,1";
+                      return static_cast<int>(mrCancel);
+                  }});
+    EXPECT_EQ(mrCancel, controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    EXPECT_EQ("M:" + other, controller.InternalStyleFile());
+    EXPECT_EQ("  Default=0,0,0,1,2,1", styles.SetList().Lines.at(1));
+    EXPECT_EQ(content, testing_support::ReadAll(file));
 }
 
 } // namespace

@@ -44,6 +44,9 @@ public:
     void setDrawingInfo(int, const std::string&) override {}
     int Digitize_Scale_N(int&, std::string&, double&, double&) override { return 3; }
     void PrintInitiate() override {}
+    // The window's style-set component, which the test makes (not owned).
+    TTarnAdvStyleSet* StyleSetControl() const override { return Styles; }
+    TTarnAdvStyleSet* Styles = nullptr;
     // The setup dialog as the multi-drawing level makes it.
     TdlgAdvOSSetup_V4* MakeSetupDialog()
     {
