@@ -3,6 +3,7 @@
 
 #include "tests/files/DwgMgrTestSupport.h"
 
+#include "display/PostedMessage.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/pdf/TarnVectorImage.h"
 #include "files/DwgMgrRules.h"
@@ -134,6 +135,55 @@ TEST_F(DwgMgrPreviewTest, AFailedShowKeepsEachDrawingsOwnAnnotations)
     EXPECT_EQ(aComments, List().getDrawingComments(0));
     EXPECT_EQ(mgr.LEADViewer, FrontOfViewerArea());
     EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(DwgMgrPreviewTest, ADrawingWhoseLoaderFailsKeepsItsOwnAnnotations)
+{
+    const std::string aComments = CommentsOf("door schedule");
+    const std::string brokenComments = CommentsOf("rescan");
+    AddTiff("a.tif");
+    testing_support::WriteAll(Path("broken.tif"), "not a TIFF");
+    AddEntry(Path("broken.tif"), 1, false, 0);
+    List().setDrawingComments(0, aComments);
+    List().setDrawingComments(1, brokenComments);
+    Show(0);
+    Show(1);
+    EXPECT_EQ(nullptr, mgr.SelectedViewer());
+    EXPECT_FALSE(loaderMessages.empty()) << "the loader says why";
+    ASSERT_EQ(1, mgr.Annotation1.CommentCount());
+    EXPECT_EQ("rescan", mgr.Annotation1.getCommentInfo(0).Comment.at(0));
+    mgr.done(1);
+    EXPECT_EQ(brokenComments, List().getDrawingComments(1));
+    EXPECT_EQ(aComments, List().getDrawingComments(0));
+}
+
+TEST_F(DwgMgrPreviewTest, ShowingPostsMessage1049ThatSelectsTheDrawingOfTheDrawingsPage)
+{
+    // Records the posted messages the window receives from the event loop.
+    struct Recorder : QObject {
+        std::vector<int> Messages;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == TPostedMessage::EventType(TdlgAdvDwgMgr_OS::ShownMessage))
+                Messages.push_back(static_cast<TPostedMessage*>(e)->Msg);
+            return false;
+        }
+    } recorder;
+    AddTiff("a.tif");
+    AddTiff("b.tif");
+    testing_support::WriteAll(Path("SirvellaXL.ini"), "[Drawing Manager]\r\nDefault Tab=2\r\n");
+    mgr.installEventFilter(&recorder);
+    mgr.RefreshDrawingList();
+    mgr.SelectItems({1});
+    mgr.show();
+    EXPECT_EQ(1, mgr.VisibleTab());
+    EXPECT_TRUE(recorder.Messages.empty()) << "queued behind the showing";
+    QApplication::processEvents();
+    EXPECT_EQ(std::vector<int>{0x400 + 25}, recorder.Messages);
+    EXPECT_EQ(1, mgr.PendingDrawing());
+    EXPECT_TRUE(mgr.lbDrawings->item(1)->isSelected());
+    EXPECT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
+    mgr.removeEventFilter(&recorder);
 }
 
 TEST_F(DwgMgrPreviewTest, ALocatedMissingFileMovesTheEntryAndIsShown)

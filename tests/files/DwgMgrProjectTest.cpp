@@ -202,6 +202,9 @@ TEST_F(DwgMgrProjectTest, StoredShortcutsReplaceTheDesignOnesAndMinusOneKeepsThe
     EXPECT_NE(std::string::npos, ini.find("Default Tab=2"));
     EXPECT_NE(std::string::npos, ini.find("Last Screen Pixels per Inch=96"));
     EXPECT_EQ(std::string::npos, ini.find("Show Hidden Shortcut")) << "Tag 1000 is not stored";
+    for (const char* key :
+         {"List Panel Size=", "Layer Panel Width=", "Show Layer Panel=1", "Show All Drawings=1"})
+        EXPECT_NE(std::string::npos, ini.find(key)) << key;
 }
 
 TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAClickShowsItsTopicAndIsUndone)
