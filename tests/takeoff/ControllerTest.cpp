@@ -9,11 +9,13 @@
 #include "ui/base/AdvStyleSet.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "ui/frmAdvStyleSet.h"
 
 #include "tests/takeoff/ControllerTestSupport.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 
@@ -466,6 +468,45 @@ TEST_F(ControllerTest, SetupStyleFileChangesAreMappedAndACancelDropsStyleEdits)
     EXPECT_EQ("M:" + other, controller.InternalStyleFile());
     EXPECT_EQ("  Default=0,0,0,1,2,1", styles.SetList().Lines.at(1));
     EXPECT_EQ(content, testing_support::ReadAll(file));
+}
+
+TEST_F(ControllerTest, SetupSavesEditedStylesOnOkAndTheHourglassGoesWhenTheSaveFails)
+{
+    Attach();
+    const std::string file = dir.File("StyleSets.ini");
+    testing_support::WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n");
+    TTarnAdvStyleSet styles;
+    styles.StyleFile = file;
+    styles.LoadStyleSets();
+    controller.Styles = &styles;
+    window.SetUseStyles(true);
+    auto addGroupAndOk = [&](TdlgAdvOSSetup_V4* form) {
+        script->Push({"Sirvella XL Setup", [form](QDialog&) {
+                          form->pcSetup->setCurrentIndex(TdlgAdvSetup_Base::pgStyles);
+                          TfrmAdvStyleSet& frame = *form->StyleFrame;
+                          frame.Select(static_cast<TStyleNode*>(frame.Root()->child(0)));
+                          frame.btnAddGroupClick();
+                          form->btnOKClick();
+                          return static_cast<int>(mrOk);
+                      }});
+    };
+
+    addGroupAndOk(controller.MakeSetupDialog());
+    EXPECT_EQ(mrOk, controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    EXPECT_EQ(3u, styles.SetList().Lines.size());
+    EXPECT_EQ(styles.SetList().Text(), testing_support::ReadAll(file));
+
+    // A save that fails passes its error on, without leaving the hourglass behind.
+    styles.SetList().FileOps.Write = [](const std::string&, const std::string&, const std::string&,
+                                        int& error) {
+        error = 13;
+        return false;
+    };
+    addGroupAndOk(controller.MakeSetupDialog());
+    EXPECT_ANY_THROW(controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
 }
 
 } // namespace
