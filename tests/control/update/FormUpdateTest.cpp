@@ -9,11 +9,9 @@
 #include "platform/settings/IniFile.h"
 
 #include "tests/control/MainFormFixture.h"
+#include "tests/control/update/UpdateTestSupport.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Screenshot.h"
-
-#include <chrono>
-#include <thread>
 
 namespace tarn::test {
 namespace {
@@ -26,22 +24,6 @@ protected:
     {
         WriteFile(DefaultStyleFilePath(), "[Style Sets]\r\n");
         server_.SetDefaultReply({200, "<Result>5</Result>"});
-    }
-
-    void InstallUpdater()
-    {
-        const std::string script = TUpdateSchedule::UpdaterPath(InstallFolder());
-        WriteFile(script, "#!/bin/sh\n"
-                          "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
-                          "mv \"$0.tmp\" \"$0.args\"\n");
-        fs::permissions(script, fs::perms::owner_all);
-    }
-    std::string UpdaterArguments()
-    {
-        const std::string file = TUpdateSchedule::UpdaterPath(InstallFolder()) + ".args";
-        for (int i = 0; i < 500 && !fs::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return ReadFile(file);
     }
 
     TLoopbackHttpServer server_;
@@ -84,7 +66,7 @@ TEST_F(FormUpdateTest, FirstStartAfterInstallationReportsTheLatestVersionInTheMe
 TEST_F(FormUpdateTest, UpdaterStartsWhenTheFormIsDestroyedAndUpdatedIsClearedNextStart)
 {
     ScopedClock odd(TDate{2026, 12, 13});
-    InstallUpdater();
+    testing_update::InstallStandInUpdater(InstallFolder());
     server_.Queue({200, "<Result>4</Result><UpdFileName>sxl_upd.run</UpdFileName>"
                         "<UpdFileSize>30000</UpdFileSize><Files><File><Name>libSirvellaXL.so"
                         "</Name><Path>{app}</Path><Version>151062272</Version></File></Files>"});
@@ -101,9 +83,9 @@ TEST_F(FormUpdateTest, UpdaterStartsWhenTheFormIsDestroyedAndUpdatedIsClearedNex
     EXPECT_FALSE(fs::exists(TUpdateSchedule::UpdaterPath(InstallFolder()) + ".args"));
 
     form_.reset();
-    EXPECT_EQ("/updates/sxl_upd.run\n" + Path("temp") + "/sxl_upd.run\n30000\n" + theme +
-                  "\nXlMain\nSirvella XL\nExcel\n",
-              UpdaterArguments());
+    EXPECT_EQ((std::vector<std::string>{"/updates/sxl_upd.run", Path("temp") + "/sxl_upd.run",
+                                        "30000", theme, "XlMain", "Sirvella XL", "Excel"}),
+              testing_update::StandInUpdaterArguments(InstallFolder()));
     EXPECT_EQ("1", TIniFile(PerUserSettingsFile()).ReadString("Main", "Updated", ""));
 
     ScopedClock even(TDate{2026, 12, 14});

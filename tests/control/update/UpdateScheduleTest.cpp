@@ -6,10 +6,7 @@
 
 #include "tests/control/update/UpdateTestSupport.h"
 
-#include <chrono>
 #include <filesystem>
-#include <sstream>
-#include <thread>
 
 namespace tarn {
 namespace {
@@ -41,27 +38,8 @@ protected:
         server_.SetDefaultReply({200, "<Result>5</Result>"});
     }
 
-    // A stand-in updater: a shell script that writes its arguments one per line.
-    void InstallUpdater()
-    {
-        const std::string script = TUpdateSchedule::UpdaterPath(appPath_);
-        WriteFile(script, "#!/bin/sh\n"
-                          "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
-                          "mv \"$0.tmp\" \"$0.args\"\n");
-        fs::permissions(script, fs::perms::owner_all);
-    }
-    // The arguments the updater received, once it has written them.
-    std::vector<std::string> UpdaterArguments()
-    {
-        const std::string file = TUpdateSchedule::UpdaterPath(appPath_) + ".args";
-        for (int i = 0; i < 500 && !fs::exists(file); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::istringstream in(ReadFile(file));
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    void InstallUpdater() { InstallStandInUpdater(appPath_); }
+    std::vector<std::string> UpdaterArguments() { return StandInUpdaterArguments(appPath_); }
     // The reply offering an update of the install folder's module.
     void OfferUpdate()
     {

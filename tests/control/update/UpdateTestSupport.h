@@ -4,6 +4,7 @@
 // messages the component or the schedule asks to show, and reply texts.
 
 #include "control/update/TarnUpdate.h"
+#include "control/update/UpdateSchedule.h"
 #include "platform/core/Clock.h"
 #include "platform/folders/SpecialFolders.h"
 #include "platform/version/VersionBlock.h"
@@ -13,10 +14,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarn::testing_update {
@@ -60,6 +65,32 @@ inline std::string ListedFile(const std::string& name, const std::string& path, 
     return "<File><Name>" + name + "</Name><Path>" + path + "</Path><Version>" +
            std::to_string(version) + "</Version><Use_Revision>" + std::to_string(useRevision) +
            "</Use_Revision></File>";
+}
+
+// A stand-in updater in the install folder: a shell script that writes its arguments one per
+// line into "<updater>.args".
+inline void InstallStandInUpdater(const std::string& installPath)
+{
+    const std::string script = TUpdateSchedule::UpdaterPath(installPath);
+    std::ofstream(script, std::ios::binary)
+        << "#!/bin/sh\n"
+           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\"\n"
+           "mv \"$0.tmp\" \"$0.args\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+}
+
+// The arguments the stand-in updater received, once it has written them (it runs as a
+// process of its own, not waited for).
+inline std::vector<std::string> StandInUpdaterArguments(const std::string& installPath)
+{
+    const std::string file = TUpdateSchedule::UpdaterPath(installPath) + ".args";
+    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // 9.1.6.0 and the listed versions compared with it.
