@@ -4,6 +4,7 @@
 #include "platform/pdf/PdfPageGeometry.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -307,20 +308,47 @@ int TPdfLibrary::PageRotation() const
 
 namespace {
 
+// Appends what qpdf pipes through it to a string: a stream's raw bytes are copied once, not
+// gathered in qpdf's buffer pipeline and copied out of it again.
+class TAppendPipeline final : public Pipeline {
+public:
+    explicit TAppendPipeline(std::string& out) : Pipeline("content", nullptr), out_(out) {}
+    void write(unsigned char const* data, size_t len) override
+    {
+        out_.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+
+private:
+    std::string& out_;
+};
+
+// Appends the raw (undecoded) bytes of a stream to out; false (out as it was) when qpdf cannot
+// read them.
+bool AppendRawStream(QPDFObjectHandle stream, std::string& out)
+{
+    const size_t start = out.size();
+    TAppendPipeline pipe(out);
+    if (stream.pipeStreamData(&pipe, nullptr, 0, qpdf_dl_none, true))
+        return true;
+    out.resize(start);
+    return false;
+}
+
 // Appends the zlib-decoded bytes of data to out, decoding straight into out's buffer; true
 // only when the data decodes to its end without error (out is then as it was otherwise).
-bool InflateAppend(const Buffer& data, std::string& out)
+bool InflateAppend(std::string_view data, std::string& out)
 {
-    if (data.getSize() > std::numeric_limits<uInt>::max())
+    if (data.size() > std::numeric_limits<uInt>::max())
         return false;
     const size_t start = out.size();
     z_stream z{};
     if (inflateInit(&z) != Z_OK)
         return false;
-    z.next_in = const_cast<Bytef*>(data.getBuffer());
-    z.avail_in = static_cast<uInt>(data.getSize());
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
     // Content streams of drawings deflate to about a quarter.
-    out.resize(start + std::max<size_t>(data.getSize() * 4, 4096));
+    out.resize(start + std::max<size_t>(data.size() * 4, 4096));
     size_t produced = start;
     int rc = Z_OK;
     while (rc == Z_OK) {
@@ -367,15 +395,16 @@ void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, std::string& c
             filter = filter.getArrayItem(0);
         if ((filter.isNull() || filter.isNameAndEquals("/FlateDecode")) &&
             PlainFlateParameters(dict.getKey("/DecodeParms"))) {
-            std::shared_ptr<Buffer> raw = stream.getRawStreamData();
             if (separate)
                 content += '\n';
             if (filter.isNull()) {
-                content.append(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize());
-                return;
+                if (AppendRawStream(stream, content))
+                    return;
+            } else {
+                std::string raw;
+                if (AppendRawStream(stream, raw) && InflateAppend(raw, content))
+                    return;
             }
-            if (InflateAppend(*raw, content))
-                return;
             content.resize(start);
         }
     }
