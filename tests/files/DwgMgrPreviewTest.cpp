@@ -12,6 +12,7 @@
 #include "ui/base/TarnAdvToolbar.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QTabWidget>
 
 #include <filesystem>
@@ -292,6 +293,33 @@ TEST_F(DwgMgrPreviewTest, SavingPageThreeAsPngProposesItsNameAndReplacesTheEntry
     EXPECT_EQ(1, List().Acrobat_Multiplier());
     EXPECT_EQ(std::vector<std::string>({"plan - Page 3.png, Page 1"}), ItemTexts());
     EXPECT_EQ(0, mgr.LEADViewer->Rotation());
+}
+
+TEST_F(DwgMgrPreviewTest, TheSaveFileDialogProposesThePngNameAndCancelSavesNothing)
+{
+    AddTiff("plan.tif");
+    List().SetDrawingIndex(0);
+    List().SetRotation(9000);
+    Show(0);
+    std::string proposed;
+    script->Push({"", [&](QDialog& d) {
+                      auto& dialog = static_cast<QFileDialog&>(d);
+                      proposed = dialog.selectedFiles().value(0).toStdString();
+                      return 2;
+                  }});
+    EXPECT_TRUE(mgr.SavePageAsPng(0)) << "Cancel is no failure";
+    EXPECT_EQ(Path("plan.png"), proposed);
+    EXPECT_FALSE(std::filesystem::exists(Path("plan.png")));
+    EXPECT_EQ("plan.tif", List().getDrawingFileName(0));
+
+    script->Push({"", [&](QDialog& d) {
+                      static_cast<QFileDialog&>(d).selectFile(
+                          QString::fromStdString(Path("turned.png")));
+                      return 1;
+                  }});
+    EXPECT_TRUE(mgr.SavePageAsPng(0));
+    EXPECT_TRUE(std::filesystem::exists(Path("turned.png")));
+    EXPECT_EQ("turned.png", List().getDrawingFileName(0));
 }
 
 TEST_F(DwgMgrPreviewTest, RasterPdfAndDxfDrawingsAreShownInTheirViewers)

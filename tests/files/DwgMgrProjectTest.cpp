@@ -226,6 +226,61 @@ TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAClickShowsItsTopicAndIsUndone)
     EXPECT_EQ(6540, help.Calls[2].Context);
 }
 
+TEST_F(DwgMgrProjectTest, ActionsKeepTheirOrderWhichDecidesWhoGetsASharedKey)
+{
+    std::vector<std::string> captions;
+    for (QAction* action : mgr.Actions().Actions())
+        captions.push_back(action->text().toStdString());
+    EXPECT_EQ(std::vector<std::string>({"Hide All",
+                                        "Show All",
+                                        "E&xit (OK)",
+                                        "Close (Cancel)",
+                                        "Scale...",
+                                        "Help",
+                                        "Default",
+                                        "Fit in Window",
+                                        "Add Comment",
+                                        "Load...",
+                                        "Edit Object",
+                                        "Delete Object",
+                                        "Select Object",
+                                        "End Arrow/Close Highlight",
+                                        "Cancel",
+                                        "Add Highlight",
+                                        "Add Arrow",
+                                        "Polygon",
+                                        "Circle - Center && Radius",
+                                        "Circle - 3 Points",
+                                        "Rectangle",
+                                        "Info...",
+                                        "Rotate...",
+                                        "Move Point/Object",
+                                        "Show Layers",
+                                        "Layers...",
+                                        "Zoom to Selection",
+                                        "Zoom In/Out",
+                                        "Pan",
+                                        "Scroll Bars",
+                                        "Hide Empty",
+                                        "Show Hidden",
+                                        "Show Hatches"}),
+              captions);
+    QAction* zoomSel = mgr.Action("actZoomSel");
+    EXPECT_EQ("Zoom to Selection", zoomSel->toolTip().toStdString());
+    EXPECT_EQ(4430, zoomSel->property("helpContext").toInt());
+    EXPECT_EQ(1000, ActionTag(*mgr.Action("actShowHidden")));
+    EXPECT_EQ(-1, ActionTag(*mgr.Action("actAddHighlight")));
+}
+
+TEST_F(DwgMgrProjectTest, TheTabRowStartsAfterAMarginScaledWithTheScreen)
+{
+    const ScopedScreenMetrics highDpi{{144, 2400, 1500, {0, 0, 2400, 1440}}};
+    TdlgAdvDwgMgr_OS onHighDpi;
+    EXPECT_TRUE(onHighDpi.pcMain->styleSheet().contains("left: 150px"))
+        << onHighDpi.pcMain->styleSheet().toStdString();
+    EXPECT_TRUE(mgr.pcMain->styleSheet().contains("left: 100px"));
+}
+
 TEST_F(DwgMgrProjectTest, ANewScreenResolutionScalesTheSizeConstraints)
 {
     mgr.setMinimumSize(400, 300);
