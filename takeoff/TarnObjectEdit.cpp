@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace tarn {
 
@@ -516,28 +517,15 @@ void ChangeSign(TTarnPointList& APointList, int AIndex)
 {
     if (AIndex < 0 || AIndex >= APointList.Count())
         return;
+    static constexpr std::pair<TDrawAction, TDrawAction> kSigns[] = {
+        {daMove, daNegMove}, {daCircle1, daNegCircle1}, {daRect1, daNegRect1}};
     APointList.SetIndex(APointList.FindFirst(AIndex));
-    switch (APointList.Action()) {
-    case daMove:
-        APointList.SetAction(daNegMove);
-        break;
-    case daNegMove:
-        APointList.SetAction(daMove);
-        break;
-    case daCircle1:
-        APointList.SetAction(daNegCircle1);
-        break;
-    case daNegCircle1:
-        APointList.SetAction(daCircle1);
-        break;
-    case daRect1:
-        APointList.SetAction(daNegRect1);
-        break;
-    case daNegRect1:
-        APointList.SetAction(daRect1);
-        break;
-    default:
-        break;
+    const TDrawAction first = APointList.Action();
+    for (const auto& [positive, negative] : kSigns) {
+        if (first == positive || first == negative) {
+            APointList.SetAction(first == positive ? negative : positive);
+            return;
+        }
     }
 }
 

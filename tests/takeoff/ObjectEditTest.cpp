@@ -62,20 +62,22 @@ void ExpectLinesNear(const TTarnPointList& actual, const EditLines& expected)
     }
 }
 
-class ObjectEditTest : public testing::Test {
-protected:
-    void SetUp() override { SetTolerance(1e-12); }
-
-    TTarnEditObject& Start(const EditLines& lines, int index, TTabletAction kind, bool editing)
+// A cell's point list and an editor started on the object that holds line `index`.
+struct EditSession {
+    EditSession(const EditLines& lines, int index, TTabletAction kind, bool editing)
     {
-        FillEditCell(cell, lines);
-        editor.Initialize(cell, index, kind, editing);
-        return editor;
+        FillEditCell(list, lines);
+        editor.Initialize(list, index, kind, editing);
     }
     EditLines Working() const { return editor.WorkingPointList()->Lines(); }
 
-    TTarnPointList cell;
+    TTarnPointList list;
     TTarnEditObject editor;
+};
+
+class ObjectEditTest : public testing::Test {
+protected:
+    void SetUp() override { SetTolerance(1e-12); }
 };
 
 TEST_F(ObjectEditTest, InitializeCopiesTheObjectAndOpensClosedFiguresWhenEditing)
@@ -96,59 +98,26 @@ TEST_F(ObjectEditTest, InitializeCopiesTheObjectAndOpensClosedFiguresWhenEditing
         {"area edited", kAreaCell, kSquareLine, taArea, true, 4, 8, kSquare, taArea, true},
         {"area copied", kAreaCell, 8, taArea, false, 4, 8, SplicedLines(kSquare, 4, 0, {"4,0,0"}),
          taArea, true},
-        {"first line of the cell",
-         kAreaCell,
-         0,
-         taArea,
-         true,
-         0,
-         3,
-         {"1,200,0", "3,300,0", "3,250,80"},
-         taArea,
-         true},
+        {"first line of the cell", kAreaCell, 0, taArea, true, 0, 3,
+         EditLines{"1,200,0", "3,300,0", "3,250,80"}, taArea, true},
         // A line that returns to its start keeps that point: only areas are closed.
-        {"line",
-         contLine,
-         1,
-         taContLine,
-         true,
-         0,
-         3,
-         {"1,0,0", "3,50,0", "3,50,50", "3,0,0"},
-         taContLine,
-         true},
-        {"section line", secLine, 3, taSecLine, true, 2, 3, {"1,20,0", "3,30,0"}, taSecLine, false},
+        {"line", contLine, 1, taContLine, true, 0, 3,
+         EditLines{"1,0,0", "3,50,0", "3,50,50", "3,0,0"}, taContLine, true},
+        {"section line", secLine, 3, taSecLine, true, 2, 3, EditLines{"1,20,0", "3,30,0"},
+         taSecLine, false},
         {"highlight in a line cell", kHighlightCell, 4, taContLine, true, 2, 6, kHighlight,
          taHighlight, true},
         {"highlight copied", kHighlightCell, 2, taContLine, false, 2, 6,
          SplicedLines(kHighlight, 4, 0, {"25,0,100"}), taHighlight, true},
-        {"rectangle in an area",
-         kAreaCell,
-         10,
-         taArea,
-         true,
-         9,
-         11,
-         {"11,400,0", "12,490,0", "13,490,30"},
-         taArea,
-         false},
-        {"deduction circle",
-         kAreaCell,
-         14,
-         taArea,
-         true,
-         12,
-         14,
-         {"14,600,0", "9,650,50", "10,700,0"},
-         taArea,
-         false},
+        {"rectangle in an area", kAreaCell, 10, taArea, true, 9, 11,
+         EditLines{"11,400,0", "12,490,0", "13,490,30"}, taArea, false},
+        {"deduction circle", kAreaCell, 14, taArea, true, 12, 14,
+         EditLines{"14,600,0", "9,650,50", "10,700,0"}, taArea, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, c.lines);
-        TTarnEditObject e;
-        e.Initialize(list, c.index, c.kind, c.editing);
+        EditSession s(c.lines, c.index, c.kind, c.editing);
+        TTarnEditObject& e = s.editor;
         EXPECT_EQ(e.StartIndex(), c.start);
         EXPECT_EQ(e.EndIndex(), c.end);
         EXPECT_EQ(e.WorkingPointList()->Lines(), c.working);
@@ -158,12 +127,14 @@ TEST_F(ObjectEditTest, InitializeCopiesTheObjectAndOpensClosedFiguresWhenEditing
         EXPECT_EQ(e.SelectedPoint(), -1);
         EXPECT_FALSE(e.AllowUndo());
         EXPECT_EQ(*e.WorkingPointListSlot(), e.WorkingPointList());
-        EXPECT_EQ(list.Lines(), c.lines); // nothing is written before FinishEdit
+        EXPECT_EQ(s.list.Lines(), c.lines); // nothing is written before FinishEdit
     }
 }
 
 TEST_F(ObjectEditTest, InitializeRefusesALineOutsideTheListAndReplacesTheWorkingCopy)
 {
+    TTarnPointList cell;
+    TTarnEditObject editor;
     FillEditCell(cell, kAreaCell);
     EXPECT_THROW(editor.Initialize(cell, -1, taArea, true), eCellRefException);
     EXPECT_THROW(editor.Initialize(cell, 15, taArea, true), eCellRefException);
@@ -173,7 +144,8 @@ TEST_F(ObjectEditTest, InitializeRefusesALineOutsideTheListAndReplacesTheWorking
     editor.SetSelectedPoint(1);
     editor.UpdateSelectedPoint({5, 5});
     editor.Initialize(cell, 1, taArea, false);
-    EXPECT_EQ(Working(), (EditLines{"1,200,0", "3,300,0", "3,250,80", "4,200,0"}));
+    EXPECT_EQ(editor.WorkingPointList()->Lines(),
+              (EditLines{"1,200,0", "3,300,0", "3,250,80", "4,200,0"}));
     EXPECT_EQ(editor.SelectedPoint(), -1);
     EXPECT_FALSE(editor.AllowUndo());
     EXPECT_EQ(*editor.WorkingPointListSlot(), editor.WorkingPointList());
@@ -181,7 +153,8 @@ TEST_F(ObjectEditTest, InitializeRefusesALineOutsideTheListAndReplacesTheWorking
 
 TEST_F(ObjectEditTest, SelectedPointRemembersItsNeighboursWrappingAround)
 {
-    Start(kAreaCell, kSquareLine, taArea, true);
+    EditSession s(kAreaCell, kSquareLine, taArea, true);
+    TTarnEditObject& editor = s.editor;
     struct Case {
         int index;
         TTarnRealPoint prev;
@@ -224,35 +197,19 @@ TEST_F(ObjectEditTest, NewPointGoesIntoTheNearestSegment)
         EditLines working;
         int selected;
     } cases[] = {
-        {"inner segment",
-         kAreaCell,
-         kSquareLine,
-         taArea,
-         {50, -10},
-         {"1,0,0", "3,50,-10", "3,100,0", "3,100,100", "3,0,100"},
-         1},
-        {"closing segment starts the figure",
-         kAreaCell,
-         kSquareLine,
-         taArea,
-         {-10, 50},
-         {"1,-10,50", "3,0,0", "3,100,0", "3,100,100", "3,0,100"},
+        {"inner segment", kAreaCell, kSquareLine, taArea, TTarnRealPoint{50, -10},
+         EditLines{"1,0,0", "3,50,-10", "3,100,0", "3,100,100", "3,0,100"}, 1},
+        {"closing segment starts the figure", kAreaCell, kSquareLine, taArea,
+         TTarnRealPoint{-10, 50}, EditLines{"1,-10,50", "3,0,0", "3,100,0", "3,100,100", "3,0,100"},
          0},
-        {"closing segment of a highlight",
-         kHighlightCell,
-         3,
-         taContLine,
-         {-10, 120},
-         {"23,-10,120", "24,0,100", "24,60,100", "24,60,140", "24,0,140"},
-         0},
+        {"closing segment of a highlight", kHighlightCell, 3, taContLine, TTarnRealPoint{-10, 120},
+         EditLines{"23,-10,120", "24,0,100", "24,60,100", "24,60,140", "24,0,140"}, 0},
         {"beside no segment", kAreaCell, kSquareLine, taArea, {500, 500}, kSquare, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, c.lines);
-        TTarnEditObject e;
-        e.Initialize(list, c.index, c.kind, true);
+        EditSession s(c.lines, c.index, c.kind, true);
+        TTarnEditObject& e = s.editor;
         e.NewPoint(c.point);
         EXPECT_EQ(e.WorkingPointList()->Lines(), c.working);
         EXPECT_EQ(e.SelectedPoint(), c.selected);
@@ -265,7 +222,8 @@ TEST_F(ObjectEditTest, NewPointGoesIntoTheNearestSegment)
 
 TEST_F(ObjectEditTest, NewPointOnTheSelectedIndexRefreshesTheNeighbours)
 {
-    Start(kAreaCell, kSquareLine, taArea, true);
+    EditSession s(kAreaCell, kSquareLine, taArea, true);
+    TTarnEditObject& editor = s.editor;
     editor.SetSelectedPoint(1);
     editor.NewPoint({50, -10});
     EXPECT_EQ(editor.SelectedPoint(), 1);
@@ -308,12 +266,8 @@ TEST_F(ObjectEditTest, DeleteSelectedPointRepairsTheNeighboursAndUndoPutsThemBac
         {"daArrowEnd", arrow, taContLine, 2, {"28,0,0", "30,10,0"}, true},
         {"daBez1 first", bezFirst, taContLine, 0, {"1,10,10", "3,20,10", "3,30,0"}, true},
         {"daBez1 inner", bezInner, taContLine, 1, {"1,0,0", "3,20,10", "3,30,10", "3,40,0"}, true},
-        {"daBez3 of a curve at the start",
-         bezFirst,
-         taContLine,
-         2,
-         {"1,0,0", "3,10,10", "3,30,0"},
-         true},
+        {"daBez3 of a curve at the start", bezFirst, taContLine, 2,
+         EditLines{"1,0,0", "3,10,10", "3,30,0"}, true},
         {"daBez2 inner", bezInner, taContLine, 2, {"1,0,0", "3,10,0", "3,30,10", "3,40,0"}, true},
         // The curve's first point is a Bézier point again after Undo, also away from the
         // list's start.
@@ -321,10 +275,8 @@ TEST_F(ObjectEditTest, DeleteSelectedPointRepairsTheNeighboursAndUndoPutsThemBac
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, c.lines);
-        TTarnEditObject e;
-        e.Initialize(list, 0, c.kind, true);
+        EditSession s(c.lines, 0, c.kind, true);
+        TTarnEditObject& e = s.editor;
         e.SetSelectedPoint(c.deleted);
         e.DeleteSelectedPoint();
         EXPECT_EQ(e.WorkingPointList()->Lines(), c.after);
@@ -339,9 +291,10 @@ TEST_F(ObjectEditTest, DeleteSelectedPointRepairsTheNeighboursAndUndoPutsThemBac
 
 TEST_F(ObjectEditTest, DeleteWithoutASelectionDoesNothing)
 {
-    Start(kAreaCell, kSquareLine, taArea, true);
+    EditSession s(kAreaCell, kSquareLine, taArea, true);
+    TTarnEditObject& editor = s.editor;
     editor.DeleteSelectedPoint();
-    EXPECT_EQ(Working(), kSquare);
+    EXPECT_EQ(s.Working(), kSquare);
     EXPECT_FALSE(editor.AllowUndo());
 }
 
@@ -357,29 +310,19 @@ TEST_F(ObjectEditTest, ChangeToArcMakesTheNextPointOrACopyOfTheFirstItsEnd)
         EditLines working;
         EditLines saved;
     } cases[] = {
-        {"inner point of a line",
-         line,
-         0,
-         taContLine,
-         1,
-         {"1,0,0", "6,10,0", "7,20,0", "3,30,0"},
-         {"1,0,0", "6,10,0", "7,20,0", "3,30,0"}},
-        {"last point of an area",
-         kAreaCell,
-         kSquareLine,
-         taArea,
-         3,
-         {"1,0,0", "3,100,0", "3,100,100", "6,0,100", "7,0,0"},
+        {"inner point of a line", line, 0, taContLine, 1,
+         EditLines{"1,0,0", "6,10,0", "7,20,0", "3,30,0"},
+         EditLines{"1,0,0", "6,10,0", "7,20,0", "3,30,0"}},
+        {"last point of an area", kAreaCell, kSquareLine, taArea, 3,
+         EditLines{"1,0,0", "3,100,0", "3,100,100", "6,0,100", "7,0,0"},
          SplicedLines(kAreaCell, 4, 5,
                       {"1,0,0", "3,100,0", "3,100,100", "6,0,100", "7,0,0", "4,0,0"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool undo : {false, true}) {
-            TTarnPointList list;
-            FillEditCell(list, c.lines);
-            TTarnEditObject e;
-            e.Initialize(list, c.index, c.kind, true);
+            EditSession s(c.lines, c.index, c.kind, true);
+            TTarnEditObject& e = s.editor;
             const EditLines before = e.WorkingPointList()->Lines();
             e.ChangeToArc(c.point);
             EXPECT_EQ(e.WorkingPointList()->Lines(), c.working);
@@ -387,10 +330,10 @@ TEST_F(ObjectEditTest, ChangeToArcMakesTheNextPointOrACopyOfTheFirstItsEnd)
                 e.Undo(); // the appended arc end goes again
                 EXPECT_EQ(e.WorkingPointList()->Lines(), before);
                 e.FinishEdit(true);
-                EXPECT_EQ(list.Lines(), c.lines);
+                EXPECT_EQ(s.list.Lines(), c.lines);
             } else {
                 e.FinishEdit(true);
-                EXPECT_EQ(list.Lines(), c.saved);
+                EXPECT_EQ(s.list.Lines(), c.saved);
             }
         }
     }
@@ -410,48 +353,44 @@ TEST_F(ObjectEditTest, UndoOfEachStepGivesTheOriginalLinesBack)
              e.SetSelectedPoint(2);
              e.UpdateSelectedPoint({120, 130.5});
          },
-         {"1,0,0", "3,100,0", "3,120,130.500", "3,0,100"}},
+         EditLines{"1,0,0", "3,100,0", "3,120,130.500", "3,0,100"}},
         {"add at the selection",
          [](TTarnEditObject& e) {
              e.SetSelectedPoint(2);
-             e.AddPoint(daLine, {110, 50});
+             e.AddPoint(daLine, TTarnRealPoint{110, 50});
          },
-         {"1,0,0", "3,100,0", "3,110,50", "3,100,100", "3,0,100"}},
+         EditLines{"1,0,0", "3,100,0", "3,110,50", "3,100,100", "3,0,100"}},
         {"add at an index",
          [](TTarnEditObject& e) {
-             e.AddPoint(daLine, {50, 110}, 3);
+             e.AddPoint(daLine, TTarnRealPoint{50, 110}, 3);
          },
-         {"1,0,0", "3,100,0", "3,100,100", "3,50,110", "3,0,100"}},
+         EditLines{"1,0,0", "3,100,0", "3,100,100", "3,50,110", "3,0,100"}},
         {"new point inside",
          [](TTarnEditObject& e) {
              e.NewPoint({50, -10});
          },
-         {"1,0,0", "3,50,-10", "3,100,0", "3,100,100", "3,0,100"}},
+         EditLines{"1,0,0", "3,50,-10", "3,100,0", "3,100,100", "3,0,100"}},
         // Undo gives the old first point its daMove back, so the figure keeps its start.
         {"new point on the closing segment",
          [](TTarnEditObject& e) {
              e.NewPoint({-10, 50});
          },
-         {"1,-10,50", "3,0,0", "3,100,0", "3,100,100", "3,0,100"}},
+         EditLines{"1,-10,50", "3,0,0", "3,100,0", "3,100,100", "3,0,100"}},
         {"delete the first point",
          [](TTarnEditObject& e) {
              e.SetSelectedPoint(0);
              e.DeleteSelectedPoint();
          },
-         {"1,100,0", "3,100,100", "3,0,100"}},
-        {"change to arc",
-         [](TTarnEditObject& e) { e.ChangeToArc(2); },
-         {"1,0,0", "3,100,0", "6,100,100", "7,0,100"}},
-        {"change the last point to an arc",
-         [](TTarnEditObject& e) { e.ChangeToArc(3); },
-         {"1,0,0", "3,100,0", "3,100,100", "6,0,100", "7,0,0"}},
+         EditLines{"1,100,0", "3,100,100", "3,0,100"}},
+        {"change to arc", [](TTarnEditObject& e) { e.ChangeToArc(2); },
+         EditLines{"1,0,0", "3,100,0", "6,100,100", "7,0,100"}},
+        {"change the last point to an arc", [](TTarnEditObject& e) { e.ChangeToArc(3); },
+         EditLines{"1,0,0", "3,100,0", "3,100,100", "6,0,100", "7,0,0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, kAreaCell);
-        TTarnEditObject e;
-        e.Initialize(list, kSquareLine, taArea, true);
+        EditSession s(kAreaCell, kSquareLine, taArea, true);
+        TTarnEditObject& e = s.editor;
         c.step(e);
         EXPECT_EQ(e.WorkingPointList()->Lines(), c.working);
         EXPECT_TRUE(e.AllowUndo());
@@ -459,20 +398,21 @@ TEST_F(ObjectEditTest, UndoOfEachStepGivesTheOriginalLinesBack)
         EXPECT_EQ(e.WorkingPointList()->Lines(), kSquare);
         EXPECT_FALSE(e.AllowUndo());
         e.FinishEdit(true);
-        EXPECT_EQ(list.Lines(), kAreaCell);
+        EXPECT_EQ(s.list.Lines(), kAreaCell);
     }
 }
 
 TEST_F(ObjectEditTest, UndoTakesTheStepsBackLastFirst)
 {
-    Start(kAreaCell, kSquareLine, taArea, true);
+    EditSession s(kAreaCell, kSquareLine, taArea, true);
+    TTarnEditObject& editor = s.editor;
     editor.SetSelectedPoint(1);
     editor.UpdateSelectedPoint({90, 10});
     editor.NewPoint({-10, 50});
     editor.SetSelectedPoint(3);
     editor.DeleteSelectedPoint();
     editor.ChangeToArc(3);
-    EXPECT_EQ(Working(), (EditLines{"1,-10,50", "3,0,0", "3,90,10", "6,0,100", "7,-10,50"}));
+    EXPECT_EQ(s.Working(), (EditLines{"1,-10,50", "3,0,0", "3,90,10", "6,0,100", "7,-10,50"}));
 
     const EditLines undone[] = {
         {"1,-10,50", "3,0,0", "3,90,10", "3,0,100"},
@@ -482,11 +422,11 @@ TEST_F(ObjectEditTest, UndoTakesTheStepsBackLastFirst)
     };
     for (const EditLines& expected : undone) {
         editor.Undo();
-        EXPECT_EQ(Working(), expected);
+        EXPECT_EQ(s.Working(), expected);
     }
     EXPECT_FALSE(editor.AllowUndo());
     editor.Undo(); // an empty stack changes nothing
-    EXPECT_EQ(Working(), kSquare);
+    EXPECT_EQ(s.Working(), kSquare);
 }
 
 TEST_F(ObjectEditTest, AllowArcAndAllowDeleteFollowTheKindAndThePointCount)
@@ -522,10 +462,8 @@ TEST_F(ObjectEditTest, AllowArcAndAllowDeleteFollowTheKindAndThePointCount)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, c.lines);
-        TTarnEditObject e;
-        e.Initialize(list, c.index, c.kind, true);
+        EditSession s(c.lines, c.index, c.kind, true);
+        TTarnEditObject& e = s.editor;
         e.SetSelectedPoint(c.selected);
         EXPECT_EQ(e.AllowArc(), c.arc);
         EXPECT_EQ(e.AllowDelete(), c.del);
@@ -543,48 +481,27 @@ TEST_F(ObjectEditTest, FinishEditWritesTheWorkingCopyBackClosedOrDropsIt)
         TTarnRealPoint to;
         EditLines saved;
     } cases[] = {
-        {"area",
-         kAreaCell,
-         kSquareLine,
-         taArea,
-         2,
-         {120, 120},
+        {"area", kAreaCell, kSquareLine, taArea, 2, TTarnRealPoint{120, 120},
          SplicedLines(kAreaCell, 6, 1, {"3,120,120"})},
-        {"area's first point, the closing point follows",
-         kAreaCell,
-         kSquareLine,
-         taArea,
-         0,
-         {-5, -5},
+        {"area's first point, the closing point follows", kAreaCell, kSquareLine, taArea, 0,
+         TTarnRealPoint{-5, -5},
          SplicedLines(kAreaCell, 4, 5, {"1,-5,-5", "3,100,0", "3,100,100", "3,0,100", "4,-5,-5"})},
-        {"highlight",
-         kHighlightCell,
-         2,
-         taContLine,
-         0,
-         {5, 95},
-         {"1,0,0", "3,50,0", "23,5,95", "24,60,100", "24,60,140", "24,0,140", "25,5,95"}},
+        {"highlight", kHighlightCell, 2, taContLine, 0, TTarnRealPoint{5, 95},
+         EditLines{"1,0,0", "3,50,0", "23,5,95", "24,60,100", "24,60,140", "24,0,140", "25,5,95"}},
         // A rectangle was never closed, so it gets no closing point.
-        {"rectangle in an area",
-         kAreaCell,
-         9,
-         taArea,
-         2,
-         {490, 40},
+        {"rectangle in an area", kAreaCell, 9, taArea, 2, TTarnRealPoint{490, 40},
          SplicedLines(kAreaCell, 11, 1, {"13,490,40"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (bool save : {true, false}) {
-            TTarnPointList list;
-            FillEditCell(list, c.lines);
-            TTarnEditObject e;
-            e.Initialize(list, c.index, c.kind, true);
+            EditSession s(c.lines, c.index, c.kind, true);
+            TTarnEditObject& e = s.editor;
             e.SetSelectedPoint(c.moved);
             e.UpdateSelectedPoint(c.to);
             e.FinishEdit(save);
-            EXPECT_EQ(list.Lines(), save ? c.saved : c.lines);
-            EXPECT_LT(list.Index(), list.Count());
+            EXPECT_EQ(s.list.Lines(), save ? c.saved : c.lines);
+            EXPECT_LT(s.list.Index(), s.list.Count());
             EXPECT_EQ(e.WorkingPointList(), nullptr);
             EXPECT_EQ(*e.WorkingPointListSlot(), nullptr);
             EXPECT_EQ(e.PointList(), nullptr);
@@ -609,9 +526,9 @@ TEST_F(ObjectEditTest, CopyAppendsAndMoveTakesTheObjectToTheEnd)
              e.CopyObject(300, 400.5);
          },
          SplicedLines(kAreaCell, 15, 0,
-                      {"1,300,300", "3,400,300", "3,400,400", "3,300,400", "4,300,300",
-                       "1,300,400.500", "3,400,400.500", "3,400,500.500", "3,300,500.500",
-                       "4,300,400.500"})},
+                      EditLines{"1,300,300", "3,400,300", "3,400,400", "3,300,400", "4,300,300",
+                                "1,300,400.500", "3,400,400.500", "3,400,500.500", "3,300,500.500",
+                                "4,300,400.500"})},
         {"moved", [](TTarnEditObject& e) { e.MoveObject(-50, 20); },
          SplicedLines(others, 10, 0, {"1,-50,20", "3,50,20", "3,50,120", "3,-50,120", "4,-50,20"})},
         // A second move takes the moved lines, not the lines now at the old place.
@@ -620,16 +537,15 @@ TEST_F(ObjectEditTest, CopyAppendsAndMoveTakesTheObjectToTheEnd)
              e.MoveObject(-50, 20);
              e.MoveObject(10, 10);
          },
-         SplicedLines(others, 10, 0, {"1,10,10", "3,110,10", "3,110,110", "3,10,110", "4,10,10"})},
+         SplicedLines(others, 10, 0,
+                      EditLines{"1,10,10", "3,110,10", "3,110,110", "3,10,110", "4,10,10"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, kAreaCell);
-        TTarnEditObject e;
-        e.Initialize(list, kSquareLine, taArea, false);
+        EditSession s(kAreaCell, kSquareLine, taArea, false);
+        TTarnEditObject& e = s.editor;
         c.op(e);
-        EXPECT_EQ(list.Lines(), c.lines);
+        EXPECT_EQ(s.list.Lines(), c.lines);
         EXPECT_EQ(e.WorkingPointList()->Lines(), SplicedLines(kSquare, 4, 0, {"4,0,0"}));
     }
 }
@@ -664,33 +580,33 @@ TEST_F(ObjectEditTest, RotateByTagTurnsOrFlipsAboutTheCentreOfThePoints)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TTarnPointList list;
-        FillEditCell(list, kAreaCell);
-        TTarnEditObject e;
-        e.Initialize(list, c.line, taArea, false);
+        EditSession s(kAreaCell, c.line, taArea, false);
+        TTarnEditObject& e = s.editor;
         EXPECT_TRUE(e.RotateObjectByTag(c.tag));
-        ExpectLinesNear(list, c.lines);
+        ExpectLinesNear(s.list, c.lines);
         if (c.tag == 10 || c.tag == 20) {
-            EXPECT_EQ(list.Lines(), c.lines); // mirrored coordinates are exact
+            EXPECT_EQ(s.list.Lines(), c.lines); // mirrored coordinates are exact
         }
-        EXPECT_EQ(e.StartIndex(), list.Count() - e.PointCount());
-        EXPECT_EQ(e.EndIndex(), list.Count() - 1);
+        EXPECT_EQ(e.StartIndex(), s.list.Count() - e.PointCount());
+        EXPECT_EQ(e.EndIndex(), s.list.Count() - 1);
     }
 }
 
 TEST_F(ObjectEditTest, RotateByTagLeavesACircleAlone)
 {
-    Start(kAreaCell, 13, taArea, false);
+    EditSession s(kAreaCell, 13, taArea, false);
+    TTarnEditObject& editor = s.editor;
     EXPECT_FALSE(editor.RotateObjectByTag(90));
-    EXPECT_EQ(cell.Lines(), kAreaCell);
+    EXPECT_EQ(s.list.Lines(), kAreaCell);
 }
 
 TEST_F(ObjectEditTest, RotateObjectTakesAnyAngleInRadians)
 {
     // 45 degrees about (10, 0); the lines keep three decimals.
-    Start({"1,0,0", "3,20,0"}, 0, taContLine, false);
+    EditSession s({"1,0,0", "3,20,0"}, 0, taContLine, false);
+    TTarnEditObject& editor = s.editor;
     editor.RotateObject(std::atan(1.0), false, false);
-    EXPECT_EQ(cell.Lines(), (EditLines{"1,2.929,-7.071", "3,17.071,7.071"}));
+    EXPECT_EQ(s.list.Lines(), (EditLines{"1,2.929,-7.071", "3,17.071,7.071"}));
 }
 
 TEST_F(ObjectEditTest, ChangeSignSwapsTheFirstActionOfTheFigure)
