@@ -267,7 +267,9 @@ int TTarnWebUpdate_V3::PostUpdateInquiry()
         MajUpdateFileName.clear();
         UpdateFileName.clear();
         UpdateFileSize = -1;
-        return StrToIntDef(GetTagText("Code", XML), 30);
+        // Below 0 the code would read as the user's answer (-1 install now) to the caller.
+        const int code = StrToIntDef(GetTagText("Code", XML), 30);
+        return code < 0 ? 31 : code;
     }
     int code = 0;
     if (!TryStrToInt(result, code))

@@ -103,6 +103,8 @@ TEST_F(TarnUpdateTest, EachReplyEndsWithItsCodeMessageOrQuestion)
         {"Fail 7", "<Result>Fail</Result><Code>7</Code>" + UpdateFiles(), -1, 30, "", ""},
         {"Fail 25", "<Result>Fail</Result><Code>25</Code>", -1, 25,
          "Update Check: Internet error (25)\n" + kContact, ""},
+        {"Fail -1", "<Result>Fail</Result><Code>-1</Code>" + Files(kNewer), -1, 31,
+         "Update Check: Internet error (31)\n" + kContact, ""},
         {"Fail no number", "<Result>Fail</Result><Code>x</Code>", -1, 30,
          "Update Check: Internet error (30)\n" + kContact, ""},
         {"not a number", "<Result>abc</Result>", -1, 30,
