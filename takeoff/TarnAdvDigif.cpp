@@ -559,6 +559,11 @@ int TTarnAdvCustomDigitizerInterfaceVB::getCellCount(int DrawingNo) const
     return DrawingList() != nullptr ? DrawingList()->getCellCount(DrawingNo) : 0;
 }
 
+bool TTarnAdvCustomDigitizerInterfaceVB::getHidden(int iDwg) const
+{
+    return DrawingList() != nullptr && DrawingList()->getHidden(iDwg);
+}
+
 std::string TTarnAdvCustomDigitizerInterfaceVB::getDrawingNameExt(const std::string& SRC)
 {
     return Engine() != nullptr ? Engine()->ExtFileName(SRC) : std::string();

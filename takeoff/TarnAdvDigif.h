@@ -235,6 +235,8 @@ public:
     void Load(const std::string& buffer);
     void Clear();
     int getCellCount(int DrawingNo) const;
+    // Whether drawing iDwg of the project is hidden; false without a window.
+    bool getHidden(int iDwg) const;
     virtual std::string getDrawingNameExt(const std::string& SRC);
     virtual void InitDrawingData();
     virtual void LoadDrawingInfo(const std::string& DrawingInfo, int Ver);

@@ -1,6 +1,7 @@
 #include "takeoff/TarnAdvDigifOS.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnPaths.h"
 #include "model/AdvDrawListOS.h"
 #include "model/DrawingListOS.h"
 #include "platform/qt/QtConvert.h"
@@ -14,18 +15,6 @@
 #include <QLocale>
 
 namespace tarn {
-
-namespace {
-
-// Folder and name of a path whose separators may be "\" or "/".
-void SplitPath(const std::string& path, std::string& folder, std::string& name)
-{
-    const auto cut = path.find_last_of("\\/");
-    folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    name = cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-} // namespace
 
 TTarnAdvCustomDigitizer_InterfaceOnScreen::TTarnAdvCustomDigitizer_InterfaceOnScreen() = default;
 TTarnAdvCustomDigitizer_InterfaceOnScreen::~TTarnAdvCustomDigitizer_InterfaceOnScreen() = default;
@@ -230,11 +219,8 @@ int TTarnAdvCustomDigitizer_InterfaceOnScreen::IsAlreadyOpened(const std::string
     TTarnDrawingListOS* list = DrawingList();
     if (list == nullptr)
         return -1;
-    std::string folder;
-    std::string name;
-    SplitPath(sFileName, folder, name);
-    const int path = list->FindPath(folder, 0);
-    return path < 0 ? -1 : list->IndexOf(name, iPage, path);
+    const int path = list->FindPath(ExtractFilePath(sFileName), -1);
+    return path < 0 ? -1 : list->IndexOf(ExtractFileName(sFileName), iPage, path);
 }
 
 bool TTarnAdvCustomDigitizer_InterfaceOnScreen::getDrawingListItemChange()

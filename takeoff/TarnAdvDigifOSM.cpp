@@ -107,6 +107,26 @@ bool TTarnAdvDigitizer_InterfaceOSM::EnableScrollbars() const
     return fWindow->EnableScrollBars();
 }
 
+TbsFileType TTarnAdvDigitizer_InterfaceOSM::FileType() const
+{
+    return fWindow->File_Type();
+}
+
+int TTarnAdvDigitizer_InterfaceOSM::DPI() const
+{
+    return Window() != nullptr ? fWindow->GetDPI() : TTarnAdvDigitizer_InterfaceOSM_Base::DPI();
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::UseAutoScale() const
+{
+    return fWindow->UseAutoScale();
+}
+
+void TTarnAdvDigitizer_InterfaceOSM::Digitize_DrawingInfo()
+{
+    fWindow->ShowDrawingInformation();
+}
+
 void TTarnAdvDigitizer_InterfaceOSM::LoadPathInfo(const std::string& DrawingInfo)
 {
     DrawingList()->LoadPathInfo(DrawingInfo);

@@ -5,6 +5,7 @@
 // ends; it runs the two-point scale measurement, prints from inside the takeoff window and
 // forwards drawing-list, cache and shortcut questions to the window.
 
+#include "model/TarnScreenConst.h"
 #include "platform/core/Object.h"
 #include "takeoff/TarnAdvDigifOSM_Base.h"
 #include "ui/ShortCutKeys.h"
@@ -34,6 +35,12 @@ public:
     bool HideEmptyLayers() const;
     void SetHideEmptyLayers(bool value);
     bool EnableScrollbars() const;
+    TbsFileType FileType() const;
+    int DPI() const override;
+    // Whether the drawing took its scale from the drawing itself.
+    bool UseAutoScale() const;
+    // Shows the window's information about the drawing.
+    void Digitize_DrawingInfo();
 
     void LoadPathInfo(const std::string& DrawingInfo);
     std::string getDrawingInfo(int DrawingNo) override;

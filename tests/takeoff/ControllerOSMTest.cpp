@@ -383,6 +383,14 @@ TEST_F(ControllerEndToEndTest, OpenScaleCountLengthAndAreaOnTheRealDrawing)
     std::string scale;
     double factor = 0;
     double skew = 5;
+    EXPECT_EQ(bsft_LEAD, controller.FileType());
+    EXPECT_EQ(1, controller.DrawingCount());
+    EXPECT_EQ(0, controller.DrawingIndex());
+    EXPECT_FALSE(controller.getHidden(0));
+    EXPECT_FALSE(controller.getDrawingListItemChange());
+    EXPECT_EQ(0, controller.IsAlreadyOpened(tif, 1));
+    EXPECT_EQ(-1, controller.IsAlreadyOpened(tif, 2));
+    EXPECT_EQ(150, controller.DPI());
     ASSERT_EQ(1, controller.Digitize_Scale_N(units, scale, factor, skew));
     EXPECT_DOUBLE_EQ(96, factor);
     EXPECT_EQ("1/8\"", scale);
