@@ -67,6 +67,8 @@ public:
     int ShowModal();
     // Ends the run with OK (1) or Cancel (2); the window may always close.
     void done(int result) override;
+    // Escape and the window's close box: Cancel.
+    void reject() override { done(2); }
 
     // ---- Project fields -------------------------------------------------------------------
     std::string Job() const;

@@ -104,6 +104,20 @@ TEST_F(DwgMgrProjectTest, ReportCaptionsNameTheProjectFieldsWhenWrittenAndWhileT
     EXPECT_EQ("Estimator:", mgr.lblFields[2]->text().toStdString());
 }
 
+TEST_F(DwgMgrProjectTest, OkEndsTheRunWithOneAndEscapeOrCancelWithTwo)
+{
+    script->Push({"Project/Drawing Manager", [](QDialog& d) {
+                      static_cast<TdlgAdvDwgMgr_OS&>(d).Action("actOK")->trigger();
+                      return d.result();
+                  }});
+    EXPECT_EQ(1, mgr.ShowModal());
+    script->Push({"Project/Drawing Manager", [](QDialog& d) {
+                      d.reject();
+                      return d.result();
+                  }});
+    EXPECT_EQ(2, mgr.ShowModal());
+}
+
 TEST_F(DwgMgrProjectTest, ResetToDefaultValuesAndTheDefaultActionAskTheHost)
 {
     mgr.mniResetDefaults->trigger();
