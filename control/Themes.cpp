@@ -49,6 +49,32 @@ enum TStyleNumber : int {
     kWindows8 = 16,
 };
 
+// Themes picked by host version: not set (-1), 0 to 14, 15, 16, any other version.
+struct TThemesByVersion {
+    int NotSet;
+    int UpTo14;
+    int Version15;
+    int Version16;
+    int Other;
+};
+
+constexpr TThemesByVersion kDefaultThemes{20, 18, 14, 19, 23};
+// The replacement of the black styles no longer offered.
+constexpr TThemesByVersion kBlackThemes{20, 18, 13, 17, 21};
+
+int PickByVersion(const TThemesByVersion& themes, int excelVersion)
+{
+    if (excelVersion == -1)
+        return themes.NotSet;
+    if (excelVersion >= 0 && excelVersion <= 14)
+        return themes.UpTo14;
+    if (excelVersion == 15)
+        return themes.Version15;
+    if (excelVersion == 16)
+        return themes.Version16;
+    return themes.Other;
+}
+
 int ReplacementTheme(int style, int excelVersion)
 {
     switch (style) {
@@ -59,15 +85,7 @@ int ReplacementTheme(int style, int excelVersion)
         return kWindows10Theme;
     case kOffice2007Obsidian:
     case kOffice2010Black:
-        if (excelVersion == -1)
-            return kWindows10Theme;
-        if (excelVersion >= 0 && excelVersion <= 14)
-            return 18;
-        if (excelVersion == 15)
-            return 13;
-        if (excelVersion == 16)
-            return 17;
-        return 21;
+        return PickByVersion(kBlackThemes, excelVersion);
     default:
         return ThemeForExcelVersion(excelVersion);
     }
@@ -97,15 +115,7 @@ bool IsStyleNoLongerOffered(int style)
 
 int ThemeForExcelVersion(int excelVersion)
 {
-    if (excelVersion == -1)
-        return 20;
-    if (excelVersion >= 0 && excelVersion <= 14)
-        return 18;
-    if (excelVersion == 15)
-        return 14;
-    if (excelVersion == 16)
-        return 19;
-    return 23;
+    return PickByVersion(kDefaultThemes, excelVersion);
 }
 
 TThemeApplication ApplyThemeRules(int theme, int excelVersion, int stylerStyle)

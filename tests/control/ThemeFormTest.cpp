@@ -85,7 +85,7 @@ TEST_F(MainFormTest, ThemeNumberOutsideTheTableShowsAsWindows10WithoutMessage)
     EXPECT_TRUE(answers_->Unanswered().empty());
 }
 
-// Answers the setup dialog with `theme` chosen and OK.
+// Answers the setup dialog with `theme` chosen, ending it with `result`.
 TScriptedAnswer SetupAnswer(int theme, int result, const QString& picture)
 {
     return {"Sirvella XL Setup", [=](QDialog& dialog) {
