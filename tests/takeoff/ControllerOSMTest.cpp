@@ -14,7 +14,8 @@
 #include "ui/fAdvPrintPrvwOSM.h"
 
 #include "tests/files/DrawingTestFiles.h"
-#include "tests/takeoff/DigCtrlTestSupport.h"
+#include "tests/takeoff/ControllerTestSupport.h"
+#include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -63,13 +64,6 @@ private:
     static inline std::vector<std::string>* lines_ = nullptr;
     QtMessageHandler previous_;
 };
-
-// The real-world fixtures; empty when they are absent.
-std::string FixturesDir()
-{
-    const std::string dir = TARN_FIXTURES_DIR;
-    return !dir.empty() && std::filesystem::is_directory(dir) ? dir : std::string();
-}
 
 class ControllerOSMTest : public ::testing::Test {
 protected:
@@ -124,13 +118,7 @@ protected:
     {
         steps.Start([this] { return window().Running() && window().isVisible(); });
     }
-    void AnswerDistance(const char* text)
-    {
-        script->Push({"", [text](QDialog& d) {
-                          static_cast<TdlgAdvScaleDist&>(d).edDistance->setText(text);
-                          return static_cast<int>(mrOk);
-                      }});
-    }
+    void AnswerDistance(const char* text) { PushDistanceAnswer(text); }
     TShortCut Shortcut(const char* action) { return ActionShortCut(*window().Action(action)); }
 
     ScopedFormatSettings format{TFormatSettings{'.', ','}};

@@ -17,6 +17,16 @@
 
 namespace tarn::testing_support {
 
+// Answers the next scale distance question with a distance.
+inline void PushDistanceAnswer(const char* text)
+{
+    TScriptedAnswers::Instance().Push({"", [text](QDialog& d) {
+                                           static_cast<TdlgAdvScaleDist&>(d).edDistance->setText(
+                                               text);
+                                           return static_cast<int>(mrOk);
+                                       }});
+}
+
 class ControllerTestWindow : public TfrmAdvOSTakeoff_Base {
 public:
     int StartScaleFunction() override
@@ -87,13 +97,7 @@ protected:
     {
         steps.Start([this] { return window.Running() && window.isVisible(); });
     }
-    void AnswerDistance(const char* text)
-    {
-        script->Push({"", [text](QDialog& d) {
-                          static_cast<TdlgAdvScaleDist&>(d).edDistance->setText(text);
-                          return static_cast<int>(mrOk);
-                      }});
-    }
+    void AnswerDistance(const char* text) { PushDistanceAnswer(text); }
 
     ControllerTestWindow window;
     OnScreenController controller;
