@@ -549,7 +549,7 @@ void TdlgAdvDwgMgr_Base::cbUseDualScalesClick()
     if (HelpInstead(6030, cbUseDualScales))
         return;
     rgDualScales->setEnabled(cbUseDualScales->isChecked());
-    EnableDrawingControls(true);
+    UpdateDualScaleBox();
 }
 
 void TdlgAdvDwgMgr_Base::rgDualScalesClick()
@@ -626,7 +626,7 @@ void TdlgAdvDwgMgr_Base::PageChanged()
     } else {
         ArrangeDrawingsToolbars();
     }
-    EnableDrawingControls(true);
+    UpdateDualScaleBox();
 }
 
 void TdlgAdvDwgMgr_Base::LayoutProjectPage()

@@ -245,6 +245,8 @@ protected:
     virtual void SaveFormSettings();
     // Before the window closes; OK only when result is 1.
     virtual void FormClose(int result);
+    // The drawing's "Dual Scale" box is enabled exactly when "Use Dual Scales" is checked.
+    virtual void UpdateDualScaleBox() {}
     // Restyles the window for a new style.
     virtual void ApplyStyle();
     // Places a toolbar at x on the toolbar panel's row, 1 pixel after the previous one, and

@@ -647,6 +647,11 @@ void TdlgAdvDwgMgr_OS::EnableDrawingControls(bool E)
         box->setEnabled(cad);
 }
 
+void TdlgAdvDwgMgr_OS::UpdateDualScaleBox()
+{
+    cbDualScale->setEnabled(cbUseDualScales->isChecked());
+}
+
 void TdlgAdvDwgMgr_OS::ApplyToSelected(const std::function<void(int drawing)>& apply)
 {
     const bool skip = fSkipSave;

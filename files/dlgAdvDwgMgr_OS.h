@@ -257,6 +257,7 @@ protected:
     void SaveFormSettings() override;
     void FormClose(int result) override;
     void ApplyStyle() override;
+    void UpdateDualScaleBox() override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

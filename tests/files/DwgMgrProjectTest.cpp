@@ -84,6 +84,12 @@ TEST_F(DwgMgrProjectTest, DualScaleAndItsDefaultShareOneBoxAndOnlyTheDefaultMove
     EXPECT_TRUE(mgr.UseDualScaleDefault());
     EXPECT_FALSE(mgr.rgDualScales->isEnabled()) << "DualScale leaves the group alone";
 
+    mgr.cbUseDualScales->click();
+    EXPECT_FALSE(mgr.cbDualScale->isEnabled()) << "the drawing's box follows the project's";
+    EXPECT_FALSE(mgr.rgDualScales->isEnabled());
+    mgr.cbUseDualScales->click();
+    EXPECT_TRUE(mgr.cbDualScale->isEnabled());
+
     mgr.SetDualScaleDefault(false);
     EXPECT_EQ(1, mgr.rgDualScales->ItemIndex());
     EXPECT_EQ("Off", mgr.rgDualScales->Items().at(1).toStdString());
