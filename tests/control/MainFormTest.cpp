@@ -8,6 +8,7 @@
 #include "platform/shell/NetworkMounts.h"
 #include "platform/version/GetVersionInfo.h"
 #include "takeoff/TarnAdvDigifOSM.h"
+#include "ui/TarnAdvAbout_Base_Dlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/TarnSaver.h"
@@ -321,6 +322,24 @@ TEST_F(MainFormTest, AboutBoxRunsWithTheModuleAndGivesTheCursorBack)
     EXPECT_EQ(ScreenCursor(), crDefault);
     EXPECT_EQ(form.AboutBox->ExeName, InstallFolder() + "libSirvellaXL.so");
     EXPECT_EQ(versionShown, "9.1.6.0 (64bit)");
+}
+
+TEST_F(MainFormTest, DoubleClickInTheAboutBoxShowsTheCredits)
+{
+    TSirvella_IF_Adv& form = StartForm();
+    answers_->Push({"About Sirvella XL", [&](QDialog& dialog) {
+                        auto& about = static_cast<TTarnAdvAbout_Base_Dlg&>(dialog);
+                        answers_->Push({"Credits", [&](QDialog& shown) {
+                                            SaveScreenshot(shown, "Credits");
+                                            return 1;
+                                        }});
+                        about.OnDoubleClick(nullptr);
+                        return 1;
+                    }});
+    form.digitize_HelpAbout();
+    EXPECT_EQ(answers_->Pending(), 0u);
+    ASSERT_EQ(answers_->Asked().size(), 2u);
+    EXPECT_EQ(answers_->Asked()[1].Caption, "Credits");
 }
 
 } // namespace
