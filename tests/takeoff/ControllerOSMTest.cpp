@@ -337,40 +337,121 @@ TEST_F(ControllerOSMTest, PrintFromTakeoffNeedsTheTitleDialogAndRestoresTheTitle
 namespace tarn {
 namespace {
 
-// One complete takeoff as the host runs it, on the real 150 dpi Group 4 drawing set.
+// One complete takeoff as the host runs it: open and accept, a 1/8" scale from two points
+// 2 in apart, a count of three, 4 in and a half circle of radius 1 in, and 4 in by 3 in less
+// 1 in by 1 in. Positions are given in sheet inches and clicked in the drawing's units.
 class ControllerEndToEndTest : public ControllerOSMTest {
 protected:
-    void Button(TButtonAction button, double x, double y)
+    struct TTexts {
+        std::string Count, Length, Area;
+    };
+
+    void ClickAt(double xInch, double yInch)
     {
-        steps.Add([this, button, x, y] { window().ButtonEvent(button, {x, y}); });
+        steps.Add([this, xInch, yInch] {
+            const double r = unitsPerInch;
+            window().ButtonEvent(ba_Point, {xInch * r, yInch * r});
+            window().ButtonEvent(ba_NoAction, {xInch * r, yInch * r});
+        });
     }
-    std::string Header() const { return "1,=1,1/8\",96,4,OS\r\n"; }
+
+    // Runs the script on a drawing whose units per sheet inch the loaded drawing tells; the
+    // drawing data texts after each takeoff come back.
+    // `tolerance` is relative: a CAD viewer takes a click at its nearest screen pixel, so
+    // the points of a CAD drawing lie up to a pixel's size off the positions given.
+    TTexts RunScript(const std::string& file, int page, double tolerance = 1e-12)
+    {
+        TTexts texts;
+        window().RestoreSettings();
+        window().SuppressAcceptDrawing = false;
+        Trigger("actClose");
+        StartSteps();
+        EXPECT_TRUE(controller.Digitize_OpenDrawingFile(file, page, false));
+        unitsPerInch = controller.DPI();
+        EXPECT_GT(unitsPerInch, 0);
+
+        script->Push(mrOk, "Scale");
+        AnswerDistance("16");
+        ClickAt(20.0 / 3, 20.0 / 3);
+        ClickAt(26.0 / 3, 20.0 / 3);
+        StartSteps();
+        int units = 1;
+        std::string scale;
+        double factor = 0;
+        double skew = 5;
+        EXPECT_EQ(1, controller.Digitize_Scale_N(units, scale, factor, skew));
+        EXPECT_NEAR(96, factor, 96 * tolerance);
+        EXPECT_EQ("1/8\"", scale);
+        EXPECT_NEAR(0, skew, 1e-12);
+        controller.SetUnits(1);
+        controller.SetScale(scale);
+        controller.SetFactor(factor);
+
+        controller.SetSRC("Sheet1!$B$2");
+        for (double x : {20.0, 22.0, 24.0})
+            ClickAt(x / 3, 10);
+        Trigger("actClose");
+        StartSteps();
+        double count = 0;
+        EXPECT_EQ(1, controller.Digitize_Count(count));
+        EXPECT_EQ(3, count);
+        texts.Count = controller.compressDrawing();
+
+        controller.SetSRC("Sheet1!$B$3");
+        ClickAt(20.0 / 3, 40.0 / 3);
+        ClickAt(32.0 / 3, 40.0 / 3);
+        Trigger("actArc");
+        ClickAt(35.0 / 3, 43.0 / 3);
+        ClickAt(32.0 / 3, 46.0 / 3);
+        Trigger("actClose");
+        StartSteps();
+        double length = 0;
+        EXPECT_EQ(1, controller.Digitize_ContLength(length));
+        EXPECT_NEAR(32 + 8 * M_PI, length, (32 + 8 * M_PI) * tolerance);
+        texts.Length = controller.compressDrawing();
+
+        controller.SetSRC("Sheet1!$B$4");
+        ClickAt(20.0 / 3, 20);
+        ClickAt(32.0 / 3, 20);
+        ClickAt(32.0 / 3, 23);
+        ClickAt(20.0 / 3, 23);
+        Trigger("actCloseArea_EndLine");
+        Trigger("actNegative");
+        Trigger("actRectangle");
+        ClickAt(22.0 / 3, 62.0 / 3);
+        ClickAt(25.0 / 3, 62.0 / 3);
+        ClickAt(25.0 / 3, 65.0 / 3);
+        steps.Add([this] {
+            test::SaveScreenshot(
+                window(), QString::fromStdString("controller_end_to_end_area_" +
+                                                 std::to_string(static_cast<int>(unitsPerInch))));
+        });
+        Trigger("actClose");
+        StartSteps();
+        double area = 0;
+        EXPECT_EQ(1, controller.Digitize_Area(area));
+        EXPECT_NEAR(704, area, 704 * tolerance);
+        texts.Area = controller.compressDrawing();
+        EXPECT_TRUE(script->Unanswered().empty());
+        return texts;
+    }
+
+    std::string Fixture(const std::string& relative)
+    {
+        const std::string fixtures = FixturesDir();
+        return fixtures.empty() ? std::string() : fixtures + "/" + relative;
+    }
+
+    double unitsPerInch = 0;
 };
 
-TEST_F(ControllerEndToEndTest, OpenScaleCountLengthAndAreaOnTheRealDrawing)
+TEST_F(ControllerEndToEndTest, TakeoffOnTheRealScannedDrawingSet)
 {
-    const std::string fixtures = FixturesDir();
-    if (fixtures.empty())
+    const std::string tif = Fixture("tiff/DERIVED_od_lake_kegonsa_archE1_3p_150dpi_g4.tif");
+    if (tif.empty())
         GTEST_SKIP() << "../shared/fixtures is absent";
-    const std::string tif = fixtures + "/tiff/DERIVED_od_lake_kegonsa_archE1_3p_150dpi_g4.tif";
-
-    // 1. The drawing is accepted by the user.
-    window().RestoreSettings();
-    window().SuppressAcceptDrawing = false;
-    Trigger("actClose");
-    StartSteps();
-    ASSERT_TRUE(controller.Digitize_OpenDrawingFile(tif, 1, false));
-
-    // 2. Two points 2 in apart on the sheet are 16 ft.
-    script->Push(mrOk, "Scale");
-    AnswerDistance("16");
-    Click(1000, 1000);
-    Click(1300, 1000);
-    StartSteps();
-    int units = 1;
-    std::string scale;
-    double factor = 0;
-    double skew = 5;
+    const TTexts texts = RunScript(tif, 1);
+    EXPECT_EQ(150, unitsPerInch);
     EXPECT_EQ(bsft_LEAD, controller.FileType());
     EXPECT_EQ(1, controller.DrawingCount());
     EXPECT_EQ(0, controller.DrawingIndex());
@@ -379,74 +460,55 @@ TEST_F(ControllerEndToEndTest, OpenScaleCountLengthAndAreaOnTheRealDrawing)
     EXPECT_EQ(0, controller.IsAlreadyOpened(tif, 1));
     EXPECT_EQ(-1, controller.IsAlreadyOpened(tif, 2));
     EXPECT_EQ(150, controller.DPI());
-    ASSERT_EQ(1, controller.Digitize_Scale_N(units, scale, factor, skew));
-    EXPECT_DOUBLE_EQ(96, factor);
-    EXPECT_EQ("1/8\"", scale);
-    EXPECT_EQ(0, skew);
-    controller.SetUnits(1);
-    controller.SetScale(scale);
-    controller.SetFactor(factor);
-
-    // 3. A count of three.
-    controller.SetSRC("Sheet1!$B$2");
-    Click(1000, 1500);
-    Click(1100, 1500);
-    Click(1200, 1500);
-    Trigger("actClose");
-    StartSteps();
-    double count = 0;
-    ASSERT_EQ(1, controller.Digitize_Count(count));
-    EXPECT_EQ(3, count);
-    const std::string countText = controller.compressDrawing();
-
-    // 4. 4 in straight on, then a half circle of radius 1 in.
-    controller.SetSRC("Sheet1!$B$3");
-    Click(1000, 2000);
-    Click(1600, 2000);
-    Trigger("actArc");
-    Click(1750, 2150);
-    Click(1600, 2300);
-    Trigger("actClose");
-    StartSteps();
-    double length = 0;
-    ASSERT_EQ(1, controller.Digitize_ContLength(length));
-    EXPECT_NEAR(32 + 8 * M_PI, length, 1e-9);
-    const std::string lengthText = controller.compressDrawing();
-
-    // 5. 4 in by 3 in less 1 in by 1 in.
-    controller.SetSRC("Sheet1!$B$4");
-    Click(1000, 3000);
-    Click(1600, 3000);
-    Click(1600, 3450);
-    Click(1000, 3450);
-    Trigger("actCloseArea_EndLine");
-    Trigger("actNegative");
-    Trigger("actRectangle");
-    Click(1100, 3100);
-    Click(1250, 3100);
-    Click(1250, 3250);
-    steps.Add([this] { test::SaveScreenshot(window(), "controller_end_to_end_area"); });
-    Trigger("actClose");
-    StartSteps();
-    double area = 0;
-    ASSERT_EQ(1, controller.Digitize_Area(area));
-    EXPECT_DOUBLE_EQ(704, area);
-    const std::string areaText = controller.compressDrawing();
 
     // The cell info line carries the view the window had (zoom 15.19 at its size).
+    const std::string header = "1,=1,1/8\",96,4,OS\r\n";
     const std::string view = ",0,4,0,1/8\",96,2,RFU,,,15.19,,,,,,0,,0,0,-1,1,,1,3,1,80,,592,341,0,"
                              "1,0,0,1/8\",0,4\r\n";
-    EXPECT_EQ(Header() + "2,B2=700,1900,768,1650,255,2,0" + view +
+    EXPECT_EQ(header + "2,B2=700,1900,768,1650,255,2,0" + view +
                   "3,2,1000,1500\r\n3,2,1100,1500\r\n3,2,1200,1500\r\n",
-              countText);
-    EXPECT_EQ(Header() + "2,B3=700,1900,768,2530,255,3,0" + view +
+              texts.Count);
+    EXPECT_EQ(header + "2,B3=700,1900,768,2530,255,3,0" + view +
                   "3,1,1000,2000\r\n3,3,1600,2000\r\n3,6,1750,2150\r\n3,7,1600,2300\r\n",
-              lengthText);
-    EXPECT_EQ(Header() + "2,B4=700,1900,768,3795,255,5,0" + view +
+              texts.Length);
+    EXPECT_EQ(header + "2,B4=700,1900,768,3795,255,5,0" + view +
                   "3,1,1000,3000\r\n3,3,1600,3000\r\n3,3,1600,3450\r\n3,3,1000,3450\r\n"
                   "3,4,1000,3000\r\n3,15,1100,3100\r\n3,12,1250,3100\r\n3,13,1250,3250\r\n",
-              areaText);
-    EXPECT_TRUE(script->Unanswered().empty());
+              texts.Area);
+}
+
+// The second page of a vector PDF set, drawn at 216 pixels per inch.
+TEST_F(ControllerEndToEndTest, TakeoffOnAVectorPdfPage)
+{
+    const std::string pdf = Fixture("pdf/od_aalseth_lane_set_archE1_16p.pdf");
+    if (pdf.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const TTexts texts = RunScript(pdf, 2);
+    EXPECT_EQ(216, unitsPerInch);
+    auto pointLines = [](const std::string& text) {
+        EXPECT_EQ(0u, text.find("1,=1,1/8\",96,4,OS\r\n"));
+        const size_t points = text.find("\r\n3,");
+        return points == std::string::npos ? std::string() : text.substr(points + 2);
+    };
+    EXPECT_EQ("3,2,1440,2160\r\n3,2,1584,2160\r\n3,2,1728,2160\r\n", pointLines(texts.Count));
+    EXPECT_EQ("3,1,1440,2880\r\n3,3,2304,2880\r\n3,6,2520,3096\r\n3,7,2304,3312\r\n",
+              pointLines(texts.Length));
+    EXPECT_EQ("3,1,1440,4320\r\n3,3,2304,4320\r\n3,3,2304,4968\r\n3,3,1440,4968\r\n"
+              "3,4,1440,4320\r\n3,15,1584,4464\r\n3,12,1800.000,4464\r\n"
+              "3,13,1800.000,4680\r\n",
+              pointLines(texts.Area));
+}
+
+// A CAD drawing in its own units, 100 to the sheet inch.
+TEST_F(ControllerEndToEndTest, TakeoffOnACadDrawing)
+{
+    const std::string dxf = Fixture("dxf/qcad_flange_layouts_viewports.dxf");
+    if (dxf.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const TTexts texts = RunScript(dxf, 1, 0.005);
+    EXPECT_EQ(100, unitsPerInch);
+    EXPECT_EQ(bsft_CAD, controller.FileType());
+    EXPECT_NE(std::string::npos, texts.Area.find("\r\n3,15,"));
 }
 
 } // namespace
