@@ -25,6 +25,7 @@
 // ratios per file (worst page, total, median page) follows the runs.
 
 #include "bench/common/ProcessMemory.h"
+#include "bench/common/ProcessTime.h"
 #include "display/pdf/PDFParser.h"
 #include "display/pdf/PDFRenderResolution.h"
 #include "display/pdf/TarnVectorImage.h"
@@ -69,15 +70,6 @@ using TClock = std::chrono::steady_clock;
 double SecondsSince(TClock::time_point start)
 {
     return std::chrono::duration<double>(TClock::now() - start).count();
-}
-
-// CPU seconds of the calling thread: for work done in this thread (ours and qpdf's parser,
-// the library's renders), unlike wall time it leaves out the waits of a loaded machine.
-double ThreadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
 // A page of `paths` polylines of 10 segments each, inside one group.
@@ -242,7 +234,7 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
         }
         double seconds[2], cpu[3];
         const TWork* work[2] = {&ours, &reference};
-        cpu[0] = ThreadSeconds();
+        cpu[0] = bench::ThreadCpuSeconds();
         for (int i = 0; i < 2; ++i) {
             const auto start = TClock::now();
             if (!(*work[i])()) {
@@ -250,7 +242,7 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
                 return;
             }
             seconds[i] = SecondsSince(start);
-            cpu[i + 1] = ThreadSeconds();
+            cpu[i + 1] = bench::ThreadCpuSeconds();
         }
         state.SetIterationTime(seconds[0]);
         Samples()[oursKey].push_back(seconds[0]);
