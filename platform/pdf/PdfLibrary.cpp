@@ -323,11 +323,17 @@ private:
     std::string& out_;
 };
 
-// Appends the raw (undecoded) bytes of a stream to out; false (out as it was) when qpdf cannot
-// read them.
-bool AppendRawStream(QPDFObjectHandle stream, std::string& out)
+// Appends the raw (undecoded) bytes of a stream of a file of fileBytes bytes to out; false
+// (out as it was) when qpdf cannot read them.
+bool AppendRawStream(QPDFObjectHandle stream, size_t fileBytes, std::string& out)
 {
     const size_t start = out.size();
+    // Room for the length the stream states, so the bytes are not moved as they come; a
+    // length beyond the file's own is not trusted.
+    QPDFObjectHandle length = stream.getDict().getKey("/Length");
+    if (length.isInteger() && length.getIntValue() > 0 &&
+        static_cast<unsigned long long>(length.getIntValue()) <= fileBytes)
+        out.reserve(start + static_cast<size_t>(length.getIntValue()));
     TAppendPipeline pipe(out);
     if (stream.pipeStreamData(&pipe, nullptr, 0, qpdf_dl_none, true))
         return true;
@@ -384,7 +390,8 @@ bool PlainFlateParameters(QPDFObjectHandle parms)
 // Flate filter with plain parameters (nearly every content stream) are decoded here without
 // qpdf's pipeline copies; any other stream, and any that does not decode cleanly, goes
 // through qpdf, whose result stands.
-void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, std::string& content)
+void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, size_t fileBytes,
+                         std::string& content)
 {
     const size_t start = content.size();
     const bool separate = !content.empty();
@@ -398,11 +405,11 @@ void AppendDecodedStream(QPDFObjectHandle stream, bool encrypted, std::string& c
             if (separate)
                 content += '\n';
             if (filter.isNull()) {
-                if (AppendRawStream(stream, content))
+                if (AppendRawStream(stream, fileBytes, content))
                     return;
             } else {
                 std::string raw;
-                if (AppendRawStream(stream, raw) && InflateAppend(raw, content))
+                if (AppendRawStream(stream, fileBytes, raw) && InflateAppend(raw, content))
                     return;
             }
             content.resize(start);
@@ -422,13 +429,14 @@ std::string TPdfLibrary::GetPageContentToString() const
     if (!page.isInitialized())
         return {};
     const bool encrypted = impl_->Selected->Pdf->isEncrypted();
+    const size_t fileBytes = impl_->Selected->Data ? impl_->Selected->Data->size() : 0;
     std::string content;
     auto append = [&](QPDFObjectHandle stream) {
         if (!stream.isStream())
             return;
         const size_t start = content.size();
         try {
-            AppendDecodedStream(stream, encrypted, content);
+            AppendDecodedStream(stream, encrypted, fileBytes, content);
         } catch (const std::exception&) {
             // A stream that cannot be decoded contributes nothing; the others still count.
             content.resize(start);

@@ -213,6 +213,38 @@ TEST(PdfLibraryTest, EveryKindOfContentStreamDecodesAsQpdfDecodesIt)
     }
 }
 
+// Room for a stream's bytes is taken from its stated length, which a damaged file may state
+// wrongly: the content reads as qpdf reads the stream whatever the length says.
+TEST(PdfLibraryTest, ContentOfAWronglyStatedLengthReadsAsQpdfReadsIt)
+{
+    for (const char* length : {"999999999", "2", "-5", "(text)"}) {
+        TPdfTestFile f;
+        const int content =
+            f.Add(std::string("<< /Length ") + length + " >>\nstream\n0 0 m 10 10 l S\nendstream");
+        const int catalog = f.Reserve();
+        const int pages = f.Reserve();
+        const int page = f.Add("<< /Type /Page /Parent " + std::to_string(pages) +
+                               " 0 R /Contents " + std::to_string(content) + " 0 R >>");
+        f.Set(pages, "<< /Type /Pages /Kids [" + std::to_string(page) + " 0 R] /Count 1 >>");
+        f.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(pages) + " 0 R >>");
+        const std::string bytes = f.Bytes(catalog);
+
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processMemoryFile("test", bytes.data(), bytes.size());
+        std::string byQpdf;
+        try {
+            std::shared_ptr<Buffer> data =
+                pdf.getObjectByID(content, 0).getStreamData(qpdf_dl_generalized);
+            byQpdf = std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        } catch (const std::exception&) {
+        }
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(bytes, ""), 1) << length;
+        EXPECT_EQ(lib.GetPageContentToString(), byQpdf) << length;
+    }
+}
+
 // Groups A (1), B (2) and C (3); the default order is [(Drawing) A [B]], B is off.
 class PdfOptionalContentTest : public ::testing::Test {
 protected:
