@@ -164,13 +164,23 @@ bool TfrmAdvPrintPrvwOSM::LoadDrawingFile(const std::string& FileName, int, int)
     } else {
         SetUpCADUnits();
     }
-    const QFontMetrics metrics(sbPanels[0]->font());
-    const int room = sbPanels[0]->width() - metrics.horizontalAdvance("Drawing: ") - 8;
-    const std::string shortName = MinimizeName(FileName, room, [&](const std::string& text) {
-        return metrics.horizontalAdvance(QString::fromStdString(text));
-    });
-    sbPanels[0]->setText(QString::fromStdString("Drawing: " + shortName));
+    fDrawingFileName = FileName;
+    ShowDrawingName();
     return true;
+}
+
+void TfrmAdvPrintPrvwOSM::ShowDrawingName()
+{
+    if (fDrawingFileName.empty())
+        return;
+    const QFontMetrics metrics(sbPanels[0]->font());
+    // A framed label indents its text by half an "x".
+    const int room = sbPanels[0]->contentsRect().width() - metrics.horizontalAdvance("Drawing: x");
+    const std::string shortName =
+        MinimizeName(fDrawingFileName, room, [&](const std::string& text) {
+            return metrics.horizontalAdvance(QString::fromStdString(text));
+        });
+    sbPanels[0]->setText(QString::fromStdString("Drawing: " + shortName));
 }
 
 // --- Showing and closing ----------------------------------------------------------------------
@@ -237,6 +247,9 @@ void TfrmAdvPrintPrvwOSM::LayoutPage()
     pbCAD->setGeometry(0, 0, fLayout.AreaWidth, fLayout.AreaHeight);
     fCADImage->setGeometry(0, 0, fLayout.AreaWidth, fLayout.AreaHeight);
     Engine().PrintUnitLength = fLayout.PPIX / fLayout.ScrnToPrnt;
+    // The status panel has its laid-out width only now: the controller loads the drawing
+    // before the window is first laid out.
+    ShowDrawingName();
 }
 
 // --- Drawing rectangle and view ---------------------------------------------------------------

@@ -93,6 +93,9 @@ private:
     void LoadCADImage();
     // Turns the viewer's bitmap; -9000 is the counter-clockwise quarter turn.
     void TurnRasterBitmap(int angle);
+    // "Drawing: " and the drawing's file name, shortened to fit status panel 0 as it is now
+    // wide (again after every layout).
+    void ShowDrawingName();
     // The page box's paint event.
     void PaintPage(QPainter& painter);
     // The drawing's source rectangle into dest on a painter, clipped to dest.
@@ -109,6 +112,8 @@ private:
     TbsFileType fFileType = bsft_Unknown;
     int fRasterRotation = 0;
     TTarnRealPoint fCentreBeforeRotation;
+    // The file LoadDrawingFile was given; empty before.
+    std::string fDrawingFileName;
 };
 
 } // namespace tarn
