@@ -124,10 +124,6 @@ void TfrmAdvPrintPrvw::btnMarginsClick()
     if (fBusy)
         return;
     const TPrinterCaps caps = PrinterCaps();
-    // The printer's printable area: the paper less its unprintable edges, taken alike on
-    // both sides.
-    const int printableWidth = caps.PhysicalWidth - 2 * caps.PhysicalOffsetX;
-    const int printableHeight = caps.PhysicalHeight - 2 * caps.PhysicalOffsetY;
     TdlgAdvMargins dialog(this);
     dialog.SetINIFile(PosSaver->IniName());
     dialog.HelpFile = HelpFile;
@@ -138,8 +134,10 @@ void TfrmAdvPrintPrvw::btnMarginsClick()
     dialog.PPIY = caps.PixelsPerInchY;
     dialog.Offset_L = caps.PhysicalOffsetX;
     dialog.OffSet_T = caps.PhysicalOffsetY;
-    dialog.Offset_R = caps.PhysicalWidth - printableWidth - caps.PhysicalOffsetX;
-    dialog.OffSet_B = caps.PhysicalHeight - printableHeight - caps.PhysicalOffsetY;
+    // The unprintable right and bottom edges: what the printable area leaves of the sheet
+    // beyond the left and top ones.
+    dialog.Offset_R = caps.PhysicalWidth - caps.PageWidth - caps.PhysicalOffsetX;
+    dialog.OffSet_B = caps.PhysicalHeight - caps.PageHeight - caps.PhysicalOffsetY;
     dialog.SetMargin_L(fMargins.Left);
     dialog.SetMargin_T(fMargins.Top);
     dialog.SetMargin_R(fMargins.Right);

@@ -41,6 +41,10 @@ public:
         const QMarginsF minimum = layout.minimumMargins();
         caps.PhysicalOffsetX = static_cast<int>(std::lround(minimum.left() * dpi));
         caps.PhysicalOffsetY = static_cast<int>(std::lround(minimum.top() * dpi));
+        caps.PageWidth =
+            static_cast<int>(std::lround((paper.width() - minimum.left() - minimum.right()) * dpi));
+        caps.PageHeight = static_cast<int>(
+            std::lround((paper.height() - minimum.top() - minimum.bottom()) * dpi));
         caps.NumColors = info_.supportedColorModes().contains(QPrinter::Color) ? -1 : 2;
         caps.Copies = printer.copyCount();
         caps.Color = printer.colorMode() == QPrinter::Color;
@@ -89,7 +93,7 @@ private:
 
 TPrinterCaps ExportOnlyCaps()
 {
-    return TPrinterCaps{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true};
+    return TPrinterCaps{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true, 5100, 6600};
 }
 
 std::vector<std::string> PrinterNames()
@@ -117,7 +121,8 @@ std::unique_ptr<TPrinterDevice> OpenPrinter(int index)
 }
 
 TFakePrinter::TFakePrinter()
-    : TFakePrinter(TPrinterCaps{"Fake Printer", 600, 600, 5100, 6600, 150, 150, -1, 1, true})
+    : TFakePrinter(
+          TPrinterCaps{"Fake Printer", 600, 600, 5100, 6600, 150, 150, -1, 1, true, 4800, 6300})
 {
 }
 

@@ -36,6 +36,10 @@ struct TPrinterCaps {
     int NumColors = -1;
     int Copies = 1;
     bool Color = true;
+    // The printable area (the sheet less the unprintable edges of all four sides), in device
+    // pixels, portrait.
+    int PageWidth = 4800;
+    int PageHeight = 6300;
 };
 
 // One opened printer. Every PrintPicture call is a print job of one page: the picture is

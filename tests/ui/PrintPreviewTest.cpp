@@ -12,7 +12,6 @@ TEST_F(PrintPreviewTest, ControllerSequenceShowsTheRasterDrawingUnderItsTakeoff)
     Prepare({Line()});
     EXPECT_TRUE(preview->PrintMetaFiles() == false);
     EXPECT_FALSE(preview->Engine().PrintMetaFiles);
-    EXPECT_EQ("Drawing: Site Plan.png", preview->sbPanels[0]->text().toStdString());
     EXPECT_DOUBLE_EQ(100, preview->Engine().XRes()) << "the viewer's resolution";
     EXPECT_DOUBLE_EQ(8, preview->Engine().AdjFactor()) << "96 / 12 feet per drawing inch";
     preview->SetPrintFactor(0);
@@ -25,6 +24,18 @@ TEST_F(PrintPreviewTest, ControllerSequenceShowsTheRasterDrawingUnderItsTakeoff)
         EXPECT_EQ(kCaption, p.windowTitle().toStdString());
         EXPECT_EQ("Paper: 8.5 X 11 (Portrait)", p.sbPanels[1]->text().toStdString());
         EXPECT_EQ("Print to PDF file.", p.btnPrintToFile->toolTip().toStdString());
+        // The drawing's name fits the laid-out status panel: whole while it fits, else with
+        // its first folders left out.
+        EXPECT_EQ("Drawing: C:\\Plans\\Site Plan.png", p.sbPanels[0]->text().toStdString());
+        const std::string deep = "C:\\Projects\\2025\\Hospital Extension\\Structural\\"
+                                 "Level 1\\Drawings\\Issued for Construction\\Site Plan.png";
+        p.LoadDrawingFile(deep, 1, 0);
+        const QString shown = p.sbPanels[0]->text();
+        EXPECT_TRUE(shown.startsWith("Drawing: C:\\...\\")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith("\\Site Plan.png")) << shown.toStdString();
+        EXPECT_LE(p.sbPanels[0]->fontMetrics().horizontalAdvance(shown),
+                  p.sbPanels[0]->contentsRect().width());
+        p.LoadDrawingFile(kFile, 1, 0);
         // A line 600 units long fits at factor 76.8: the next preset is 1/8" (96).
         EXPECT_EQ("1/8\"", p.PrintScale);
         EXPECT_EQ("1/8\"", p.cmbScale->currentText().toStdString());
@@ -222,20 +233,23 @@ TEST_F(PrintPreviewTest, FileKindsAndViewerTypesChooseTheViewAndItsUnits)
 
     // Units: a metric raster drawing measures per centimetre of the viewer's resolution,
     // CAD drawings per their own unit.
+    // A raster viewer without a resolution measures in screen pixels.
     struct Units {
         TbsFileType type;
         int units;
         double res;
         int axis;
+        bool withViewer = true;
     } units[] = {{bsft_LEAD, 2, 100 / 2.54, 2},
                  {bsft_LEAD, 1, 100, 1},
+                 {bsft_LEAD, 2, 96, 1, false},
                  {bsft_CAD, 2, 39.37007874015748, 2},
                  {bsft_CAD, 1, 100, 1}};
     for (const Units& u : units) {
         TfrmAdvPrintPrvwOSM p;
         p.Engine().setDrawingFileInfo(kFile, 1, 100, 100, 850, 1100);
         p.Engine().SetUnits(u.units);
-        p.LEADViewer = &viewer;
+        p.LEADViewer = u.withViewer ? &viewer : nullptr;
         p.SetFileType(u.type);
         p.btnShowDrawing->setEnabled(false);
         EXPECT_TRUE(p.LoadDrawingFile(kFile, 1, 0));
@@ -332,12 +346,20 @@ TEST_F(PrintPreviewTest, FontOptionsAndMarginsPassTheirValuesBothWays)
         EXPECT_TRUE(p.PrintStyle_2nd);
 
         // Margins: OK takes them and writes them at once; Cancel reads them back.
+        // The printer's unprintable edges: 0.25 inch left and top, and what its printable
+        // area leaves on the right (0.4 inch) and at the bottom (0.5 inch).
+        printer.Caps.PageWidth = 5100 - 150 - 240;
+        printer.Caps.PageHeight = 6600 - 150 - 300;
         script->Push({"Page Margins", [](QDialog& d) {
                           auto& m = static_cast<TdlgAdvMargins&>(d);
                           EXPECT_DOUBLE_EQ(0.5, m.Margin_L());
                           EXPECT_EQ(150, m.Offset_L);
-                          EXPECT_EQ(150, m.Offset_R);
+                          EXPECT_EQ(150, m.OffSet_T);
+                          EXPECT_EQ(240, m.Offset_R);
+                          EXPECT_EQ(300, m.OffSet_B);
                           EXPECT_EQ(600, m.PPIX);
+                          EXPECT_EQ(600, m.PPIY);
+                          EXPECT_EQ(5500, m.HelpContext);
                           m.SetMargin_L(1);
                           m.SetMargin_T(1);
                           m.SetMargin_R(1);
@@ -356,6 +378,57 @@ TEST_F(PrintPreviewTest, FontOptionsAndMarginsPassTheirValuesBothWays)
     EXPECT_TRUE(preview->CompressPDF);
     EXPECT_TRUE(preview->PrintStyle_2nd);
     EXPECT_TRUE(script->Unanswered().empty());
+}
+
+TEST_F(PrintPreviewTest, PageTogglesChangeWhatThePageShows)
+{
+    Prepare({Line()}, 1, 96, true);
+    OneStyle styles;
+    preview->SetStyleControl(&styles);
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        auto count = [&](const QRect& area, bool (*test)(const QImage&, int, int)) {
+            const QImage page = Page();
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    n += page.rect().contains(x, y) && test(page, x, y) ? 1 : 0;
+            return n;
+        };
+        const QImage page = Page();
+        const QPoint square = OnPage(230, 330);
+        const QPoint line = OnPage(200, 100);
+        // The length's label sits on the line's middle; the legend in the lower left corner
+        // of the area above the title block.
+        const QPoint middle = OnPage(400, 100);
+        const QRect label(middle.x() - 12, middle.y() - 6, 24, 4);
+        const TRect& legend = p.PageLayout().LegendRect;
+        const QRect legendCorner(legend.Left, legend.Bottom - 30, 120, 30);
+        const QPoint border(0, page.height() / 2);
+        auto borderBlack = [&] { return PixelOf(Page(), border.x(), border.y()) == clBlack; };
+        auto squareDark = [&] { return IsDark(Page(), square.x() + 8, square.y() + 8); };
+        auto lineRed = [&] { return IsRed(Page(), line.x(), line.y()); };
+        EXPECT_TRUE(borderBlack());
+        EXPECT_TRUE(squareDark());
+        EXPECT_TRUE(lineRed());
+        EXPECT_GT(count(label, IsReddish), 0) << "the measurement";
+        EXPECT_EQ(0, count(legendCorner, IsReddish)) << "no legend yet";
+
+        p.btnBorder->click();
+        EXPECT_FALSE(borderBlack());
+        p.btnShowDrawing->click();
+        EXPECT_FALSE(squareDark());
+        EXPECT_TRUE(lineRed()) << "the takeoff stays where the drawing was";
+        p.btnShowTakeoff->click();
+        EXPECT_FALSE(lineRed());
+        p.btnShowTakeoff->click();
+        p.btnMeasurements->click();
+        EXPECT_FALSE(p.Engine().PrintMeasure);
+        EXPECT_TRUE(lineRed());
+        EXPECT_EQ(0, count(label, IsReddish)) << "no measurement";
+        p.btnStyleLegend->click();
+        EXPECT_GT(count(legendCorner, IsReddish), 0) << "the legend's sample";
+        tarn::test::SaveScreenshot(p, "PreviewTogglesChanged");
+    });
 }
 
 TEST_F(PrintPreviewTest, NothingToPrintSaysSoAndClosesByItself)
