@@ -306,6 +306,8 @@ void TdlgAdvDwgMgr_OS::CreateToolbars()
     cmbLayouts = new QComboBox(atbCAD);
     cmbLayouts->setObjectName("cmbLayouts");
     cmbLayouts->setToolTip("Select layout");
+    cmbLayouts->setProperty("helpContext", 4860);
+    cmbLayouts->installEventFilter(this);
     connect(cmbLayouts, &QComboBox::activated, this,
             [this] { Guarded([this] { cmbLayoutsChange(); }); });
     atbCAD->addWidget(lblLayouts);
@@ -794,6 +796,9 @@ void TdlgAdvDwgMgr_OS::edDescriptionChange()
 
 bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
 {
+    // Opening the layouts list under the help cursor shows the combo's topic instead.
+    if (watched == cmbLayouts && event->type() == QEvent::MouseButtonPress && ShowContextHelp(4860))
+        return true;
     if (watched == edDescription && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == ",") {
@@ -893,6 +898,30 @@ void TdlgAdvDwgMgr_OS::EnterDrawingsPage()
         ShowSelectedDrawing(false);
 }
 
+void TdlgAdvDwgMgr_OS::SetINIFile(const std::string& value)
+{
+    TdlgAdvDwgMgr_Base::SetINIFile(value);
+    fAnnotateDlg->SetINIFile(value);
+}
+
+void TdlgAdvDwgMgr_OS::SetINISection(const std::string& value)
+{
+    TdlgAdvDwgMgr_Base::SetINISection(value);
+    fAnnotateDlg->SetINISection(value + " Annotation Dialog");
+}
+
+void TdlgAdvDwgMgr_OS::SetRegKey(const std::string& value)
+{
+    TdlgAdvDwgMgr_Base::SetRegKey(value);
+    fAnnotateDlg->SetRegKey(value);
+}
+
+void TdlgAdvDwgMgr_OS::SetUseINI(bool value)
+{
+    TdlgAdvDwgMgr_Base::SetUseINI(value);
+    fAnnotateDlg->SetUseINI(value);
+}
+
 void TdlgAdvDwgMgr_OS::FormShow()
 {
     for (TTarnCustomViewer* viewer : {static_cast<TTarnCustomViewer*>(LEADViewer),
@@ -904,9 +933,6 @@ void TdlgAdvDwgMgr_OS::FormShow()
     fAnnotateDlg->SetFont(&font());
     fAnnotateDlg->AnnotationFont = FromQFont(font(), clBlack);
     fAnnotateDlg->HelpFile = HelpFile;
-    fAnnotateDlg->SetINIFile(GetINIFile());
-    fAnnotateDlg->SetINISection(GetINISection() + " Annotation Dialog");
-    fAnnotateDlg->SetUseINI(GetUseINI());
     TdlgAdvDwgMgr_Base::FormShow();
     if (!fSelectedViewer) {
         SetSelectedViewer(LEADViewer);

@@ -92,6 +92,12 @@ public:
     std::string getXRefSearchPaths(int ADrawingNo) const;
     void setXRefSearchPaths(int ADrawingNo, const std::string& Value);
     void SetSelectionColor(TColor value) override;
+    // The settings location also reaches the comment dialog, whose section is the manager's
+    // followed by " Annotation Dialog".
+    void SetINIFile(const std::string& value) override;
+    void SetINISection(const std::string& value) override;
+    void SetRegKey(const std::string& value) override;
+    void SetUseINI(bool value) override;
 
     TNotifyEvent OnOpenDrawing;
     TNotifyEvent OnRotateDrawing;

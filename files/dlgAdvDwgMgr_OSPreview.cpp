@@ -18,8 +18,10 @@
 #include "files/dlgShellOpenAdv.h"
 #include "model/AdvDrawListN.h"
 #include "platform/cad/CadTables.h"
+#include "platform/cad/TsgCADImage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/raster/RasterFile.h"
+#include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
@@ -183,9 +185,10 @@ void TdlgAdvDwgMgr_OS::ConnectViewers()
         Action("actShowLayers")->setChecked(false);
         UpdateLayerPanel();
     };
+    // The panel's own help button asks for its topic directly, without the help cursor.
     LayerPanel->OnHelpClick = [this](TObject*) {
         if (!HelpFile.empty())
-            ShowContextHelp(LayerPanel->property("helpContext").toInt());
+            HelpViewer().ShowTopic(HelpFile, LayerPanel->property("helpContext").toInt());
     };
     connect(pcMain, &QTabWidget::currentChanged, this, [this] {
         if (pcMain->currentWidget() == tsDrawings && isVisible())
@@ -438,8 +441,13 @@ bool TdlgAdvDwgMgr_OS::LoadCad()
         ~EndUpdate() { v->EndUpdate(); }
     } endUpdate{DXFViewer};
     DXFViewer->SetFileNamePaged(file, fList->Page(), buffer.CADGraphic());
+    // A fresh start for every drawing: line weights, exact ellipses, colours as drawn, a
+    // white background with black as the default colour; the entry's flags follow below.
     DXFViewer->SetDisplayWeighted(true);
+    DXFViewer->SetDisplayColor(true);
     DXFViewer->SetDisplayWhiteBackground(true);
+    if (TsgCADImage* cadImage = DXFViewer->CADImage())
+        cadImage->UseWinEllipse = true;
     for (int l = 0; l < DXFViewer->LayerCount(); ++l)
         DXFViewer->setLayerVisible(l, true);
     SetHatchState(fList->EnableHatches());

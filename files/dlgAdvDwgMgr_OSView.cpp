@@ -8,6 +8,7 @@
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "platform/cad/CadTables.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvToolbar.h"
 
@@ -221,6 +222,7 @@ void TdlgAdvDwgMgr_OS::actLayersExecute()
     LayerPanel->INISection = "Layers Dialog";
     LayerPanel->UseINI = true;
     LayerPanel->Theme = Style();
+    LayerPanel->AppColor = afsManager->AppColor();
     LayerPanel->ShowDialog();
 }
 

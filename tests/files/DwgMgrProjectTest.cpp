@@ -6,6 +6,7 @@
 #include "model/ModelExceptions.h"
 #include "platform/qt/QtConvert.h"
 #include "ui/ActionList.h"
+#include "ui/TarnAdvAnnotateDlg.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
@@ -205,6 +206,21 @@ TEST_F(DwgMgrProjectTest, AKeyHeldByTwoActionsGoesToTheFirstAndDoesNothingWhileI
     script->Push(2, "Rectangle Highlight Style");
     EXPECT_TRUE(mgr.DispatchShortcut(scAlt | 'R'));
     EXPECT_EQ(1, rectangles);
+}
+
+TEST_F(DwgMgrProjectTest, TheCommentDialogFollowsTheSettingsLocationAsItIsSet)
+{
+    // Before the window is ever shown: the host may run the manager's dialogs at once.
+    TTarnAdvAnnotateDlg& comment = mgr.AnnotateDlg();
+    EXPECT_EQ(Path("SirvellaXL.ini"), comment.GetINIFile());
+    EXPECT_EQ("Drawing Manager Annotation Dialog", comment.GetINISection());
+    EXPECT_TRUE(comment.UseINI());
+    mgr.SetRegKey("software\\quorvan\\manager");
+    mgr.SetUseINI(false);
+    mgr.SetINISection("Project Manager");
+    EXPECT_EQ("software\\quorvan\\manager", comment.GetRegKey());
+    EXPECT_FALSE(comment.UseINI());
+    EXPECT_EQ("Project Manager Annotation Dialog", comment.GetINISection());
 }
 
 TEST_F(DwgMgrProjectTest, StoredShortcutsReplaceTheDesignOnesAndMinusOneKeepsThem)

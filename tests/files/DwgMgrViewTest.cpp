@@ -3,12 +3,16 @@
 
 #include "tests/files/DwgMgrTestSupport.h"
 
+#include "display/TarnCursors.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/cad/TarnsgImage.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/raster/TarnPaintBox.h"
+#include "platform/cad/TsgCADImage.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -119,6 +123,11 @@ TEST_F(DwgMgrViewTest, TheLayerPanelServesCadAndVectorPdfPagesAndWritesTheirText
     EXPECT_NE(std::string::npos, List().LayersFrozen().find('1')) << List().LayersFrozen();
     Screenshot("DwgMgrLayers");
 
+    // The panel's help button shows the topic of CAD layers without the help cursor.
+    mgr.LayerPanel->OnHelpClick(mgr.LayerPanel);
+    ASSERT_EQ(1u, help.Calls.size());
+    EXPECT_EQ(3650, help.Calls[0].Context);
+
     // Closing the panel unchecks "Show Layers"; "Layers..." follows the next toggle.
     mgr.LayerPanel->OnCloseClick(mgr.LayerPanel);
     EXPECT_FALSE(A("actShowLayers")->isChecked());
@@ -145,6 +154,21 @@ TEST_F(DwgMgrViewTest, LayoutAndHatchesChosenForACadDrawingAreStoredInItsEntry)
     mgr.cmbLayouts->setCurrentIndex(0);
     mgr.cmbLayoutsChange();
     EXPECT_EQ(0, List().LayoutIndex());
+
+    // Opening the layouts list under the help cursor shows its topic and chooses nothing.
+    SetScreenCursor(crHelp);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(4, 4), QPointF(4, 4), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(QApplication::sendEvent(mgr.cmbLayouts, &press) && press.isAccepted());
+    ASSERT_EQ(1u, help.Calls.size());
+    EXPECT_EQ(4860, help.Calls[0].Context);
+    EXPECT_EQ(crDefault, ScreenCursor());
+    EXPECT_FALSE(mgr.cmbLayouts->view()->isVisible());
+    // Every CAD drawing starts with exact ellipses, whatever was set before.
+    mgr.DXFViewer->CADImage()->UseWinEllipse = false;
+    Show(0);
+    Show(2);
+    EXPECT_TRUE(mgr.DXFViewer->CADImage()->UseWinEllipse);
 
     ASSERT_TRUE(A("actCADShowHatches")->isChecked());
     A("actCADShowHatches")->trigger();
