@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,7 +67,10 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
     fShortcutSaver->SetIniSection("Keyboard Shortcuts");
     fShortcutSaver->Restoring = [this](TObject*) { RestoreShortcuts(*fShortcutSaver); };
     fShortcutSaver->Saving = [this](TObject*) { SaveShortcuts(*fShortcutSaver); };
+    AnnotateDlg.SetINISection("Main Annotation Dialog");
+    AnnotateDlg.OnMessageEvent = MessageEvent();
 
+    fActionList = new TActionList(this);
     CreateActions();
     CreateToolbars();
     CreateMenus();
@@ -87,6 +91,7 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
         statusBar()->addWidget(panel, i == 0 ? 1 : 0);
         sbInfo.push_back(panel);
     }
+    SetSelectionColor(fSelectionColor);
 }
 
 TfrmAdvDigCtrl_VB::~TfrmAdvDigCtrl_VB() = default;
@@ -253,8 +258,12 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
         for (size_t i = 0; i < RoundingItems.size(); ++i)
             RoundingItems[i]->setChecked(item && static_cast<size_t>(*item) == i);
     });
-    mnuOptions->addAction("Edit Keyboard Shortcuts...");
-    mnuOptions->addAction("Selection Color...");
+    mnuEditShortcuts = mnuOptions->addAction("Edit Keyboard Shortcuts...");
+    connect(mnuEditShortcuts, &QAction::triggered, this,
+            [this] { RunAction(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); }); });
+    mnuSelectionColor = mnuOptions->addAction("Selection Color...");
+    connect(mnuSelectionColor, &QAction::triggered, this,
+            [this] { RunAction(mnuSelectionColor, [this] { ChooseSelectionColor(); }); });
     mnuHelp = mnuMain->addMenu("Help");
     const std::pair<const char*, std::function<void(TObject*)> TfrmAdvDigCtrl_VB::*> help[] = {
         {"&Contents...", &TfrmAdvDigCtrl_VB::OnHelpContents},
@@ -263,6 +272,8 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     };
     for (const auto& [caption, event] : help) {
         QAction* item = mnuHelp->addAction(caption);
+        if (event == &TfrmAdvDigCtrl_VB::OnHelpDigitizerInfo)
+            mnuHelpDigitizerInfo = item;
         connect(item, &QAction::triggered, this, [this, event = event] {
             if (this->*event)
                 Guarded([&] { (this->*event)(nullptr); });
@@ -273,6 +284,10 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
         if (OnHelpAbout)
             Guarded([&] { OnHelpAbout(nullptr); });
     });
+    mnu1200x900 = mnuHelp->addAction("1200 X 900");
+    mnu1200x900->setVisible(false);
+    connect(mnu1200x900, &QAction::triggered, this, [this] { resize(1200, 900); });
+    connect(mnuMain, &QMenu::aboutToShow, this, [this] { Guarded([this] { MainMenuPopup(); }); });
 
     auto* menuButton = new QToolButton(atbMenu);
     menuButton->setObjectName("btnMenu");
@@ -280,6 +295,13 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     menuButton->setMenu(mnuMain);
     menuButton->setPopupMode(QToolButton::InstantPopup);
     atbMenu->addWidget(menuButton);
+    btnHelpCursor = new QToolButton(atbMenu);
+    btnHelpCursor->setObjectName("btnHelpCursor");
+    btnHelpCursor->setText("?");
+    btnHelpCursor->setToolTip("Help on an item of the window");
+    btnHelpCursor->setCheckable(true);
+    connect(btnHelpCursor, &QToolButton::clicked, this, [this](bool on) { SetHelpCursor(on); });
+    atbMenu->addWidget(btnHelpCursor);
 
     mnuFile = new QMenu("File", this);
     mnuFile->addAction(Action("actClose"));
@@ -290,9 +312,27 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
                              "actCircle", "actRectangle", "actAnnotate", "actHighlight",
                              "actDeleteLast", "actDeleteAll", "actSelectObject", "actTOEdit"})
         mnuPopup->addAction(Action(name));
-    mnuPopup->addAction("Move");
+    popMove = mnuPopup->addAction("Move");
+    popMove->setObjectName("popMove");
     mnuPopup->addAction(Action("actToDelSelObj"));
-    mnuPopup->addAction("Cancel");
+    popCancel = mnuPopup->addAction("Cancel");
+    popCancel->setObjectName("popCancel");
+    connect(popMove, &QAction::triggered, this, [this] { Guarded([this] { PopupMoveClick(); }); });
+    connect(popCancel, &QAction::triggered, this,
+            [this] { Guarded([this] { PopupCancelClick(); }); });
+    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { Guarded([this] { PopupMenuPopup(); }); });
+}
+
+void TfrmAdvDigCtrl_VB::SetToolbarWidgetVisible(QWidget* widget, bool visible)
+{
+    auto* bar = qobject_cast<QToolBar*>(widget->parentWidget());
+    if (bar == nullptr) {
+        widget->setVisible(visible);
+        return;
+    }
+    for (QAction* action : bar->actions())
+        if (bar->widgetForAction(action) == widget)
+            action->setVisible(visible);
 }
 
 // --- Guarded handlers and messages -------------------------------------------------------
@@ -304,6 +344,36 @@ void TfrmAdvDigCtrl_VB::Guarded(const std::function<void()>& body)
     } catch (const std::exception& e) {
         ShowMessage("", e.what(), mtError, {mbOK});
     }
+}
+
+void TfrmAdvDigCtrl_VB::GuardedStoredPoints(const std::function<void()>& body, bool deferred)
+{
+    try {
+        body();
+    } catch (const std::exception& e) {
+        if (fStoredPointErrorShown)
+            return;
+        fStoredPointErrorShown = true;
+        const std::string message = e.what();
+        // A message box inside a paint would paint again under it: show it afterwards.
+        if (deferred)
+            QTimer::singleShot(0, this,
+                               [this, message] { ShowMessage("", message, mtError, {mbOK}); });
+        else
+            ShowMessage("", message, mtError, {mbOK});
+    }
+}
+
+void TfrmAdvDigCtrl_VB::DrawTakeoffGuarded(const std::function<void()>& draw)
+{
+    GuardedStoredPoints(draw, true);
+}
+
+TTarnMessageDialogEvent TfrmAdvDigCtrl_VB::MessageEvent()
+{
+    return [this](const std::string& caption, const std::string& text, TMsgDlgType type,
+                  TMsgDlgButtons buttons, int, TMsgDlgBtn defaultButton, int& result,
+                  TObject*) { result = ShowMessage(caption, text, type, buttons, defaultButton); };
 }
 
 int TfrmAdvDigCtrl_VB::ShowMessage(const std::string& caption, const std::string& text,
@@ -323,7 +393,7 @@ void TfrmAdvDigCtrl_VB::SetTabletAction(TTabletAction value)
         return;
     // Drawing stored points can fail (a coordinate no number rounds); that is reported and
     // the window goes on.
-    Guarded([&] {
+    GuardedStoredPoints([&] {
         if (value == taPrint)
             fDrawList->Preview();
         else if (value != taNone)
@@ -405,13 +475,6 @@ void TfrmAdvDigCtrl_VB::SetTakeoffCurrent(bool value)
 {
     Action("actViewTakeoffCurrent")->setChecked(value);
     Action("actViewTakeoffAll")->setChecked(!value);
-}
-
-void TfrmAdvDigCtrl_VB::SetSelectionColor(TColor value)
-{
-    fSelectionColor = value;
-    if (fDrawList)
-        fDrawList->SelectionColor = value;
 }
 
 void TfrmAdvDigCtrl_VB::SetUseStyles(bool value)

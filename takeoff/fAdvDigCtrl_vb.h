@@ -15,8 +15,11 @@
 #include "model/AdvDrawListOS.h"
 #include "model/TarnBaseConst.h"
 #include "takeoff/TakeoffActionRules.h"
+#include "ui/ActionList.h"
+#include "ui/TarnAdvAnnotateDlg.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/TarnAdvMessageDlg.h"
+#include "ui/base/dlgAdvBaseNP.h"
 #include "ui/base/dlgAdvMessage.h"
 
 #include <QMainWindow>
@@ -36,6 +39,7 @@ class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QToolBar;
+class QRect;
 class QToolButton;
 
 namespace tarn {
@@ -101,6 +105,21 @@ public:
     virtual void SetPrompt(const std::string& text);
     const std::string& Prompt() const { return fPrompt; }
     virtual void SetNegative(bool value);
+    // Writes a comment of the comment dialog's font and text at the drawing point: a start
+    // point there, the font line, one line per text line and an end point at (0, 0):
+    //
+    //   20,410,220
+    //   27,0,0,1,0,-13,Arial,0,0,10,0,0,0,0
+    //   21,0,0,Check the span
+    //   22,0,0
+    virtual void AddAnnotation(double x, double y);
+    // Moves the selected comment to the drawing point and returns to the saved action.
+    virtual void MoveSelectedPoint(double x, double y);
+    // The comment dialog; the level that shows the drawing asks it before a comment is placed.
+    TTarnAdvAnnotateDlg AnnotateDlg{this};
+    // Repaints the drawing after a style or object change; the level that shows the drawing
+    // does it.
+    virtual void RefreshAfterStyleChange() {}
 
     // --- Options ---------------------------------------------------------------------
 
@@ -151,6 +170,19 @@ public:
     const std::vector<QAction*>& Actions() const { return alMain; }
     // The action's tag: 0 to 999 keeps a user shortcut, 1000 and more or negative do not.
     static int ActionTag(const QAction& action);
+    // The action list as the shortcut editor walks it.
+    TActionList& ActionList() { return *fActionList; }
+
+    // Help: the window's help file and topic. While the help cursor is on, an action shows
+    // its topic (its "helpContext" property, else the window's) instead of running.
+    std::string HelpFile;
+    int HelpContext = 0;
+    bool HelpCursor() const { return fHelpCursor; }
+    void SetHelpCursor(bool value);
+    // A new screen resolution: the controls and the size constraints are scaled by new over
+    // current pixels per inch and the window takes the suggested bounds.
+    void HandleDpiChanged(int newDpi, const QRect& suggested);
+    int CurrentDPI() const { return FCurrentDPI; }
 
     // Help events of the Help menu.
     std::function<void(TObject*)> OnHelpAbout;
@@ -158,6 +190,13 @@ public:
     std::function<void(TObject*)> OnHelpIndex;
     std::function<void(TObject*)> OnHelpDigitizerInfo;
 
+    // Draws the takeoff, normally inside a paint of the viewer. The cell's stored points may
+    // raise (a coordinate no number rounds); that is shown once per run, after the paint, and
+    // the window goes on.
+    void DrawTakeoffGuarded(const std::function<void()>& draw);
+
+    // The message event the window gives its components: answered by ShowMessage.
+    TTarnMessageDialogEvent MessageEvent();
     // Message events of the engine and the window's components land here.
     int ShowMessage(const std::string& caption, const std::string& text, TMsgDlgType type,
                     TMsgDlgButtons buttons, TMsgDlgBtn defaultButton = mbClose);
@@ -194,7 +233,14 @@ public:
     QMenu* mnuHelp = nullptr;
     QMenu* mnuFile = nullptr;
     QMenu* mnuPopup = nullptr;
+    QAction* popMove = nullptr;
+    QAction* popCancel = nullptr;
     std::vector<QAction*> RoundingItems; // "None" and the rounding steps, then "Round Up"
+    QAction* mnuEditShortcuts = nullptr;
+    QAction* mnuSelectionColor = nullptr;
+    QAction* mnuHelpDigitizerInfo = nullptr;
+    QAction* mnu1200x900 = nullptr;
+    QToolButton* btnHelpCursor = nullptr;
     // Status bar sbInfo: panel 1 style name, panel 3 scale and factor.
     std::vector<QLabel*> sbInfo;
     QWidget* pnlMain = nullptr;
@@ -208,9 +254,22 @@ protected:
     QAction* AddAction(const std::string& name, const std::string& caption, int shortCut, int tag,
                        bool checkable = false);
     QActionGroup* Group(int groupIndex);
+    // Shows or hides a control placed on a toolbar (a toolbar shows its controls through
+    // their actions).
+    static void SetToolbarWidgetVisible(QWidget* widget, bool visible);
     // Runs a handler; an exception is shown once in the message box and goes no further.
     void Guarded(const std::function<void()>& body);
+    // Runs work on the cell's stored points (measuring, drawing); its error is shown once per
+    // run, at once or, inside a paint, once the paint has finished.
+    void GuardedStoredPoints(const std::function<void()>& body, bool deferred = false);
     void Connect(const std::string& name, void (TfrmAdvDigCtrl_VB::*handler)());
+    // Runs an action's work, or shows its help topic while the help cursor is on (a
+    // checkable action then takes back its toggle).
+    void RunAction(QAction* action, const std::function<void()>& work);
+    // The Options menu's shortcut editor and selection colour, and the main menu's opening.
+    virtual void EditKeyboardShortcuts();
+    virtual void ChooseSelectionColor();
+    virtual void MainMenuPopup();
 
     // Settings of this level; derived levels add theirs after calling these.
     virtual void RestoreFormSettings(TTarnSaver& saver);
@@ -256,8 +315,17 @@ protected:
     virtual void actViewTakeoffAllExecute();
     virtual void actViewTakeoffCurrentExecute();
     virtual void ToggleSelectObject();
+    // The viewer pop-up's own items: Edit (a comment), Move (a comment), Delete Selected
+    // Object and Cancel, and the visibility of its items when it opens.
+    virtual void actTOEditExecute();
+    virtual void PopupMoveClick();
+    virtual void actToDelSelObjExecute();
+    virtual void PopupCancelClick();
+    virtual void PopupMenuPopup();
 
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -286,6 +354,8 @@ protected:
     bool fRunning = false;
     bool fClosing = false;
     bool fRoundingMenuBusy = false;
+    // An error of the stored points has been shown in this run.
+    bool fStoredPointErrorShown = false;
     QPointer<QEventLoop> fLoop;
     std::vector<QAction*> alMain;
     std::map<std::string, QAction*> fActionsByName;
@@ -293,6 +363,10 @@ protected:
     TFormPosSaver* fSaver = nullptr;
     TTarnSaver* fShortcutSaver = nullptr;
     TTarnAdvMessageDlg fMessageDlg{this};
+    TActionList* fActionList = nullptr;
+    bool fHelpCursor = false;
+    bool fScreenHooked = false;
+    bool fSelectionColorBusy = false;
 
 private:
     void CreateActions();

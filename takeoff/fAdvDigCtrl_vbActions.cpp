@@ -2,12 +2,14 @@
 
 #include "takeoff/fAdvDigCtrl_vb.h"
 
+#include "platform/shell/HelpViewer.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QSignalBlocker>
 
 namespace tarn {
 
@@ -28,12 +30,13 @@ QAction* TfrmAdvDigCtrl_VB::AddAction(const std::string& name, const std::string
 {
     auto* action = new QAction(QString::fromStdString(caption), this);
     action->setObjectName(QString::fromStdString(name));
-    action->setProperty("tag", tag);
+    SetActionTag(*action, tag);
     action->setCheckable(checkable);
     action->setShortcutContext(Qt::WindowShortcut);
     SetActionShortCut(*action, static_cast<TShortCut>(shortCut));
     addAction(action);
     alMain.push_back(action);
+    fActionList->Add(action);
     fActionsByName[name] = action;
     return action;
 }
@@ -56,13 +59,30 @@ QAction* TfrmAdvDigCtrl_VB::Action(const std::string& name) const
 
 int TfrmAdvDigCtrl_VB::ActionTag(const QAction& action)
 {
-    return action.property("tag").toInt();
+    return ::tarn::ActionTag(action);
 }
 
 void TfrmAdvDigCtrl_VB::Connect(const std::string& name, void (TfrmAdvDigCtrl_VB::*handler)())
 {
-    connect(Action(name), &QAction::triggered, this,
-            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    QAction* action = Action(name);
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        RunAction(action, [this, handler] { (this->*handler)(); });
+    });
+}
+
+void TfrmAdvDigCtrl_VB::RunAction(QAction* action, const std::function<void()>& work)
+{
+    if (!fHelpCursor) {
+        Guarded(work);
+        return;
+    }
+    if (action->isCheckable()) {
+        const QSignalBlocker block(action);
+        action->setChecked(!action->isChecked());
+    }
+    SetHelpCursor(false);
+    const QVariant topic = action->property("helpContext");
+    HelpViewer().ShowTopic(HelpFile, topic.isValid() ? topic.toInt() : HelpContext);
 }
 
 void TfrmAdvDigCtrl_VB::CreateActions()
@@ -110,6 +130,8 @@ void TfrmAdvDigCtrl_VB::CreateActions()
     Connect("actSelectObject", &TfrmAdvDigCtrl_VB::actSelectObjectExecute);
     Connect("actViewTakeoffAll", &TfrmAdvDigCtrl_VB::actViewTakeoffAllExecute);
     Connect("actViewTakeoffCurrent", &TfrmAdvDigCtrl_VB::actViewTakeoffCurrentExecute);
+    Connect("actTOEdit", &TfrmAdvDigCtrl_VB::actTOEditExecute);
+    Connect("actToDelSelObj", &TfrmAdvDigCtrl_VB::actToDelSelObjExecute);
 }
 
 // --- Keyboard shortcuts ---------------------------------------------------------------
@@ -243,17 +265,21 @@ void TfrmAdvDigCtrl_VB::SetINIFile(const std::string& fileName)
 {
     fSaver->SetIniName(fileName);
     fShortcutSaver->SetIniName(fileName);
+    AnnotateDlg.SetINIFile(fileName);
 }
 
+// The comment dialog keeps its settings beside the window's, in a section named after it.
 void TfrmAdvDigCtrl_VB::SetINISection(const std::string& section)
 {
     fSaver->SetIniSection(section);
+    AnnotateDlg.SetINISection(section + " Annotation Dialog");
 }
 
 void TfrmAdvDigCtrl_VB::SetUseRegistry(bool value)
 {
     fSaver->SetUseRegistry(value);
     fShortcutSaver->SetUseRegistry(value);
+    AnnotateDlg.SetUseRegistry(value);
 }
 
 void TfrmAdvDigCtrl_VB::SetRegKey(const std::string& key)

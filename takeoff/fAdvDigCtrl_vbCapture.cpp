@@ -161,6 +161,9 @@ void TfrmAdvDigCtrl_VB::AddTakeoffPoint(double x, double y, bool closing)
         Action("actCloseArea_EndLine")->setEnabled(!first);
         break;
     }
+    case taAnnotate:
+        AddAnnotation(x, y);
+        break;
     case taHighlight:
         if (IsUnfinishedFigureAction(LastDrawAction())) {
             ContinueFigure(x, y);

@@ -8,8 +8,8 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffRunRules.h"
-#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/ScreenInfo.h"
 
 #include <QAction>
@@ -27,6 +27,7 @@ namespace tarn {
 int TfrmAdvDigCtrl_VB::StartFunction(const std::string& sCaption, TTabletAction tAction)
 {
     const bool measuring = IsMeasuringAction(tAction);
+    fStoredPointErrorShown = false;
     if (fDrawList)
         SetDrawListAllCells(*fDrawList, AllCells() && (measuring || tAction == taDisplay));
     lblArea->setText(tAction == taContLine || tAction == taSecLine ? "Last:" : "Area:");
@@ -78,7 +79,7 @@ int TfrmAdvDigCtrl_VB::StartFunction(const std::string& sCaption, TTabletAction 
                 fDrawList->SetdigCount(0);
         } else {
             // A stored point that cannot be measured is reported; the cell still opens.
-            Guarded([&] { ReCalculate(tAction); });
+            GuardedStoredPoints([&] { ReCalculate(tAction); });
         }
         result = StartPointInput();
     }

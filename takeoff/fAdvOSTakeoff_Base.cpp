@@ -8,6 +8,7 @@
 #include "takeoff/PointSound.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffSnap.h"
+#include "ui/ShortCutKeys.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
 
@@ -28,13 +29,6 @@
 
 namespace tarn {
 
-namespace {
-
-constexpr int MsgRedraw = 0x464;
-constexpr int MsgScaleQuestion = 0x465;
-
-} // namespace
-
 TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_VB(parent)
 {
     setObjectName("frmAdvOSTakeoff_Base");
@@ -52,9 +46,16 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
 
     atbZoom = addToolBar("Zoom");
     atbZoom->setObjectName("atbZoom");
+    mnuZoom = new QMenu("Zoom", this);
+    mnuMain->insertMenu(mnuOptions->menuAction(), mnuZoom);
+    QAction* popDeleteLast = Action("actDeleteLast");
     for (const char* name :
-         {"actZoom", "actZoomSelection", "actZoomMax", "actPan", "actZoomPanOff"})
+         {"actZoom", "actZoomSelection", "actZoomMax", "actPan", "actZoomPanOff"}) {
         atbZoom->addAction(Action(name));
+        mnuZoom->addAction(Action(name));
+        mnuPopup->insertAction(popDeleteLast, Action(name));
+    }
+    mnuView->addAction(Action("actScrollBars"));
 
     atbSnap = addToolBar("Snap");
     atbSnap->setObjectName("atbSnap");
@@ -87,6 +88,8 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
     }
     centralWidget()->layout()->addWidget(sbDigitizer);
     RubberBand.SetEnabled(true);
+    CreateOnScreenMenus();
+    LayoutStatusPanels();
 }
 
 TfrmAdvOSTakeoff_Base::~TfrmAdvOSTakeoff_Base() = default;
@@ -176,6 +179,7 @@ void TfrmAdvOSTakeoff_Base::ReloadSnapGrid()
         cmbSnapGrid->addItem(QString::fromStdString(item));
     cmbSnapGrid->setCurrentIndex(index > 0 && index < cmbSnapGrid->count() ? index : 0);
     fLoadingSnap = false;
+    RelabelSnapGridMenu();
 }
 
 int TfrmAdvOSTakeoff_Base::SnapAngle() const
@@ -275,13 +279,26 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
     const TButtonAction previous = GetLastButtonAction();
     SetLastButtonAction(button);
     if (fDrawList && fDrawList->ShowPoints() && fTabletAction != taMovePoint) {
-        if (button == ba_NoAction || button == ba_NoButton || button == ba_Point)
+        if (button == ba_NoAction || button == ba_NoButton || button == ba_Point) {
             fDrawList->TestPoint(p.X, p.Y);
+        } else {
+            fDrawList->SetShowPoints(false);
+            Action("actSelectObject")->setChecked(false);
+            RestoreTakeoffCursor();
+        }
         return;
     }
     if (button == ba_Point) {
         BandOff();
         Edit4->setText("0.0");
+        if (fTabletAction == taMovePoint) {
+            MoveSelectedPoint(p.X, p.Y);
+            if (fDrawList)
+                fDrawList->SetShowPoints(false);
+            Action("actSelectObject")->setChecked(false);
+            UpdateActions();
+            return;
+        }
         switch (fTabletAction) {
         case taScale:
         case taCount:
@@ -347,138 +364,18 @@ void TfrmAdvOSTakeoff_Base::actDeleteAllExecute()
     TfrmAdvDigCtrl_VB::actDeleteAllExecute();
 }
 
+void TfrmAdvOSTakeoff_Base::PopupCancelClick()
+{
+    TfrmAdvDigCtrl_VB::PopupCancelClick();
+    RestoreTakeoffCursor();
+}
+
 void TfrmAdvOSTakeoff_Base::actCloseArea_EndLineExecute()
 {
     if (GetFirstPoint() || IsUnfinishedFigureAction(LastDrawAction()) || fMouseAction != osm_Draw)
         return;
     BandOff();
     TfrmAdvDigCtrl_VB::actCloseArea_EndLineExecute();
-}
-
-// --- Run ------------------------------------------------------------------------------
-
-void TfrmAdvOSTakeoff_Base::actCloseExecute()
-{
-    BandOff();
-    if (fDrawList)
-        fDrawList->UsingBlank_or_NameChanged = false;
-    TfrmAdvDigCtrl_VB::actCloseExecute();
-}
-
-void TfrmAdvOSTakeoff_Base::actCancelExecute()
-{
-    BandOff();
-    if (fDrawList)
-        fDrawList->UsingBlank_or_NameChanged = false;
-    TfrmAdvDigCtrl_VB::actCancelExecute();
-}
-
-int TfrmAdvOSTakeoff_Base::StartScaleFunction()
-{
-    Edit1->clear();
-    Edit2->clear();
-    Edit3->clear();
-    fScaleState = 1;
-    SetTabletAction(taScale);
-    if (fDrawList)
-        if (TTarnPointList* list = fDrawList->CurrentList())
-            list->Clear();
-    StartPointInput();
-    OpenTabletContext();
-    fButton = ba_NoButton;
-    return 1;
-}
-
-void TfrmAdvOSTakeoff_Base::PrepareRun()
-{
-    TfrmAdvDigCtrl_VB::PrepareRun();
-    Action("actFileSave")->setEnabled(fTabletAction == taNone);
-    Action("actFileSaveAs")->setEnabled(fTabletAction == taNone);
-    ResetMouseAction();
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-        Action(name)->setChecked(false);
-    lblCurrent->setVisible(fTabletAction != taCount);
-    Edit4->setVisible(fTabletAction != taCount);
-    sbDigitizer->setSizeGripEnabled(true);
-    const bool measurement =
-        fTabletAction != taNone && fTabletAction != taScale && fTabletAction != taRotateDeskew;
-    atbSnap->setVisible(measurement && ShowSnapToolbar);
-    atbView->setVisible(measurement && ShowViewToolbar);
-    ReloadSnapGrid();
-    UpdateStatusPanels();
-    if (fTabletAction == taScale)
-        PostMessage(this, MsgScaleQuestion, 0, 0);
-}
-
-void TfrmAdvOSTakeoff_Base::FinishTakeoffInput()
-{
-    if (fTabletAction == taDeskew && GetTabletOpen()) {
-        SetTabletOpen(false);
-        QCoreApplication::processEvents();
-        fTabletAction = taNone;
-        SetMouseAction(osm_None);
-        fButton = ba_NoButton;
-        return;
-    }
-    TfrmAdvDigCtrl_VB::FinishTakeoffInput();
-}
-
-void TfrmAdvOSTakeoff_Base::AskScaleQuestion()
-{
-    const int answer = ShowMessage("Scale", "Digitize 2 points a known distance apart.",
-                                   mtConfirmation, mbOKCancel);
-    if (answer == mrOk) {
-        fScaleState = 1;
-        StartPointInput();
-        OpenTabletContext();
-        SetMouseAction(osm_Draw);
-    } else {
-        SetModalResult(mrCancel);
-    }
-}
-
-// End and Ctrl+F4 close with OK, Alt+F4 exits with Cancel, whatever shortcuts the actions
-// carry: the window sees these keys first.
-void TfrmAdvOSTakeoff_Base::keyPressEvent(QKeyEvent* event)
-{
-    const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool alt = event->modifiers() & Qt::AltModifier;
-    if (event->key() == Qt::Key_End || (event->key() == Qt::Key_F4 && (ctrl || alt))) {
-        event->accept();
-        Guarded([&] {
-            if (event->key() == Qt::Key_End || ctrl)
-                TfrmAdvOSTakeoff_Base::actCloseExecute();
-            if (event->key() == Qt::Key_F4 && alt && fRunning)
-                TfrmAdvOSTakeoff_Base::actCancelExecute();
-        });
-        return;
-    }
-    TfrmAdvDigCtrl_VB::keyPressEvent(event);
-}
-
-bool TfrmAdvOSTakeoff_Base::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool mod = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
-        if (key->key() == Qt::Key_End || (key->key() == Qt::Key_F4 && mod)) {
-            event->accept();
-            return true;
-        }
-    }
-    if (event->type() == TPostedMessage::EventType(MsgScaleQuestion)) {
-        Guarded([this] { AskScaleQuestion(); });
-        return true;
-    }
-    if (event->type() == TPostedMessage::EventType(MsgRedraw)) {
-        Guarded([this] {
-            if (fDrawList && fTabletAction != taNone && fTabletAction != taDeskew)
-                fDrawList->Draw();
-            UpdateStatusPanels();
-        });
-        return true;
-    }
-    return TfrmAdvDigCtrl_VB::event(event);
 }
 
 // --- Settings ---------------------------------------------------------------------------

@@ -19,6 +19,33 @@ public:
     explicit TfrmAdvOSTakeoff_Base(QWidget* parent = nullptr);
     ~TfrmAdvOSTakeoff_Base() override;
 
+    // Prepares the status bars, the measurement edits, the drawing and the toolbars, then runs
+    // the two-point scale (taScale) or the first level's run.
+    int StartFunction(const std::string& sCaption, TTabletAction tAction) override;
+
+    // Hooks of the level that shows the drawing; they do nothing here. LoadDrawingFile loads
+    // the file's page into the selected viewer and answers whether it could.
+    virtual bool LoadDrawingFile(const std::string& sFileName, int iPage, bool bPreview);
+    virtual void RestoreView() {}
+    virtual void WaitForDrawing() {}
+    virtual void AfterDrawingLoaded() {}
+    // The engine's current drawing file and page.
+    virtual std::string GetFileName() const;
+    virtual int GetPageNo() const;
+
+    // The engine's view of the current drawing: zoom in percent (-1 fits), zoom origin and
+    // origin in screen pixels, rotation in hundredths of a degree.
+    double Zoom() const;
+    void SetZoom(double value);
+    TPoint ZoomOrigin() const;
+    void SetZoomOrigin(const TPoint& value);
+    double OrgX() const;
+    void SetOrgX(double value);
+    double OrgY() const;
+    void SetOrgY(double value);
+    int Rotation() const;
+    void SetRotation(int value);
+
     // The common handler of the viewer's mouse events, at a drawing point.
     virtual void ButtonEvent(TButtonAction button, TTarnRealPoint drawingPoint);
     // A hovered drawing point snapped by angle or grid while a figure is open; the elastic
@@ -36,6 +63,20 @@ public:
     virtual void SetMouseAction(TOSMouseAction value) { fMouseAction = value; }
     TOSMouseAction MouseAction() const { return fMouseAction; }
     virtual bool GetDrawingLoaded() const { return true; }
+    // Whether a changed drawing may be saved, whether it was changed (rotated, or a raster
+    // drawing resized) and saving it under a new name; the level with the drawing files
+    // answers, nothing here.
+    virtual bool CanSaveDrawing() { return false; }
+    virtual bool IsDrawingResized() const { return false; }
+    virtual bool SaveDrawingAs() { return false; }
+    // Asks whether the changed drawing of a taNone run is saved before the window closes;
+    // false keeps the window open.
+    bool ConfirmCloseWithChanges();
+    // Sizes the panels of the two status bars (done once, at creation).
+    void LayoutStatusPanels();
+
+    // Gives the selected viewer the takeoff cursor in use; the level with the viewers does.
+    virtual void RestoreTakeoffCursor() {}
     virtual bool GetCADScaling() const { return false; }
     // The engine's horizontal resolution while a takeoff runs (pixels per inch, or per
     // centimetre for metric drawings).
@@ -74,6 +115,10 @@ public:
     QLineEdit* Edit4 = nullptr;
     QToolBar* atbSnap = nullptr;
     QToolBar* atbZoom = nullptr;
+    QMenu* mnuZoom = nullptr;
+    QMenu* mnuSnapAngle = nullptr;
+    QMenu* mnuSnapGrid = nullptr;
+    QMenu* mnuCursor = nullptr;
     QComboBox* cmbSnapAngle = nullptr;
     QComboBox* cmbSnapGrid = nullptr;
     TTarnRubberband RubberBand;
@@ -85,12 +130,14 @@ protected:
     void FinishTakeoffInput() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void MainMenuPopup() override;
     void actCloseExecute() override;
     void actCancelExecute() override;
     void actDeleteLastExecute() override;
     void actDeleteAllExecute() override;
     void actCloseArea_EndLineExecute() override;
-    void SetViewerTools(QAction* action, TOSMouseAction mouseAction, int toolNumber);
+    void PopupCancelClick() override;
+    virtual void SetViewerTools(QAction* action, TOSMouseAction mouseAction, int toolNumber);
     // The scale question, asked when the scale message arrives.
     void AskScaleQuestion();
     void DrawRubberBand(TTarnRealPoint point);
@@ -103,6 +150,9 @@ protected:
 
 private:
     void CreateOnScreenActions();
+    void CreateOnScreenMenus();
+    void OptionsMenuPopup();
+    void RelabelSnapGridMenu();
 };
 
 } // namespace tarn

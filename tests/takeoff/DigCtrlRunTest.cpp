@@ -1,12 +1,16 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
+#include "Components/oem/OemErrors.h"
 #include "model/PointList.h"
-#include "ui/TarnAdvFloatEdit.h"
+#include "platform/canvas/PainterCanvas.h"
 #include "takeoff/dlgAdvScaleDist.h"
+#include "ui/TarnAdvFloatEdit.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QStatusBar>
 
@@ -265,8 +269,8 @@ TEST_F(DigCtrlRunTest, ReScaleAnswersTheQuantityOfTheCellsKind)
     }
 }
 
-// A cell whose stored points lie near the largest double opens and ends with OK or Cancel;
-// nothing escapes the window's handlers.
+// A cell whose stored points lie near the largest double opens, is measured and drawn, and
+// ends with OK or Cancel; nothing escapes the window's handlers.
 TEST_F(DigCtrlRunTest, ACellOfHugeStoredCoordinatesOpensAndEnds)
 {
     engine.SetAdjFactor(8);
@@ -277,14 +281,44 @@ TEST_F(DigCtrlRunTest, ACellOfHugeStoredCoordinatesOpensAndEnds)
     engine.CurrentList()->AddPoint(daLine, {-1e308, 1e308});
     const std::pair<const char*, int> ends[] = {{"actClose", 1}, {"actCancel", 2}};
     for (const auto& [end, result] : ends) {
-        steps.Add([this] { window.repaint(); });
+        steps.Add([this] {
+            QImage image(800, 600, QImage::Format_RGB32);
+            TPainterCanvas canvas(image);
+            engine.SetDrawCanvas(&canvas);
+            window.DrawTakeoffGuarded([this] { engine.Draw(); });
+            engine.SetDrawCanvas(nullptr);
+        });
         Trigger(end);
         EXPECT_EQ(result, Run(taContLine)) << end;
         EXPECT_EQ(2u, Lines().size()) << end;
     }
-    for (const TDialogRequest& r : script->Asked())
-        EXPECT_EQ("Invalid floating point operation", r.Text);
-    EXPECT_LE(script->Asked().size(), 2u);
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// An error of drawing the stored points inside a paint is shown after the paint, once per
+// run however often the paint repeats, and the run still ends as asked.
+TEST_F(DigCtrlRunTest, DrawingErrorsAreShownOncePerRun)
+{
+    Cell("Y1", taNone);
+    const std::pair<const char*, int> ends[] = {{"actClose", 1}, {"actCancel", 2}};
+    size_t shown = 0;
+    for (const auto& [end, result] : ends) {
+        script->Push(mrOk);
+        steps.Add([this, &shown] {
+            for (int paint = 0; paint < 3; ++paint)
+                window.DrawTakeoffGuarded([] { throw EInvalidOp(); });
+            // Shown once the paint has finished, not inside it.
+            EXPECT_EQ(shown, script->Asked().size());
+            QCoreApplication::processEvents();
+        });
+        Trigger(end);
+        EXPECT_EQ(result, Run(taCount)) << end;
+        ASSERT_EQ(shown + 1, script->Asked().size()) << end;
+        EXPECT_EQ((TDialogRequest{"", "Invalid floating point operation"}), script->Asked().back())
+            << end;
+        shown = script->Asked().size();
+    }
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "model/PointList.h"
 #include "platform/shell/SoundPlayer.h"
-#include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"
@@ -31,14 +31,6 @@ public:
         TfrmAdvOSTakeoff_Base::StartScaleFunction();
         RestoreSettings();
         return RunTakeoffWindow();
-    }
-    int StartFunction(const std::string& caption, TTabletAction action) override
-    {
-        if (action == taScale) {
-            setWindowTitle(QString::fromStdString(caption));
-            return StartScaleFunction();
-        }
-        return TfrmAdvOSTakeoff_Base::StartFunction(caption, action);
     }
 };
 
@@ -267,9 +259,6 @@ TEST_F(OSTakeoffTest, ScaleCountAndAreaOnOneDrawing)
     Step([this] { tarn::test::SaveScreenshot(window, "area-run"); });
     Step([this] { window.Action("actClose")->trigger(); });
     EXPECT_EQ(1, Run(taArea));
-    std::cerr << "AREA " << engine.digArea() << " " << engine.digAreaString() << " calc "
-              << engine.CalcArea(false) << " " << engine.digArea() << " units " << engine.Units()
-              << " xres " << engine.XRes() << " f " << engine.Factor() << std::endl;
     EXPECT_DOUBLE_EQ(768, window.digArea());
     EXPECT_EQ("1,=1,,96,4,OS\r\n"
               "2,B2=-100,990,-100,770,255,5,0,0,4,0,,96,2,RFU,,,-1.000,,,,,,0,,0,0,0,1,,1,3,1,80,,"
