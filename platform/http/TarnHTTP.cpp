@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <string_view>
 
 namespace tarn {
 
@@ -32,6 +33,28 @@ uint32_t MapCurlError(CURLcode code)
     }
 }
 
+// The request path as a URL takes it: bytes a URL cannot carry as they are (blanks, control
+// characters, quotes, "#", backslashes, bytes above 127) are percent-encoded, so that a file
+// name such as "Update 7.0.1.exe" can be requested. "%" and "?" stay, as they do in a request
+// line the caller writes itself.
+std::string EncodedPath(const std::string& path)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7F ||
+            std::string_view("\"#<>\\^`{|}").find(c) != std::string_view::npos) {
+            encoded += '%';
+            encoded += kHex[u >> 4];
+            encoded += kHex[u & 0x0F];
+        } else {
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
 std::string NoProxyList()
 {
     std::string list = kLoopback;
@@ -54,7 +77,7 @@ public:
         curl_ = curl_easy_init();
         if (curl_ == nullptr)
             return;
-        url_ = "http://" + http.Server + (path.starts_with('/') ? "" : "/") + path;
+        url_ = "http://" + http.Server + (path.starts_with('/') ? "" : "/") + EncodedPath(path);
         noProxy_ = NoProxyList();
         curl_easy_setopt(curl_, CURLOPT_URL, url_.c_str());
         curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);

@@ -53,7 +53,8 @@ public:
     TTarnHTTPGet& operator=(const TTarnHTTPGet&) = delete;
 
     std::string Server;
-    // Path of the request ("/registrations/update_inquiry.php").
+    // Path of the request ("/registrations/update_inquiry.php"); blanks and other bytes a URL
+    // cannot carry are percent-encoded on the way.
     std::string Action;
     // Body of a POST, sent as it is.
     std::string Data;

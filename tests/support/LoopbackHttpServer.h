@@ -224,4 +224,33 @@ private:
     std::vector<THttpRequest> requests_;
 };
 
+// A loopback port whose connections the kernel accepts but nobody ever answers: a server that
+// has stopped responding.
+class TSilentLoopbackListener {
+public:
+    TSilentLoopbackListener()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (listener_ < 0 ||
+            bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            listen(listener_, 8) != 0)
+            throw std::runtime_error("silent listener: cannot listen");
+        socklen_t length = sizeof address;
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~TSilentLoopbackListener() { close(listener_); }
+    TSilentLoopbackListener(const TSilentLoopbackListener&) = delete;
+    TSilentLoopbackListener& operator=(const TSilentLoopbackListener&) = delete;
+
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+};
+
 } // namespace tarn::test

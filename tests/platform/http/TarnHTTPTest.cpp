@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -27,7 +30,16 @@ protected:
         http_.UserName = "user_ABC12";
         http_.Password = "pass_XYZ34";
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override
+    {
+        fs::remove_all(folder_);
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                setenv(name, value->c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    }
 
     std::string FilePath(const std::string& name) const { return (folder_ / name).string(); }
     static std::string ReadFile(const std::string& path)
@@ -47,6 +59,8 @@ protected:
     TLoopbackHttpServer server_;
     TTarnHTTPGet http_;
     fs::path folder_;
+    // Environment variables a test changed, with the values they had.
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
 };
 
 TEST_F(TarnHTTPTest, PostSendsTheFormBodyWithItsHeaderAgentAndBasicCredentials)
@@ -154,6 +168,54 @@ TEST_F(TarnHTTPTest, RefusedConnectionIsAnInternetErrorNumberOfTwentyOrMore)
     EXPECT_EQ(static_cast<int>(HttpErrorCannotConnect),
               http_.GetInetFile("/updates/u.exe", FilePath("refused.bin")));
     EXPECT_FALSE(fs::exists(FilePath("refused.bin")));
+}
+
+// A server that accepts the connection and then says nothing ends the request with the
+// timeout number instead of blocking the caller for ever.
+TEST_F(TarnHTTPTest, SilentServerEndsWithTheTimeoutNumber)
+{
+    test::TSilentLoopbackListener silent;
+    http_.Server = silent.Address();
+    http_.StallTimeoutSeconds = 1;
+    http_.Action = "/registrations/update_inquiry.php";
+    EXPECT_EQ(HttpErrorTimeout, http_.Post());
+    EXPECT_EQ(static_cast<int>(HttpErrorTimeout),
+              http_.GetInetFile("/updates/u.exe", FilePath("silent.bin")));
+    EXPECT_FALSE(fs::exists(FilePath("silent.bin")));
+}
+
+// A proxy named by the environment is never used for a loopback server: the proxy here is a
+// closed port, so a proxied request would fail.
+TEST_F(TarnHTTPTest, LoopbackServerIsNeverProxied)
+{
+    const std::string closed =
+        "http://127.0.0.1:" + std::to_string(TLoopbackHttpServer::ClosedPort());
+    for (const char* name : {"http_proxy", "no_proxy", "NO_PROXY"}) {
+        const char* old = std::getenv(name);
+        saved_.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
+    }
+    setenv("http_proxy", closed.c_str(), 1);
+    unsetenv("no_proxy");
+    unsetenv("NO_PROXY");
+    server_.Queue({200, "<Result>5</Result>"});
+    http_.Action = "/registrations/update_inquiry.php";
+    EXPECT_EQ(0u, http_.Post());
+    EXPECT_EQ("<Result>5</Result>", http_.PostResult());
+    server_.Queue({200, "file"});
+    EXPECT_EQ(0, http_.GetInetFile("/updates/u.exe", FilePath("direct.bin")));
+    EXPECT_EQ("POST /registrations/update_inquiry.php HTTP/1.1",
+              server_.Requests().front().RequestLine);
+}
+
+// A plain file name may hold blanks and other bytes a URL cannot carry as they are.
+TEST_F(TarnHTTPTest, PathBytesAUrlCannotCarryArePercentEncoded)
+{
+    server_.Queue({200, "program"});
+    const std::string file = FilePath("Update 7.0.1.exe");
+    EXPECT_EQ(0, http_.GetInetFile("/updates/Update 7.0.1 \xc3\xa9#1.exe", file));
+    EXPECT_EQ("program", ReadFile(file));
+    EXPECT_EQ("GET /updates/Update%207.0.1%20%C3%A9%231.exe HTTP/1.1",
+              server_.Requests().back().RequestLine);
 }
 
 TEST_F(TarnHTTPTest, DownloadIntoAFolderThatIsMissingRaisesAnInputOutputError)
