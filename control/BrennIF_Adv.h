@@ -79,6 +79,14 @@ public:
     virtual void Load(const std::string& DwgData) = 0;
     virtual void NewProject() = 0;
     virtual void ShellToWeb(int Value);
+    // The web update check asked for by the user: RunUpdateCheck(false). The update members
+    // are defined with the update schedule (control/update/FormUpdateHost.cpp).
+    virtual void UpdateCheck();
+
+    // One update check with the form's font, settings, theme and message box; answers its
+    // result code. "Now" starts the updater at once, "When Workbook Closes" leaves it for
+    // shutdown in FParameters.
+    int RunUpdateCheck(bool Automatic);
 
     // Puts image ImageIndex of the host images on the clipboard; an index outside the list
     // puts an empty picture there.

@@ -1,6 +1,8 @@
 #include "control/update/FormUpdateHost.h"
 
 #include "control/BrennIF_Adv.h"
+#include "takeoff/TarnAdvDigifOSM.h"
+#include "ui/VeskAdvAboutBox.h"
 
 namespace tarn {
 
@@ -22,6 +24,19 @@ TUpdateHost UpdateHostOf(TBrenn_IF_Adv& form, const std::string& addInVersion, b
                               sender);
     };
     return host;
+}
+
+int TBrenn_IF_Adv::RunUpdateCheck(bool Automatic)
+{
+    // The about box holds the add-in version digitize_setVersion was given.
+    return TUpdateSchedule(FLastUpdateCheck, FUpdated, FParameters)
+        .RunUpdateCheck(Automatic,
+                        UpdateHostOf(*this, AboutBox->XLAVersion, IF_Takeoff->EnableAutoUpdate));
+}
+
+void TBrenn_IF_Adv::UpdateCheck()
+{
+    RunUpdateCheck(false);
 }
 
 } // namespace tarn

@@ -193,6 +193,7 @@ void TTarnWebUpdate_V3::Execute(bool NoDownload)
             ResultCode = 31;
             ShowMessage(kUpdateCaption, "Internet error (31)\n" + std::string(kContactLine),
                         mtError, {mbOK}, 0);
+            XML.clear();
             return;
         }
         const int answer = AskWhenToInstall(
@@ -388,6 +389,12 @@ int TTarnWebUpdate_V3::AskWhenToInstall(const std::string& text)
 bool TTarnWebUpdate_V3::DownloadUpdate(bool Major, bool NoDownload)
 {
     const std::string& name = Major ? MajUpdateFileName : UpdateFileName;
+    // Execute never gets here with such a name; a direct caller must not either, since the
+    // name is joined to the temporary folder and the file of that name deleted.
+    if (!IsPlainFileName(name)) {
+        ResultCode = 31;
+        return false;
+    }
     UpdateFile = SpecialFolderPath(sfTemp) + "/" + name;
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(UpdateFile, ignored)) && !fs::is_directory(UpdateFile))

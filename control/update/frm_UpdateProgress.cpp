@@ -12,11 +12,16 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace tarn {
 
 namespace {
 
 constexpr int kProgressMargin = 8;
+// The system's glow-button size; on show the width becomes 2.3 times the height.
+constexpr int kButtonWidth = 72;
+constexpr int kButtonHeight = 33;
 
 } // namespace
 
@@ -34,6 +39,8 @@ Tfrm_UpdateProgress::Tfrm_UpdateProgress(QWidget* parent) : QDialog(parent)
     pbDownload->setValue(0);
     btnCancel = new TTarnAdvGlowButton("Cancel", this);
     btnCancel->SetModalResult(mrCancel);
+    // Sized as designed, not left to the size hint that showing would give it.
+    btnCancel->resize(kButtonWidth, kButtonHeight);
     connect(btnCancel, &QPushButton::clicked, this, [this] { fCancel = true; });
     afsProgress = new TAdvFormStyler(this);
 }
@@ -52,9 +59,10 @@ void Tfrm_UpdateProgress::SetFileSize(int kilobytes)
 
 void Tfrm_UpdateProgress::SetProgress(int kilobytes)
 {
-    pbDownload->setValue(std::min(kilobytes, pbDownload->maximum()));
+    // The bar keeps its position within its range; the line shows that position.
+    pbDownload->setValue(std::clamp(kilobytes, pbDownload->minimum(), pbDownload->maximum()));
     lblProgress->setText(
-        QString("Downloaded %1 of %2 KB.").arg(kilobytes).arg(pbDownload->maximum()));
+        QString("Downloaded %1 of %2 KB.").arg(pbDownload->value()).arg(pbDownload->maximum()));
     lblProgress->adjustSize();
     QCoreApplication::processEvents();
 }

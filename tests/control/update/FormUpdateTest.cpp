@@ -61,6 +61,44 @@ TEST_F(FormUpdateTest, FirstStartAfterInstallationReportsTheLatestVersionInTheMe
     EXPECT_EQ(1u, server_.Requests().size());
 }
 
+// The interface's UpdateCheck asks the server on any day and reports an installation that is
+// up to date; an update taken "Now" goes to the updater at once.
+TEST_F(FormUpdateTest, UpdateCheckAsksOnAnyDayAndHandsAnUpdateTakenNowToTheUpdater)
+{
+    ScopedClock even(TDate{2026, 12, 14});
+    TSirvella_IF_Adv& form = StartForm();
+    ASSERT_TRUE(server_.Requests().empty());
+    form.FLastUpdateCheck = 0;
+    answers_->Push(1, "Update Check");
+    form.UpdateCheck();
+    ASSERT_EQ(1u, server_.Requests().size());
+    EXPECT_NE(std::string::npos,
+              server_.Requests()[0].Body.find("<AddInVersion>7.2.0.1</AddInVersion>"));
+    ASSERT_EQ(1u, answers_->Asked().size());
+    EXPECT_EQ(
+        (TDialogRequest{"Update Check", "This computer has the latest version of Sirvella XL."}),
+        answers_->Asked()[0]);
+    EXPECT_EQ(TTarnWebUpdate_V3::TodayNumber(), form.FLastUpdateCheck);
+
+    testing_update::InstallStandInUpdater(InstallFolder());
+    server_.Queue({200, "<Result>4</Result><UpdFileName>sxl_upd.run</UpdFileName>"
+                        "<UpdFileSize>30000</UpdFileSize><Files><File><Name>libSirvellaXL.so"
+                        "</Name><Path>{app}</Path><Version>151062272</Version></File></Files>"});
+    answers_->Push({"Update Available", [](QDialog& dialog) {
+                        static_cast<TfrmUpdateQuery&>(dialog).SetUpdateRequest(0);
+                        return 1;
+                    }});
+    EXPECT_EQ(-1, form.RunUpdateCheck(false));
+    EXPECT_EQ(
+        (std::vector<std::string>{"/updates/sxl_upd.run", Path("temp") + "/sxl_upd.run", "30000",
+                                  std::to_string(form.Theme()), "XlMain", "Sirvella XL", "Excel"}),
+        testing_update::StandInUpdaterArguments(InstallFolder()));
+    EXPECT_TRUE(form.FUpdated);
+    EXPECT_TRUE(form.FParameters.empty());
+    EXPECT_EQ(2u, answers_->Asked().size());
+    EXPECT_TRUE(answers_->Unanswered().empty());
+}
+
 // "When Workbook Closes" starts the updater when the control is released and writes
 // "Updated" = 1; the next start clears it again.
 TEST_F(FormUpdateTest, UpdaterStartsWhenTheFormIsDestroyedAndUpdatedIsClearedNextStart)

@@ -367,6 +367,17 @@ TEST_F(TarnUpdateTest, ReplyFileNamesOutsideTheTemporaryFolderAreRefused)
     EXPECT_EQ(31, update->ResultCode);
     EXPECT_TRUE(script->Asked().empty());
     EXPECT_TRUE(fs::is_directory(tempPath_));
+    EXPECT_TRUE(update->XML.empty());
+
+    // DownloadUpdate called on its own refuses such a name as well.
+    WriteFile(victim, "keep");
+    auto direct = NewUpdate();
+    direct->UpdateFileName = "../victim";
+    EXPECT_FALSE(direct->DownloadUpdate(false, true));
+    EXPECT_EQ(31, direct->ResultCode);
+    EXPECT_EQ("", direct->UpdateFile);
+    EXPECT_EQ("", direct->DownLoadURL);
+    EXPECT_EQ("keep", ReadFile(victim));
 }
 
 TEST_F(TarnUpdateTest, PlainFileNames)

@@ -129,7 +129,12 @@ TEST(UpdateProgressTest, LaysOutByTheLabelHeightAndCountsKilobytes)
         EXPECT_EQ(400, form.pbDownload->maximum());
         EXPECT_EQ(120, form.pbDownload->value());
         EXPECT_EQ("Downloaded 120 of 400 KB.", form.lblProgress->text().toStdString());
+        EXPECT_EQ(33, button);
         test::SaveScreenshot(form, QString("UpdateProgress%1").arg(dpi));
+        // A body longer than announced: the line shows where the bar stands.
+        form.SetProgress(450);
+        EXPECT_EQ(400, form.pbDownload->value());
+        EXPECT_EQ("Downloaded 400 of 400 KB.", form.lblProgress->text().toStdString());
         form.btnCancel->click();
         EXPECT_TRUE(form.Cancel());
     }
