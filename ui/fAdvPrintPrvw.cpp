@@ -84,8 +84,10 @@ TfrmAdvPrintPrvw::TfrmAdvPrintPrvw(std::unique_ptr<TTarnAdvCustomDrawListVB> eng
             text = set->GetPointText(styleIndex);
     };
     e.OnMessageEvent = [this](const std::string& caption, const std::string& text, TMsgDlgType type,
-                              TMsgDlgButtons buttons, int, TMsgDlgBtn, int& result,
-                              TObject*) { result = ShowMessage(caption, text, type, buttons); };
+                              TMsgDlgButtons buttons, int helpContext, TMsgDlgBtn defaultButton,
+                              int& result, TObject*) {
+        result = ShowMessage(caption, text, type, buttons, helpContext, defaultButton);
+    };
     // The engine asks to close when there is nothing to print: the countdown closes.
     e.OnPostCloseRequest = [this](TObject*) {
         fNothingToPrint = true;
@@ -313,10 +315,11 @@ const TScaleInfoArray& TfrmAdvPrintPrvw::ScaleTable() const
 }
 
 int TfrmAdvPrintPrvw::ShowMessage(const std::string& caption, const std::string& text,
-                                  TMsgDlgType type, TMsgDlgButtons buttons)
+                                  TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                                  TMsgDlgBtn defaultButton)
 {
     fMessageDlg->HelpFile = HelpFile;
-    return fMessageDlg->TarnMessageDlg(caption, text, type, buttons, 0, mbOK);
+    return fMessageDlg->TarnMessageDlg(caption, text, type, buttons, helpContext, defaultButton);
 }
 
 // --- Settings ------------------------------------------------------------------------------

@@ -139,7 +139,7 @@ public:
     TFormPosSaver& Saver() const { return *PosSaver; }
     // The message box the preview and its engine show messages in.
     int ShowMessage(const std::string& caption, const std::string& text, TMsgDlgType type,
-                    TMsgDlgButtons buttons);
+                    TMsgDlgButtons buttons, int helpContext = 0, TMsgDlgBtn defaultButton = mbOK);
 
     // --- Controls ---------------------------------------------------------------------------
 

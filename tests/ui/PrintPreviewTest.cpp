@@ -4,6 +4,8 @@
 
 #include "tests/ui/PrintPreviewTest.h"
 
+#include "ui/base/dlgAdvMessage.h"
+
 namespace tarn::preview_test {
 namespace {
 
@@ -495,6 +497,19 @@ TEST_F(PrintPreviewTest, ToolButtonsCarryTheirHintsAndHelpTopics)
     p.btnHelp->click();
     EXPECT_EQ((std::vector<TRecordingHelpViewer::Call>{{"topic", "SirvellaXL.chm", 5500}}),
               help.Calls);
+
+    // The engine's messages reach the box with their help topic and default button.
+    script->Push({"Print Error", [](QDialog& d) {
+                      const auto& box = static_cast<TdlgAdvMessage&>(d);
+                      EXPECT_EQ(376, box.HelpContext);
+                      EXPECT_EQ(mbCancel, box.DefaultButton());
+                      return int(mrCancel);
+                  }});
+    int answer = 0;
+    p.Engine().OnMessageEvent("Print Error", "Printer is not ready.", mtError,
+                              TMsgDlgButtons{mbOK, mbCancel}, 376, mbCancel, answer, nullptr);
+    EXPECT_EQ(mrCancel, answer);
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 TEST_F(PrintPreviewTest, AnActionThatRunsRefusesOthersAndClosing)
