@@ -81,6 +81,12 @@ TdlgAdvDwgMgr_Base::TdlgAdvDwgMgr_Base(QWidget* parent) : QDialog(parent)
     pcMain->setCornerWidget(btnHelpCursor, Qt::TopRightCorner);
     connect(btnHelpCursor, &QToolButton::clicked, this,
             [] { SetScreenCursor(ScreenCursor() == crHelp ? crDefault : crHelp); });
+    btnFile = new QToolButton(pcMain);
+    btnFile->setObjectName("btnFile");
+    btnFile->setText("FILE");
+    btnFile->setProperty(kDwgMgrHelpProperty, 900);
+    btnFile->setFixedWidth(margin);
+    connect(btnFile, &QToolButton::clicked, this, [this] { ShowContextHelp(900); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcMain);
@@ -435,6 +441,10 @@ void TdlgAdvDwgMgr_Base::ApplyStyle()
     const bool upper = DwgMgrUpperCaseCaptions(fStyle);
     pcMain->setTabText(0, upper ? "PROJECT" : "Project");
     pcMain->setTabText(1, upper ? "DRAWINGS" : "Drawings");
+    btnFile->setText(upper ? "FILE" : "File");
+    // One flat colour for every state of the button (normal, hot, down, disabled).
+    btnFile->setStyleSheet(QString("QToolButton { border: none; color: white; background: %1; }")
+                               .arg(ToQColor(DwgMgrFileButtonColor(fStyle)).name()));
     const TColor bar = DwgMgrToolbarColor(fStyle);
     atbSetup->SetBarColor(bar);
     atbFinish->SetBarColor(bar);
@@ -712,6 +722,8 @@ void TdlgAdvDwgMgr_Base::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     LayoutProjectPage();
+    if (const QTabBar* tabs = pcMain->findChild<QTabBar*>())
+        btnFile->setFixedHeight(tabs->sizeHint().height());
 }
 
 void TdlgAdvDwgMgr_Base::HandleDpiChanged(int newDpi, const QRect& suggested)

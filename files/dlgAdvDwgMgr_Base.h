@@ -188,6 +188,9 @@ public:
     QWidget* pnlProjectToolbars = nullptr;
     QWidget* pnlDrawingsToolbars = nullptr;
     QToolButton* btnHelpCursor = nullptr;
+    // The File button in the room before the tabs: a flat caption with neither menu nor
+    // picture; under the help cursor a click shows its topic.
+    QToolButton* btnFile = nullptr;
     TTarnAdvGroupBox* gbReports = nullptr;
     std::vector<QLabel*> lblFields;     // "Project:", "Location:", "Estimator:"
     std::vector<QLineEdit*> edFields;   // Edit1..Edit3

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace tarn {
 namespace {
@@ -359,8 +360,22 @@ TEST_F(DwgMgrProjectTest, StyleTablesHoldTheCaptionColoursAndPageCaptionsOfEachS
     mgr.SetStyle(tsOffice2010Silver);
     EXPECT_EQ("Project", mgr.pcMain->tabText(0).toStdString());
     EXPECT_EQ("Drawings", mgr.pcMain->tabText(1).toStdString());
+    EXPECT_EQ("File", mgr.btnFile->text().toStdString());
+    mgr.SetStyle(tsOffice2013LightGray);
+    EXPECT_TRUE(mgr.btnFile->styleSheet().contains(ToQColor(4616993).name()))
+        << mgr.btnFile->styleSheet().toStdString();
     mgr.SetStyle(tsOffice2019Gray);
     EXPECT_EQ("PROJECT", mgr.pcMain->tabText(0).toStdString());
+    EXPECT_EQ("FILE", mgr.btnFile->text().toStdString());
+    EXPECT_TRUE(mgr.btnFile->styleSheet().contains(ToQColor(13005312).name()));
+    EXPECT_TRUE(mgr.btnFile->icon().isNull());
+    EXPECT_EQ(nullptr, mgr.btnFile->menu());
+    // The File button does nothing but show its topic under the help cursor.
+    SetScreenCursor(crHelp);
+    mgr.btnFile->click();
+    ASSERT_EQ(1u, help.Calls.size());
+    EXPECT_EQ(900, help.Calls[0].Context);
+    EXPECT_EQ(crDefault, ScreenCursor());
     EXPECT_EQ(13948116, mgr.atbSetup->BarColor());
     EXPECT_EQ(13948116, mgr.atbZoom->BarColor()) << "copied from the Drawing toolbar";
     EXPECT_EQ(ToQColor(12106686), mgr.atbZoom->palette().color(QPalette::Button));
