@@ -488,6 +488,11 @@ TTarnDrawingListOS* TTarnAdvCustomDigitizerInterfaceVB::DrawingList() const
     return Engine() != nullptr ? &Engine()->DrawingListOS() : nullptr;
 }
 
+std::string TTarnAdvCustomDigitizerInterfaceVB::DrawingData() const
+{
+    return Engine() != nullptr ? Engine()->DrawingData() : std::string();
+}
+
 int TTarnAdvCustomDigitizerInterfaceVB::DrawingCount() const
 {
     return DrawingList() != nullptr ? DrawingList()->Count() : -1;

@@ -210,6 +210,8 @@ public:
     // The window's saver keeps its place under the key followed by "Control Form".
     void SetButtonKey(const std::string& value);
     void SetRegKey(const std::string& value) override;
+    // The drawing list's entry lines, each ended by CR LF; empty without a window.
+    std::string DrawingData() const;
     // The number of drawings of the project; -1 without a window. Assigning does nothing.
     virtual int DrawingCount() const;
     virtual void SetDrawingCount(int value);

@@ -44,6 +44,7 @@ TEST_F(ControllerTest, WithoutAWindowReadsAnswerFixedValuesAndWritesAreIgnored)
     EXPECT_EQ(TColor(0), controller.LineColor());
     EXPECT_EQ(TColor(0x00FFFF00), controller.SelectionColor());
     EXPECT_EQ(-1, controller.DrawingCount());
+    EXPECT_EQ("", controller.DrawingData());
     EXPECT_EQ(0, controller.DrawingIndex());
     EXPECT_EQ(200, controller.DPI());
     EXPECT_FALSE(controller.DrawingLoaded());
@@ -127,6 +128,7 @@ TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
     EXPECT_EQ("/plans", window.DrawingFilePath);
     EXPECT_EQ(5, engine.Version);
     EXPECT_EQ(1, controller.DrawingCount());
+    EXPECT_EQ(engine.DrawingListOS().Get(0) + "\r\n", controller.DrawingData());
     controller.SetDrawingCount(9);
     EXPECT_EQ(1, controller.DrawingCount());
     EXPECT_EQ(200, controller.DPI());
