@@ -237,6 +237,14 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& s
     return result;
 }
 
+int TTarnAdvDigitizer_InterfaceOSM::RunDigitizeFunction(const std::string& ASuffix,
+                                                        TTabletAction AAction)
+{
+    if (Window() != nullptr)
+        fWindow->HelpFile = fHelpFile;
+    return TTarnAdvDigitizer_InterfaceOSM_Base::RunDigitizeFunction(ASuffix, AAction);
+}
+
 int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
 {
     TfrmAdvOSTakeoffMulti& window = *fWindow;

@@ -63,6 +63,8 @@ public:
     // within 10 % of the factor ("Nonstandard" when none) are written. The shortcuts of
     // Delete Last and Close Area/End Line are off during the run and back afterwards.
     int Digitize_Scale_N(int& iUnits, std::string& sScale, double& nFactor, double& nSkew) override;
+    // The window shows the controller's help file during the run.
+    int RunDigitizeFunction(const std::string& ASuffix, TTabletAction AAction) override;
     // Any exception of the setup gives 3.
     int Digitize_Setup() override;
     void PrintInitiate() override;

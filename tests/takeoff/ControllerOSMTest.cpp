@@ -72,7 +72,7 @@ protected:
         controller.Loaded();
         controller.SetOpenDialog(&open);
         controller.SetINIFile(ini);
-        window().HelpFile = dir.File("help/SirvellaXL.chm");
+        controller.SetHelpFile(dir.File("help/SirvellaXL.chm"));
         window().resize(1000, 760);
         controller.OnMessageEvent = [this](const std::string& caption, const std::string& text,
                                            TMsgDlgType, TMsgDlgButtons, int, TMsgDlgBtn,
@@ -460,6 +460,7 @@ TEST_F(ControllerEndToEndTest, TakeoffOnTheRealScannedDrawingSet)
     EXPECT_EQ(0, controller.IsAlreadyOpened(tif, 1));
     EXPECT_EQ(-1, controller.IsAlreadyOpened(tif, 2));
     EXPECT_EQ(150, controller.DPI());
+    EXPECT_EQ(dir.File("help/SirvellaXL.chm"), window().HelpFile);
 
     // The cell info line carries the view the window had (zoom 15.19 at its size).
     const std::string header = "1,=1,1/8\",96,4,OS\r\n";
