@@ -77,7 +77,11 @@ bool IsNewVersionCode(int code)
 
 std::string UpdateServerName()
 {
-    return ServerOverride() != nullptr ? *ServerOverride() : kUpdateServer;
+    if (ServerOverride() != nullptr && !ServerOverride()->empty())
+        return *ServerOverride();
+    if (const char* server = std::getenv("TARN_UPDATE_SERVER"); server != nullptr && *server)
+        return server;
+    return kUpdateServer;
 }
 
 ScopedUpdateServer::ScopedUpdateServer(std::string server)

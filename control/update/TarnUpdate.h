@@ -51,10 +51,13 @@ struct TTarnUpdateFileInfo {
 };
 using TTarnUpdateFileCollection = std::vector<TTarnUpdateFileInfo>;
 
-// The update server's host name ("host" or "host:port"): a constant, replaced while a
-// ScopedUpdateServer lives.
+// The update server's host name ("host" or "host:port"): the name a ScopedUpdateServer gives
+// while it lives, else the environment variable TARN_UPDATE_SERVER when it is set (for a
+// program a test runs, such as the host program, so that it asks a server of the test), else
+// a constant.
 std::string UpdateServerName();
 
+// An empty name lifts an outer replacement for the guard's lifetime.
 class ScopedUpdateServer {
 public:
     explicit ScopedUpdateServer(std::string server);

@@ -380,6 +380,29 @@ TEST_F(TarnUpdateTest, ReplyFileNamesOutsideTheTemporaryFolderAreRefused)
     EXPECT_EQ("keep", ReadFile(victim));
 }
 
+// A program run by a test is pointed at the test's server through the environment; a server
+// named in the process comes first.
+TEST_F(TarnUpdateTest, ServerNameFromTheGuardThenTheEnvironmentThenTheConstant)
+{
+    ScopedEnvironment environment("TARN_UPDATE_SERVER", "");
+    {
+        ScopedUpdateServer none("");
+        EXPECT_EQ("updates.quorvan.com", UpdateServerName());
+    }
+    ScopedEnvironment named("TARN_UPDATE_SERVER", server_.Address());
+    {
+        ScopedUpdateServer none("");
+        EXPECT_EQ(server_.Address(), UpdateServerName());
+        server_.Queue({200, "<Result>5</Result>"});
+        auto update = NewUpdate();
+        update->Execute(true);
+        EXPECT_EQ(30, update->ResultCode);
+        EXPECT_EQ(1u, server_.Requests().size());
+    }
+    ScopedUpdateServer other("127.0.0.1:1");
+    EXPECT_EQ("127.0.0.1:1", UpdateServerName());
+}
+
 TEST_F(TarnUpdateTest, PlainFileNames)
 {
     for (const char* name : {"sxl_upd.run", "Update 7.0.1.exe", ".hidden", "a..b"})
