@@ -194,9 +194,11 @@ void TSirvella_IF_Adv::StartSession()
     IF_Takeoff->SetDefaultDrawingFilePath(
         MapFolderToDrive(machine.ReadString("Folders", "Drawings", DefaultDrawingsFolder())));
 
+    // The file is looked for where it is reached here: a style file on a share ("\\srv\...")
+    // exists only through its mount point.
     std::error_code error;
     if (IF_Takeoff->UseStyles() &&
-        (fStyleFile.empty() || !fs::is_regular_file(fs::u8path(fStyleFile), error))) {
+        (fStyleFile.empty() || !fs::is_regular_file(fs::u8path(fInternalStyleFile), error))) {
         ShowMessage("Style File",
                     "Style file location is invalid. Please use Setup to find correct location "
                     "for style file.",

@@ -2,6 +2,7 @@
 // and the project header and data texts; new project and clear.
 
 #include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
 #include "control/SirvellaIF_Adv.h"
 #include "control/TakeoffTexts.h"
 #include "model/AdvDrawListOS.h"
@@ -16,20 +17,18 @@ namespace {
 
 constexpr const char* kEarlierVersion = "Earlier than 9.0.1.14";
 
-// Key=value lines looked up as a name=value string list: the first line whose name equals
-// the key without regard to case.
+// Key=value lines looked up as a name=value string list: the first line whose name (the text
+// before its first "=") equals the key without regard to case. A line without "=" has no name,
+// so a path or entry line that happens to read "Version" never answers for a key.
 class TKeyValues {
 public:
     explicit TKeyValues(std::string_view text) { lines_.SetText(text); }
-    bool Has(const std::string& key) const { return lines_.IndexOfName(key) >= 0; }
+    bool Has(const std::string& key) const { return Find(key) != nullptr; }
     // Empty for a missing key.
     std::string Value(const std::string& key) const
     {
-        const int i = lines_.IndexOfName(key);
-        if (i < 0)
-            return {};
-        const std::string& line = lines_.Get(i);
-        return line.substr(line.find('=') + 1);
+        const std::string* line = Find(key);
+        return line != nullptr ? line->substr(line->find('=') + 1) : std::string();
     }
     int Int(const std::string& key, int def) const { return StrToIntDef(Value(key), def); }
     // A number equal to 1; `def` stands for a value that is not a number.
@@ -37,6 +36,17 @@ public:
     const TLineList& Lines() const { return lines_; }
 
 private:
+    const std::string* Find(const std::string& key) const
+    {
+        for (const std::string& line : lines_.Lines()) {
+            const size_t equals = line.find('=');
+            if (equals != std::string::npos &&
+                SameText(std::string_view(line).substr(0, equals), key))
+                return &line;
+        }
+        return nullptr;
+    }
+
     TLineList lines_;
 };
 

@@ -183,6 +183,39 @@ TEST_F(MainFormTest, ExistingStyleFileGoesToTheControllerWithoutWarning)
     EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->InternalStyleFile(), DefaultStyleFilePath());
 }
 
+TEST_F(MainFormTest, StyleFileOnAMountedShareIsFoundThroughItsMountPoint)
+{
+    const std::string mount = Path("mnt/plans");
+    WriteFile(mount + "/Styles/StyleSets.ini", "[Style Sets]\r\n");
+    SetMountTableReader([mount] { return "//srv/plans " + mount + " cifs rw 0 0\n"; });
+    WriteFile(PerUserSettingsFile(),
+              "[Main]\r\nStyle File=\\\\srv\\plans\\Styles\\StyleSets.ini\r\n");
+    TSirvella_IF_Adv& form = StartForm();
+    SetMountTableReader({});
+    EXPECT_TRUE(answers_->Unanswered().empty());
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->InternalStyleFile(),
+              mount + "/Styles/StyleSets.ini");
+}
+
+TEST_F(MainFormTest, DrawingsFolderComesFromTheMachineFileElseCommonDocuments)
+{
+    TSirvella_IF_Adv& form = StartForm();
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->DefaultDrawingFilePath(),
+              Path("commondocs") + "/Quorvan/Sirvella XL/Drawings/");
+    form_.reset();
+
+    const std::string mount = Path("mnt/plans");
+    SetMountTableReader([mount] { return "//srv/plans " + mount + " cifs rw 0 0\n"; });
+    WriteFile(Path("commonappdata") + "/Quorvan/Sirvella XL/SirvellaXL.ini",
+              "[Folders]\r\nDrawings=\\\\srv\\plans\\Job 12\\\r\n");
+    TSirvella_IF_Adv& again = StartForm();
+    SetMountTableReader({});
+    EXPECT_EQ(again.TarnDigitizer_InterfaceOSM()->DefaultDrawingFilePath(), mount + "/Job 12/");
+    // The control only reads the machine's file.
+    EXPECT_EQ(ReadFile(Path("commonappdata") + "/Quorvan/Sirvella XL/SirvellaXL.ini"),
+              "[Folders]\r\nDrawings=\\\\srv\\plans\\Job 12\\\r\n");
+}
+
 TEST(ControlModule, BuiltModuleCarriesTheVersionOfTheBuild)
 {
     TTarnGetVersionInfo info;

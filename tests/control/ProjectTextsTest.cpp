@@ -146,6 +146,19 @@ TEST_F(ProjectTextsTest, DrawingCountIsTakenFromItsFirstLine)
     EXPECT_EQ(list().Count(), 1);
 }
 
+TEST_F(ProjectTextsTest, LinesWithoutEqualsSignAnswerNoKey)
+{
+    // Notes before the marker are read with the keys; a bare "Version" or "Job" is no key.
+    std::string text = DataText("Version=3\r\nPathCount=1\r\nDrawingCount=2\r\n", 2);
+    text.insert(0, "Version\r\njob\r\n");
+    form.SetDefaultData(text);
+    EXPECT_EQ(c.Job(), "J2");
+    EXPECT_EQ(list().Count(), 2);
+    form.SetDefaultHeader(kHeaderStart + "Version\r\nVersion=3\r\nLastDrawing\r\n");
+    EXPECT_FALSE(form.fUpdateRequired);
+    EXPECT_NE(form.GetDefaultHeader().find("Version=3\r\n"), std::string::npos);
+}
+
 TEST_F(ProjectTextsTest, DataTextWithoutMarkerIsKeptWholeAndLoadsNothing)
 {
     c.SetJob("Kept");
