@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -412,6 +413,19 @@ TEST_F(SetupDialogTest, DecimalSettingsAreWrittenOnlyAfterOk)
                   file.ReadString("Print Preview", "Thousands Seperator", ""));
         EXPECT_EQ("642", file.ReadString("Setup", "Width", ""));
     }
+}
+
+TEST_F(SetupDialogTest, EditShortcutsRaisesItsEventAndTheButtonPanelDoubleClickShrinks)
+{
+    int edits = 0;
+    form.OnEditMenuShortcuts = [&](TObject*) { ++edits; };
+    form.btnEditShortcuts->click();
+    EXPECT_EQ(1, edits);
+    EXPECT_EQ("dit Keyboard Shortcuts", form.btnEditShortcuts->toolTip().toStdString());
+
+    form.show();
+    QTest::mouseDClick(form.pnlButtons, Qt::LeftButton);
+    EXPECT_EQ(QSize(600, 392), form.size());
 }
 
 } // namespace
