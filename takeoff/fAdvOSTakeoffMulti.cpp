@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -213,7 +214,8 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
     layout->addWidget(splLayers);
     LayerPanel = new TTarnLayerPanel_II(splLayers);
     LayerPanel->setObjectName("LayerPanel");
-    LayerPanel->resize(78, LayerPanel->height());
+    LayerPanel->setMinimumWidth(LayerPanelWidth(0));
+    LayerPanel->resize(LayerPanelWidth(78), LayerPanel->height());
     pnlTakeoff = new QWidget(splLayers);
     pnlTakeoff->setObjectName("pnlTakeoff");
     splLayers->addWidget(LayerPanel);
@@ -267,6 +269,16 @@ int TfrmAdvOSTakeoffMulti::TViewerPaintBox::Width() const
 int TfrmAdvOSTakeoffMulti::TViewerPaintBox::Height() const
 {
     return window_.SelectedViewer() ? window_.SelectedViewer()->height() : 0;
+}
+
+int TfrmAdvOSTakeoffMulti::LayerPanelWidth(int storedWidth) const
+{
+    // The panel's grid is never narrower than its colour and bulb columns, its scroll bar and
+    // one default-width column, so that layer names (and the "no usable layers" text) show.
+    const int iconColumn = LayerPanel->ImageList.Height() + 2;
+    const int gridMinimum = 2 * iconColumn + LayerPanel->Grid->ScrollBarWidth() +
+                            LayerPanel->Grid->horizontalHeader()->defaultSectionSize();
+    return std::max(storedWidth, gridMinimum);
 }
 
 bool TfrmAdvOSTakeoffMulti::SelectedIsCAD() const
@@ -454,7 +466,8 @@ void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
     Action("actPanWindow")->setChecked(saver.restoreBool("Show Pan Window", false));
     Action("actMagWindow")->setChecked(saver.restoreBool("Show Magnifier Window", false));
     Action("actViewLayerList")->setChecked(saver.restoreBool("Show Layer Panel", true));
-    LayerPanel->resize(saver.restoreInteger("Layer Panel Width", 78), LayerPanel->height());
+    LayerPanel->resize(LayerPanelWidth(saver.restoreInteger("Layer Panel Width", 78)),
+                       LayerPanel->height());
     splLayers->setSizes({LayerPanel->width(), std::max(1, pnlTakeoff->width())});
     RestoreCADSettings(saver);
     LEADViewer->SetEntitySnap(saver.restoreBool("PDF Snap Entity Point", true));

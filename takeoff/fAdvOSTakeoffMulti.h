@@ -209,6 +209,8 @@ protected:
     void HandleCADLayers();
     void ShowMagPanWindows();
     bool IsVectorPage() const;
+    // The layer panel's width in pixels for a stored width: at least what its grid needs.
+    int LayerPanelWidth(int storedWidth) const;
     int TakeoffMode(TTabletAction action) const;
 
     TdlgShellOpenAdv* fOpenDialog = nullptr;

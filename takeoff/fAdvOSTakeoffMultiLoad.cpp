@@ -80,6 +80,8 @@ bool TfrmAdvOSTakeoffMulti::LoadDrawing(const std::string& sFileName, int iPage)
         if (TarnDrawListOS1.ViewerType() == tv_Vector) {
             LEADViewer->VectorImage()->QuickPDFToBitmap(true);
             HandlePDFLayers();
+            // Only the parsed page tells a vector PDF from a PDF picture.
+            ShowDrawingName();
         } else if (TarnDrawListOS1.ViewerType() == tv_CAD) {
             HandleCADLayers();
         }

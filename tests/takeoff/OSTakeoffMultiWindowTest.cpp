@@ -5,6 +5,7 @@
 
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "tests/display/cad/CadViewerDrawings.h"
+#include "tests/display/pdf/PdfParseTestDoc.h"
 
 #include <QLabel>
 
@@ -21,33 +22,75 @@ std::string BuildHelpFolder()
     return std::string(TARN_SCREENSHOT_DIR) + "/../../help";
 }
 
+// Two letter pages whose walls lie on the layer "Walls": a rectangle from (72, 72) to
+// (540, 720) points.
+std::string LayeredPdf(const std::string& path)
+{
+    test::TOcTestDoc doc;
+    doc.Groups = {"Walls"};
+    doc.Contents = {"/OC /oc1 BDC 72 72 468 648 re S EMC", "/OC /oc1 BDC 72 72 468 648 re S EMC"};
+    WriteAll(path, test::MakeOcTestPdf(doc));
+    return path;
+}
+
 TEST_F(OSTakeoffMultiTest, AreaOnAVectorPdfPageUsesTheRasterViewerAsVectorPdf)
 {
-    const std::string pdf = dir.File("plan.pdf");
-    testing_support::WriteTestPdf(pdf, 2);
+    const std::string pdf = LayeredPdf(dir.File("plan.pdf"));
     Drawing(pdf, 2);
     Cell("B2", taArea);
-    // Without entity snap the corners stay where they are clicked.
+    // A 1/8" scale (96 inches of the building per inch of the page), so the area is not 0.
+    Step([this] {
+        Engine().SetFactor(96);
+        window.SetAdjFactor(8);
+        window.SetAdjFactorY(8);
+    });
+    // Without entity snap the corners stay where they are clicked. Drawing points are pixels
+    // of the page as rendered at the loader's resolution, so they lie well inside the page.
     Step([this] { window.SetSnapEntityPoint(false); });
-    Click(20, 20);
-    Click(120, 20);
-    Click(120, 90);
+    const std::vector<TTarnRealPoint> corners = {{1000, 2000}, {5000, 2000}, {5000, 6000}};
+    for (const TTarnRealPoint& c : corners)
+        Click(c.X, c.Y);
     Trigger("actCloseArea_EndLine");
-    Step([this] { test::SaveScreenshot(window, "multi_vector_area"); });
+    double areaShown = 0;
+    std::string typePanel;
+    Step([&] {
+        areaShown = window.digArea();
+        typePanel = window.sbInfo[2]->text().toStdString();
+        test::SaveScreenshot(window, "multi_vector_area");
+    });
     Trigger("actClose");
 
     EXPECT_EQ(1, Run(taArea));
     EXPECT_EQ(window.LEADViewer, window.SelectedViewer());
     EXPECT_EQ(tv_Vector, Engine().ViewerType());
+    EXPECT_EQ("Vector PDF", typePanel) << "the type is named once the page is parsed";
     EXPECT_EQ(2, window.LEADViewer->PageNo());
+    // A letter page (612 x 792 points) at the loader's resolution.
+    const int dpi = window.LEADViewer->DpiX();
+    EXPECT_EQ(dpi, Engine().DpiX());
+    EXPECT_NEAR(612.0 * dpi / 72, window.LEADViewer->SizeX(), 1);
+    EXPECT_NEAR(792.0 * dpi / 72, window.LEADViewer->SizeY(), 1);
     EXPECT_EQ(10.0, window.fMoveDelta);
     EXPECT_TRUE(window.Action("actViewLayerList")->isEnabled()) << "vector PDFs have layers";
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(4u, lines.size());
     ASSERT_EQ(3u, Clicked.size());
+    // Each corner lands where it was clicked, within one screen pixel of the view.
+    const double pixel = 100.0 / window.LEADViewer->Scale();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        EXPECT_NEAR(corners[i].X, Clicked[i].X, pixel) << i;
+        EXPECT_NEAR(corners[i].Y, Clicked[i].Y, pixel) << i;
+    }
     EXPECT_EQ(PointLine(daMove, Clicked[0]), lines[0]);
+    EXPECT_EQ(PointLine(daLine, Clicked[1]), lines[1]);
     EXPECT_EQ(PointLine(daLine, Clicked[2]), lines[2]);
     EXPECT_EQ(PointLine(daClose, Clicked[0]), lines[3]) << "Close Area repeats the first corner";
+    // The triangle's area from its corners, in square feet of the building.
+    const double inchesX = (Clicked[1].X - Clicked[0].X) / dpi * 96;
+    const double inchesY = (Clicked[2].Y - Clicked[1].Y) / dpi * 96;
+    EXPECT_NEAR(inchesX * inchesY / 2 / 144, areaShown, 0.01);
+    Engine().CalcArea(false);
+    EXPECT_DOUBLE_EQ(Engine().digArea(), areaShown);
 }
 
 TEST_F(OSTakeoffMultiTest, CountOnADxfDrawingUsesTheCadViewer)
