@@ -66,8 +66,10 @@ TdlgAdvDwgMgr_Base::TdlgAdvDwgMgr_Base(QWidget* parent) : QDialog(parent)
     pcMain = new QTabWidget(this);
     pcMain->setObjectName("pcMain");
     tsProject = new QWidget;
+    tsProject->setProperty(kDwgMgrHelpProperty, 5900);
     tsProject->setObjectName("tsProject");
     tsDrawings = new QWidget;
+    tsDrawings->setProperty(kDwgMgrHelpProperty, 5910);
     tsDrawings->setObjectName("tsDrawings");
     pcMain->addTab(tsProject, "PROJECT");
     pcMain->addTab(tsDrawings, "DRAWINGS");
@@ -204,16 +206,19 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
         edCaptions.push_back(edit);
     }
     cbShowReportTitle = new TTarnAdvOfficeCheckBox("Show Report Title Dialog", gbReports);
+    cbShowReportTitle->setProperty(kDwgMgrHelpProperty, 6020);
     cbShowReportTitle->setChecked(true);
     connect(cbShowReportTitle, &QCheckBox::clicked, this, [this] { cbShowReportTitleClick(); });
     grid->addWidget(cbShowReportTitle, 6, 1);
     page->addWidget(gbReports);
 
     gbInitialSettings = new TTarnAdvGroupBox(tsProject);
+    gbInitialSettings->setProperty(kDwgMgrHelpProperty, 5900);
     gbInitialSettings->setObjectName("gbInitialSettings");
     gbInitialSettings->SetCaption("Initial Drawing Settings");
     auto* initial = new QVBoxLayout(gbInitialSettings);
     rgProjectUnits = new TTarnAdvOfficeRadioGroup(gbInitialSettings);
+    rgProjectUnits->setProperty(kDwgMgrHelpProperty, 6500);
     rgProjectUnits->setObjectName("rgProjectUnits");
     rgProjectUnits->SetCaption("Scale Units");
     rgProjectUnits->SetColumns(3);
@@ -223,10 +228,12 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
     rgProjectUnits->OnClick = [this](TObject*) { rgProjectUnitsClick(); };
     initial->addWidget(rgProjectUnits);
     cbUseDualScales = new TTarnAdvOfficeCheckBox("Use Dual Scales", gbInitialSettings);
+    cbUseDualScales->setProperty(kDwgMgrHelpProperty, 6030);
     cbUseDualScales->setChecked(true);
     connect(cbUseDualScales, &QCheckBox::clicked, this, [this] { cbUseDualScalesClick(); });
     initial->addWidget(cbUseDualScales);
     rgDualScales = new TTarnAdvOfficeRadioGroup(gbInitialSettings);
+    rgDualScales->setProperty(kDwgMgrHelpProperty, 6520);
     rgDualScales->setObjectName("rgDualScales");
     rgDualScales->SetCaption("Dual Scales");
     rgDualScales->SetColumns(2);
@@ -236,6 +243,7 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
     rgDualScales->OnClick = [this](TObject*) { rgDualScalesClick(); };
     initial->addWidget(rgDualScales);
     gbProjectRounding = new TTarnAdvGroupBox(gbInitialSettings);
+    gbProjectRounding->setProperty(kDwgMgrHelpProperty, 6510);
     gbProjectRounding->SetCaption("Rounding");
     auto* rounding = new QHBoxLayout(gbProjectRounding);
     rounding->addWidget(new QLabel("Length Rounding:", gbProjectRounding));
@@ -255,9 +263,11 @@ void TdlgAdvDwgMgr_Base::CreateSetupToolbars()
 {
     atbSetup = new TTarnAdvToolbar("Setup", pnlProjectToolbars);
     atbSetup->setObjectName("atbSetup");
+    atbSetup->setProperty(kDwgMgrHelpProperty, 6540);
     auto* setupButton = new QToolButton(atbSetup);
     setupButton->setObjectName("btnSetup");
     setupButton->setText("Setup");
+    setupButton->setProperty(kDwgMgrHelpProperty, 4000);
     setupButton->setPopupMode(QToolButton::InstantPopup);
     mnuSetup = new QMenu("Setup", this);
     mniResetDefaults = mnuSetup->addAction("Reset to Default Values");
@@ -287,6 +297,7 @@ void TdlgAdvDwgMgr_Base::CreateSetupToolbars()
 
     atbFinish = new TTarnAdvToolbar("Finish", pnlProjectToolbars);
     atbFinish->setObjectName("atbFinish");
+    atbFinish->setProperty(kDwgMgrHelpProperty, 6850);
     atbFinish->addAction(Action("actOK"));
     atbFinish->addAction(Action("actCancel"));
     atbFinish->addAction(Action("actHelp"));
@@ -863,6 +874,22 @@ void TdlgAdvDwgMgr_Base::EditShortcuts()
 
 bool TdlgAdvDwgMgr_Base::eventFilter(QObject* watched, QEvent* event)
 {
+    // Under the help cursor a press on a control shows the topic of the control or of its
+    // nearest container that has one, and the control does nothing. Action buttons and the
+    // help-cursor button keep their own handling (an action shows its own topic).
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType() &&
+        ScreenCursor() == crHelp) {
+        auto* widget = static_cast<QWidget*>(watched);
+        const auto* button = qobject_cast<QToolButton*>(widget);
+        if (widget->window() == this && widget != btnHelpCursor &&
+            !(button && button->defaultAction())) {
+            for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+                const QVariant topic = w->property(kDwgMgrHelpProperty);
+                if (topic.isValid() && ShowContextHelp(topic.toInt()))
+                    return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this) {
         auto* key = static_cast<QKeyEvent*>(event);

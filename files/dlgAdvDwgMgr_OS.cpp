@@ -57,6 +57,7 @@ TdlgAdvDwgMgr_OS::TdlgAdvDwgMgr_OS(QWidget* parent)
     fAnnotateDlg->HelpContext = 6460;
 
     gbProjectCAD = new TTarnAdvGroupBox(gbInitialSettings);
+    gbProjectCAD->setProperty("helpContext", 6530);
     gbProjectCAD->SetCaption("CAD");
     auto* cad = new QHBoxLayout(gbProjectCAD);
     cbProjectCADColor = new TTarnAdvOfficeCheckBox("Color", gbProjectCAD);
@@ -193,6 +194,7 @@ void TdlgAdvDwgMgr_OS::CreateDrawingsPage()
     splList->setObjectName("splList");
     page->addWidget(splList, 1);
     auto* listPanel = new QWidget(splList);
+    listPanel->setProperty("helpContext", 5910);
     CreateListPanel(listPanel);
     pnlLayersViewer = new QWidget(splList);
     CreateViewerPanel(pnlLayersViewer);
@@ -217,12 +219,14 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     grid->setContentsMargins(2, 2, 2, 2);
     grid->addWidget(new QLabel("Path:", props), 0, 0);
     edPath = new QLineEdit(props);
+    edPath->setProperty("helpContext", 6050);
     edPath->setObjectName("edPath");
     edPath->setReadOnly(true);
     edPath->installEventFilter(this);
     grid->addWidget(edPath, 0, 1, 1, 2);
     grid->addWidget(new QLabel("Description:", props), 1, 0);
     edDescription = new QLineEdit(props);
+    edDescription->setProperty("helpContext", 6060);
     edDescription->setObjectName("edDescription");
     edDescription->setToolTip(
         "Enter description of drawing for use in drawing list. Note: Commas are not allowed.");
@@ -230,13 +234,16 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     connect(edDescription, &QLineEdit::textChanged, this, [this] { edDescriptionChange(); });
     grid->addWidget(edDescription, 1, 1, 1, 2);
     cbHidden = new TTarnAdvOfficeCheckBox("  Hidden", props);
+    cbHidden->setProperty("helpContext", 6070);
     cbHidden->setToolTip("Check to hide drawing");
     connect(cbHidden, &QCheckBox::clicked, this, [this] { cbHiddenClick(); });
     grid->addWidget(cbHidden, 2, 0);
     cbDualScale = new TTarnAdvOfficeCheckBox("  Dual Scale", props);
+    cbDualScale->setProperty("helpContext", 6100);
     connect(cbDualScale, &QCheckBox::clicked, this, [this] { cbDualScaleClick(); });
     grid->addWidget(cbDualScale, 2, 1);
     rgUnits = new TTarnAdvOfficeRadioGroup(props);
+    rgUnits->setProperty("helpContext", 6550);
     rgUnits->setObjectName("rgUnits");
     rgUnits->SetCaption("Scale Units");
     rgUnits->SetColumns(3);
@@ -246,6 +253,7 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     rgUnits->OnClick = [this](TObject*) { rgUnitsClick(); };
     grid->addWidget(rgUnits, 3, 0, 1, 3);
     gbRounding = new TTarnAdvGroupBox(props);
+    gbRounding->setProperty("helpContext", 6560);
     gbRounding->SetCaption("Rounding");
     auto* rounding = new QHBoxLayout(gbRounding);
     lblRounding = new QLabel("Length Rounding:", gbRounding);
@@ -260,12 +268,15 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     rounding->addWidget(cbRoundUp);
     grid->addWidget(gbRounding, 4, 0, 1, 3);
     lblScale = new QLabel("Scale:", props);
+    lblScale->setProperty("helpContext", 6110);
     lblScale->setObjectName("lblScale");
     lblFactor = new QLabel("Factor:", props);
+    lblFactor->setProperty("helpContext", 6110);
     lblFactor->setObjectName("lblFactor");
     grid->addWidget(lblScale, 5, 0, 1, 3);
     grid->addWidget(lblFactor, 6, 0, 1, 3);
     gbCAD = new TTarnAdvGroupBox(props);
+    gbCAD->setProperty("helpContext", 6570);
     gbCAD->SetCaption("CAD");
     auto* cad = new QHBoxLayout(gbCAD);
     cbColor = new TTarnAdvOfficeCheckBox("Color", gbCAD);
@@ -301,13 +312,14 @@ void TdlgAdvDwgMgr_OS::CreateToolbars()
             {"actAddComment", "actAddArrow", "actAddHighlightPolygon", "actAddHighlightCircleCR",
              "actAddHighlightCircle3Pt", "actAddHighlightRectangle", "actSelectObject"});
     atbCAD = new TTarnAdvToolbar("CAD", pnlDrawingsToolbars);
+    atbCAD->setProperty("helpContext", 6840);
     atbCAD->setObjectName("atbCAD");
     lblLayouts = new QLabel("Layouts:", atbCAD);
+    lblLayouts->setProperty("helpContext", 4860);
     cmbLayouts = new QComboBox(atbCAD);
     cmbLayouts->setObjectName("cmbLayouts");
     cmbLayouts->setToolTip("Select layout");
     cmbLayouts->setProperty("helpContext", 4860);
-    cmbLayouts->installEventFilter(this);
     connect(cmbLayouts, &QComboBox::activated, this,
             [this] { Guarded([this] { cmbLayoutsChange(); }); });
     atbCAD->addWidget(lblLayouts);
@@ -316,6 +328,13 @@ void TdlgAdvDwgMgr_OS::CreateToolbars()
         atbCAD->addAction(Action(action));
     atbCAD->setVisible(false);
     atbVectorPDF = bar("atbVectorPDF", "Vector PDF", {"actLayers", "actShowLayers"});
+    const std::pair<TTarnAdvToolbar*, int> toolbarTopics[] = {{atbHidden, 6810},
+                                                              {atbDrawing, 6820},
+                                                              {atbZoom, 7080},
+                                                              {atbAnnotate, 6830},
+                                                              {atbVectorPDF, 6840}};
+    for (const auto& [toolbar, topic] : toolbarTopics)
+        toolbar->setProperty("helpContext", topic);
     atbVectorPDF->setVisible(false);
 }
 
@@ -796,9 +815,6 @@ void TdlgAdvDwgMgr_OS::edDescriptionChange()
 
 bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
 {
-    // Opening the layouts list under the help cursor shows the combo's topic instead.
-    if (watched == cmbLayouts && event->type() == QEvent::MouseButtonPress && ShowContextHelp(4860))
-        return true;
     if (watched == edDescription && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == ",") {

@@ -2,6 +2,8 @@
 
 #include "tests/files/DwgMgrTestSupport.h"
 
+#include "display/TarnCursors.h"
+#include "display/cad/TarnAdvDXFViewer.h"
 #include "files/DwgMgrRules.h"
 #include "model/ModelExceptions.h"
 #include "platform/qt/QtConvert.h"
@@ -12,8 +14,11 @@
 #include "ui/base/TarnAdvRoundingCombo.h"
 #include "ui/base/TarnAdvToolbar.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -261,6 +266,38 @@ TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAClickShowsItsTopicAndIsUndone)
     EXPECT_EQ(6030, help.Calls[0].Context);
     EXPECT_EQ(6500, help.Calls[1].Context);
     EXPECT_EQ(6540, help.Calls[2].Context);
+}
+
+TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAPressShowsTheTopicOfTheControlOrItsContainer)
+{
+    ShowWindow();
+    const QList<QRadioButton*> dualItems = mgr.rgDualScales->findChildren<QRadioButton*>();
+    ASSERT_EQ(2, dualItems.size());
+    const struct {
+        QWidget* Pressed;
+        int Topic;
+    } rows[] = {
+        {mgr.edFields[1], 6010}, {mgr.edCaptions[2], 6000}, {dualItems[1], 6520},
+        {mgr.edPath, 6050},      {mgr.edDescription, 6060}, {mgr.lblFactor, 6110},
+        {mgr.atbZoom, 7080},     {mgr.atbDrawing, 6820},    {mgr.gbCAD, 6570},
+        {mgr.LEADViewer, 3530},  {mgr.cmbLayouts, 4860},    {mgr.atbFinish, 6850},
+    };
+    for (const auto& r : rows) {
+        SetScreenCursor(crHelp);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(r.Pressed, &press);
+        ASSERT_FALSE(help.Calls.empty()) << r.Pressed->objectName().toStdString();
+        EXPECT_EQ(r.Topic, help.Calls.back().Context) << r.Pressed->objectName().toStdString();
+        EXPECT_EQ(crDefault, ScreenCursor());
+    }
+    EXPECT_EQ(std::size(rows), help.Calls.size());
+    EXPECT_TRUE(mgr.DualScaleDefault()) << "the pressed item was not chosen";
+    // Without the help cursor a press shows nothing.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mgr.edPath, &press);
+    EXPECT_EQ(std::size(rows), help.Calls.size());
 }
 
 TEST_F(DwgMgrProjectTest, ActionsKeepTheirOrderWhichDecidesWhoGetsASharedKey)
