@@ -1,7 +1,8 @@
 #pragma once
 // What the main form hands to its update schedule: its window, font, styler, install folder,
 // settings file, theme and message event, with the add-in version and the "Auto Update Check"
-// setting the caller knows.
+// setting the caller knows. The form's own update members (UpdateCheck, RunUpdateCheck) are
+// defined beside it, in FormUpdateHost.cpp.
 
 #include "control/update/UpdateSchedule.h"
 
