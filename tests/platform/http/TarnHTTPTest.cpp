@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +68,9 @@ TEST_F(TarnHTTPTest, PostSendsTheFormBodyWithItsHeaderAgentAndBasicCredentials)
 {
     server_.Queue({200, "<Result>0</Result>"});
     http_.Action = "/registrations/update_inquiry.php";
-    http_.Header = "Content-Type: application/x-www-form-urlencoded";
+    // A second line shows that every line of Header is sent, not only the type curl would
+    // name by itself.
+    http_.Header = "Content-Type: application/x-www-form-urlencoded\r\nX-Takeoff-Check: 7";
     http_.Data = "update_inquiry=<UpdateInquire>\r\n</UpdateInquire>\r\n";
     http_.Agent = "Takeoff Agent 7";
 
@@ -78,7 +81,9 @@ TEST_F(TarnHTTPTest, PostSendsTheFormBodyWithItsHeaderAgentAndBasicCredentials)
     const auto requests = server_.Requests();
     ASSERT_EQ(1u, requests.size());
     EXPECT_EQ("POST /registrations/update_inquiry.php HTTP/1.1", requests[0].RequestLine);
-    EXPECT_EQ("application/x-www-form-urlencoded", requests[0].Header("Content-Type"));
+    EXPECT_EQ(1, std::count(requests[0].HeaderLines.begin(), requests[0].HeaderLines.end(),
+                            "Content-Type: application/x-www-form-urlencoded"));
+    EXPECT_EQ("7", requests[0].Header("X-Takeoff-Check"));
     EXPECT_EQ(http_.Data, requests[0].Body);
     EXPECT_EQ("Takeoff Agent 7", requests[0].Header("User-Agent"));
     // base64 of "user_ABC12:pass_XYZ34"
