@@ -11,6 +11,10 @@
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "ui/base/TarnSaver.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace tarn {
 
 namespace {
@@ -260,13 +264,18 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
     const int pathCount = keys.Int("PathCount", 0);
     const int drawingCount = keys.Int("DrawingCount", 0);
     const bool loadPaths = part2 > 0 && part2 < lines.Count() - 1 && pathCount > 0;
+    // Line numbers in 64 bits: counts near the integer limits are malformed text, never a
+    // wrapped index.
+    const int64_t firstDrawing = int64_t{part2} + pathCount + 1;
     if (part2 >= 0) {
-        if (loadPaths && part2 + pathCount >= lines.Count())
+        if (loadPaths && int64_t{part2} + pathCount >= lines.Count())
             throw EStringListError::IndexOutOfBounds(lines.Count());
-        for (int i = 0; i < drawingCount; ++i) {
-            const int line = part2 + pathCount + 1 + i;
-            if (line < 0 || line >= lines.Count())
-                throw EStringListError::IndexOutOfBounds(line);
+        if (drawingCount > 0 && (firstDrawing < 0 || firstDrawing + drawingCount > lines.Count())) {
+            // The first drawing line the text does not hold.
+            const int64_t missing =
+                firstDrawing < 0 ? firstDrawing : std::max<int64_t>(firstDrawing, lines.Count());
+            throw EStringListError::IndexOutOfBounds(
+                static_cast<int>(std::min<int64_t>(missing, INT_MAX)));
         }
     }
 
@@ -288,7 +297,7 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
         for (int i = 1; i <= pathCount; ++i)
             IF_Takeoff->LoadPathInfo(lines.Get(part2 + i));
     for (int i = 0; i < drawingCount; ++i)
-        IF_Takeoff->LoadDrawingInfo(lines.Get(part2 + pathCount + 1 + i), version);
+        IF_Takeoff->LoadDrawingInfo(lines.Get(static_cast<int>(firstDrawing) + i), version);
     if (drawingCount > 0) {
         const int last = keys.Int("LastDrawing", 0);
         IF_Takeoff->SetDrawingIndex(last >= 0 && last < drawingCount ? last : 0);

@@ -5,8 +5,8 @@
 // A per-cell takeoff text, lines ended by CR LF (drawing data lines of the engine):
 //
 //   //Drawing Data//
-//   1,=Job 12,Level 1,JS,3,OS,...
-//   2,=B4=1.79769313486232E308,...
+//   1,=1,1/8",96,4,OS
+//   2,B4=1.79769313486232E308,-1.79769313486232E308,...
 //
 // The project header, keys in a fixed order:
 //

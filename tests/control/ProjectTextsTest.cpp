@@ -182,8 +182,12 @@ TEST_F(ProjectTextsTest, DataTextShortOfItsCountsFailsAndKeepsTheProject)
         DataText("Version=3\r\nPathCount=1\r\nLastDrawing=0\r\nDrawingCount=2\r\n", 2));
     ASSERT_EQ(list().Count(), 2);
     const std::string path = list().PathData();
+    // Counts past the lines present, and counts at the integer limits that must not wrap.
     for (const char* keys :
-         {"Version=3\r\nPathCount=1\r\nDrawingCount=3\r\n", "Version=3\r\nPathCount=4\r\n"}) {
+         {"Version=3\r\nPathCount=1\r\nDrawingCount=3\r\n", "Version=3\r\nPathCount=4\r\n",
+          "Version=3\r\nPathCount=2147483647\r\nDrawingCount=1\r\n",
+          "Version=3\r\nPathCount=-2147483648\r\nDrawingCount=1\r\n",
+          "Version=3\r\nPathCount=1\r\nDrawingCount=2147483647\r\n"}) {
         try {
             form.SetDefaultData(DataText(keys, 2));
             FAIL() << "no exception for " << keys;
