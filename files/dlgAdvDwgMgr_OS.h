@@ -50,8 +50,6 @@ using TOnResizeTifEvent = std::function<void(double& Multiplier, TObject* Sender
 // dialog): answers 6 (Yes) or 7 (No) and may change both flags.
 using TSaveDrawingPromptEvent =
     std::function<int(bool& AlwaysSave, bool& ShowAgain, TObject* Sender)>;
-// The file name a page is saved under; false when the user cancelled.
-using TSaveFileNameEvent = std::function<bool(std::string& FileName, TObject* Sender)>;
 
 class TdlgAdvDwgMgr_OS : public TdlgAdvDwgMgr_Base {
     Q_OBJECT
@@ -104,8 +102,6 @@ public:
     TBrowseDrawingFileEvent OnBrowseDrawingFile;
     TOnResizeTifEvent OnResizeTif;
     TSaveDrawingPromptEvent OnSaveDrawingPrompt;
-    // Without a handler the save-file dialog asks.
-    TSaveFileNameEvent OnSaveFileName;
 
     // ---- Drawing list and properties ------------------------------------------------------
     void SetDrawingIndex(int value) override;

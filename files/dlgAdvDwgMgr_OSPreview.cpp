@@ -596,10 +596,8 @@ bool TdlgAdvDwgMgr_OS::SavePageAsPng(int DrawingNo)
     std::string name = DwgMgrPngName(fList->getDrawingAndPath(DrawingNo), fList->getPage(DrawingNo),
                                      buffer.MultiplePage());
     const TDwgMgrHourglass hourglass;
-    bool chosen = false;
-    if (OnSaveFileName) {
-        chosen = OnSaveFileName(name, this);
-    } else {
+    {
+        // The save dialog starts in the proposed name's folder with that name.
         QFileDialog dialog(this);
         dialog.setObjectName("dlgSaveDrawing");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -608,12 +606,10 @@ bool TdlgAdvDwgMgr_OS::SavePageAsPng(int DrawingNo)
         dialog.setNameFilter("Portable Network Graphics (*.png)");
         dialog.setDirectory(ToQString(ExtractFilePath(name)));
         dialog.selectFile(ToQString(ExtractFileName(name)));
-        chosen = ExecModal(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-        if (chosen)
-            name = FromQString(dialog.selectedFiles().front());
+        if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return true;
+        name = FromQString(dialog.selectedFiles().front());
     }
-    if (!chosen)
-        return true;
     TTarnVectorImage& image = buffer.LeadImage();
     // The page's own depth; PNG at the writer's default compression and without flags (the
     // raster layer's flag 1 appends a page, which PNG files do not have).

@@ -238,10 +238,6 @@ TEST_F(DwgMgrPreviewTest, TheSaveChangesTestRunsInItsThreeModesWhenARotatedPageI
         again = false;
         return static_cast<int>(mrNo);
     };
-    mgr.OnSaveFileName = [&](std::string&, TObject*) {
-        ++namesAsked;
-        return false;
-    };
     const struct {
         bool Prompt;
         bool Always;
@@ -258,6 +254,12 @@ TEST_F(DwgMgrPreviewTest, TheSaveChangesTestRunsInItsThreeModesWhenARotatedPageI
         mgr.ShowClosePrompt = m.Prompt;
         mgr.AlwaysSaveChanges = m.Always;
         Show(0);
+        // The save dialog, when it opens, is cancelled.
+        script->Clear();
+        script->Push({"", [&](QDialog& d) {
+                          namesAsked += qobject_cast<QFileDialog*>(&d) != nullptr;
+                          return 2;
+                      }});
         // Leaving the drawing by a click on another item.
         mgr.SelectItems({1});
         mgr.lbDrawingsClick();
@@ -277,11 +279,12 @@ TEST_F(DwgMgrPreviewTest, SavingPageThreeAsPngProposesItsNameAndReplacesTheEntry
     AddEntry(Path("plan.tif"), 3, false, 0);
     List().SetRotation(9000);
     std::string proposed;
-    mgr.OnSaveFileName = [&](std::string& name, TObject*) {
-        proposed = name;
-        return true;
-    };
     Show(0);
+    script->Push({"", [&](QDialog& d) {
+                      proposed =
+                          static_cast<QFileDialog&>(d).selectedFiles().value(0).toStdString();
+                      return 1;
+                  }});
     ASSERT_TRUE(mgr.SavePageAsPng(0)) << open.Buffer().LeadImage().ErrorMsg();
     EXPECT_EQ(Path("plan - Page 3.png"), proposed);
     EXPECT_TRUE(std::filesystem::exists(Path("plan - Page 3.png")));
