@@ -435,6 +435,9 @@ bool TTarnWebUpdate_V3::DownloadUpdate(bool Major, bool NoDownload)
         int error = 0;
         try {
             error = http.GetInetFile(DownLoadURL, UpdateFile);
+        } catch (const EInOutError&) {
+            // A download ends in a number and a message, whatever failed.
+            error = UpdateFileNotWritten;
         } catch (...) {
             fs::remove(UpdateFile, ignored);
             throw;

@@ -73,6 +73,9 @@ private:
 // The number GetInetFile's caller reports when a download's size is far from the size the
 // reply announced (more than one 1024-byte block away).
 constexpr int UpdateSizeMismatch = 12152;
+// The number a download reports when its local file cannot be created or written (what a
+// write that the transfer could not hand on gives: 12000 + 23).
+constexpr int UpdateFileNotWritten = 12023;
 
 class TTarnWebUpdate_V3 : public TObject {
 public:

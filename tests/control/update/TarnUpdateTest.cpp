@@ -490,7 +490,8 @@ TEST_F(TarnUpdateDownloadTest, WholeDownloadIsStartedAfterTheInstallEvents)
 }
 
 // A download that fails or is cancelled is reported with its number, its file is deleted
-// and nothing is started.
+// and nothing is started; a local file that cannot be written is such a failure too, not an
+// exception for the caller.
 TEST_F(TarnUpdateDownloadTest, FailedDownloadIsDeletedAndNeverStarted)
 {
     struct Case {
@@ -498,14 +499,18 @@ TEST_F(TarnUpdateDownloadTest, FailedDownloadIsDeletedAndNeverStarted)
         THttpReply reply;
         int announced;
         int result;
+        bool tempFolderMissing = false;
     } cases[] = {
         {"not found", {404, "<html>missing</html>"}, 5, 404},
         {"short body", {200, std::string(3000, 'u'), 5000}, 5, HttpErrorIncompleteBody},
         {"size far from the reply's", {200, std::string(3000, 'u')}, 5, UpdateSizeMismatch},
+        {"file not writable", {200, Body()}, 5, UpdateFileNotWritten, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages_.clear();
+        if (c.tempFolderMissing)
+            fs::remove_all(tempPath_);
         Serve(c.reply, c.announced);
         ScopedScriptedAnswers script;
         script->Push(QueryAnswer(0));
