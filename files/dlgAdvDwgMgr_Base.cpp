@@ -44,6 +44,9 @@ namespace tarn {
 namespace {
 
 constexpr const char* kDwgMgrHelpProperty = "helpContext";
+// The caption an action was made with: its shortcut's settings key, which stays when the
+// caption changes at run time ("Move Point/Object" reads "Move Object" for a comment).
+constexpr const char* kDwgMgrDesignCaption = "designCaption";
 
 const char* const kDwgMgrFieldLabels[] = {"Project:", "Location:", "Estimator:"};
 
@@ -129,6 +132,7 @@ QAction* TdlgAdvDwgMgr_Base::AddAction(const std::string& name, const std::strin
     SetActionShortCut(*action, shortCut);
     SetActionTag(*action, tag);
     action->setProperty(kDwgMgrHelpProperty, help);
+    action->setProperty(kDwgMgrDesignCaption, QString::fromStdString(caption));
     addAction(action);
     fActions->Add(action);
     fDesignShortcuts.push_back(shortCut);
@@ -777,7 +781,7 @@ bool DwgMgrShortcutStored(const QAction& action)
 
 std::string DwgMgrShortcutKey(const QAction& action)
 {
-    return FromQString(action.text()) + " Shortcut";
+    return FromQString(action.property(kDwgMgrDesignCaption).toString()) + " Shortcut";
 }
 
 } // namespace

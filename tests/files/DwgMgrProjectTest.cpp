@@ -236,12 +236,18 @@ TEST_F(DwgMgrProjectTest, StoredShortcutsReplaceTheDesignOnesAndMinusOneKeepsThe
     EXPECT_EQ(scAlt | 'S', ActionShortCut(*mgr.Action("actScaleDrawing")));
     EXPECT_EQ(scCtrl | 'O', ActionShortCut(*mgr.Action("actOpenDrawing")));
     SetActionShortCut(*mgr.Action("actDrawingInfo"), scCtrl | 'I');
+    // A caption changed at run time keeps the key of the design caption.
+    mgr.Action("actMoveObject")->setText("Move Object");
+    SetActionShortCut(*mgr.Action("actMoveObject"), scCtrl | 'M');
     mgr.TabDisplayItems[2]->trigger();
     mgr.done(1);
     const std::string ini = ReadAll(Path("SirvellaXL.ini"));
     EXPECT_NE(std::string::npos, ini.find("Info... Shortcut=" + std::to_string(scCtrl | 'I')));
     EXPECT_NE(std::string::npos, ini.find("Scale... Shortcut=" + std::to_string(scAlt | 'S')));
     EXPECT_NE(std::string::npos, ini.find("Default Tab=2"));
+    EXPECT_NE(std::string::npos,
+              ini.find("Move Point/Object Shortcut=" + std::to_string(scCtrl | 'M')));
+    EXPECT_EQ(std::string::npos, ini.find("Move Object Shortcut"));
     EXPECT_NE(std::string::npos, ini.find("Last Screen Pixels per Inch=96"));
     EXPECT_EQ(std::string::npos, ini.find("Show Hidden Shortcut")) << "Tag 1000 is not stored";
     for (const char* key :
