@@ -306,6 +306,7 @@ int TTarnAdvCustomDigitizerInterface::RunDigitizeFunction(const std::string& ASu
 {
     if (!Digitize_Test())
         return 3;
+    fFrmDigCtrl->HelpFile = fHelpFile;
     return fFrmDigCtrl->StartFunction(Caption + ASuffix, AAction);
 }
 
@@ -467,6 +468,23 @@ void TTarnAdvCustomDigitizerInterfaceVB::SetVersion(int value)
 {
     if (Engine() != nullptr)
         Engine()->Version = value;
+}
+
+std::string TTarnAdvCustomDigitizerInterfaceVB::HelpFile() const
+{
+    return fFrmDigCtrl != nullptr ? fFrmDigCtrl->HelpFile : fHelpFile;
+}
+
+void TTarnAdvCustomDigitizerInterfaceVB::SetHelpFile(const std::string& value)
+{
+    fHelpFile = value;
+    if (fFrmDigCtrl != nullptr)
+        fFrmDigCtrl->HelpFile = value;
+}
+
+void TTarnAdvCustomDigitizerInterfaceVB::SetStyleSet(const std::string& value)
+{
+    fStyleSet = value;
 }
 
 void TTarnAdvCustomDigitizerInterfaceVB::SetButtonKey(const std::string& value)
@@ -674,9 +692,8 @@ int TTarnAdvCustomDigitizerInterfaceVB::Digitize_Setup()
         ChangeStyleFile(file, list);
     };
     form->OnEditMenuShortcuts = [this](TObject*) {
-        for (QAction* item : fFrmDigCtrl->mnuOptions->actions())
-            if (item->text() == "Edit Keyboard Shortcuts...")
-                item->trigger();
+        if (fFrmDigCtrl != nullptr && fFrmDigCtrl->mnuEditShortcuts != nullptr)
+            fFrmDigCtrl->mnuEditShortcuts->trigger();
     };
     form->SetPrintMetaFiles(false);
     form->SetPrintStyle_2nd(window.PrintStyle_2nd);

@@ -82,14 +82,19 @@ public:
     double ScaleSkew() const;
     void SetScaleSkew(double value);
     double Factor() const;
-    virtual void SetFactor(double value);
     double FactorY() const;
     // Acts only with a dual scale.
     void SetFactorY(double value);
     int Units() const;
     void SetUnits(int value);
-    virtual int Rounding() const;
+    // Virtual operations in their slot order: the Rounding setter and getter and
+    // RunDigitizeFunction come first, then the Factor, SRC and settings setters (below).
     virtual void SetRounding(int value);
+    virtual int Rounding() const;
+    // One modal run with the caption Caption + suffix; 3 without a window.
+    virtual int RunDigitizeFunction(const std::string& ASuffix, TTabletAction AAction);
+    // The engine's factor and the window's drawing-inch factors.
+    virtual void SetFactor(double value);
     std::string Job() const;
     void SetJob(const std::string& value);
     std::string Location() const;
@@ -136,8 +141,6 @@ public:
     virtual int Digitize_Print(const std::vector<std::string>* sPrintCells);
     // The current cell measured again with the current scale; 0 without a window.
     virtual double Digitize_ChangeScale();
-    // One modal run with the caption Caption + suffix; 3 without a window.
-    virtual int RunDigitizeFunction(const std::string& ASuffix, TTabletAction AAction);
 
     void ClearCells();
     void NewDrawing();
@@ -177,7 +180,6 @@ public:
     ~TTarnAdvCustomDigitizerInterfaceVB() override;
 
     TOnExecuteTitleDialog OnExecuteTitleDialog;
-    std::string StyleSet;
     std::string ReportTitle1;
     std::string ReportTitle2;
     std::string ReportTitle3;
@@ -204,8 +206,10 @@ public:
     void SetVersion(int value);
     const QFont* Font() const { return fFont; }
     void SetFont(const QFont* font) { fFont = font; }
-    std::string HelpFile() const { return fHelpFile; }
-    void SetHelpFile(const std::string& value) { fHelpFile = value; }
+    // The window's help file, else the controller's.
+    std::string HelpFile() const;
+    // Kept here and given to the window.
+    void SetHelpFile(const std::string& value);
     std::string ButtonKey() const { return fBtnKey; }
     // The window's saver keeps its place under the key followed by "Control Form".
     void SetButtonKey(const std::string& value);
@@ -215,8 +219,6 @@ public:
     // The number of drawings of the project; -1 without a window. Assigning does nothing.
     virtual int DrawingCount() const;
     virtual void SetDrawingCount(int value);
-    virtual int DrawingIndex() const;
-    virtual void SetDrawingIndex(int value);
     TNotifyEvent OnHelpContents() const;
     void SetOnHelpContents(TNotifyEvent value);
     TNotifyEvent OnHelpIndex() const;
@@ -226,13 +228,14 @@ public:
     TNotifyEvent OnHelpDigitizerInfo() const;
     void SetOnHelpDigitizerInfo(TNotifyEvent value);
 
-    // The window's style-set component; nullptr at this level.
+    // The window's style-set component; nullptr without one.
     virtual TTarnAdvStyleSet* StyleSetControl() const = 0;
+    // The name of the style set in use.
+    std::string StyleSet() const { return fStyleSet; }
+    virtual void SetStyleSet(const std::string& value);
     virtual std::string getDrawingInfo(int DrawingNo) = 0;
     virtual void setDrawingInfo(int DrawingNo, const std::string& Value) = 0;
     virtual void Append(const std::string& buffer, const std::string& AppendCell) = 0;
-    virtual void LoadW(const std::u16string& buffer) = 0;
-    virtual std::string compressDrawing() = 0;
     // The text as UTF-16, through LoadW.
     void Load(const std::string& buffer);
     void Clear();
@@ -242,18 +245,24 @@ public:
     virtual std::string getDrawingNameExt(const std::string& SRC);
     virtual void InitDrawingData();
     virtual void LoadDrawingInfo(const std::string& DrawingInfo, int Ver);
+    virtual void LoadW(const std::u16string& buffer) = 0;
+    virtual std::string compressDrawing() = 0;
     // Shows the setup dialog made by the level above and writes its settings back on OK;
     // returns its modal result.
     virtual int Digitize_Setup();
 
     // Printing, in the host's order: PrintInitiate (the level above makes the preview),
     // PrintSetup, PrintAppend once per takeoff cell, Digitize_Print, PrintTerminate.
-    // PrintSetup raises eInvalidCall without a preview.
-    virtual void PrintSetup();
-    virtual void PrintAppend(const std::string& buffer, const std::string& AppendCell);
-    // Frees the preview.
+    // PrintSetup raises eInvalidCall without a preview. PrintTerminate frees the preview.
     virtual void PrintTerminate();
+    virtual void PrintAppend(const std::string& buffer, const std::string& AppendCell);
+    virtual void PrintSetup();
     TfrmAdvPrintPrvw* Preview() const { return frmPreview.get(); }
+
+    // The current drawing of the project's list; 0 without a window. The multi-drawing level
+    // replaces both.
+    virtual int DrawingIndex() const;
+    virtual void SetDrawingIndex(int value);
 
 protected:
     // The engine's drawing list; nullptr without a window.
@@ -263,6 +272,7 @@ protected:
     // frame keeps the style set's list.
     void ChangeStyleFile(const std::string& fileName, TStyleStringList*& setList);
 
+    std::string fStyleSet;
     // The print preview while a print runs.
     std::unique_ptr<TfrmAdvPrintPrvw> frmPreview;
 };

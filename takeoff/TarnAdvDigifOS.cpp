@@ -7,6 +7,7 @@
 #include "platform/qt/QtConvert.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
+#include "ui/base/AdvStyleSet.h"
 #include "ui/fAdvPrintPrvwOS.h"
 
 #include <QCursor>
@@ -254,9 +255,12 @@ std::string TTarnAdvCustomDigitizer_InterfaceOnScreen::compressDrawing()
     return Engine() != nullptr ? Engine()->compressDrawing() : std::string();
 }
 
+// The window's style-set component is the one its engine draws with (the legend and the
+// preview share it too).
 TTarnAdvStyleSet* TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl() const
 {
-    return nullptr;
+    return Engine() != nullptr ? dynamic_cast<TTarnAdvStyleSet*>(Engine()->StyleControl())
+                               : nullptr;
 }
 
 bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(

@@ -31,8 +31,6 @@ public:
 
     bool DrawingLoaded() const;
     virtual bool CADScaling() const;
-    // Pixels per inch of the drawing; 200 without a window.
-    virtual int DPI() const;
     std::string FileName() const;
     int Page() const;
     double OrgX() const;
@@ -71,7 +69,7 @@ public:
     // The drawing list's index of the file and page, -1 when it is not in the project.
     int IsAlreadyOpened(const std::string& sFileName, int iPage);
     // True when the window's drawing-file update type is above 0.
-    virtual bool getDrawingListItemChange();
+    bool getDrawingListItemChange();
     // Hands the file and page to the window, unless the name is empty or "(None)".
     void SetFileNamePaged(const std::string& sFileName, int iPage);
 
@@ -91,6 +89,9 @@ public:
     int Digitize_Setup() override;
     // Makes the print preview when there is none and prepares it from the window.
     virtual void PrintInitiate() = 0;
+    // Pixels per inch of the drawing; 200 without a window. The multi-drawing level asks its
+    // window.
+    virtual int DPI() const;
     // Also the preview engine's units, the drawing list and the style set.
     void PrintSetup() override;
 

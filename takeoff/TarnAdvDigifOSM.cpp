@@ -68,7 +68,7 @@ void TTarnAdvDigitizer_InterfaceOSM::SetOpenDialog(TdlgShellOpenAdv* dialog)
 
 int TTarnAdvDigitizer_InterfaceOSM::PathCount() const
 {
-    return DrawingList()->PathCount();
+    return DrawingList() != nullptr ? DrawingList()->PathCount() : 0;
 }
 
 int TTarnAdvDigitizer_InterfaceOSM::CreationVersion() const
@@ -129,22 +129,25 @@ void TTarnAdvDigitizer_InterfaceOSM::Digitize_DrawingInfo()
 
 void TTarnAdvDigitizer_InterfaceOSM::LoadPathInfo(const std::string& DrawingInfo)
 {
-    DrawingList()->LoadPathInfo(DrawingInfo);
+    if (DrawingList() != nullptr)
+        DrawingList()->LoadPathInfo(DrawingInfo);
 }
 
 std::string TTarnAdvDigitizer_InterfaceOSM::getDrawingInfo(int DrawingNo)
 {
-    return DrawingList()->getDrawingInfo(DrawingNo);
+    return DrawingList() != nullptr ? DrawingList()->getDrawingInfo(DrawingNo) : std::string();
 }
 
 void TTarnAdvDigitizer_InterfaceOSM::setDrawingInfo(int DrawingNo, const std::string& Value)
 {
-    DrawingList()->setDrawingInfo(DrawingNo, Value);
+    if (DrawingList() != nullptr)
+        DrawingList()->setDrawingInfo(DrawingNo, Value);
 }
 
 void TTarnAdvDigitizer_InterfaceOSM::AddSelectedCell(const std::string& sRowCol)
 {
-    Engine()->AddSelectedCell(sRowCol);
+    if (Engine() != nullptr)
+        Engine()->AddSelectedCell(sRowCol);
 }
 
 int TTarnAdvDigitizer_InterfaceOSM::digitize_SelectDrawing(int Drawing)
@@ -169,17 +172,18 @@ int TTarnAdvDigitizer_InterfaceOSM::AbsoluteToVisible(int iDrawing) const
 
 std::string TTarnAdvDigitizer_InterfaceOSM::getDrawingDescription(int iDwg) const
 {
-    return DrawingList()->getDescription(iDwg);
+    return DrawingList() != nullptr ? DrawingList()->getDescription(iDwg) : std::string();
 }
 
 std::string TTarnAdvDigitizer_InterfaceOSM::getXRefSearchPaths(int ADrawingNo) const
 {
-    return DrawingList()->getXRefSearchPaths(ADrawingNo);
+    return DrawingList() != nullptr ? DrawingList()->getXRefSearchPaths(ADrawingNo) : std::string();
 }
 
 void TTarnAdvDigitizer_InterfaceOSM::setXRefSearchPaths(int ADrawingNo, const std::string& Value)
 {
-    DrawingList()->setXRefSearchPaths(ADrawingNo, Value);
+    if (DrawingList() != nullptr)
+        DrawingList()->setXRefSearchPaths(ADrawingNo, Value);
 }
 
 void TTarnAdvDigitizer_InterfaceOSM::RestoreFullSize()

@@ -149,6 +149,14 @@ TEST_F(ControllerOSMTest, RequestsWithoutADrawingAreRefusedWithoutShowingTheWind
     EXPECT_EQ("", controller.PathData());
     EXPECT_EQ(200, controller.DPI());
     EXPECT_FALSE(controller.MultiDrawingPrint());
+    EXPECT_EQ(0, controller.PathCount());
+    EXPECT_EQ("", controller.getDrawingInfo(0));
+    EXPECT_EQ("", controller.getDrawingDescription(0));
+    EXPECT_EQ("", controller.getXRefSearchPaths(0));
+    controller.setDrawingInfo(0, "plan.tif");
+    controller.setXRefSearchPaths(0, "/xref");
+    controller.LoadPathInfo("/plans");
+    controller.AddSelectedCell("B2");
     EXPECT_EQ(3, controller.Digitize_Count(value));
     EXPECT_EQ(4, value);
     controller.SetFrmDigCtrl(&window());

@@ -53,6 +53,9 @@ TEST_F(ControllerTest, WithoutAWindowReadsAnswerFixedValuesAndWritesAreIgnored)
     EXPECT_EQ("", controller.compressDrawing());
     EXPECT_EQ("Digitizer Control ", controller.Caption);
     EXPECT_FALSE(controller.Digitize_Test());
+    controller.SetHelpFile("/help/tarn.chm");
+    EXPECT_EQ("/help/tarn.chm", controller.HelpFile());
+    EXPECT_EQ(nullptr, controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
 
     int sheetChanges = 0;
     controller.OnSheetChange = [&](TObject*) { ++sheetChanges; };
@@ -143,6 +146,23 @@ TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
     controller.SetUnits(2);
     EXPECT_EQ(2, window.Units());
     EXPECT_EQ(2, controller.Units());
+
+    // The help file goes to the window and is read from it.
+    controller.SetHelpFile("/help/tarn.chm");
+    EXPECT_EQ("/help/tarn.chm", window.HelpFile);
+    window.HelpFile = "/help/window.chm";
+    EXPECT_EQ("/help/window.chm", controller.HelpFile());
+    controller.SetStyleSet("Walls");
+    EXPECT_EQ("Walls", controller.StyleSet());
+
+    // The window's style-set component is the one its engine draws with.
+    {
+        TTarnAdvStyleSet styles;
+        styles.StyleFile = dir.File("StyleSets.ini");
+        engine.SetStyleControl(&styles);
+        EXPECT_EQ(&styles, controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
+    }
+    EXPECT_EQ(nullptr, controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
 
     int helpCalls = 0;
     controller.SetOnHelpAbout([&](TObject*) { ++helpCalls; });
@@ -255,9 +275,11 @@ TEST_F(ControllerTest, TakeoffRequestsRunTheWindowWithTheirCaptionAndWriteOnlyOn
          &TTarnAdvCustomDigitizerInterface::Digitize_ContLength, taContLine},
         {"Digitizer Control (Area)", &TTarnAdvCustomDigitizerInterface::Digitize_Area, taArea},
     };
+    controller.SetHelpFile("/help/tarn.chm");
     int row = 2;
     for (const Case& c : cases) {
         for (bool ok : {false, true}) {
+            window.HelpFile.clear();
             Cell("B" + std::to_string(row++), taNone);
             controller.SetFactor(96);
             std::string caption;
@@ -272,6 +294,7 @@ TEST_F(ControllerTest, TakeoffRequestsRunTheWindowWithTheirCaptionAndWriteOnlyOn
             double value = -5;
             const int result = (controller.*c.request)(value);
             EXPECT_EQ(c.caption, caption);
+            EXPECT_EQ("/help/tarn.chm", window.HelpFile);
             EXPECT_EQ(ok ? 1 : 2, result) << c.caption;
             if (!ok) {
                 EXPECT_EQ(-5, value) << c.caption;
@@ -373,6 +396,9 @@ TEST_F(ControllerTest, SetupFillsTheDialogAndWritesBackOnlyOnOk)
                           EXPECT_EQ(14, form->SetupTheme());
                           EXPECT_FALSE(form->DefaultCADColor());
                           EXPECT_TRUE(form->UseStyles());
+                          EXPECT_TRUE(form->OnEditMenuShortcuts);
+                          if (form->OnEditMenuShortcuts)
+                              form->OnEditMenuShortcuts(form);
                           form->SetUseStyles(false);
                           form->SetAlwaysSave(true);
                           form->SetCursorStyle(2);
@@ -396,6 +422,7 @@ TEST_F(ControllerTest, SetupFillsTheDialogAndWritesBackOnlyOnOk)
         EXPECT_EQ(ok ? 2 : 3, controller.DefaultUnits);
         EXPECT_EQ(ok, controller.DefaultCADColor);
         EXPECT_EQ(ok ? 3 : 0, window.SnapGrid());
+        EXPECT_EQ(ok ? 2 : 1, window.ShortcutEdits);
     }
     // Turning styles off reset the drawing list's default style.
     const TTarnDrawingListOS& list = engine.DrawingListOS();

@@ -43,6 +43,11 @@ public:
     }
     bool LoadAnswer = true;
     std::vector<std::string> LoadRequests;
+    // Times the Options menu's shortcut editor was opened.
+    int ShortcutEdits = 0;
+
+protected:
+    void EditKeyboardShortcuts() override { ++ShortcutEdits; }
 };
 
 // The on-screen level with its window; the levels above make the scale run and the print
