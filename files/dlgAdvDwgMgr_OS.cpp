@@ -904,8 +904,11 @@ void TdlgAdvDwgMgr_OS::SetShortcutsToTakeoffWindow()
 
 void TdlgAdvDwgMgr_OS::EnterDrawingsPage()
 {
-    if (lbDrawings->count() == 0)
+    if (lbDrawings->count() == 0) {
+        if (QWidget* load = atbDrawing->widgetForAction(Action("actOpenDrawing")))
+            load->setFocus();
         return;
+    }
     if (CurrentItem() < 0)
         SetCurrentItem(0);
     lbDrawings->currentItem()->setSelected(true);

@@ -187,6 +187,16 @@ TEST_F(DwgMgrPreviewTest, ShowingPostsMessage1049ThatSelectsTheDrawingOfTheDrawi
     mgr.removeEventFilter(&recorder);
 }
 
+TEST_F(DwgMgrPreviewTest, AnEmptyListOpensTheDrawingsPageWithTheFocusOnLoad)
+{
+    testing_support::WriteAll(Path("SirvellaXL.ini"), "[Drawing Manager]\r\nDefault Tab=2\r\n");
+    mgr.RefreshDrawingList();
+    ShowWindow();
+    ASSERT_EQ(1, mgr.VisibleTab());
+    EXPECT_EQ(mgr.atbDrawing->widgetForAction(mgr.Action("actOpenDrawing")), mgr.focusWidget());
+    EXPECT_EQ(-1, mgr.PendingDrawing());
+}
+
 TEST_F(DwgMgrPreviewTest, ALocatedMissingFileMovesTheEntryAndIsShown)
 {
     std::filesystem::create_directories(Path("new"));
