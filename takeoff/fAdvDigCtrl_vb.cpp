@@ -259,11 +259,9 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
             RoundingItems[i]->setChecked(item && static_cast<size_t>(*item) == i);
     });
     mnuEditShortcuts = mnuOptions->addAction("Edit Keyboard Shortcuts...");
-    connect(mnuEditShortcuts, &QAction::triggered, this,
-            [this] { RunAction(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); }); });
+    OnTriggered(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); });
     mnuSelectionColor = mnuOptions->addAction("Selection Color...");
-    connect(mnuSelectionColor, &QAction::triggered, this,
-            [this] { RunAction(mnuSelectionColor, [this] { ChooseSelectionColor(); }); });
+    OnTriggered(mnuSelectionColor, [this] { ChooseSelectionColor(); });
     mnuHelp = mnuMain->addMenu("Help");
     const std::pair<const char*, std::function<void(TObject*)> TfrmAdvDigCtrl_VB::*> help[] = {
         {"&Contents...", &TfrmAdvDigCtrl_VB::OnHelpContents},

@@ -266,6 +266,8 @@ protected:
     // Runs an action's work, or shows its help topic while the help cursor is on (a
     // checkable action then takes back its toggle).
     void RunAction(QAction* action, const std::function<void()>& work);
+    // Runs work through RunAction whenever the action triggers.
+    void OnTriggered(QAction* action, std::function<void()> work);
     // The Options menu's shortcut editor and selection colour, and the main menu's opening.
     virtual void EditKeyboardShortcuts();
     virtual void ChooseSelectionColor();

@@ -70,6 +70,12 @@ void TfrmAdvDigCtrl_VB::Connect(const std::string& name, void (TfrmAdvDigCtrl_VB
     });
 }
 
+void TfrmAdvDigCtrl_VB::OnTriggered(QAction* action, std::function<void()> work)
+{
+    connect(action, &QAction::triggered, this,
+            [this, action, work = std::move(work)] { RunAction(action, work); });
+}
+
 void TfrmAdvDigCtrl_VB::RunAction(QAction* action, const std::function<void()>& work)
 {
     if (!fHelpCursor) {

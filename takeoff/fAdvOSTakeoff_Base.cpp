@@ -99,7 +99,7 @@ void TfrmAdvOSTakeoff_Base::CreateOnScreenActions()
     const auto cursor = [this](const char* name, const char* caption, int tag) {
         QAction* a = AddAction(name, caption, 0, tag, true);
         Group(2)->addAction(a);
-        connect(a, &QAction::triggered, this, [this, tag] { fLastCursor = tag; });
+        OnTriggered(a, [this, tag] { fLastCursor = tag; });
         return a;
     };
     cursor("actCursorShadowCross", "Shadow Cross", 1781);
@@ -126,22 +126,22 @@ void TfrmAdvOSTakeoff_Base::CreateOnScreenActions()
     AddAction("actSelectEntity", "Select Entity", 0, 0);
     Group(33)->addAction(AddAction("actViewTakeoffSelection", "Selection", 0, TagNotStored, true));
 
-    connect(Action("actZoom"), &QAction::triggered, this, [this] {
+    OnTriggered(Action("actZoom"), [this] {
         Action("actPan")->setChecked(false);
         Action("actZoomSelection")->setChecked(false);
         SetViewerTools(Action("actZoom"), osm_ZoomOut, 1);
     });
-    connect(Action("actPan"), &QAction::triggered, this, [this] {
+    OnTriggered(Action("actPan"), [this] {
         Action("actZoom")->setChecked(false);
         Action("actZoomSelection")->setChecked(false);
         SetViewerTools(Action("actPan"), osm_Pan, 3);
     });
-    connect(Action("actZoomSelection"), &QAction::triggered, this, [this] {
+    OnTriggered(Action("actZoomSelection"), [this] {
         Action("actZoom")->setChecked(false);
         Action("actPan")->setChecked(false);
         SetViewerTools(Action("actZoomSelection"), osm_ZoomSel, 2);
     });
-    connect(Action("actZoomPanOff"), &QAction::triggered, this, [this] {
+    OnTriggered(Action("actZoomPanOff"), [this] {
         for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
             Action(name)->setChecked(false);
         ResetMouseAction();
@@ -180,6 +180,12 @@ void TfrmAdvOSTakeoff_Base::ReloadSnapGrid()
     cmbSnapGrid->setCurrentIndex(index > 0 && index < cmbSnapGrid->count() ? index : 0);
     fLoadingSnap = false;
     RelabelSnapGridMenu();
+}
+
+void TfrmAdvOSTakeoff_Base::SetUnits(int value)
+{
+    TfrmAdvDigCtrl_VB::SetUnits(value);
+    ReloadSnapGrid();
 }
 
 int TfrmAdvOSTakeoff_Base::SnapAngle() const

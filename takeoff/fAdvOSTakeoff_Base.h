@@ -52,6 +52,8 @@ public:
     // line follows it.
     virtual TTarnRealPoint TrackPoint(TTarnRealPoint drawingPoint);
     void AddTakeoffPoint(double x, double y, bool closing) override;
+    // The grid sizes and the grid menu follow the units.
+    void SetUnits(int value) override;
     void SetPrompt(const std::string& text) override;
     void UpdateActions() override;
     virtual void UpdateStatusPanels();
