@@ -113,4 +113,15 @@ bool DwgMgrUpperCaseCaptions(TTMSStyle style)
     return style != tsOffice2010Blue && style != tsOffice2010Silver && style != tsOffice2010Black;
 }
 
+bool DwgMgrListInWindowText(TTMSStyle style)
+{
+    return style == tsOffice2016Gray || style == tsOffice2016Black || style == tsOffice2019Gray ||
+           style == tsOffice2019Black;
+}
+
+bool DwgMgrMenuSelectionInWindowText(TTMSStyle style)
+{
+    return style == tsWindows8 || style == tsWindows10 || style == tsOffice2019White;
+}
+
 } // namespace tarn

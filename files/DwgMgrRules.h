@@ -61,5 +61,10 @@ TColor DwgMgrToolbarColor(TTMSStyle style);
 TColor DwgMgrFileButtonColor(TTMSStyle style);
 // Page captions in capitals ("PROJECT") in every style but the three Office 2010 styles.
 bool DwgMgrUpperCaseCaptions(TTMSStyle style);
+// The drawing list's text takes the window text colour (Office 2016 and 2019 Gray and Black).
+bool DwgMgrListInWindowText(TTMSStyle style);
+// A menu's selected item is written in the window text colour (Windows 8, Windows 10,
+// Office 2019 White).
+bool DwgMgrMenuSelectionInWindowText(TTMSStyle style);
 
 } // namespace tarn

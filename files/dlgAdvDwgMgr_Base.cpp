@@ -460,9 +460,18 @@ void TdlgAdvDwgMgr_Base::ApplyStyle()
     // One flat colour for every state of the button (normal, hot, down, disabled).
     btnFile->setStyleSheet(QString("QToolButton { border: none; color: white; background: %1; }")
                                .arg(ToQColor(DwgMgrFileButtonColor(fStyle)).name()));
+    StyleMenu(mnuSetup);
     const TColor bar = DwgMgrToolbarColor(fStyle);
     atbSetup->SetBarColor(bar);
     atbFinish->SetBarColor(bar);
+}
+
+void TdlgAdvDwgMgr_Base::StyleMenu(QMenu* menu) const
+{
+    menu->setStyleSheet(
+        DwgMgrMenuSelectionInWindowText(fStyle)
+            ? QString("QMenu::item:selected { color: %1; }").arg(ToQColor(clWindowText).name())
+            : QString());
 }
 
 int TdlgAdvDwgMgr_Base::VisibleTab() const

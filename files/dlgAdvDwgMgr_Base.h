@@ -252,6 +252,9 @@ protected:
     virtual void UpdateDualScaleBox() {}
     // Restyles the window for a new style.
     virtual void ApplyStyle();
+    // A menu of the manager in the current style: its selected item in the window text colour
+    // where the style says so.
+    void StyleMenu(QMenu* menu) const;
     // Places a toolbar at x on the toolbar panel's row, 1 pixel after the previous one, and
     // starts a new row below when the bar would pass the panel's right edge. `pos` is the
     // next place; the panel grows to hold every row.

@@ -396,6 +396,12 @@ void TdlgAdvDwgMgr_OS::ApplyStyle()
     atbDrawing->SetBarColor(bar);
     for (TTarnAdvToolbar* toolbar : {atbZoom, atbAnnotate, atbCAD, atbVectorPDF})
         toolbar->SetBarColor(atbDrawing->BarColor());
+    if (DwgMgrListInWindowText(fStyle)) {
+        QPalette palette = lbDrawings->palette();
+        palette.setColor(QPalette::Text, ToQColor(clWindowText));
+        lbDrawings->setPalette(palette);
+    }
+    StyleMenu(popDrawing);
     // The caption strips take the style's caption colours; other styles keep their own.
     const std::optional<TDwgMgrCaptionColors> caption = DwgMgrCaptionColors(fStyle);
     if (!caption)

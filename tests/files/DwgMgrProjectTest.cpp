@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -423,6 +425,15 @@ TEST_F(DwgMgrProjectTest, StyleTablesHoldTheCaptionColoursAndPageCaptionsOfEachS
     EXPECT_EQ(13948116, mgr.atbZoom->BarColor()) << "copied from the Drawing toolbar";
     EXPECT_EQ(ToQColor(12106686), mgr.atbZoom->palette().color(QPalette::Button));
     EXPECT_EQ(ToQColor(2303013), mgr.atbZoom->palette().color(QPalette::ButtonText));
+    EXPECT_EQ(ToQColor(clWindowText), mgr.lbDrawings->palette().color(QPalette::Text));
+    EXPECT_TRUE(mgr.mnuSetup->styleSheet().isEmpty());
+    mgr.SetStyle(tsWindows10);
+    const QString selected =
+        QString("QMenu::item:selected { color: %1; }").arg(ToQColor(clWindowText).name());
+    EXPECT_EQ(selected, mgr.mnuSetup->styleSheet());
+    EXPECT_EQ(selected, mgr.popDrawing->styleSheet());
+    EXPECT_TRUE(DwgMgrListInWindowText(tsOffice2016Black));
+    EXPECT_FALSE(DwgMgrListInWindowText(tsOffice2016White));
 }
 
 } // namespace
