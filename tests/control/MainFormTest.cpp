@@ -4,11 +4,16 @@
 
 #include "control/ControlFolders.h"
 #include "display/TarnCursors.h"
+#include "files/dlgShellOpenAdv.h"
 #include "platform/core/Clock.h"
 #include "platform/shell/NetworkMounts.h"
 #include "platform/version/GetVersionInfo.h"
 #include "takeoff/TarnAdvDigifOSM.h"
+#include "takeoff/TarnAdvScaleDlg_CAD.h"
+#include "takeoff/TarnAdvScaleDlg_v2.h"
+#include "ui/AdvTitleDlg.h"
 #include "ui/TarnAdvAbout_Base_Dlg.h"
+#include "ui/TarnAdvCreditsDlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/TarnSaver.h"
@@ -91,6 +96,45 @@ TEST_F(MainFormTest, InstallPathIsReadBackFromTheRegisteredClass)
     ASSERT_FALSE(help_.Calls.empty());
     EXPECT_EQ(help_.Calls.front(),
               (TRecordingHelpViewer::Call{"initialize", InstallFolder() + "SirvellaXL.chm", 0}));
+}
+
+TEST_F(MainFormTest, DialogsOfTheFormCarryTheirCaptionsSectionsAndTopics)
+{
+    TSirvella_IF_Adv& form = MakeForm();
+    EXPECT_EQ(form.TitleDlg->Caption, "Title Block Entries");
+    EXPECT_EQ(form.TitleDlg->HelpContext, 1270);
+    EXPECT_EQ(form.TitleDlg->GetINISection(), "Report Title Dialog");
+    EXPECT_EQ(form.ScaleDlg->Caption, "Scale");
+    EXPECT_EQ(form.ScaleDlg->HelpContext, 5400);
+    EXPECT_EQ(form.ScaleDlg->GetINISection(), "CAD Scale Dialog");
+    EXPECT_EQ(form.ScaleDlg->GetUnits(), 1);
+    EXPECT_EQ(form.ScaleDlg->GetScale(), "1/8\"");
+    EXPECT_EQ(form.ScaleDlg->GetFactor(), 96.0);
+    EXPECT_EQ(form.ScaleDlg_CAD->Caption, "CAD Drawing Unit");
+    EXPECT_EQ(form.ScaleDlg_CAD->HelpContext, 5400);
+    EXPECT_EQ(form.ScaleDlg_CAD->GetINISection(), "CAD Scale Dialog");
+    EXPECT_EQ(form.ScaleDlg_CAD->GetScale(), "foot");
+    EXPECT_EQ(form.ScaleDlg_CAD->GetFactor(), 1.0);
+    EXPECT_EQ(form.CreditsDlg->GetINISection(), "Credits Dialog");
+
+    const TdlgShellOpenAdv& open = *form.OpenDialog();
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->OpenDialog(), &open);
+    EXPECT_EQ(open.INISection(), "Open Dialog");
+    EXPECT_EQ(open.INIFile(), form.SettingsFile());
+    // The type combo's items made from the filter; index 13 is "All".
+    EXPECT_EQ(open.Filter(),
+              "AutoCAD DWF (*.dwf)|AutoCAD DWG (*.dwg)|AutoCAD DXF (*.dxf)|CALS (*.cal)|"
+              "Hewlett-Packard HPGL (*.plt)|LEAD CMP (*.cmp)|JPEG (*.jpeg;*.jpg)|Portable Document "
+              "(*.pdf)|Portable Network Graphics (*.png)|PostScript (*.eps;*.ps)|Tagged Image File "
+              "(TIFF) (*.tif;*.tiff)|Windows Bitmap (*.bmp)|Windows Metafile (*.wmf)|All (*.*)");
+    EXPECT_EQ(open.FilterIndex(), 13);
+    EXPECT_EQ(open.CustomButtonCaption(), "Drawings");
+    EXPECT_TRUE(open.LookForInvalid());
+    EXPECT_EQ(open.AppName(), "Sirvella XL");
+    EXPECT_EQ(open.HelpContext, 1160);
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->Caption, "Digitizer Control ");
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->INISection(), "Main");
+    EXPECT_EQ(form.TarnDigitizer_InterfaceOSM()->INIFile(), form.SettingsFile());
 }
 
 TEST_F(MainFormTest, InstallPathWithoutDelimiterGluesTheFileNames)
