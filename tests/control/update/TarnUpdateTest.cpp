@@ -27,16 +27,6 @@ using test::THttpReply;
 const std::string kContact = "If you need help, please contact Quorvan technical support "
                              "through the Contact page of our web site.";
 
-// Answers the question dialog with OK on item `item` (0 Now, 1 When Workbook Closes, 2 Next
-// Time).
-TScriptedAnswer QueryAnswer(int item)
-{
-    return {"Update Available", [item](QDialog& dialog) {
-                static_cast<TfrmUpdateQuery&>(dialog).SetUpdateRequest(item);
-                return 1;
-            }};
-}
-
 std::string UpdateQuestion(const std::string& time)
 {
     return "There is an update available for Sirvella XL. It will take approximately " + time +

@@ -18,14 +18,6 @@ const char* const kLatest = "This computer has the latest version of Sirvella XL
 const char* const kThirtyDays = "It has been 30 days or more since your last update check. "
                                 "Would you like to check for updates now?";
 
-TScriptedAnswer QueryAnswer(int item)
-{
-    return {"Update Available", [item](QDialog& dialog) {
-                static_cast<TfrmUpdateQuery&>(dialog).SetUpdateRequest(item);
-                return 1;
-            }};
-}
-
 class UpdateScheduleTest : public UpdateTest {
 protected:
     UpdateScheduleTest() : schedule_(lastCheck_, updated_, parameters_)

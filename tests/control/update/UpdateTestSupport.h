@@ -5,8 +5,10 @@
 
 #include "control/update/TarnUpdate.h"
 #include "control/update/UpdateSchedule.h"
+#include "control/update/dlg_UpdateQuery.h"
 #include "platform/core/Clock.h"
 #include "platform/folders/SpecialFolders.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "platform/version/VersionBlock.h"
 
 #include "tests/support/LoopbackHttpServer.h"
@@ -25,6 +27,16 @@
 #include <vector>
 
 namespace tarn::testing_update {
+
+// Answers the question dialog with OK on item `item` (0 Now, 1 When Workbook Closes, 2 Next
+// Time).
+inline TScriptedAnswer QueryAnswer(int item)
+{
+    return {"Update Available", [item](QDialog& dialog) {
+                static_cast<TfrmUpdateQuery&>(dialog).SetUpdateRequest(item);
+                return 1;
+            }};
+}
 
 struct TShownMessage {
     std::string Caption;
