@@ -343,10 +343,10 @@ void TdlgAdvDwgMgr_OS::CreatePopupMenu()
     popDrawing = new QMenu(this);
     popDrawing->addAction(Action("actAddArrow"));
     popDrawing->addAction(Action("actAddComment"));
-    QMenu* highlight = popDrawing->addMenu("Add Highlight");
+    popHighlight = popDrawing->addMenu("Add Highlight");
     for (const char* name : {"actAddHighlightCircleCR", "actAddHighlightCircle3Pt",
                              "actAddHighlightPolygon", "actAddHighlightRectangle"})
-        highlight->addAction(Action(name));
+        popHighlight->addAction(Action(name));
     popDrawing->addSeparator();
     popDrawing->addAction(Action("actClose"));
     popDrawing->addAction(Action("actCancelAnnotation"));
@@ -359,6 +359,7 @@ void TdlgAdvDwgMgr_OS::CreatePopupMenu()
     popDrawing->addAction(Action("actZoomSel"));
     popLayersSeparator = popDrawing->addSeparator();
     popShowLayers = popDrawing->addAction("Show Layers");
+    popShowLayers->setCheckable(true);
     connect(popShowLayers, &QAction::triggered, Action("actShowLayers"), &QAction::trigger);
     connect(popDrawing, &QMenu::aboutToShow, this, [this] { PrepareContextMenu(); });
 }

@@ -210,6 +210,7 @@ public:
     TTarnLayerPanel_II* LayerPanel = nullptr;
     QMenu* popDrawing = nullptr;
     QAction* popLayersSeparator = nullptr;
+    QMenu* popHighlight = nullptr;
     QAction* popShowLayers = nullptr;
     std::unique_ptr<TTarnAdvDrawListN> DrawList;
     std::unique_ptr<TTarnRubberband> Rubberband;

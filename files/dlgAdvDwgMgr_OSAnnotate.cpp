@@ -11,10 +11,12 @@
 #include "ui/FontConvert.h"
 #include "ui/TarnAdvAnnotateDlg.h"
 #include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvToolbar.h"
 #include "ui/dlgAdvLineStyle.h"
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 
 namespace tarn {
 
@@ -475,6 +477,14 @@ void TdlgAdvDwgMgr_OS::PrepareContextMenu()
     QAction* del = Action("actDeleteObject");
     QAction* edit = Action("actEditObject");
     QAction* move = Action("actMoveObject");
+    // The layer entries only while a toolbar with layers is shown; "Add Highlight" heads its
+    // kinds and follows its action.
+    const bool layers = !atbCAD->isHidden() || !atbVectorPDF->isHidden();
+    popLayersSeparator->setVisible(layers);
+    popShowLayers->setVisible(layers);
+    popShowLayers->setEnabled(Action("actShowLayers")->isEnabled());
+    popShowLayers->setChecked(Action("actShowLayers")->isChecked());
+    popHighlight->menuAction()->setEnabled(Action("actAddHighlight")->isEnabled());
     const bool selectMode = fSelectedViewer && fCursorMode == crTarnSelect;
     if (!selectMode) {
         del->setEnabled(false);

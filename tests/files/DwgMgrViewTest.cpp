@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
 
@@ -105,11 +106,18 @@ TEST_F(DwgMgrViewTest, TheLayerPanelServesCadAndVectorPdfPagesAndWritesTheirText
 {
     Show(0);
     EXPECT_FALSE(mgr.LayerPanelShown()) << "a raster drawing";
+    emit mgr.popDrawing->aboutToShow();
+    EXPECT_FALSE(mgr.popShowLayers->isVisible()) << "no layer entries for a raster drawing";
+    EXPECT_FALSE(mgr.popLayersSeparator->isVisible());
     Show(1);
     EXPECT_EQ(mgr.LEADViewer->IsVector(), mgr.LayerPanelShown()) << "a vector PDF page";
     Show(2);
     ASSERT_TRUE(mgr.LayerPanelShown());
     EXPECT_FALSE(A("actLayers")->isEnabled()) << "while Show Layers is checked";
+    emit mgr.popDrawing->aboutToShow();
+    EXPECT_TRUE(mgr.popShowLayers->isVisible());
+    EXPECT_TRUE(mgr.popLayersSeparator->isVisible());
+    EXPECT_TRUE(mgr.popShowLayers->isChecked());
 
     // The panel lists the two layers with entities; their characters follow the clicks.
     mgr.LayerPanel->ShowClick(false);
