@@ -104,6 +104,7 @@ void TBrenn_IF_Adv::CreateBase(TTarnAdvDigitizer_InterfaceOSM* controller)
     IF_Takeoff->SetINISection("Main");
     IF_Takeoff->SetOnHelpAbout([this](TObject*) { ShowAboutBox(); });
     IF_Takeoff->SetOnHelpContents([this](TObject*) { HelpViewer().ShowContents(fHelpFile); });
+    // The help pages have one contents page, which is their index too.
     IF_Takeoff->SetOnHelpIndex([this](TObject*) { HelpViewer().ShowContents(fHelpFile); });
     ScaleDlg->SetFont(&fFont);
     LoadCursors();
