@@ -177,27 +177,27 @@ void TfrmAdvDigCtrl_VB::CreateToolbars()
         cmbFill->addItem(QString("Hatch %1").arg(i - 1));
     atbSimpleStyle->addWidget(cmbFill);
 
+    // A user change of a control writes to the engine; a refresh of the controls does not.
     connect(cmbColor, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
-            Guarded([&] {
-                fDrawList->SetLineColor(static_cast<TColor>(cmbColor->itemData(index).toInt()));
-            });
+        if (!fInhibitChanges && index >= 0)
+            Guarded(
+                [&] { ChangeLineColor(static_cast<TColor>(cmbColor->itemData(index).toInt())); });
     });
     connect(seWidth, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!fInhibitChanges && !fbtnBusy && fDrawList)
-            Guarded([&] { fDrawList->SetLineWidth(value); });
+        if (!fInhibitChanges)
+            Guarded([&] { ChangeLineWidth(value); });
     });
     connect(cmbLineStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
-            Guarded([&] { fDrawList->SetLineStyle(static_cast<TPenStyle>(index)); });
+        if (!fInhibitChanges && index >= 0)
+            Guarded([&] { ChangeLineStyle(index); });
     });
     connect(cmbPointStyle, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
-            Guarded([&] { fDrawList->SetPointStyle(static_cast<TVeskPointStyle>(index)); });
+        if (!fInhibitChanges && index >= 0)
+            Guarded([&] { ChangePointStyle(index); });
     });
     connect(cmbFill, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!fInhibitChanges && !fbtnBusy && fDrawList && index >= 0)
-            Guarded([&] { fDrawList->SetFillStyle(index); });
+        if (!fInhibitChanges && index >= 0)
+            Guarded([&] { ChangeFillStyle(index); });
     });
 
     atbView = addToolBar("View");
@@ -262,6 +262,7 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     OnTriggered(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); });
     mnuSelectionColor = mnuOptions->addAction("Selection Color...");
     OnTriggered(mnuSelectionColor, [this] { ChooseSelectionColor(); });
+    CreateSimpleStyleMenu();
     mnuHelp = mnuMain->addMenu("Help");
     const std::pair<const char*, std::function<void(TObject*)> TfrmAdvDigCtrl_VB::*> help[] = {
         {"&Contents...", &TfrmAdvDigCtrl_VB::OnHelpContents},

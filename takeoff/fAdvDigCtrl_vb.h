@@ -231,6 +231,13 @@ public:
     QMenu* mnuOptions = nullptr;
     QMenu* mnuRounding = nullptr;
     QMenu* mnuHelp = nullptr;
+    // The simple Style menu (styles not in use) and its submenus; item tags are the styles.
+    QMenu* mnuSimpleStyle = nullptr;
+    QMenu* mnuLineStyle = nullptr;
+    QMenu* mnuPointStyle = nullptr;
+    QMenu* mnuLineWidth = nullptr;
+    QAction* mnuColor = nullptr;
+    QAction* mnuFillStyle = nullptr;
     QMenu* mnuFile = nullptr;
     QMenu* mnuPopup = nullptr;
     QAction* popMove = nullptr;
@@ -298,6 +305,16 @@ protected:
     void ApplyRoundUp();
     void RefreshRounding();
     void RefreshStyleControls();
+    // The simple style settings of the current takeoff, as a control or menu item sets them;
+    // nothing while the controls are refreshed or another change runs.
+    virtual void ChangeLineColor(TColor color);
+    virtual void ChangeLineStyle(int style);
+    virtual void ChangePointStyle(int style);
+    virtual void ChangeFillStyle(int style);
+    virtual void ChangeLineWidth(int width);
+    // "Color ..." and "Fill Style ..." of the simple Style menu.
+    virtual void ChooseLineColor();
+    virtual void ChooseFillStyle();
     void RelabelRoundingMenu();
 
     // Action handlers (virtual so that a derived level extends them).
@@ -374,6 +391,7 @@ private:
     void CreateActions();
     void CreateToolbars();
     void CreateMenus();
+    void CreateSimpleStyleMenu();
     void RestoreShortcuts(TTarnSaver& saver);
     void SaveShortcuts(TTarnSaver& saver);
 };

@@ -118,6 +118,10 @@ void TfrmAdvDigCtrl_VB::PrepareRun()
     atbTakeoff->setVisible(measurement);
     atbScale->setVisible(fTabletAction != taNone && fTabletAction != taRotateDeskew);
     atbSimpleStyle->setVisible(measurement && !fUseStyles);
+    mnuSimpleStyle->menuAction()->setVisible(measurement && !fUseStyles);
+    const bool measuring = IsMeasuringAction(fTabletAction);
+    for (QAction* item : {mnuFillStyle, mnuLineStyle->menuAction(), mnuPointStyle->menuAction()})
+        item->setEnabled(measuring);
     atbRounding->setVisible(measurement && FatbRoundingVisible);
     atbView->setVisible(measurement);
     UpdateActions();
