@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 namespace tarn {
 namespace {
@@ -433,6 +434,133 @@ TEST_F(ControllerTest, SetupFillsTheDialogAndWritesBackOnlyOnOk)
     EXPECT_EQ(veskpsCross, list.DefaultPointStyle());
     EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
     EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// Every setting goes to its own control and comes back to its own place: each row names
+// where the setting lives and the dialog's property for it.
+TEST_F(ControllerTest, SetupExchangesEverySettingWithItsOwnField)
+{
+    Attach();
+    window.SetUseStyles(false);
+    struct Row {
+        const char* name;
+        std::function<void(bool)> setSource;
+        std::function<bool()> readSource;
+        bool (TdlgAdvOSSetup_V4::*formRead)() const;
+        void (TdlgAdvOSSetup_V4::*formWrite)(bool);
+    };
+    using D = TdlgAdvOSSetup_V4;
+    auto field = [](bool& f) {
+        return std::pair<std::function<void(bool)>, std::function<bool()>>{[&f](bool v) { f = v; },
+                                                                           [&f] { return f; }};
+    };
+    const Row rows[] = {
+        {"FastMode", field(window.FastMode).first, field(window.FastMode).second, &D::FastMode,
+         &D::SetFastMode},
+        {"AutoUpdate", field(controller.EnableAutoUpdate).first,
+         field(controller.EnableAutoUpdate).second, &D::AutoUpdate, &D::SetAutoUpdate},
+        {"AutomaticV5Conversion", field(controller.AutoConvert).first,
+         field(controller.AutoConvert).second, &D::AutomaticV5Conversion,
+         &D::SetAutomaticV5Conversion},
+        {"ShareStyles", field(window.ShareStyles).first, field(window.ShareStyles).second,
+         &D::ShareStyles, &D::SetShareStyles},
+        {"AllowWriting", field(window.AllowWriting).first, field(window.AllowWriting).second,
+         &D::AllowWriting, &D::SetAllowWriting},
+        {"ShowStylePanel", field(window.ShowStylePalette).first,
+         field(window.ShowStylePalette).second, &D::ShowStylePanel, &D::SetShowStylePanel},
+        {"AutoHideStylePanel", field(window.AutoHideStylePalette).first,
+         field(window.AutoHideStylePalette).second, &D::AutoHideStylePanel,
+         &D::SetAutoHideStylePanel},
+        {"ShowRoundingToolbar", [&](bool v) { window.SetShowRoundingToolbar(v); },
+         [&] { return window.ShowRoundingToolbar(); }, &D::ShowRoundingToolbar,
+         &D::SetShowRoundingToolbar},
+        {"PrintStyle_2nd", field(window.PrintStyle_2nd).first, field(window.PrintStyle_2nd).second,
+         &D::PrintStyle_2nd, &D::SetPrintStyle_2nd},
+        {"CompressPDF", field(window.CompressPDF).first, field(window.CompressPDF).second,
+         &D::CompressPDF, &D::SetCompressPDF},
+        {"OnlyShowTitleNew", field(window.OnlyShowTitleNew).first,
+         field(window.OnlyShowTitleNew).second, &D::OnlyShowTitleNew, &D::SetOnlyShowTitleNew},
+        {"DefaultRoundUp", field(controller.DefaultRoundUp).first,
+         field(controller.DefaultRoundUp).second, &D::DefaultRoundUp, &D::SetDefaultRoundUp},
+        {"UseDualScaleDefault", field(controller.UseDualScaleDefault).first,
+         field(controller.UseDualScaleDefault).second, &D::UseDualScaleDefault,
+         &D::SetUseDualScaleDefault},
+        {"DualScaleDefault", field(controller.DualScaleDefault).first,
+         field(controller.DualScaleDefault).second, &D::DualScaleDefault, &D::SetDualScaleDefault},
+        {"ScalePrompt", field(window.ScalePrompt).first, field(window.ScalePrompt).second,
+         &D::ScalePrompt, &D::SetScalePrompt},
+        {"MultiPreview", field(window.MultiPreview).first, field(window.MultiPreview).second,
+         &D::MultiPreview, &D::SetMultiPreview},
+        {"SuppressAcrobat", field(window.SuppressAcrobat).first,
+         field(window.SuppressAcrobat).second, &D::SuppressAcrobat, &D::SetSuppressAcrobat},
+        {"SuppressAcceptDrawing", field(window.SuppressAcceptDrawing).first,
+         field(window.SuppressAcceptDrawing).second, &D::SuppressAcceptDrawing,
+         &D::SetSuppressAcceptDrawing},
+        {"SuppressPrintScale", field(window.SuppressScaleMessage).first,
+         field(window.SuppressScaleMessage).second, &D::SuppressPrintScale,
+         &D::SetSuppressPrintScale},
+        {"ShowSnapToolbar", field(window.ShowSnapToolbar).first,
+         field(window.ShowSnapToolbar).second, &D::ShowSnapToolbar, &D::SetShowSnapToolbar},
+        {"DefaultCADColor", field(controller.DefaultCADColor).first,
+         field(controller.DefaultCADColor).second, &D::DefaultCADColor, &D::SetDefaultCADColor},
+        {"DefaultCADBonW", field(controller.DefaultCADBonW).first,
+         field(controller.DefaultCADBonW).second, &D::DefaultCADBonW, &D::SetDefaultCADBonW},
+        {"DefaultCADThickLines", field(controller.DefaultCADThickLines).first,
+         field(controller.DefaultCADThickLines).second, &D::DefaultCADThickLines,
+         &D::SetDefaultCADThickLines},
+    };
+
+    // Row i takes bit `pass` of i, so any two rows differ in some pass and a setting read
+    // from or written to another row's place shows.
+    const int rowCount = static_cast<int>(std::size(rows));
+    auto bit = [](int i, int pass) { return ((i >> pass) & 1) != 0; };
+    for (int pass = 0; (1 << pass) < rowCount; ++pass) {
+        const bool start = pass % 2 == 0;
+        for (int i = 0; i < rowCount; ++i)
+            rows[i].setSource(bit(i, pass));
+        controller.ReportTitle2 = start ? "Site:" : "Area:";
+        controller.ReportTitle3 = start ? "By:" : "Checked:";
+        controller.DefaultUnits = 1;
+        controller.DefaultLengthRounding = start ? 2 : 5;
+        controller.SetupTheme = start ? 18 : 22;
+        controller.DefaultTheme = start ? 13 : 15;
+        window.SetSelectionColor(start ? 0x00FF00 : 0x0000FF);
+        window.SetSnapAngle(start ? 1 : 3);
+        TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
+        script->Push({"Sirvella XL Setup", [&](QDialog&) {
+                          for (int i = 0; i < rowCount; ++i) {
+                              EXPECT_EQ(bit(i, pass), (form->*rows[i].formRead)()) << rows[i].name;
+                              (form->*rows[i].formWrite)(!bit(i, pass));
+                          }
+                          EXPECT_EQ(start ? "Site:" : "Area:", form->ReportTitle2());
+                          EXPECT_EQ(start ? "By:" : "Checked:", form->ReportTitle3());
+                          EXPECT_EQ(start ? 2 : 5, form->DefaultLengthRounding());
+                          EXPECT_EQ(start ? 18 : 22, form->SetupTheme());
+                          EXPECT_EQ(start ? 13 : 15, form->DefaultTheme());
+                          EXPECT_EQ(TColor(start ? 0x00FF00 : 0x0000FF), form->SelectionColor());
+                          EXPECT_EQ(start ? 1 : 3, form->SnapAngle());
+                          form->SetReportTitle2("Two:");
+                          form->SetReportTitle3("Three:");
+                          form->SetDefaultLengthRounding(start ? 4 : 6);
+                          form->SetSetupTheme(start ? 23 : 14);
+                          form->SetDefaultTheme(17);
+                          form->SetSelectionColor(0x808080);
+                          form->SetSnapAngle(2);
+                          return static_cast<int>(mrOk);
+                      }});
+        EXPECT_EQ(mrOk, controller.Digitize_Setup());
+        controller.FreeSetupDialog();
+        for (int i = 0; i < rowCount; ++i)
+            EXPECT_EQ(!bit(i, pass), rows[i].readSource()) << rows[i].name;
+        EXPECT_EQ("Two:", controller.ReportTitle2);
+        EXPECT_EQ("Three:", controller.ReportTitle3);
+        EXPECT_EQ(start ? 4 : 6, controller.DefaultLengthRounding);
+        EXPECT_EQ(start ? 23 : 14, controller.SetupTheme);
+        EXPECT_EQ(start ? 13 : 15, controller.DefaultTheme) << "never written back";
+        EXPECT_EQ(TColor(0x808080), window.SelectionColor());
+        EXPECT_EQ(2, window.SnapAngle());
+    }
+    EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
 }
 
 TEST_F(ControllerTest, SetupKeepsTheDefaultStyleWhenStylesWereAlreadyOff)
