@@ -2,9 +2,13 @@
 
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 
+#include "files/dlgAdvSelPageL.h"
 #include "model/PointList.h"
+#include "tests/display/cad/CadViewerDrawings.h"
+#include "ui/base/TarnAdvSpinEdit.h"
 
 #include <QAction>
+#include <tuple>
 
 namespace tarn {
 namespace {
@@ -37,6 +41,147 @@ TEST_F(OSTakeoffMultiTest, CountOnARasterDrawingLoadsItThroughTheOpenDialogAndRe
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(PointLine(2, Clicked[i]), lines[i]);
     EXPECT_NEAR(500, Clicked[1].X, 1) << "the click lands on the drawing point";
+}
+
+// A drawing the cache holds is shown again from the cache: the file, changed on disk in the
+// meantime, is not read.
+TEST_F(OSTakeoffMultiTest, CachedDrawingIsShownAgainWithoutReadingTheFile)
+{
+    const std::string first = Tiff("first.tif", 1000, 800);
+    const std::string second = Tiff("second.tif", 600, 400);
+    Drawing(first, 1);
+    ASSERT_TRUE(window.LoadDrawingFile(first, 1, false));
+    Drawing(second, 1);
+    ASSERT_TRUE(window.LoadDrawingFile(second, 1, false));
+    EXPECT_GE(window.DrawingCache.IsInCache(first, 1), 0) << "showing another drawing caches it";
+
+    Tiff("first.tif", 300, 200); // the file changes on disk
+    Drawing(first, 1);
+    ASSERT_TRUE(window.LoadDrawingFile(first, 1, false));
+    EXPECT_EQ(first, window.LEADViewer->FullFileName());
+    EXPECT_EQ(1000, window.LEADViewer->SizeX()) << "the cached page, not the file's new one";
+    EXPECT_EQ(800, window.LEADViewer->SizeY());
+    EXPECT_TRUE(window.GetDrawingLoaded());
+}
+
+// Page -1 of a multi-page TIFF asks once for the page; OK gives the chosen page, Cancel the
+// dialog's default (the first).
+TEST_F(OSTakeoffMultiTest, MultiPageTiffWithoutAPageAsksForItOnce)
+{
+    const std::string tif = Tiff("set.tif", 800, 600, 3);
+    for (const auto& [result, chosen, expected] :
+         std::vector<std::tuple<int, int, int>>{{1, 2, 2}, {2, 0, 1}}) {
+        SCOPED_TRACE(result);
+        script->Clear();
+        window.PurgeCache();
+        script->Push(TScriptedAnswer{"", [chosen, result](QDialog& d) {
+                                         auto& dialog = dynamic_cast<TdlgAdvSelPageL&>(d);
+                                         if (chosen > 0)
+                                             dialog.sePage->setValue(chosen);
+                                         return result;
+                                     }});
+        ASSERT_TRUE(window.LoadDrawingFile(tif, -1, false));
+        const int page = window.LEADViewer->PageNo();
+        EXPECT_EQ(expected, page);
+        EXPECT_EQ(1u, Asked().size()) << "one question";
+    }
+}
+
+// Reopening a raster drawing whose entry stores the multiplier 0.5 shows it at half its pixel
+// size, so that the takeoff stored in its coordinates still fits.
+TEST_F(OSTakeoffMultiTest, StoredMultiplierOfAHalfShowsTheRasterAtHalfSize)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    Engine().setDrawingFileInfo(tif, 1, 100, 100, 500, 400);
+    Engine().SetViewerType(tv_Raster);
+    Engine().SetAcrobat_Multiplier(0.5);
+    Engine().DrawingListOS().SetFirstOpen(false);
+    ASSERT_TRUE(window.LoadDrawing(tif, 1));
+    EXPECT_EQ(500, window.LEADViewer->SizeX());
+    EXPECT_EQ(400, window.LEADViewer->SizeY());
+    EXPECT_EQ(500, Engine().SizeX()) << "the entry keeps the size it was taken off at";
+    EXPECT_EQ(0.5, Engine().Acrobat_Multiplier());
+    EXPECT_TRUE(window.IsDrawingResized());
+}
+
+// A new raster drawing: the entry takes the page's size and resolution and leaves its first
+// opening behind; a later opening keeps the multiplier the first one stored.
+TEST_F(OSTakeoffMultiTest, FirstOpeningStoresSizeResolutionAndMultiplier)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    ASSERT_TRUE(window.LoadDrawingFile(tif, 1, false));
+    EXPECT_EQ(tv_Raster, Engine().ViewerType());
+    EXPECT_EQ(1000, Engine().DrawingListOS().SizeX());
+    EXPECT_EQ(800, Engine().DrawingListOS().SizeY());
+    EXPECT_EQ(200, Engine().DrawingListOS().DpiX());
+    EXPECT_EQ(200, Engine().DrawingListOS().DpiY());
+    EXPECT_FALSE(Engine().DrawingListOS().FirstOpen());
+    EXPECT_EQ(1.0, Engine().Acrobat_Multiplier()) << "the natural size";
+    EXPECT_FALSE(window.IsDrawingResized());
+    EXPECT_TRUE(window.UseAutoScale());
+    EXPECT_EQ(0.0, Engine().GridStart.X);
+    EXPECT_EQ(1000.0, Engine().GridEnd.X);
+    EXPECT_EQ(800.0, Engine().GridEnd.Y);
+}
+
+// Only an HPGL plot (and a DWF file) may be scaled automatically among CAD drawings.
+TEST_F(OSTakeoffMultiTest, AutoScaleForAnHpglPlotButNotForADxfDrawing)
+{
+    const std::string plt = dir.File("plot.plt");
+    testing_support::WriteAll(plt, "IN;SP1;PU0,0;PD4000,0,4000,3000,0,3000,0,0;PU;");
+    ASSERT_TRUE(window.LoadDrawingFile(plt, 1, false));
+    EXPECT_EQ(tv_CAD, Engine().ViewerType());
+    EXPECT_TRUE(window.UseAutoScale()) << ".plt";
+
+    const std::string dxf = dir.File("plan.dxf");
+    testing_support::WriteAll(dxf, test::LayeredDrawing().Ascii());
+    ASSERT_TRUE(window.LoadDrawingFile(dxf, 0, false));
+    EXPECT_EQ(window.CADViewer(), window.SelectedViewer());
+    EXPECT_FALSE(window.UseAutoScale()) << ".dxf";
+}
+
+// An entry whose viewer type no loader knows is refused with a message naming the file.
+TEST_F(OSTakeoffMultiTest, UnexpectedViewerTypeIsRefusedWithAMessage)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    Engine().setDrawingFileInfo(tif, 1, 200, 200, 1000, 800);
+    Engine().SetViewerType(tv_Unknown);
+    script->Push(1, "Open Drawing");
+    EXPECT_FALSE(window.LoadDrawing(tif, 1));
+    ASSERT_EQ(1u, Asked().size());
+    EXPECT_EQ((TDialogRequest{"Open Drawing", "An error has occurred opening " + tif +
+                                                  ". Unexpected viewer type."}),
+              Asked()[0]);
+    EXPECT_FALSE(window.LEADViewer->DrawingLoaded());
+}
+
+// The takeoff size warning: above 75 % of the cell's room a suggestion, above 90 % a strong
+// one, each time a count point is added.
+TEST_F(OSTakeoffMultiTest, TakeoffSizeWarnsAbove75AndStronglyAbove90Percent)
+{
+    const std::string tif = Tiff("plan.tif", 2000, 2000);
+    Drawing(tif, 1);
+    Cell("A1", taCount);
+    std::vector<std::string> warnings;
+    Step([&] {
+        for (int i = 0; warnings.size() < 2 || Engine().compressDrawing().size() < 30000; ++i) {
+            // The warnings are not answered: each ends at once and is recorded.
+            const auto& shown = script->Unanswered();
+            const size_t before = shown.size();
+            window.AddTakeoffPoint(100 + i % 1800, 100 + i / 1800 * 10 + (i % 7), false);
+            for (size_t k = before; k < shown.size(); ++k)
+                if (shown[k].Caption == "Takeoff Size")
+                    warnings.push_back(shown[k].Text);
+            ASSERT_LT(i, 5000);
+        }
+    });
+    Trigger("actClose");
+    EXPECT_EQ(1, Run(taCount));
+    ASSERT_GE(warnings.size(), 2u);
+    EXPECT_EQ(0u, warnings.front().find("Takeoff size is at 75."));
+    EXPECT_NE(std::string::npos,
+              warnings.front().find("%of Maximum. \n\nSuggest using an additional cell"));
+    EXPECT_NE(std::string::npos, warnings.back().find("\n\nStrongly suggest using an additional"));
 }
 
 } // namespace
