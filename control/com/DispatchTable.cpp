@@ -75,12 +75,14 @@ HRESULT InvokeByName(IDispatch& target, const BSTR& name, uint16_t flags, TDispP
     return target.Invoke(ids[0], flags, params, result, excepInfo, argErr);
 }
 
-void TDispatchTableBase::Add(TMemberInfo info, const std::vector<dispatch_detail::TTypedParam>& signature)
+void TDispatchTableBase::Add(TMemberInfo info,
+                             const std::vector<dispatch_detail::TTypedParam>& signature)
 {
     const bool hasResult = info.result != TParamType::ptNone;
     bool fits = signature.size() == info.params.size() + (hasResult ? 1 : 0);
     for (size_t i = 0; fits && i < info.params.size(); ++i)
-        fits = signature[i].type == info.params[i].type && signature[i].byReference == info.params[i].inOut;
+        fits = signature[i].type == info.params[i].type &&
+               signature[i].byReference == info.params[i].inOut;
     if (fits && hasResult)
         fits = signature.back().type == info.result && signature.back().byReference;
     if (!fits)

@@ -1,0 +1,613 @@
+#include "control/com/IFSirvellaXL.h"
+
+#include "control/SirvellaIF_Adv.h"
+#include "control/com/ComServer.h"
+
+#include <exception>
+
+namespace tarn {
+
+namespace {
+
+VARIANT_BOOL ToVariantBool(bool value)
+{
+    return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+} // namespace
+
+TISirvella_IF::TISirvella_IF(std::unique_ptr<TSirvella_IF_Adv> mainForm)
+    : FMainForm(std::move(mainForm))
+{
+    ComServerObjectCreated();
+}
+
+TISirvella_IF::~TISirvella_IF()
+{
+    if (FEvents != nullptr)
+        FEvents->Release();
+    FMainForm.reset();
+    ComServerObjectDestroyed();
+}
+
+HRESULT TISirvella_IF::QueryInterface(const std::string& iid, void** object)
+{
+    if (object == nullptr)
+        return E_POINTER;
+    if (SameGuid(iid, IID_IUnknown) || SameGuid(iid, IID_IDispatch) ||
+        SameGuid(iid, IID_IISirvella_IF)) {
+        *object = static_cast<IISirvella_IF*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+uint32_t TISirvella_IF::AddRef()
+{
+    return ++refCount_;
+}
+
+uint32_t TISirvella_IF::Release()
+{
+    const uint32_t left = --refCount_;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+HRESULT TISirvella_IF::GetIDsOfNames(const std::vector<BSTR>& names, std::vector<int32_t>& dispIds)
+{
+    return IISirvella_IFMembers().GetIDsOfNames(names, dispIds);
+}
+
+HRESULT TISirvella_IF::Invoke(int32_t dispId, uint16_t flags, TDispParams& params, TVariant* result,
+                              TExcepInfo* excepInfo, uint32_t* argErr)
+{
+    return IISirvella_IFMembers().Invoke(*this, dispId, flags, params, result, excepInfo, argErr);
+}
+
+void TISirvella_IF::EventSinkChanged(IUnknown* sink)
+{
+    if (FEvents != nullptr)
+        FEvents->Release();
+    FEvents = nullptr;
+    void* events = nullptr;
+    if (sink != nullptr && sink->QueryInterface(IID_IISirvella_IFEvents, &events) == S_OK)
+        FEvents = static_cast<IISirvella_IFEvents*>(events);
+}
+
+HRESULT TISirvella_IF::SafeCall(const std::function<void()>& body)
+{
+    try {
+        body();
+        return S_OK;
+    } catch (const std::exception& e) {
+        SetErrorInfo(ToBSTR(e.what()));
+    } catch (...) {
+        SetErrorInfo(ToBSTR("Unknown exception"));
+    }
+    return E_UNEXPECTED;
+}
+
+HRESULT TISirvella_IF::NotAvailable(const char* member)
+{
+    SetErrorInfo(ToBSTR(std::string(member) + " is not available in this build"));
+    return E_NOTIMPL;
+}
+
+HRESULT TISirvella_IF::digitize_Area(double&, int32_t&)
+{
+    return NotAvailable("digitize_Area");
+}
+
+HRESULT TISirvella_IF::digitize_ContLen(double&, int32_t&)
+{
+    return NotAvailable("digitize_ContLen");
+}
+
+HRESULT TISirvella_IF::digitize_Count(double&, int32_t&)
+{
+    return NotAvailable("digitize_Count");
+}
+
+HRESULT TISirvella_IF::digitize_OpenDwgFile(VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_OpenDwgFile");
+}
+
+HRESULT TISirvella_IF::digitize_BrowseDwgFile(VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_BrowseDwgFile");
+}
+
+HRESULT TISirvella_IF::digitize_OpenRefFile(VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_OpenRefFile");
+}
+
+HRESULT TISirvella_IF::digitize_BrowseRefFile(VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_BrowseRefFile");
+}
+
+HRESULT TISirvella_IF::digitize_Print(int32_t&)
+{
+    return NotAvailable("digitize_Print");
+}
+
+HRESULT TISirvella_IF::digitize_Scale(int32_t&)
+{
+    return NotAvailable("digitize_Scale");
+}
+
+HRESULT TISirvella_IF::digitize_SecLen(double&, int32_t&)
+{
+    return NotAvailable("digitize_SecLen");
+}
+
+HRESULT TISirvella_IF::digitize_Setup(int32_t& Result)
+{
+    return SafeCall([&] { Result = FMainForm->digitize_Setup(); });
+}
+
+HRESULT TISirvella_IF::digitize_Test(VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_Test");
+}
+
+HRESULT TISirvella_IF::digitize_ChangeScale(int32_t, const BSTR&, const BSTR&, double, double,
+                                            double&)
+{
+    return NotAvailable("digitize_ChangeScale");
+}
+
+HRESULT TISirvella_IF::Append(const BSTR& SRC, const BSTR& DwgData)
+{
+    return SafeCall([&] { FMainForm->Append(FromBSTR(SRC), FromBSTR(DwgData)); });
+}
+
+HRESULT TISirvella_IF::Clear()
+{
+    return SafeCall([&] { FMainForm->Clear(false); });
+}
+
+HRESULT TISirvella_IF::CopyImage(int32_t ImageIndex)
+{
+    return SafeCall([&] { FMainForm->CopyImage(ImageIndex); });
+}
+
+HRESULT TISirvella_IF::Load(const BSTR& DwgData)
+{
+    return SafeCall([&] { FMainForm->Load(FromBSTR(DwgData)); });
+}
+
+HRESULT TISirvella_IF::Print_Append(const BSTR&)
+{
+    return NotAvailable("Print_Append");
+}
+
+HRESULT TISirvella_IF::Print_Initiate()
+{
+    return NotAvailable("Print_Initiate");
+}
+
+HRESULT TISirvella_IF::Print_Setup()
+{
+    return NotAvailable("Print_Setup");
+}
+
+HRESULT TISirvella_IF::digitize_ChangeStyle(int32_t& Style)
+{
+    return SafeCall([&] { FMainForm->digitize_ChangeStyle(Style); });
+}
+
+HRESULT TISirvella_IF::IsSameDrawingType(int32_t&, VARIANT_BOOL&)
+{
+    return NotAvailable("IsSameDrawingType");
+}
+
+HRESULT TISirvella_IF::IsSirvellaCell(const BSTR& DwgData, int32_t& DrawingNo, BSTR& CellScale,
+                                      BSTR& FactorString, BSTR& CellType, VARIANT_BOOL& NewCell,
+                                      VARIANT_BOOL& Result)
+{
+    return SafeCall([&] {
+        int drawingNo = DrawingNo;
+        std::string cellScale = FromBSTR(CellScale);
+        std::string factorString = FromBSTR(FactorString);
+        std::string cellType = FromBSTR(CellType);
+        bool newCell = NewCell != 0;
+        Result = ToVariantBool(FMainForm->IsSirvellaCell(FromBSTR(DwgData), drawingNo, cellScale,
+                                                         factorString, cellType, newCell));
+        DrawingNo = drawingNo;
+        CellScale = ToBSTR(cellScale);
+        FactorString = ToBSTR(factorString);
+        CellType = ToBSTR(cellType);
+        NewCell = ToVariantBool(newCell);
+    });
+}
+
+HRESULT TISirvella_IF::UpdateCheck()
+{
+    return SafeCall([&] { FMainForm->UpdateCheck(); });
+}
+
+HRESULT TISirvella_IF::ReplaceDrawing(VARIANT_BOOL&)
+{
+    return NotAvailable("ReplaceDrawing");
+}
+
+HRESULT TISirvella_IF::digitize_SelectDrawing(int32_t&, VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_SelectDrawing");
+}
+
+HRESULT TISirvella_IF::digitize_HelpAbout()
+{
+    return SafeCall([&] { FMainForm->digitize_HelpAbout(); });
+}
+
+HRESULT TISirvella_IF::digitize_setVersion(const BSTR& Version, VARIANT_BOOL Use_XLAM)
+{
+    return SafeCall([&] { FMainForm->digitize_setVersion(FromBSTR(Version), Use_XLAM != 0); });
+}
+
+HRESULT TISirvella_IF::Get_AppFile(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->fAppFile); });
+}
+
+HRESULT TISirvella_IF::Set_AppFile(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetAppFile(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_HelpFile(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->fHelpFile); });
+}
+
+HRESULT TISirvella_IF::Set_HelpFile(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetHelpFile(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_InstallPath(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->fInstallPath); });
+}
+
+HRESULT TISirvella_IF::Set_InstallPath(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetInstallPath(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_CellType(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetCellType()); });
+}
+
+HRESULT TISirvella_IF::Get_CellScale(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetCellScale()); });
+}
+
+HRESULT TISirvella_IF::Get_LineColor(OLE_COLOR& Value)
+{
+    return SafeCall([&] { Value = static_cast<OLE_COLOR>(FMainForm->GetLineColor()); });
+}
+
+HRESULT TISirvella_IF::Get_Factor(double& Value)
+{
+    return SafeCall([&] { Value = FMainForm->GetFactor(); });
+}
+
+HRESULT TISirvella_IF::Get_DrawingData(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetDrawingData()); });
+}
+
+HRESULT TISirvella_IF::Set_DrawingData(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetDrawingData(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_SRC(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetSRC()); });
+}
+
+HRESULT TISirvella_IF::Set_SRC(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetSRC(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::digitize_ManageDrawings(VARIANT_BOOL, VARIANT_BOOL&)
+{
+    return NotAvailable("digitize_ManageDrawings");
+}
+
+HRESULT TISirvella_IF::Get_VisibleDrawingIndex(int32_t& Value)
+{
+    return SafeCall([&] { Value = FMainForm->GetVisibleDrawingIndex(); });
+}
+
+HRESULT TISirvella_IF::Set_VisibleDrawingIndex(int32_t Value)
+{
+    return SafeCall([&] { FMainForm->SetVisibleDrawingIndex(Value); });
+}
+
+HRESULT TISirvella_IF::Get_PathData(BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("PathData");
+}
+
+HRESULT TISirvella_IF::Set_PathData(const BSTR&)
+{
+    return NotAvailable("PathData");
+}
+
+HRESULT TISirvella_IF::Get_DrawingInfo(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("DrawingInfo");
+}
+
+HRESULT TISirvella_IF::Set_DrawingInfo(int32_t, const BSTR&)
+{
+    return NotAvailable("DrawingInfo");
+}
+
+HRESULT TISirvella_IF::Get_DrawingCount(int32_t&)
+{
+    return NotAvailable("DrawingCount");
+}
+
+HRESULT TISirvella_IF::Get_ManagerDrawingInfo(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("ManagerDrawingInfo");
+}
+
+HRESULT TISirvella_IF::Set_ManagerDrawingInfo(int32_t, const BSTR&)
+{
+    return NotAvailable("ManagerDrawingInfo");
+}
+
+HRESULT TISirvella_IF::Get_ManagerDrawingCount(int32_t&)
+{
+    return NotAvailable("ManagerDrawingCount");
+}
+
+HRESULT TISirvella_IF::Manager_Initiate()
+{
+    return NotAvailable("Manager_Initiate");
+}
+
+HRESULT TISirvella_IF::Manager_Terminate()
+{
+    return NotAvailable("Manager_Terminate");
+}
+
+HRESULT TISirvella_IF::Get_ManagerPathData(BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("ManagerPathData");
+}
+
+HRESULT TISirvella_IF::Set_ManagerPathData(const BSTR&)
+{
+    return NotAvailable("ManagerPathData");
+}
+
+HRESULT TISirvella_IF::ApplyDefaults()
+{
+    return SafeCall([&] { FMainForm->ApplyDefaults(); });
+}
+
+HRESULT TISirvella_IF::Get_DefaultData(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetDefaultData()); });
+}
+
+HRESULT TISirvella_IF::Set_DefaultData(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetDefaultData(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_VisibleDescription(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("VisibleDescription");
+}
+
+HRESULT TISirvella_IF::Get_VisibleDrawingName(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("VisibleDrawingName");
+}
+
+HRESULT TISirvella_IF::Get_VisibleFullDrawingName(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("VisibleFullDrawingName");
+}
+
+HRESULT TISirvella_IF::Get_CellStyle(int32_t& Value)
+{
+    return SafeCall([&] { Value = FMainForm->Get_CurrentCellStyle(); });
+}
+
+HRESULT TISirvella_IF::Get_NewCell(VARIANT_BOOL& Value)
+{
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetNewCell()); });
+}
+
+HRESULT TISirvella_IF::Get_ShowHints(VARIANT_BOOL& Value)
+{
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetShowHints()); });
+}
+
+HRESULT TISirvella_IF::Set_ShowHints(VARIANT_BOOL Value)
+{
+    return SafeCall([&] { FMainForm->SetShowHints(Value != 0); });
+}
+
+HRESULT TISirvella_IF::Get_DefaultHeader(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetDefaultHeader()); });
+}
+
+HRESULT TISirvella_IF::Set_DefaultHeader(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetDefaultHeader(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_Hidden(int32_t, VARIANT_BOOL&)
+{
+    return NotAvailable("Hidden");
+}
+
+HRESULT TISirvella_IF::Get_FastMode(VARIANT_BOOL& Value)
+{
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetFastMode()); });
+}
+
+HRESULT TISirvella_IF::Get_VisibleDrawingCount(int32_t&)
+{
+    return NotAvailable("VisibleDrawingCount");
+}
+
+HRESULT TISirvella_IF::Get_UpdateRequired(VARIANT_BOOL& Value)
+{
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->fUpdateRequired); });
+}
+
+HRESULT TISirvella_IF::Get_AbsoluteDrawingIndex(int32_t&)
+{
+    return NotAvailable("AbsoluteDrawingIndex");
+}
+
+HRESULT TISirvella_IF::Get_DrawingListItemChange(VARIANT_BOOL&)
+{
+    return NotAvailable("DrawingListItemChange");
+}
+
+HRESULT TISirvella_IF::NewProject()
+{
+    return SafeCall([&] { FMainForm->NewProject(); });
+}
+
+HRESULT TISirvella_IF::Get_Units(int32_t& Value)
+{
+    return SafeCall([&] { Value = FMainForm->GetUnits(); });
+}
+
+HRESULT TISirvella_IF::ClearCells()
+{
+    return SafeCall([&] { FMainForm->ClearCells(); });
+}
+
+HRESULT TISirvella_IF::Get_AbsoluteFullDrawingName(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("AbsoluteFullDrawingName");
+}
+
+HRESULT TISirvella_IF::Get_Factory(double& Value)
+{
+    return SafeCall([&] { Value = FMainForm->GetFactorY(); });
+}
+
+HRESULT TISirvella_IF::Get_Scale(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetScale()); });
+}
+
+HRESULT TISirvella_IF::Get_ScaleY(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetScaleY()); });
+}
+
+HRESULT TISirvella_IF::CellsLoaded()
+{
+    return SafeCall([&] { FMainForm->CellsLoaded(); });
+}
+
+HRESULT TISirvella_IF::Get_FactorString(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetFactorString()); });
+}
+
+HRESULT TISirvella_IF::Get_LastTakeoffInfo(BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetLastTakeoffInfo()); });
+}
+
+HRESULT TISirvella_IF::Set_LastTakeoffInfo(const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->SetLastTakeoffInfo(FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_ExcelVersion(int32_t& Value)
+{
+    return SafeCall([&] { Value = FMainForm->fExcelVersion; });
+}
+
+HRESULT TISirvella_IF::Set_ExcelVersion(int32_t Value)
+{
+    return SafeCall([&] { FMainForm->SetExcelVersion(Value); });
+}
+
+HRESULT TISirvella_IF::Get_AutomaticConversion(VARIANT_BOOL& Value)
+{
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetAutomaticConversion()); });
+}
+
+HRESULT TISirvella_IF::Get_IsSameScaleType(int32_t& OldType, VARIANT_BOOL& Value)
+{
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->IsSameScaleType(OldType)); });
+}
+
+HRESULT TISirvella_IF::Set_WebShell(int32_t Value)
+{
+    return SafeCall([&] { FMainForm->ShellToWeb(Value); });
+}
+
+HRESULT TISirvella_IF::Get_XRefSearchPaths(int32_t, BSTR& Value)
+{
+    Value.clear();
+    return NotAvailable("XRefSearchPaths");
+}
+
+HRESULT TISirvella_IF::Set_XRefSearchPaths(int32_t, const BSTR&)
+{
+    return NotAvailable("XRefSearchPaths");
+}
+
+HRESULT TISirvella_IF::ResetTabletAction()
+{
+    return SafeCall([&] { FMainForm->ResetTabletAction(); });
+}
+
+HRESULT TISirvella_IF::AddSelectedCell(const BSTR& SRC)
+{
+    return SafeCall([&] { FMainForm->AddSelectedCell(FromBSTR(SRC)); });
+}
+
+} // namespace tarn
