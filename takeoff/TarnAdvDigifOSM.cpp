@@ -273,6 +273,9 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
             window.SetUseAcrobat(form.UseAcrobat());
             window.SetUseVector(form.UseVector());
             SuppressAutoscale = form.SuppressAutoscale();
+            // The window's layer-list setting is the checked state of its Layer List action.
+            if (QAction* layerList = window.Action("actViewLayerList"))
+                layerList->setChecked(form.ShowLayerPanel());
             window.ShowViewToolbar = form.ShowViewToolbar();
             window.SetEnableAutoScroll(form.EnableAutoScroll());
             window.SoundAction = form.SoundAction();

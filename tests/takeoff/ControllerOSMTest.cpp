@@ -264,18 +264,37 @@ TEST_F(ControllerOSMTest, SetupFailingOnTheWayAnswersThreeAndFreesTheDialog)
     EXPECT_TRUE(script->Asked().empty());
 
     window().SetINIFile(ini);
-    script->Push({"Sirvella XL Setup", [](QDialog& d) {
+    const bool layerList = window().ShowLayerPanel();
+    window().SetEnableAutoScroll(false);
+    window().ShowViewToolbar = false;
+    window().SetUseVector(true);
+    window().SetUseAcrobat(false);
+    window().SoundFile = "/sounds/click.wav";
+    script->Push({"Sirvella XL Setup", [&](QDialog& d) {
                       auto& form = static_cast<TdlgAdvOSSetup_V4&>(d);
+                      EXPECT_EQ(layerList, form.ShowLayerPanel());
+                      EXPECT_FALSE(form.EnableAutoScroll());
+                      EXPECT_FALSE(form.ShowViewToolbar());
+                      EXPECT_TRUE(form.UseVector());
+                      EXPECT_FALSE(form.UseAcrobat());
                       form.SetUseStyles(false);
                       form.SetRubberbandWidth(3);
-                      form.SetSoundAction(2);
+                      form.SetSoundAction(8);
+                      form.SetSoundFile("/sounds/bell.wav");
                       form.SetSuppressAutoscale(true);
+                      form.SetShowLayerPanel(!layerList);
+                      form.SetEnableAutoScroll(true);
+                      form.SetShowViewToolbar(true);
                       return static_cast<int>(mrOk);
                   }});
     EXPECT_EQ(1, controller.Digitize_Setup());
     EXPECT_EQ(3, window().RubberbandWidth());
-    EXPECT_EQ(2, window().SoundAction);
+    EXPECT_EQ(8, window().SoundAction);
+    EXPECT_EQ("/sounds/bell.wav", window().SoundFile);
     EXPECT_TRUE(controller.SuppressAutoscale);
+    EXPECT_EQ(!layerList, window().ShowLayerPanel());
+    EXPECT_TRUE(window().EnableAutoScroll());
+    EXPECT_TRUE(window().ShowViewToolbar);
 }
 
 TEST_F(ControllerOSMTest, PrintIsReportedDoneOnlyWhenThePreviewShowed)
