@@ -2,11 +2,13 @@
 
 #include "control/SirvellaIF_Adv.h"
 #include "control/com/IFSirvellaXL.h"
+#include "platform/core/Exception.h"
 #include "ui/base/TarnRegistry.h"
 
 #include <atomic>
 #include <dlfcn.h>
 #include <exception>
+#include <functional>
 
 namespace tarn {
 
@@ -176,6 +178,15 @@ HRESULT UnregisterControlServer()
                 reg.DeleteKey(TypeLibKey());
         }
     });
+}
+
+std::string CLSIDFromProgID(const std::string& progId)
+{
+    TTarnRegistry reg;
+    reg.SetRootKey(HKEY_CLASSES_ROOT);
+    if (progId.empty() || !reg.OpenKeyReadOnly("\\" + progId + "\\CLSID"))
+        return {};
+    return reg.ReadString("");
 }
 
 HRESULT DllRegisterServer()

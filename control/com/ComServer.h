@@ -45,6 +45,10 @@ HRESULT DllInstall(bool install, const std::u16string& commandLine);
 HRESULT RegisterControlServer(const std::string& modulePath);
 HRESULT UnregisterControlServer();
 
+// The class id registered for a ProgID (HKEY_CLASSES_ROOT\<progId>\CLSID), as the host finds
+// the control it creates; empty when the ProgID is not registered.
+std::string CLSIDFromProgID(const std::string& progId);
+
 // The path of the loaded module (the shared library, or the program it is linked into).
 std::string ControlModulePath();
 

@@ -37,17 +37,6 @@ bool KindAllowed(TMemberKind kind, uint16_t flags)
 
 } // namespace
 
-bool SameGuid(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(static_cast<char16_t>(static_cast<unsigned char>(a[i]))) !=
-            LowerAscii(static_cast<char16_t>(static_cast<unsigned char>(b[i]))))
-            return false;
-    return true;
-}
-
 uint16_t VarTypeOf(TParamType type)
 {
     switch (type) {
@@ -64,15 +53,6 @@ uint16_t VarTypeOf(TParamType type)
         return VT_BOOL;
     }
     return VT_EMPTY;
-}
-
-HRESULT InvokeByName(IDispatch& target, const BSTR& name, uint16_t flags, TDispParams& params,
-                     TVariant* result, TExcepInfo* excepInfo, uint32_t* argErr)
-{
-    std::vector<int32_t> ids;
-    if (const HRESULT hr = target.GetIDsOfNames({name}, ids); FAILED(hr))
-        return hr;
-    return target.Invoke(ids[0], flags, params, result, excepInfo, argErr);
 }
 
 void TDispatchTableBase::Add(TMemberInfo info,

@@ -133,15 +133,17 @@ TEST_F(ControlTest, RegistrationWritesExactlyItsKeysAndUnregistrationRemovesThem
     EXPECT_EQ(ReadFile(HiveFile()), before);
 }
 
-TEST_F(ControlTest, InstallPathIsReadBackThroughTheRegisteredClass)
+TEST_F(ControlTest, InstallPathAndClassIdAreReadBackThroughTheRegistration)
 {
     WriteModule("9.1.6.0");
     ASSERT_EQ(RegisterControlServer(InstallFolder() + "libSirvellaXL.so"), S_OK);
     EXPECT_EQ(RegisteredInstallPath(CLASS_ISirvella_IF), InstallFolder());
     EXPECT_EQ(MakeForm().fInstallPath, InstallFolder());
+    EXPECT_EQ(CLSIDFromProgID("sirvellaxl.isirvella_if"), CLASS_ISirvella_IF);
 
     ASSERT_EQ(UnregisterControlServer(), S_OK);
     EXPECT_EQ(RegisteredInstallPath(CLASS_ISirvella_IF), "");
+    EXPECT_EQ(CLSIDFromProgID("SirvellaXL.ISirvella_IF"), "");
 }
 
 TEST_F(ControlTest, DllRegisterServerNamesTheLoadedModule)
