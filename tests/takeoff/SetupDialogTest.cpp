@@ -428,5 +428,24 @@ TEST_F(SetupDialogTest, EditShortcutsRaisesItsEventAndTheButtonPanelDoubleClickS
     EXPECT_EQ(QSize(600, 392), form.size());
 }
 
+// A click on Default resets the active page; a click with Alt held resets all six.
+TEST_F(SetupDialogTest, DefaultClickResetsAllPagesOnlyWithAltHeld)
+{
+    form.show();
+    form.pcSetup->setCurrentIndex(TdlgAdvSetup_Base::pgReports);
+    form.SetReportTitle1("Job");
+    form.SetCursorStyle(0);
+    QTest::mouseClick(form.btnDefault, Qt::LeftButton);
+    EXPECT_EQ("Project:", form.ReportTitle1());
+    EXPECT_EQ(0, form.CursorStyle());
+    EXPECT_TRUE(Asked().empty());
+
+    script->Push(mrNo, "Sirvella XL");
+    QTest::mouseClick(form.btnDefault, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(2, form.CursorStyle());
+    EXPECT_EQ(1u, Asked().size()) << "the styles question";
+    form.hide();
+}
+
 } // namespace
 } // namespace tarn
