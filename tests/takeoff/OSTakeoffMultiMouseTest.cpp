@@ -1,0 +1,110 @@
+// The multi-drawing window's viewer set-up for each kind of drawing, its tablet context and
+// its mouse and key input: modifier keys and the pop-up put aside while Shift is held.
+
+#include "tests/takeoff/OSTakeoffMultiTestSupport.h"
+
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "tests/display/cad/CadViewerDrawings.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolBar>
+
+namespace tarn {
+namespace {
+
+using testing_support::OSTakeoffMultiTest;
+using testing_support::WriteAll;
+
+// The viewer chosen for each kind of drawing, with its move step, layer actions and toolbars.
+TEST_F(OSTakeoffMultiTest, SelectedViewerIsSetUpForEachKindOfDrawing)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    const std::string dxf = dir.File("plan.dxf");
+    WriteAll(dxf, test::LayeredDrawing().Ascii());
+    struct Case {
+        std::string File;
+        int Page;
+        bool Cad;
+        bool Layers;
+        double MoveDelta;
+    };
+    for (const Case& c : std::vector<Case>{{tif, 1, false, false, 10.0},
+                                           {dxf, 0, true, true, 0.01},
+                                           {tif, 1, false, false, 10.0}}) {
+        SCOPED_TRACE(c.File);
+        ASSERT_TRUE(window.LoadDrawingFile(c.File, c.Page, false));
+        EXPECT_EQ(c.Cad, window.SelectedIsCAD());
+        EXPECT_EQ(c.Cad ? window.CADViewer() : static_cast<TTarnCustomViewer*>(window.LEADViewer),
+                  window.SelectedViewer());
+        EXPECT_EQ(c.Cad, window.DXFViewer->isVisibleTo(&window));
+        EXPECT_EQ(!c.Cad, window.LEADViewer->isVisibleTo(&window));
+        EXPECT_EQ(c.MoveDelta, window.fMoveDelta);
+        EXPECT_EQ(c.Cad, window.GetCADScaling());
+        EXPECT_EQ(c.Layers, window.Action("actViewLayerList")->isEnabled());
+        EXPECT_EQ(c.Layers, window.Action("actSelectLayers")->isEnabled());
+        EXPECT_EQ(c.Layers, window.Action("actSelectEntity")->isEnabled());
+        EXPECT_EQ(c.Cad, window.atbCAD->isVisibleTo(&window));
+        EXPECT_FALSE(window.atbVector->isVisibleTo(&window));
+        EXPECT_EQ(window.popView, window.SelectedViewer()->ViewPopupMenu());
+    }
+}
+
+// The tablet context takes the viewer's resolution: per inch, per centimetre for metric
+// cells, and the screen's when the drawing has none.
+TEST_F(OSTakeoffMultiTest, TabletContextTakesTheResolutionOfTheDrawing)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    ASSERT_TRUE(window.LoadDrawingFile(tif, 1, false));
+    struct Case {
+        int Units;
+        int Dpi;
+        double Res;
+        int AxisUnits;
+    };
+    for (const Case& c : std::vector<Case>{
+             {1, 200, 200, 1}, {3, 200, 200, 1}, {2, 200, 200 / 2.54, 2}, {2, 0, 96, 1}}) {
+        SCOPED_TRACE(std::to_string(c.Units) + " " + std::to_string(c.Dpi));
+        window.SetUnits(c.Units);
+        window.LEADViewer->SetDpiX(c.Dpi);
+        window.LEADViewer->SetDpiY(c.Dpi);
+        EXPECT_EQ(1, window.OpenTabletContext());
+        EXPECT_DOUBLE_EQ(c.Res, Engine().XRes());
+        EXPECT_DOUBLE_EQ(c.Res, Engine().YRes());
+        EXPECT_EQ(c.AxisUnits, Engine().XAxis()->axUnits);
+        EXPECT_EQ(c.AxisUnits, Engine().YAxis()->axUnits);
+    }
+}
+
+// Clicks with Shift or Control held take no point; Shift puts the viewer's pop-up aside
+// until it is released.
+TEST_F(OSTakeoffMultiTest, ShiftOrControlClicksTakeNoPointAndShiftPutsThePopupAside)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    Drawing(tif, 1);
+    Cell("A1", taCount);
+    Click(100, 100);
+    Click(200, 100, ssShift);
+    Click(300, 100, ssCtrl);
+    QMenu* whileShift = nullptr;
+    QMenu* afterShift = nullptr;
+    Step([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        whileShift = window.LEADViewer->ViewPopupMenu();
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &release);
+        afterShift = window.LEADViewer->ViewPopupMenu();
+    });
+    Click(400, 100);
+    Trigger("actClose");
+
+    EXPECT_EQ(1, Run(taCount));
+    EXPECT_EQ(2, window.digCount()) << "only the plain clicks";
+    EXPECT_EQ(nullptr, whileShift);
+    EXPECT_EQ(window.popView, afterShift);
+}
+
+} // namespace
+} // namespace tarn
