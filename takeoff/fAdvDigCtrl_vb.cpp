@@ -6,6 +6,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "model/PointList.h"
 #include "takeoff/TakeoffRunRules.h"
+#include "ui/base/AdvStyleSet.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
 
@@ -262,6 +263,7 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     OnTriggered(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); });
     mnuSelectionColor = mnuOptions->addAction("Selection Color...");
     OnTriggered(mnuSelectionColor, [this] { ChooseSelectionColor(); });
+    CreateStyleSetMenu();
     CreateSimpleStyleMenu();
     mnuHelp = mnuMain->addMenu("Help");
     const std::pair<const char*, std::function<void(TObject*)> TfrmAdvDigCtrl_VB::*> help[] = {
@@ -479,7 +481,14 @@ void TfrmAdvDigCtrl_VB::SetTakeoffCurrent(bool value)
 void TfrmAdvDigCtrl_VB::SetUseStyles(bool value)
 {
     fUseStyles = value;
+    fStyleSet->ShareStyles = ShareStyles;
+    fStyleSet->AllowWriting = AllowWriting;
     Action("actChangeStyles")->setEnabled(value && (!ShareStyles || AllowWriting));
+    if (fDrawList) {
+        fDrawList->UseStyles = value;
+        fDrawList->SetStyleControl(value ? fStyleSet.get() : nullptr);
+    }
+    ShowStyleName();
 }
 
 void TfrmAdvDigCtrl_VB::actViewTakeoffAllExecute()

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ class QToolButton;
 namespace tarn {
 
 class TTarnAdvRoundingCombo;
+class TTarnAdvStyleSet;
 
 class TfrmAdvDigCtrl_VB : public QMainWindow {
     Q_OBJECT
@@ -133,6 +135,21 @@ public:
     void SetSelectionColor(TColor value);
     bool UseStyles() const { return fUseStyles; }
     void SetUseStyles(bool value);
+    // The window's style sets; its engine draws with their selected style while styles are
+    // used.
+    TTarnAdvStyleSet& StyleSetControl() { return *fStyleSet; }
+    const std::string& InternalStyleFile() const { return fInternalStyleFile; }
+    // Loads the style sets of the file when it is not the one loaded, then rebuilds the
+    // Style menu.
+    void SetInternalStyleFile(const std::string& fileName);
+    // Rebuilds the Style menu from the style sets; "Style Legend" stays its last item.
+    void ReloadStyles();
+    // Selects the style of that index; false when no style has it.
+    virtual bool SelectStyle(int styleIndex);
+    // Panel 1 of sbInfo: the selected style's name while styles are used.
+    virtual void ShowStyleName();
+    // The selected style becomes the current takeoff's style.
+    virtual void ApplySelectedStyle();
     bool ShareStyles = false;
     bool AllowWriting = true;
     bool ShowStylePalette = false;
@@ -231,6 +248,8 @@ public:
     QMenu* mnuOptions = nullptr;
     QMenu* mnuRounding = nullptr;
     QMenu* mnuHelp = nullptr;
+    QMenu* mnuStyle = nullptr;
+    QAction* mnuStyleLegend = nullptr;
     // The simple Style menu (styles not in use) and its submenus; item tags are the styles.
     QMenu* mnuSimpleStyle = nullptr;
     QMenu* mnuLineStyle = nullptr;
@@ -273,6 +292,8 @@ protected:
     // Runs an action's work, or shows its help topic while the help cursor is on (a
     // checkable action then takes back its toggle).
     void RunAction(QAction* action, const std::function<void()>& work);
+    // Runs a dialog of the window with OK and Cancel ignored meanwhile; answers its result.
+    int WhileBusy(const std::function<int()>& dialog);
     // Runs work through RunAction whenever the action triggers.
     void OnTriggered(QAction* action, std::function<void()> work);
     // The Options menu's shortcut editor and selection colour, and the main menu's opening.
@@ -314,6 +335,9 @@ protected:
     virtual void ChangeLineWidth(int width);
     // "Color ..." and "Fill Style ..." of the simple Style menu.
     virtual void ChooseLineColor();
+    // Edit Styles: the style-set editor; after OK the styles are reloaded and the editor's
+    // style, else the one selected before, else style 0 is selected.
+    virtual void actChangeStylesExecute();
     virtual void ChooseFillStyle();
     void RelabelRoundingMenu();
 
@@ -383,6 +407,10 @@ protected:
     TTarnSaver* fShortcutSaver = nullptr;
     TTarnAdvMessageDlg fMessageDlg{this};
     TActionList* fActionList = nullptr;
+    std::unique_ptr<TTarnAdvStyleSet> fStyleSet;
+    std::string fInternalStyleFile;
+    // The selected style's index, -1 for none.
+    int fSelectedStyle = -1;
     bool fHelpCursor = false;
     bool fScreenHooked = false;
     bool fSelectionColorBusy = false;
@@ -392,6 +420,7 @@ private:
     void CreateToolbars();
     void CreateMenus();
     void CreateSimpleStyleMenu();
+    void CreateStyleSetMenu();
     void RestoreShortcuts(TTarnSaver& saver);
     void SaveShortcuts(TTarnSaver& saver);
 };

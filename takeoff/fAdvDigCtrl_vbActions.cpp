@@ -4,6 +4,7 @@
 
 #include "platform/shell/HelpViewer.h"
 #include "ui/ShortCutKeys.h"
+#include "ui/base/AdvStyleSet.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/WindowPlacement.h"
 
@@ -68,6 +69,18 @@ void TfrmAdvDigCtrl_VB::Connect(const std::string& name, void (TfrmAdvDigCtrl_VB
     connect(action, &QAction::triggered, this, [this, action, handler] {
         RunAction(action, [this, handler] { (this->*handler)(); });
     });
+}
+
+int TfrmAdvDigCtrl_VB::WhileBusy(const std::function<int()>& dialog)
+{
+    const bool busy = fbtnBusy;
+    fbtnBusy = true;
+    struct Restore {
+        bool& flag;
+        bool value;
+        ~Restore() { flag = value; }
+    } restore{fbtnBusy, busy};
+    return dialog();
 }
 
 void TfrmAdvDigCtrl_VB::OnTriggered(QAction* action, std::function<void()> work)
@@ -272,6 +285,7 @@ void TfrmAdvDigCtrl_VB::SetINIFile(const std::string& fileName)
     fSaver->SetIniName(fileName);
     fShortcutSaver->SetIniName(fileName);
     AnnotateDlg.SetINIFile(fileName);
+    fStyleSet->SetINIFile(fileName);
 }
 
 // The comment dialog keeps its settings beside the window's, in a section named after it.
@@ -286,10 +300,12 @@ void TfrmAdvDigCtrl_VB::SetUseRegistry(bool value)
     fSaver->SetUseRegistry(value);
     fShortcutSaver->SetUseRegistry(value);
     AnnotateDlg.SetUseRegistry(value);
+    fStyleSet->SetUseRegistry(value);
 }
 
 void TfrmAdvDigCtrl_VB::SetRegKey(const std::string& key)
 {
+    fStyleSet->SetRegKey(key + "\\styles");
     fSaver->SetRegKey(key);
     fShortcutSaver->SetRegKey(key);
 }

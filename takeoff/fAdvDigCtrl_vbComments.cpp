@@ -89,9 +89,7 @@ void TfrmAdvDigCtrl_VB::actTOEditExecute()
         AnnotateDlg.SetFontInfo(fDrawList->GetAnnotateLine(start + 1, more));
         for (int i = start + 2; more; ++i)
             AnnotateDlg.Append(fDrawList->GetAnnotateLine(i, more));
-        fbtnBusy = true;
-        const bool ok = AnnotateDlg.Execute();
-        fbtnBusy = false;
+        const bool ok = WhileBusy([this] { return int(AnnotateDlg.Execute()); });
         if (ok) {
             fDrawList->DeleteAnnotation(start);
             if (!AnnotateDlg.Text().empty()) {

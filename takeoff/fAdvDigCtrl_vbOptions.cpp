@@ -46,14 +46,7 @@ void TfrmAdvDigCtrl_VB::EditKeyboardShortcuts()
     editor.SetUseRegistry(fSaver->UseRegistry());
     editor.OnMessageEvent = MessageEvent();
     editor.UseReservedShortCuts();
-    fbtnBusy = true;
-    try {
-        editor.Execute();
-    } catch (...) {
-        fbtnBusy = false;
-        throw;
-    }
-    fbtnBusy = false;
+    WhileBusy([&] { return int(editor.Execute()); });
 }
 
 // The menu item shows the colour as a 20 × 20 swatch framed in the menu's text colour.
@@ -78,11 +71,10 @@ void TfrmAdvDigCtrl_VB::ChooseSelectionColor()
     if (fSelectionColorBusy)
         return;
     fSelectionColorBusy = true;
-    fbtnBusy = true;
     struct Release {
-        TfrmAdvDigCtrl_VB* w;
-        ~Release() { w->fSelectionColorBusy = w->fbtnBusy = false; }
-    } release{this};
+        bool& busy;
+        ~Release() { busy = false; }
+    } release{fSelectionColorBusy};
     TSelectColorDlg dialog(this);
     dialog.SelectedColor = fSelectionColor;
     dialog.HelpFile = HelpFile;
@@ -90,7 +82,7 @@ void TfrmAdvDigCtrl_VB::ChooseSelectionColor()
     dialog.SetUseRegistry(fSaver->UseRegistry());
     dialog.SetINISection("Alternate Color Dialog");
     dialog.OnMessageEvent = MessageEvent();
-    if (dialog.Execute())
+    if (WhileBusy([&] { return int(dialog.Execute()); }))
         SetSelectionColor(dialog.SelectedColor);
 }
 

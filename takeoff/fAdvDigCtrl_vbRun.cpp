@@ -119,6 +119,7 @@ void TfrmAdvDigCtrl_VB::PrepareRun()
     atbScale->setVisible(fTabletAction != taNone && fTabletAction != taRotateDeskew);
     atbSimpleStyle->setVisible(measurement && !fUseStyles);
     mnuSimpleStyle->menuAction()->setVisible(measurement && !fUseStyles);
+    mnuStyle->menuAction()->setVisible(measurement && fUseStyles);
     const bool measuring = IsMeasuringAction(fTabletAction);
     for (QAction* item : {mnuFillStyle, mnuLineStyle->menuAction(), mnuPointStyle->menuAction()})
         item->setEnabled(measuring);

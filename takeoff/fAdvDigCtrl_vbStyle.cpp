@@ -136,16 +136,7 @@ void TfrmAdvDigCtrl_VB::ChooseLineColor()
     dialog.SetINIFile(fSaver->IniName());
     dialog.SetUseRegistry(fSaver->UseRegistry());
     dialog.OnMessageEvent = MessageEvent();
-    fbtnBusy = true;
-    bool ok = false;
-    try {
-        ok = dialog.Execute();
-    } catch (...) {
-        fbtnBusy = false;
-        throw;
-    }
-    fbtnBusy = false;
-    if (!ok)
+    if (!WhileBusy([&] { return int(dialog.Execute()); }))
         return;
     ChangeLineColor(dialog.SelectedColor);
     RefreshStyleControls();
@@ -163,10 +154,7 @@ void TfrmAdvDigCtrl_VB::ChooseFillStyle()
     dialog.HelpContext = 5830;
     dialog.LineColor = fDrawList->LineColor();
     dialog.SetFillPattern(fDrawList->FillStyle());
-    fbtnBusy = true;
-    const int answer = ExecModal(dialog);
-    fbtnBusy = false;
-    if (answer != mrOk)
+    if (WhileBusy([&] { return ExecModal(dialog); }) != mrOk)
         return;
     ChangeFillStyle(dialog.FillPattern());
     RefreshStyleControls();

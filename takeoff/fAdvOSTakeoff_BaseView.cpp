@@ -121,9 +121,7 @@ bool TfrmAdvOSTakeoff_Base::ConfirmCloseWithChanges()
     dialog.setFont(font());
     dialog.SetAlwaysSave(AlwaysSaveChanges);
     dialog.SetShowAgain(ShowClosePrompt);
-    fbtnBusy = true;
-    const int answer = ExecModal(dialog);
-    fbtnBusy = false;
+    const int answer = WhileBusy([&] { return ExecModal(dialog); });
     if (answer == mrOk) {
         if (!SaveDrawingAs())
             return false;

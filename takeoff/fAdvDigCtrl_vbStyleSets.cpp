@@ -1,0 +1,107 @@
+// Style sets in the takeoff window (styles in use): the Style menu built from the style-set
+// file, choosing a style for the current takeoff, its name in the status bar and the
+// style-set editor behind Edit Styles.
+
+#include "takeoff/fAdvDigCtrl_vb.h"
+
+#include "ui/base/AdvStyleSet.h"
+#include "ui/base/dlgAdvBaseNP.h"
+#include "ui/dlgAdvStyleSet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+
+namespace tarn {
+
+void TfrmAdvDigCtrl_VB::CreateStyleSetMenu()
+{
+    fStyleSet = std::make_unique<TTarnAdvStyleSet>(this);
+    fStyleSet->EditorFactory = MakeStyleSetEditor;
+    fStyleSet->ChangeStylesAction = Action("actChangeStyles");
+    fStyleSet->OnMessage = MessageEvent();
+    fStyleSet->OnStyleMenuClick = [this](int styleIndex, TObject*) {
+        Guarded([&] {
+            SelectStyle(styleIndex);
+            ApplySelectedStyle();
+        });
+    };
+    mnuStyle = mnuMain->addMenu("Style");
+    mnuStyle->setObjectName("mnuStyle");
+    // Owned by the window: rebuilding the menu frees only the menu's own items.
+    mnuStyleLegend = new QAction("Style Legend", this);
+    mnuStyle->addAction(mnuStyleLegend);
+    mnuStyleLegend->setCheckable(true);
+    OnTriggered(mnuStyleLegend, [this] { ShowStyleLegend = mnuStyleLegend->isChecked(); });
+    connect(mnuStyle, &QMenu::aboutToShow, this,
+            [this] { mnuStyleLegend->setChecked(ShowStyleLegend); });
+    Connect("actChangeStyles", &TfrmAdvDigCtrl_VB::actChangeStylesExecute);
+}
+
+void TfrmAdvDigCtrl_VB::SetInternalStyleFile(const std::string& fileName)
+{
+    fInternalStyleFile = fileName;
+    if (fStyleSet->StyleFile != fileName) {
+        fStyleSet->StyleFile = fileName;
+        fStyleSet->LoadStyleSets();
+    }
+    ReloadStyles();
+}
+
+void TfrmAdvDigCtrl_VB::ReloadStyles()
+{
+    fStyleSet->CreateMenu(mnuStyle);
+    // The legend item stays the menu's last item.
+    mnuStyle->removeAction(mnuStyleLegend);
+    mnuStyle->addAction(mnuStyleLegend);
+}
+
+bool TfrmAdvDigCtrl_VB::SelectStyle(int styleIndex)
+{
+    std::vector<std::pair<std::string, int>> entries;
+    fStyleSet->CreateList(entries);
+    bool found = false;
+    for (size_t i = 0; i < entries.size() && !found; ++i)
+        found = entries[i].second == styleIndex && fStyleSet->SetList().Count() > 0 &&
+                fStyleSet->SetList().Lines[i].rfind("  ", 0) == 0;
+    if (found) {
+        fStyleSet->SetStyleIndex(styleIndex);
+        fSelectedStyle = styleIndex;
+    }
+    ShowStyleName();
+    return found;
+}
+
+void TfrmAdvDigCtrl_VB::ShowStyleName()
+{
+    // A style's name is stored after the two blanks that mark a style line.
+    sbInfo[1]->setText(fUseStyles && fSelectedStyle >= 0
+                           ? QString::fromStdString(fStyleSet->StyleName()).trimmed()
+                           : QString());
+}
+
+void TfrmAdvDigCtrl_VB::ApplySelectedStyle()
+{
+    if (fSelectedStyle < 0 || !fDrawList)
+        return;
+    fStyleSet->SetStyleIndex(fSelectedStyle);
+    fDrawList->SetStyle(fSelectedStyle);
+    GuardedStoredPoints([this] { fDrawList->Draw(); });
+}
+
+void TfrmAdvDigCtrl_VB::actChangeStylesExecute()
+{
+    const int before = fSelectedStyle;
+    fStyleSet->HelpFile = HelpFile;
+    if (!WhileBusy([this] { return int(fStyleSet->Execute()); }))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReloadStyles();
+    QApplication::restoreOverrideCursor();
+    if (!SelectStyle(fStyleSet->StyleIndex()) && !SelectStyle(before))
+        SelectStyle(0);
+    ApplySelectedStyle();
+}
+
+} // namespace tarn
