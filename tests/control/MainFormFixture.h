@@ -48,12 +48,15 @@ protected:
         for (const auto& [folder, name] : kFolders)
             SetFolder(SpecialFolderVariable(folder), name);
         SetFolder("TARN_REGISTRY_DIR", "registry");
+        // The store reads its variable once, when first used: point it at this test's folder.
+        TRegistryStore::Instance().SetFolder(Path("registry"));
         std::filesystem::create_directories(Path("install"));
     }
 
     ~MainFormTest() override
     {
         form_.reset();
+        TRegistryStore::Instance().FlushAll();
         for (const auto& [folder, name] : kFolders)
             ::unsetenv(SpecialFolderVariable(folder));
         ::unsetenv("TARN_REGISTRY_DIR");
