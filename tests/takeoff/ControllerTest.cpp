@@ -105,9 +105,11 @@ TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
     controller.SetAppProgram("Sheet");
     controller.SetSheetDescription("Level 1");
     controller.SetScaleSkew(0.25);
+    // The takeoff's own colour shows while styles are off; with styles the style's shows.
     controller.SetLineColor(0xFF);
-    controller.SetSelectionColor(0xFF00);
+    EXPECT_EQ(TColor(0xFF), controller.LineColor());
     controller.SetUseStyles(true);
+    controller.SetSelectionColor(0xFF00);
     controller.SetFastMode(true);
     controller.SetOnlyShowTitleNew(true);
     controller.SetShowClosePrompt(false);
@@ -121,7 +123,6 @@ TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
     EXPECT_EQ("Sheet", controller.AppProgram());
     EXPECT_EQ("Level 1", engine.SheetDescription());
     EXPECT_EQ(0.25, engine.ScaleSkew());
-    EXPECT_EQ(TColor(0xFF), engine.LineColor());
     EXPECT_EQ(TColor(0xFF00), window.SelectionColor());
     EXPECT_TRUE(window.UseStyles());
     EXPECT_TRUE(window.FastMode);
@@ -258,6 +259,17 @@ TEST_F(ControllerTest, SetFileNamePagedIgnoresEmptyAndNoneNames)
     controller.SetFileNamePaged("(None)", 2);
     EXPECT_EQ(before, window.GetFileName());
     EXPECT_EQ(1, window.GetPageNo());
+}
+
+// A drawing changed in the project list is reported for update types above 0 only.
+TEST_F(ControllerTest, DrawingListItemChangeNeedsAnUpdateTypeAboveZero)
+{
+    Attach();
+    for (const auto& [type, changed] :
+         std::vector<std::pair<int, bool>>{{-1, false}, {0, false}, {1, true}, {2, true}}) {
+        controller.UpdateType = type;
+        EXPECT_EQ(changed, controller.getDrawingListItemChange()) << type;
+    }
 }
 
 TEST_F(ControllerTest, TakeoffRequestsRunTheWindowWithTheirCaptionAndWriteOnlyOnOk)

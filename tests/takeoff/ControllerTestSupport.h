@@ -69,6 +69,11 @@ public:
         return fSetupDialog->CreateForm();
     }
     void FreeSetupDialog() { fSetupDialog.reset(); }
+    // The window's drawing-file update type as the multi-drawing window would report it.
+    int UpdateType = -1;
+
+protected:
+    int DwgFileUpdateType() const override { return UpdateType; }
 };
 
 class ControllerTest : public TakeoffEngineTest {
