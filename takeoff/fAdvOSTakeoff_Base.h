@@ -27,6 +27,15 @@ public:
     // the file's page into the selected viewer and answers whether it could.
     virtual bool LoadDrawingFile(const std::string& sFileName, int iPage, bool bPreview);
     virtual void RestoreView() {}
+    // Puts back the entity snap and selection a scale or deskew run set aside.
+    virtual void RestoreEntityOptions() {}
+    // Turns the drawing so that the line between the two points (drawing inches, or
+    // centimetres for metric drawings) becomes horizontal; the level with the drawing does it.
+    virtual void DeskewFromPoints(const RXYCoord& first, const RXYCoord& second)
+    {
+        (void)first;
+        (void)second;
+    }
     virtual void WaitForDrawing() {}
     virtual void AfterDrawingLoaded() {}
     // The engine's current drawing file and page.

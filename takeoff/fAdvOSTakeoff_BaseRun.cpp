@@ -194,9 +194,20 @@ void TfrmAdvOSTakeoff_Base::FinishTakeoffInput()
 {
     if (fTabletAction == taDeskew && GetTabletOpen()) {
         SetTabletOpen(false);
+        mnuEdit->setEnabled(false);
         QCoreApplication::processEvents();
         fTabletAction = taNone;
         SetMouseAction(osm_None);
+        RestoreEntityOptions();
+        if (fDrawList) {
+            TTarnPointList* list = fDrawList->CurrentList();
+            if (list && list->Count() >= 2) {
+                DeskewFromPoints(fDrawList->MakeRXY(list->Get(0)),
+                                 fDrawList->MakeRXY(list->Get(1)));
+                SetPrompt("");
+            }
+            fDrawList->Clear();
+        }
         fButton = ba_NoButton;
         return;
     }

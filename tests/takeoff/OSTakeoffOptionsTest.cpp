@@ -38,7 +38,12 @@ public:
         loadAsked = file + "#" + std::to_string(page);
         return false;
     }
+    void DeskewFromPoints(const RXYCoord& first, const RXYCoord& second) override
+    {
+        deskewed = {first, second};
+    }
     int saves = 0;
+    std::vector<RXYCoord> deskewed;
     bool saveSucceeds = true;
     bool loaded = true;
     std::string loadAsked;
@@ -218,6 +223,47 @@ TEST_F(OSTakeoffOptionsTest, CloseAsksToSaveAChangedDrawing)
         }
     }
     EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// The second deskew point ends the tool: the two points, in drawing inches, turn the drawing,
+// and the run goes on without a takeoff.
+TEST_F(OSTakeoffOptionsTest, DeskewHandsItsTwoPointsOn)
+{
+    Cell("D1", taNone);
+    EXPECT_EQ(2, Run(taDeskew, [this] {
+                  const auto click = [this](double x, double y) {
+                      window.ButtonEvent(ba_Point, {x, y});
+                      window.ButtonEvent(ba_NoAction, {x, y});
+                  };
+                  click(100, 300);
+                  EXPECT_EQ("Digitize second point on horizontal line.", window.Prompt());
+                  click(500, 320);
+                  QCoreApplication::processEvents();
+                  EXPECT_EQ(taNone, window.TabletAction());
+                  EXPECT_EQ(osm_None, window.MouseAction());
+                  EXPECT_FALSE(window.GetTabletOpen());
+                  window.Action("actCancel")->trigger();
+              }));
+    EXPECT_EQ((std::vector<RXYCoord>{{0.5, 1.5}, {2.5, 1.6}}), window.deskewed);
+}
+
+// The shortcut editor runs over the window's action list, and not while objects are
+// selectable.
+TEST_F(OSTakeoffOptionsTest, ShortcutEditorRunsOverTheActionList)
+{
+    Cell("E1", taCount);
+    int listed = 0;
+    script->Push({"", [&](QDialog&) {
+                      listed = static_cast<int>(window.ActionList().Actions().size());
+                      return mrCancel;
+                  }});
+    window.mnuEditShortcuts->trigger();
+    EXPECT_EQ(static_cast<int>(window.Actions().size()), listed);
+    EXPECT_EQ(1u, script->Asked().size());
+    EXPECT_FALSE(window.fbtnBusy);
+    engine.SetShowPoints(true);
+    emit window.mnuMain->aboutToShow();
+    EXPECT_FALSE(window.mnuEditShortcuts->isEnabled());
 }
 
 TEST_F(OSTakeoffOptionsTest, ADrawingThatCannotBeLoadedEndsWithThree)
