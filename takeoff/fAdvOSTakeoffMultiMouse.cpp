@@ -29,7 +29,7 @@ TTarnRealPoint TfrmAdvOSTakeoffMulti::ScreenToDrawing(TPoint screenPoint) const
 
 void TfrmAdvOSTakeoffMulti::RestoreTakeoffCursor()
 {
-    fSelectedViewer->SetTakeoffCursor(fLastCursor);
+    fSelectedViewer->ChangeTakeoffCursor(fLastCursor);
 }
 
 bool TfrmAdvOSTakeoffMulti::GetSnapEntityPoint() const
@@ -248,7 +248,7 @@ void TfrmAdvOSTakeoffMulti::ToggleSelectObject()
         Action(name)->setChecked(false);
     ResetMouseAction();
     TfrmAdvOSTakeoff_Base::ToggleSelectObject();
-    fSelectedViewer->SetTakeoffCursor(TarnDrawListOS1.ShowPoints() ? 1784 : fLastCursor);
+    fSelectedViewer->ChangeTakeoffCursor(TarnDrawListOS1.ShowPoints() ? 1784 : fLastCursor);
     BandOff();
     fSelectedViewer->Invalidate();
     ViewChanged();

@@ -106,5 +106,55 @@ TEST_F(OSTakeoffMultiTest, ShiftOrControlClicksTakeNoPointAndShiftPutsThePopupAs
     EXPECT_EQ(window.popView, afterShift);
 }
 
+// Resting near an edge scrolls after 2 s and then every 150 ms; leaving the edge stops it.
+TEST_F(OSTakeoffMultiTest, AutoScrollAtAnEdgeAfterTwoSecondsThenEvery150Ms)
+{
+    const std::string tif = Tiff("plan.tif", 4000, 3000);
+    Drawing(tif, 1);
+    Cell("A1", taCount);
+    struct Seen {
+        TTarnScrollMode Mode = 0;
+        bool Enabled = false;
+        int Interval = 0;
+    };
+    std::vector<Seen> seen;
+    const auto record = [&] {
+        seen.push_back(
+            {window.ScrollMode(), window.timScroll.Enabled(), window.timScroll.Interval()});
+    };
+    Step([&] {
+        window.SetEnableAutoScroll(true);
+        // The run shows the takeoff cursor, under which the view scrolls.
+        EXPECT_GE(window.LEADViewer->TakeoffCursor(), 1781);
+        EXPECT_LE(window.LEADViewer->TakeoffCursor(), 1783);
+        const int w = window.LEADViewer->ImageWidth();
+        const int h = window.LEADViewer->ImageHeight();
+        window.ViewerMouseMove(0, w - 2, h / 2); // the right edge
+        record();
+        window.timScroll.Elapse(); // 2 s later
+        record();
+        window.timScroll.Elapse(); // 150 ms later
+        record();
+        window.ViewerMouseMove(0, w / 2, h / 2); // back in the middle
+        record();
+        window.ViewerMouseMove(0, 2, 2); // the top-left corner
+        record();
+    });
+    Trigger("actClose");
+
+    EXPECT_EQ(1, Run(taCount));
+    ASSERT_EQ(5u, seen.size());
+    EXPECT_EQ(2, seen[0].Mode);
+    EXPECT_TRUE(seen[0].Enabled);
+    EXPECT_EQ(2000, seen[0].Interval);
+    EXPECT_TRUE(seen[1].Enabled);
+    EXPECT_EQ(150, seen[1].Interval);
+    EXPECT_EQ(150, seen[2].Interval);
+    EXPECT_EQ(0, seen[3].Mode);
+    EXPECT_FALSE(seen[3].Enabled);
+    EXPECT_EQ(1 | 4, seen[4].Mode);
+    EXPECT_EQ(2000, seen[4].Interval);
+}
+
 } // namespace
 } // namespace tarn
