@@ -255,12 +255,10 @@ std::string TTarnAdvCustomDigitizer_InterfaceOnScreen::compressDrawing()
     return Engine() != nullptr ? Engine()->compressDrawing() : std::string();
 }
 
-// The window's style-set component is the one its engine draws with (the legend and the
-// preview share it too).
+// The window's style-set component; its engine draws with it while styles are used.
 TTarnAdvStyleSet* TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl() const
 {
-    return Engine() != nullptr ? dynamic_cast<TTarnAdvStyleSet*>(Engine()->StyleControl())
-                               : nullptr;
+    return fFrmDigCtrl != nullptr ? &fFrmDigCtrl->StyleSetControl() : nullptr;
 }
 
 bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(

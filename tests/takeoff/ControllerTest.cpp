@@ -157,14 +157,13 @@ TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
     controller.SetStyleSet("Walls");
     EXPECT_EQ("Walls", controller.StyleSet());
 
-    // The window's style-set component is the one its engine draws with.
-    {
-        TTarnAdvStyleSet styles;
-        styles.StyleFile = dir.File("StyleSets.ini");
-        engine.SetStyleControl(&styles);
-        EXPECT_EQ(&styles, controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
+    // The window's style-set component, whether styles are used or not.
+    for (bool styles : {true, false}) {
+        controller.SetUseStyles(styles);
+        EXPECT_EQ(&window.StyleSetControl(),
+                  controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
     }
-    EXPECT_EQ(nullptr, controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
+    controller.SetUseStyles(true);
 
     int helpCalls = 0;
     controller.SetOnHelpAbout([&](TObject*) { ++helpCalls; });
