@@ -58,6 +58,14 @@ void TfrmAdvDigCtrl_VB::SetNegative(bool value)
         button->setDefaultAction(Action(value ? "actPositive" : "actNegative"));
         button->setDown(value);
     }
+    // The Edit menu's and the pop-up's item follow the button.
+    QAction* shown = Action(value ? "actPositive" : "actNegative");
+    QAction* hidden = Action(value ? "actNegative" : "actPositive");
+    for (QMenu* menu : {mnuEdit, mnuPopup})
+        if (menu->actions().contains(hidden)) {
+            menu->insertAction(hidden, shown);
+            menu->removeAction(hidden);
+        }
 }
 
 // Count, move, line and close points show their action's prompt once stored; the points of

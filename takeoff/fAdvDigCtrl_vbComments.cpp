@@ -155,6 +155,7 @@ void TfrmAdvDigCtrl_VB::PopupMenuPopup()
     const bool negative =
         fTabletAction == taContLine || fTabletAction == taSecLine || fTabletAction == taArea;
     Action("actNegative")->setEnabled(negative);
+    Action("actPositive")->setEnabled(negative);
 }
 
 } // namespace tarn

@@ -182,6 +182,40 @@ TEST_F(DigCtrlCommentTest, DeleteSelectedObjectRecounts)
     EXPECT_EQ((std::vector<std::string>{"2,10,10", "2,30,30"}), Lines());
 }
 
+// While the negative flag is set the Edit menu and the pop-up offer Positive in its place.
+TEST_F(DigCtrlCommentTest, NegativeItemTurnsIntoPositive)
+{
+    const auto texts = [](QMenu* menu) {
+        std::vector<std::string> items;
+        for (QAction* a : menu->actions())
+            items.push_back(a->text().toStdString());
+        return items;
+    };
+    const auto has = [&](QMenu* menu, const char* text) {
+        const std::vector<std::string> items = texts(menu);
+        return std::find(items.begin(), items.end(), text) != items.end();
+    };
+    Cell("N1", taNone);
+    Step([&] {
+        window.Action("actNegative")->trigger();
+        EXPECT_TRUE(engine.Negative);
+        for (QMenu* menu : {window.mnuEdit, window.mnuPopup}) {
+            EXPECT_TRUE(has(menu, "Positive area or line"));
+            EXPECT_FALSE(has(menu, "Negative area or line"));
+            const std::vector<std::string> items = texts(menu);
+            // In Negative's place, third.
+            EXPECT_EQ("Positive area or line", items[2]);
+        }
+        window.Action("actPositive")->trigger();
+        EXPECT_FALSE(engine.Negative);
+        for (QMenu* menu : {window.mnuEdit, window.mnuPopup}) {
+            EXPECT_TRUE(has(menu, "Negative area or line"));
+            EXPECT_FALSE(has(menu, "Positive area or line"));
+        }
+    });
+    Run(taArea);
+}
+
 TEST_F(DigCtrlCommentTest, PopupShowsTheItemsOfTheMode)
 {
     const std::vector<std::string> taking = {"&Close Area/End Line",
