@@ -250,13 +250,13 @@ void TTarnAdvCustomDigitizerInterface::SetLineColor(TColor value)
 
 std::string TTarnAdvCustomDigitizerInterface::InternalStyleFile() const
 {
-    return fFrmDigCtrl != nullptr ? fInternalStyleFile : std::string();
+    return fFrmDigCtrl != nullptr ? fFrmDigCtrl->InternalStyleFile() : std::string();
 }
 
 void TTarnAdvCustomDigitizerInterface::SetInternalStyleFile(const std::string& value)
 {
     if (fFrmDigCtrl != nullptr)
-        fInternalStyleFile = value;
+        fFrmDigCtrl->SetInternalStyleFile(value);
 }
 
 bool TTarnAdvCustomDigitizerInterface::OnlyShowTitleNew() const
@@ -650,7 +650,11 @@ void TTarnAdvCustomDigitizerInterfaceVB::ChangeStyleFile(const std::string& file
         if (OnMapRedirect)
             OnMapRedirect(fileName, mapped, this);
         styles->StyleFile = fileName;
-        fInternalStyleFile = mapped;
+        // The window's style sets are read from one path: the mapped form where the host gave
+        // one, else the file itself (an empty path would leave only the built-in styles).
+        if (mapped.empty() && fFrmDigCtrl != nullptr && styles == &fFrmDigCtrl->StyleSetControl())
+            styles->LoadStyleSets();
+        SetInternalStyleFile(mapped.empty() ? fileName : mapped);
     }
     if (styles != nullptr)
         setList = &styles->SetList();

@@ -115,7 +115,8 @@ public:
     void SetLineColor(TColor value);
     bool ShowHint() const { return fShowHint; }
     void SetShowHint(bool value) { fShowHint = value; }
-    // The mapped form of the style file (what the host's map redirect answered).
+    // The window's style-file path its style sets are read from (the host's mapped form of
+    // the style file); assigning a new path makes the window load its style sets from it.
     std::string InternalStyleFile() const;
     void SetInternalStyleFile(const std::string& value);
     bool OnlyShowTitleNew() const;
@@ -157,7 +158,6 @@ protected:
     double AdjustedFactor(double value) const;
 
     std::string fHelpFile;
-    std::string fInternalStyleFile;
     bool fShowHint = true;
     std::string fBtnKey;
     std::string fRegKey;

@@ -57,6 +57,8 @@ TEST_F(ControllerTest, WithoutAWindowReadsAnswerFixedValuesAndWritesAreIgnored)
     controller.SetHelpFile("/help/tarn.chm");
     EXPECT_EQ("/help/tarn.chm", controller.HelpFile());
     EXPECT_EQ(nullptr, controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
+    controller.SetInternalStyleFile("/styles/StyleSets.ini");
+    EXPECT_EQ("", controller.InternalStyleFile());
 
     int sheetChanges = 0;
     controller.OnSheetChange = [&](TObject*) { ++sheetChanges; };
@@ -164,6 +166,15 @@ TEST_F(ControllerTest, PropertiesForwardToTheWindowAndItsEngine)
                   controller.TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl());
     }
     controller.SetUseStyles(true);
+
+    // The host's style file reaches the window, which reads its style sets from it.
+    const std::string styleFile = dir.File("StyleSets.ini");
+    testing_support::WriteAll(styleFile, "[Walls]=0\r\n  Exterior=255,0,0,1,2,1\r\n");
+    controller.SetStyleFile(styleFile);
+    controller.SetInternalStyleFile(styleFile);
+    EXPECT_EQ(styleFile, controller.InternalStyleFile());
+    EXPECT_EQ(styleFile, window.InternalStyleFile());
+    EXPECT_EQ("  Exterior=255,0,0,1,2,1", window.StyleSetControl().SetList().Lines.at(1));
 
     int helpCalls = 0;
     controller.SetOnHelpAbout([&](TObject*) { ++helpCalls; });
@@ -636,6 +647,41 @@ TEST_F(ControllerTest, SetupStyleFileChangesAreMappedAndACancelDropsStyleEdits)
     EXPECT_EQ("M:" + other, controller.InternalStyleFile());
     EXPECT_EQ("  Default=0,0,0,1,2,1", styles.SetList().Lines.at(1));
     EXPECT_EQ(content, testing_support::ReadAll(file));
+}
+
+// A style file chosen in the setup is read into the window's own style sets, through the
+// host's mapped form when it gives one.
+TEST_F(ControllerTest, ChosenStyleFileIsReadIntoTheWindowsStyleSets)
+{
+    Attach();
+    window.SetUseStyles(false);
+    controller.Styles = &window.StyleSetControl();
+    std::filesystem::create_directories(dir.File("local"));
+    std::filesystem::create_directories(dir.File("mapped"));
+    const std::string local = dir.File("local/StyleSets.ini");
+    const std::string mapped = dir.File("mapped/StyleSets.ini");
+    testing_support::WriteAll(local, "[Local]=0\r\n  One=255,0,0,1,2,1\r\n");
+    testing_support::WriteAll(mapped, "[Mapped]=0\r\n  Two=255,0,0,1,2,1\r\n");
+    TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
+    script->Push(
+        {"Sirvella XL Setup", [&](QDialog&) {
+             TStyleStringList* answered = nullptr;
+             form->OnChangeStyleFile(local, answered, form);
+             EXPECT_EQ(&window.StyleSetControl().SetList(), answered);
+             EXPECT_EQ("  One=255,0,0,1,2,1", window.StyleSetControl().SetList().Lines.at(1));
+             EXPECT_EQ(local, window.InternalStyleFile());
+
+             controller.OnMapRedirect = [&](const std::string&, std::string& to, TObject*) {
+                 to = mapped;
+             };
+             form->OnChangeStyleFile("/share/StyleSets.ini", answered, form);
+             EXPECT_EQ("  Two=255,0,0,1,2,1", window.StyleSetControl().SetList().Lines.at(1));
+             EXPECT_EQ(mapped, controller.InternalStyleFile());
+             return static_cast<int>(mrCancel);
+         }});
+    EXPECT_EQ(mrCancel, controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 TEST_F(ControllerTest, SetupSavesEditedStylesOnOkAndTheHourglassGoesWhenTheSaveFails)
