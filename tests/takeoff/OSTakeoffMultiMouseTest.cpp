@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QWheelEvent>
 
 namespace tarn {
 namespace {
@@ -154,6 +156,55 @@ TEST_F(OSTakeoffMultiTest, AutoScrollAtAnEdgeAfterTwoSecondsThenEvery150Ms)
     EXPECT_FALSE(seen[3].Enabled);
     EXPECT_EQ(1 | 4, seen[4].Mode);
     EXPECT_EQ(2000, seen[4].Interval);
+}
+
+// Close Area is ignored while a circle waits for its radius point.
+TEST_F(OSTakeoffMultiTest, CloseAreaIsIgnoredInsideACircle)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    Drawing(tif, 1);
+    Cell("A1", taArea);
+    Trigger("actCircle");
+    Click(500, 400);
+    size_t before = 0, after = 0;
+    Step([&] {
+        before = Lines().size();
+        window.Action("actCloseArea_EndLine")->trigger();
+        after = Lines().size();
+    });
+    Trigger("actCancel");
+    Run(taArea);
+    EXPECT_GT(before, 0u);
+    EXPECT_EQ(before, after) << "no closing point inside the circle";
+    EXPECT_TRUE(script->Unanswered().empty()) << "ignored without a message";
+}
+
+// The wheel zooms the raster viewer only while the pointer is over it.
+TEST_F(OSTakeoffMultiTest, WheelZoomsOnlyOverTheRasterViewer)
+{
+    const std::string tif = Tiff("plan.tif", 2000, 1600);
+    Drawing(tif, 1);
+    Cell("A1", taCount);
+    double fit = 0, outside = 0, over = 0;
+    const auto wheel = [this](QPoint inWindow) {
+        QWheelEvent event(QPointF(inWindow), QPointF(window.mapToGlobal(inWindow)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    Step([&] {
+        fit = window.LEADViewer->Scale();
+        // The viewer gathers wheel steps and zooms when its wheel timer elapses.
+        wheel(window.sbInfo[0]->mapTo(&window, QPoint(2, 2)));
+        window.LEADViewer->WheelTimer().Elapse();
+        outside = window.LEADViewer->Scale();
+        wheel(window.LEADViewer->mapTo(&window, window.LEADViewer->rect().center()));
+        window.LEADViewer->WheelTimer().Elapse();
+        over = window.LEADViewer->Scale();
+    });
+    Trigger("actClose");
+    EXPECT_EQ(1, Run(taCount));
+    EXPECT_EQ(fit, outside) << "over the status bar";
+    EXPECT_GT(over, fit) << "wheel up over the viewer zooms in";
 }
 
 } // namespace
