@@ -273,12 +273,7 @@ TEST_F(DigCtrlRunTest, ReScaleAnswersTheQuantityOfTheCellsKind)
 // ends with OK or Cancel; nothing escapes the window's handlers.
 TEST_F(DigCtrlRunTest, ACellOfHugeStoredCoordinatesOpensAndEnds)
 {
-    engine.SetAdjFactor(8);
-    Cell("X1", taContLine);
-    // Stored as read from a cell's text; the engine's own AddPoint would refuse it.
-    ASSERT_NE(nullptr, engine.CurrentList());
-    engine.CurrentList()->AddPoint(daMove, {1e308, 1e308});
-    engine.CurrentList()->AddPoint(daLine, {-1e308, 1e308});
+    HugeLineCell("X1");
     const std::pair<const char*, int> ends[] = {{"actClose", 1}, {"actCancel", 2}};
     for (const auto& [end, result] : ends) {
         steps.Add([this] {

@@ -87,6 +87,17 @@ protected:
         cells.SetUnits(units);
     }
 
+    // A continuous-line cell whose stored points lie near the largest double, as read from a
+    // cell's text (the engine's own AddPoint would refuse them).
+    void HugeLineCell(const std::string& ref)
+    {
+        engine.SetAdjFactor(8);
+        Cell(ref, taContLine);
+        ASSERT_NE(nullptr, engine.CurrentList());
+        engine.CurrentList()->AddPoint(daMove, {1e308, 1e308});
+        engine.CurrentList()->AddPoint(daLine, {-1e308, 1e308});
+    }
+
     // The current cell's point lines.
     std::vector<std::string> Lines() const
     {

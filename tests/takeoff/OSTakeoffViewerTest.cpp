@@ -241,16 +241,11 @@ TEST_F(OSTakeoffViewerTest, ScaleCountAndAreaOnATiffSheet)
 }
 
 // A cell whose stored points lie near the largest double opens and paints on the viewer, which
-// clamps screen points, so nothing is reported; the run ends with OK or Cancel as asked. (The
-// engine's own rounding, without a viewer, reports once per run: DigCtrlRunTest.)
+// clamps screen points, so nothing is reported; the run ends with OK or Cancel as asked. (An
+// error raised while painting is shown once per run: DigCtrlRunTest.)
 TEST_F(OSTakeoffViewerTest, HugeStoredCoordinatesPaintAndEnd)
 {
-    engine.SetAdjFactor(8);
-    Cell("X1", taContLine);
-    ASSERT_NE(nullptr, engine.CurrentList());
-    // Stored as read from a cell's text; the engine's own AddPoint would refuse it.
-    engine.CurrentList()->AddPoint(daMove, {1e308, 1e308});
-    engine.CurrentList()->AddPoint(daLine, {-1e308, 1e308});
+    HugeLineCell("X1");
     const std::pair<const char*, int> ends[] = {{"actClose", 1}, {"actCancel", 2}};
     for (const auto& [end, result] : ends) {
         int paintsBefore = 0;
