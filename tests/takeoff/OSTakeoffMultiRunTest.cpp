@@ -184,5 +184,53 @@ TEST_F(OSTakeoffMultiTest, TakeoffSizeWarnsAbove75AndStronglyAbove90Percent)
     EXPECT_NE(std::string::npos, warnings.back().find("\n\nStrongly suggest using an additional"));
 }
 
+// A window whose open dialog answers with a chosen file.
+class BrowsingWindow : public TfrmAdvOSTakeoffMulti {
+public:
+    std::string Chosen;
+    std::string AskedName;
+    bool BrowseDrawingFile(const std::string& name, int, std::string& chosen,
+                           int& chosenPage) override
+    {
+        AskedName = name;
+        chosen = Chosen;
+        chosenPage = 1;
+        return true;
+    }
+};
+
+// A missing drawing located with Browse: the same name in another folder asks how far the new
+// folder applies; another name replaces the drawing's entry without asking. Either way the
+// chosen file is shown and the engine knows its name changed.
+TEST_F(OSTakeoffMultiTest, MissingDrawingLocatedWithBrowse)
+{
+    const std::string gone = dir.File("old/plan.tif");
+    for (const bool sameName : {true, false}) {
+        SCOPED_TRACE(sameName);
+        const std::string chosen =
+            sameName ? Tiff("plan.tif", 900, 700) : Tiff("renamed.tif", 900, 700);
+        BrowsingWindow browsing;
+        browsing.SetOpenDialog(&open);
+        browsing.SetINIFile(ini);
+        browsing.Chosen = chosen;
+        TTarnAdvDrawListN& engine = browsing.TarnDrawListOS1;
+        engine.setDrawingFileInfo(gone, 1, 200, 200, 900, 700);
+        script->Clear();
+        script->Push(1, "File Does Not Exist");
+        if (sameName)
+            script->Push(mrOk, "Update Drawing Location");
+        EXPECT_TRUE(browsing.LoadDrawingFile(gone, 1, false));
+        EXPECT_EQ(gone, browsing.AskedName);
+        EXPECT_EQ("Locate Drawing: plan.tif, Page 1", open.windowTitle().toStdString());
+        EXPECT_EQ(chosen, browsing.LEADViewer->FullFileName());
+        EXPECT_TRUE(engine.UsingBlank_or_NameChanged);
+        EXPECT_EQ(sameName ? 2u : 1u, Asked().size());
+        if (!sameName)
+            EXPECT_EQ(0, browsing.DwgFileUpdateType()) << "the entry is replaced";
+        EXPECT_TRUE(script->Unanswered().empty());
+        browsing.SetOpenDialog(nullptr);
+    }
+}
+
 } // namespace
 } // namespace tarn
