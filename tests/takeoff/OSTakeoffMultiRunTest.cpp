@@ -232,5 +232,27 @@ TEST_F(OSTakeoffMultiTest, MissingDrawingLocatedWithBrowse)
     }
 }
 
+// The engine asks whether its current drawing is shown; the window shows it, here from the
+// cache, and answers yes.
+TEST_F(OSTakeoffMultiTest, EngineDrawingLoadedTestSwitchesDrawingsThroughTheCache)
+{
+    const std::string first = Tiff("first.tif", 1000, 800);
+    const std::string second = Tiff("second.tif", 600, 400);
+    for (const std::string& file : {first, second}) {
+        Drawing(file, 1);
+        ASSERT_TRUE(window.LoadDrawingFile(file, 1, false));
+    }
+    Tiff("first.tif", 300, 200); // only the cache still holds the first drawing's page
+
+    Drawing(first, 1);
+    bool loaded = false;
+    ASSERT_TRUE(Engine().OnTestDrawingLoaded);
+    Engine().OnTestDrawingLoaded(loaded, nullptr);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(first, window.LEADViewer->FullFileName());
+    EXPECT_EQ(1000, window.LEADViewer->SizeX());
+    EXPECT_EQ(taNone, window.TabletAction()) << "the action it had";
+}
+
 } // namespace
 } // namespace tarn
