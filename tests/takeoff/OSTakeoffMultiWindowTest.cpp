@@ -191,5 +191,32 @@ TEST_F(OSTakeoffMultiTest, NamePanelAndInformationBoxWithoutADrawing)
     window.hide();
 }
 
+// Minimising hides the magnifier and pan windows; restoring shows those whose items are
+// checked again.
+TEST_F(OSTakeoffMultiTest, MinimiseHidesAndRestoreShowsThePanWindow)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    Drawing(tif, 1);
+    Cell("A1", taCount);
+    // The raster viewer tells only its pan window's visibility.
+    std::vector<bool> seen;
+    const auto record = [&] { seen.push_back(window.SelectedViewer()->PanWindowVisible()); };
+    Step([&] {
+        window.Action("actPanWindow")->setChecked(true);
+        record();
+        window.setWindowState(Qt::WindowMinimized);
+        record();
+        window.setWindowState(Qt::WindowNoState);
+        record();
+    });
+    Trigger("actClose");
+    EXPECT_EQ(1, Run(taCount));
+    ASSERT_EQ(3u, seen.size());
+    EXPECT_TRUE(seen[0]);
+    EXPECT_FALSE(seen[1]) << "minimised";
+    EXPECT_TRUE(seen[2]) << "restored";
+    EXPECT_TRUE(window.Action("actPanWindow")->isChecked());
+}
+
 } // namespace
 } // namespace tarn
