@@ -218,5 +218,31 @@ TEST_F(OSTakeoffMultiTest, MinimiseHidesAndRestoreShowsThePanWindow)
     EXPECT_TRUE(window.Action("actPanWindow")->isChecked());
 }
 
+// With entity selection on, a click where no entity is selected takes no point: the refusal
+// names the action it does not fit.
+TEST_F(OSTakeoffMultiTest, EntitySelectionWithoutAnEntityIsRefusedPerAction)
+{
+    const std::string pdf = LayeredPdf(dir.File("plan.pdf"));
+    for (const auto& [action, tail] : std::vector<std::pair<TTabletAction, std::string>>{
+             {taCount, "a count."}, {taContLine, "an continuous line."}, {taArea, "an area."}}) {
+        SCOPED_TRACE(tail);
+        Drawing(pdf, 1);
+        Cell("A1", action);
+        script->Clear();
+        script->Push(1, "Select Entity");
+        Step([this] { window.Action("actSelectEntity")->setChecked(true); });
+        Click(3000, 3000); // inside the walls, away from every entity
+        Step([this] { window.Action("actSelectEntity")->setChecked(false); });
+        Trigger("actCancel");
+        Run(action);
+        EXPECT_TRUE(Lines().empty());
+        ASSERT_EQ(1u, Asked().size());
+        EXPECT_EQ(
+            (TDialogRequest{"Select Entity",
+                            "The selected entity (No Entity Selected) is invalid for " + tail}),
+            Asked()[0]);
+    }
+}
+
 } // namespace
 } // namespace tarn
