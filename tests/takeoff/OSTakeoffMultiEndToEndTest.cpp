@@ -116,7 +116,17 @@ TEST_F(OSTakeoffMultiEndToEndTest, ScaleAndAreaWithANegativeRectangleOnAVectorPd
     EXPECT_EQ(0u, lines[4].find("4,"));
     EXPECT_EQ(lines[0].substr(2), lines[4].substr(2)) << "the area closes on its first corner";
     EXPECT_EQ(0u, lines[5].find("15,")) << "the deduction starts";
-    EXPECT_GT(shown, 0);
+    // The rectangle less the deducted one, from the recorded corners, in square feet.
+    const auto point = [&](size_t i) {
+        const size_t a = lines[i].find(','), b = lines[i].find(',', a + 1);
+        return TTarnRealPoint{std::stod(lines[i].substr(a + 1, b - a - 1)),
+                              std::stod(lines[i].substr(b + 1))};
+    };
+    const double feetPerPixel = Engine().Factor() / 12 / Engine().DpiX();
+    const double outer = (point(1).X - point(0).X) * (point(2).Y - point(1).Y);
+    const double inner = (point(6).X - point(5).X) * (point(7).Y - point(6).Y);
+    EXPECT_GT(inner, 0);
+    EXPECT_NEAR((outer - inner) * feetPerPixel * feetPerPixel, shown, shown * 1e-3);
     Engine().CalcArea(false);
     EXPECT_DOUBLE_EQ(Engine().digArea(), shown) << "the window's area is the engine's";
     EXPECT_TRUE(script->Unanswered().empty());
