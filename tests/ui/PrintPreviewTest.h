@@ -3,6 +3,7 @@
 // write, pixel tests on pages and PDF renderings, and the controller's sequence up to showing
 // the preview (PrintPreviewTest).
 
+#include "tests/ui/OneStyleSet.h"
 #include "ui/fAdvPrintPrvwOSM.h"
 
 #include "display/cad/TarnAdvDXFViewer.h"
@@ -70,21 +71,7 @@ struct TCell {
     double Factor;
 };
 
-// One style for the legend.
-class OneStyle : public TTarnCustomStyleSet {
-public:
-    int Selected = 0;
-    int StyleIndex() const override { return Selected; }
-    void SetStyleIndex(int value) override { Selected = value; }
-    int MaxIndex() const override { return 0; }
-    std::string StyleName() const override { return "S-Walls"; }
-    TColor LineColor() const override { return clRed; }
-    TPenStyle LineStyle() const override { return psSolid; }
-    int LineWidth() const override { return 1; }
-    TVeskPointStyle PointStyle() const override { return veskpsBox; }
-    int FillStyle() const override { return 0; }
-    std::string PointText() const override { return {}; }
-};
+using test::OneStyle;
 
 // The drawing data text of cells on one drawing, as the host keeps it.
 inline std::string DrawingDataText(const std::string& file, int dpi, int width, int height,

@@ -2,6 +2,7 @@
 // margins, the landscape turn, the cursor steps and the pictures on the printer and in the PDF.
 
 #include "model/AdvDrawListN.h"
+#include "tests/ui/OneStyleSet.h"
 #include "model/CellListOS.h"
 #include "platform/core/Clock.h"
 #include "platform/report/PageBitmap.h"
@@ -48,20 +49,7 @@ public:
     }
 };
 
-class OneStyle : public TTarnCustomStyleSet {
-public:
-    int Selected = 0;
-    int StyleIndex() const override { return Selected; }
-    void SetStyleIndex(int value) override { Selected = value; }
-    int MaxIndex() const override { return 0; }
-    std::string StyleName() const override { return "S-Walls"; }
-    TColor LineColor() const override { return clRed; }
-    TPenStyle LineStyle() const override { return psSolid; }
-    int LineWidth() const override { return 1; }
-    TVeskPointStyle PointStyle() const override { return veskpsBox; }
-    int FillStyle() const override { return 0; }
-    std::string PointText() const override { return {}; }
-};
+using test::OneStyle;
 
 QString ScreenshotFile(const QString& name)
 {
