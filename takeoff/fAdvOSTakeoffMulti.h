@@ -88,8 +88,6 @@ public:
     bool UsingBlank_or_NameChanged() const { return TarnDrawListOS1.UsingBlank_or_NameChanged; }
     bool UseAutoScale() const { return fUseAutoScale; }
     int DwgFileUpdateType() const { return fDwgFileUpdateType; }
-    // Where "blank_b.tif" to "blank_f.tif" lie (the help file's folder).
-    std::string HelpFile;
     TNotifyEvent OnAfterRotate;
 
     // The viewer in use; never null after creation.

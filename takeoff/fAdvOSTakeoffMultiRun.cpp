@@ -337,6 +337,7 @@ bool TfrmAdvOSTakeoffMulti::ShowDrawing(const std::string& sFileName, int iPage)
                 return false;
         } else if (answer == 5) {
             const TTarnDrawingListOS& list = engine.DrawingListOS();
+            // The blank sheets lie beside the help file.
             const std::string blank =
                 IncludeTrailingPathDelimiter(ExtractFilePath(HelpFile)) +
                 BlankSheetName(list.SizeX(), list.SizeY(), list.DpiX(), list.DpiY());
