@@ -111,7 +111,13 @@ void TfrmAdvOSTakeoffMulti::AddTakeoffPoint(double x, double y, bool closing)
         TakeEntity();
     } else {
         const TTarnRealPoint p = AdjustTakeoffPoint(x, y, closing, action);
-        TfrmAdvOSTakeoff_Base::AddTakeoffPoint(p.X, p.Y, closing);
+        // The engine draws each new piece of a measurement as it is added (a filled area on
+        // its closing point, a rectangle or circle on its third): on the viewer's canvas, so
+        // it shows at once. The scale's second point runs the event loop, so it stays out.
+        if (measuring)
+            PaintOnViewer([&] { TfrmAdvOSTakeoff_Base::AddTakeoffPoint(p.X, p.Y, closing); });
+        else
+            TfrmAdvOSTakeoff_Base::AddTakeoffPoint(p.X, p.Y, closing);
     }
     if (action == taCount && TarnDrawListOS1.NumberPoints)
         fSelectedViewer->Invalidate();

@@ -449,6 +449,11 @@ void TfrmAdvOSTakeoffMulti::TarnDrawListOS1ChangeCell()
 
 void TfrmAdvOSTakeoffMulti::PaintOnViewer(const std::function<void()>& draw)
 {
+    // Already painting (a point added while the rubber band is drawn): one painter per device.
+    if (TarnDrawListOS1.DrawCanvas()) {
+        draw();
+        return;
+    }
     QPaintDevice* device = fSelectedViewer->DrawCanvas();
     if (!device)
         return;
