@@ -45,6 +45,7 @@ TfrmAdvOSTakeoffMulti::TfrmAdvOSTakeoffMulti(QWidget* parent) : TfrmAdvOSTakeoff
     TarnDrawListOS1.UseStyles = false;
     TarnDrawListOS1.SetDrawScale(1.0);
     CreateMultiActions();
+    CreateObjectActions();
     CreateViewers();
 
     BusyDialog1.SetINISection("Busy Dialog");
@@ -452,6 +453,14 @@ bool TfrmAdvOSTakeoffMulti::event(QEvent* event)
         return handled;
     }
     return TfrmAdvOSTakeoff_Base::event(event);
+}
+
+// Every end of a run: object selection is left and an edit, copy or move in progress is
+// dropped before the levels below close.
+void TfrmAdvOSTakeoffMulti::FormClose()
+{
+    Guarded([this] { LeaveObjectModesOnClose(); });
+    TfrmAdvOSTakeoff_Base::FormClose();
 }
 
 // --- Settings ------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "display/takeoff/TarnDrawingCache.h"
 #include "model/AdvDrawListN.h"
 #include "model/LinkedControl.h"
+#include "takeoff/TarnObjectEdit.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
 #include "ui/base/AdvBusyDialog.h"
 // The busy window must be complete wherever the busy dialog is.
@@ -163,6 +164,19 @@ public:
     void timScrollTimer();
     TTarnScrollMode ScrollMode() const { return fScrollMode; }
 
+    // --- Takeoff object editing, copying, moving, rotating and comments --------------------
+    // The pop-ups of an object being edited and of a copy or move; the item of apmCopyMove
+    // runs "Stop Copying" or "Cancel Move".
+    QMenu* apmViewEdit = nullptr;
+    QMenu* apmCopyMove = nullptr;
+    QAction* apmCopyMoveItem = nullptr;
+    QMenu* mnuRotateObject = nullptr;
+    // The window's one object editor; idle outside an edit, copy, move or rotation.
+    const TTarnEditObject& ObjectEditor() const { return fEditObject; }
+    // Ends an edit in progress (keeping or dropping its changes) and a copy or move.
+    void EndObjectModes(bool keepChanges);
+    void AddAnnotation(double x, double y) override;
+
 protected:
     void RestoreFormSettings(TTarnSaver& saver) override;
     void SaveFormSettings(TTarnSaver& saver) override;
@@ -207,6 +221,14 @@ protected:
     void HandleCADLayers();
     void ShowMagPanWindows();
     bool IsVectorPage() const;
+    // Object editing: the window's part of the viewer mouse events while an object is
+    // edited (false when none is, so the ordinary handling runs), and a copy or move click.
+    bool EditMouseDown(TMouseButton button, TShiftState shift, int screenX, int screenY);
+    bool EditMouseMove(TShiftState shift, int screenX, int screenY);
+    bool EditMouseUp(TMouseButton button, TShiftState shift, int screenX, int screenY);
+    void CopyMoveClick(double x, double y);
+    void actTOEditExecute() override;
+    void FormClose() override;
     // The layer panel's width in pixels for a stored width: at least what its grid needs.
     int LayerPanelWidth(int storedWidth) const;
     int TakeoffMode(TTabletAction action) const;
@@ -249,6 +271,30 @@ protected:
 
 private:
     void CreateMultiActions();
+    // Object editing and comments (their own source files).
+    void CreateObjectActions();
+    void CreateObjectMenus();
+    void ViewPopupOpening();
+    void EditPopupOpening();
+    void actCommentExecute();
+    void StartEdit();
+    void FinishOrCancelEdit(bool keep);
+    void StartCopyMove(TTabletAction mode);
+    void EndCopyMove();
+    void RotateOrFlip(int tag);
+    void ChangeSignOfSelected();
+    void EditDeletePoint();
+    void EditChangeToArc();
+    void EditUndo();
+    // Closing the window: object selection left, an edit or a copy or move dropped.
+    void LeaveObjectModesOnClose();
+    // The object kind's rubber band while a point is dragged to a drawing point.
+    void DragBand(const TTarnRealPoint& p);
+    bool SelectedIsAnnotation() const;
+    // A CAD or vector-PDF entity is selected (the "Select Layers" rule).
+    bool EntitySelected() const;
+    bool CADEntitySelected() const;
+    TTarnEditObject fEditObject;
     void CreateViewers();
     // The CAD side (its own source file).
     void CreateCADViewer();

@@ -49,6 +49,8 @@ void TfrmAdvOSTakeoffMulti::ViewerMouseDown(TMouseButton button, TShiftState shi
                                             int screenY)
 {
     RestartScrollTimer();
+    if (EditMouseDown(button, shift, screenX, screenY))
+        return;
     if (shift & (ssShift | ssCtrl)) {
         BandOff();
         return;
@@ -63,6 +65,8 @@ void TfrmAdvOSTakeoffMulti::ViewerMouseDown(TMouseButton button, TShiftState shi
 void TfrmAdvOSTakeoffMulti::ViewerMouseMove(TShiftState shift, int screenX, int screenY)
 {
     EdgeTest(screenX, screenY);
+    if (EditMouseMove(shift, screenX, screenY))
+        return;
     if (shift & (ssShift | ssCtrl)) {
         BandOff();
         return;
@@ -73,9 +77,11 @@ void TfrmAdvOSTakeoffMulti::ViewerMouseMove(TShiftState shift, int screenX, int 
     ButtonEvent(fButton, ScreenToDrawing({screenX, screenY}));
 }
 
-void TfrmAdvOSTakeoffMulti::ViewerMouseUp(TMouseButton button, TShiftState, int screenX,
+void TfrmAdvOSTakeoffMulti::ViewerMouseUp(TMouseButton button, TShiftState shift, int screenX,
                                           int screenY)
 {
+    if (EditMouseUp(button, shift, screenX, screenY))
+        return;
     if (MouseAction() != osm_Draw || button != mbLeft)
         return;
     fButton = ba_NoButton;
@@ -101,6 +107,10 @@ void TfrmAdvOSTakeoffMulti::AddTakeoffPoint(double x, double y, bool closing)
     const TTabletAction action = fTabletAction;
     if (action == taDeskew) {
         TfrmAdvOSTakeoff_Base::AddTakeoffPoint(x, y, closing);
+        return;
+    }
+    if (action == taCopyObject || action == taMoveObject) {
+        CopyMoveClick(x, y);
         return;
     }
     const bool measuring =
@@ -254,7 +264,9 @@ void TfrmAdvOSTakeoffMulti::ToggleSelectObject()
         Action(name)->setChecked(false);
     ResetMouseAction();
     TfrmAdvOSTakeoff_Base::ToggleSelectObject();
-    fSelectedViewer->ChangeTakeoffCursor(TarnDrawListOS1.ShowPoints() ? 1784 : fLastCursor);
+    fSelectedViewer->ChangeTakeoffCursor(TarnDrawListOS1.ShowPoints()   ? 1784
+                                         : TarnDrawListOS1.EditObject() ? 1789
+                                                                        : fLastCursor);
     BandOff();
     fSelectedViewer->Invalidate();
     ViewChanged();

@@ -477,6 +477,11 @@ void TfrmAdvOSTakeoffMulti::ViewerDraw(TTarnCustomViewer* viewer)
         return;
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     engine.SetZoom(fRestoring ? -1 : viewer->Scale());
+    if (engine.EditObject()) {
+        BandOff();
+        PaintOnViewer([&] { engine.Draw(); });
+        return;
+    }
     PaintOnViewer([&] {
         if (Action("actDrawingComments")->isChecked()) {
             TAnnotation& comments = engine.Annotation();
@@ -552,6 +557,7 @@ void TfrmAdvOSTakeoffMulti::ViewChanged()
 
 void TfrmAdvOSTakeoffMulti::actCloseExecute()
 {
+    EndObjectModes(true);
     for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
         Action(name)->setChecked(false);
     ResetMouseAction();
@@ -563,6 +569,7 @@ void TfrmAdvOSTakeoffMulti::actCloseExecute()
 
 void TfrmAdvOSTakeoffMulti::actCancelExecute()
 {
+    EndObjectModes(false);
     TfrmAdvOSTakeoff_Base::actCancelExecute();
 }
 
