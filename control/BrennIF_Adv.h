@@ -70,14 +70,29 @@ public:
     virtual void CellsLoaded() = 0;
     virtual void Clear(bool ARestore);
     virtual void ClearCells() = 0;
+    // The takeoff requests answer 1 done, 2 nothing done, 3 error; the quantity is written
+    // only on 1.
+    virtual int digitize_Area(double& Area) = 0;
+    virtual double digitize_ChangeScale(int iUnits, const std::string& sScale,
+                                        const std::string& sScaleY, double fFactor,
+                                        double fFactorY) = 0;
     virtual void digitize_ChangeStyle(int& Style) = 0;
+    virtual int digitize_ContLen(double& Length) = 0;
+    virtual int digitize_Count(double& Count) = 0;
     virtual void digitize_HelpAbout();
+    virtual int digitize_Print() = 0;
+    virtual int digitize_Scale() = 0;
+    virtual int digitize_SecLen(double& Length) = 0;
     virtual int digitize_Setup();
     virtual void digitize_setVersion(const std::string& Version, bool Use_XLAM);
+    virtual bool digitize_Test() = 0;
     virtual int Get_CurrentCellStyle();
     virtual bool IsSameScaleType(int& OldType);
     virtual void Load(const std::string& DwgData) = 0;
     virtual void NewProject() = 0;
+    virtual void Print_Append(const std::string& DwgData) = 0;
+    virtual void Print_Initiate() = 0;
+    virtual void Print_Setup() = 0;
     virtual void ShellToWeb(int Value);
     // The web update check asked for by the user: RunUpdateCheck(false). The update members
     // are defined with the update schedule (control/update/FormUpdateHost.cpp).

@@ -67,6 +67,7 @@ TSirvella_IF_Adv::TSirvella_IF_Adv(QWidget* parent) : TBrenn_IF_Adv(parent)
     fController->Loaded();
 
     CreateBase(fController.get());
+    ConnectRequestEvents();
 
     fLastUnits = -1;
     fLastScale.clear();

@@ -14,6 +14,7 @@ namespace tarn {
 
 class TTarnAdvCreditsDlg;
 class TTarnAdvScaleDlg_CAD;
+class TTarnAdvScaleDlg_base;
 class TTarnDrawingListOS;
 class TdlgShellOpenAdv;
 
@@ -48,6 +49,32 @@ public:
     void digitize_ChangeStyle(int& Style) override;
     void Load(const std::string& DwgData) override;
     void NewProject() override;
+    int digitize_Area(double& Area) override;
+    double digitize_ChangeScale(int iUnits, const std::string& sScale, const std::string& sScaleY,
+                                double fFactor, double fFactorY) override;
+    int digitize_ContLen(double& Length) override;
+    int digitize_Count(double& Count) override;
+    int digitize_Print() override;
+    // The scale dialog for the current cell's drawing; 3 when no drawing is loaded.
+    int digitize_Scale() override;
+    int digitize_SecLen(double& Length) override;
+    bool digitize_Test() override;
+    void Print_Append(const std::string& DwgData) override;
+    void Print_Initiate() override;
+    void Print_Setup() override;
+
+    // The scale dialog of the controller's drawing kind for the horizontal (and, with dual
+    // scales, the vertical) scale, started from the last accepted scale while the project
+    // units stay; on acceptance the controller (and without AManager the current cell) takes
+    // the scale. Answers the last dialog's result (1 or 4 accepted), 2 when the user cancels
+    // the dual-scale question, or the AutoScale notice's answer other than OK.
+    int ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AManager);
+    // The scale dialogs' events: the user changed the units; the user asked to measure the
+    // scale on the drawing (Sender is the open scale form, which takes the result on 1).
+    void ScaleDlgChangeUnits(TObject* Sender);
+    int ScaleDlgDigitizeScale(TObject* Sender);
+    // 1 to print: the title dialog, when it shows, must end with OK.
+    void ExecuteTitleDialog(int& Result);
 
     bool GetAutomaticConversion();
     int GetVisibleDrawingIndex();
@@ -78,6 +105,10 @@ protected:
     // belong to the drawing and scale requests; true when a drawing was loaded (a scale set).
     virtual bool OpenDrawingForRequest();
     virtual bool SetScaleForRequest(bool ADualScale);
+    // The current cell becomes the current line of its drawing's cell list in the controller.
+    void SendCellToTakeoff();
+    // After an accepted takeoff (Result 1) the current cell is read back from that line.
+    void ReadTakeoffResult(int Result, TTabletAction Kind);
 
 private:
     // The engine's drawing list; nullptr without a takeoff window.
@@ -89,6 +120,20 @@ private:
     std::string FactorText(const TTarnCellInfoOS& cell) const;
     // Runs a request part, showing its exception in the message box (error, OK).
     void ReportErrors(const std::function<void()>& body);
+    // The scale-dialog events and the title dialog before printing.
+    void ConnectRequestEvents();
+    using TControllerTakeoff = int (TTarnAdvDigitizer_InterfaceOSM::*)(double&);
+    // One takeoff request of a kind through the controller's takeoff method.
+    int TakeoffRequest(TTabletAction Kind, TControllerTakeoff Takeoff, double& Quantity);
+    // Start values of a scale dialog run and, after acceptance, its results.
+    struct TScaleRun {
+        int Units = 1;
+        std::string Scale;
+        double Factor = 0;
+        double Skew = 0;
+    };
+    int RunScaleDialog(TTarnAdvScaleDlg_base& Dialog, TTarnLastScaleType Kind, bool Dual,
+                       bool Horizontal, TScaleRun& Values);
 
     std::unique_ptr<TTarnAdvDigitizer_InterfaceOSM> fController;
     TdlgShellOpenAdv* fOpenDialog = nullptr;

@@ -176,14 +176,9 @@ bool TSirvella_IF_Adv::CheckScaleSet()
     return answer == mrOk && SetScaleForRequest(cell.DualScale);
 }
 
-// The drawing and scale requests give these their runs; without them nothing is loaded or
-// set, so the gate stays closed.
+// The drawing requests give this its run; without it nothing is loaded, so the gate stays
+// closed.
 bool TSirvella_IF_Adv::OpenDrawingForRequest()
-{
-    return false;
-}
-
-bool TSirvella_IF_Adv::SetScaleForRequest(bool)
 {
     return false;
 }

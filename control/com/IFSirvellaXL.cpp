@@ -97,19 +97,19 @@ HRESULT TISirvella_IF::NotAvailable(const char* member)
     return E_NOTIMPL;
 }
 
-HRESULT TISirvella_IF::digitize_Area(double&, int32_t&)
+HRESULT TISirvella_IF::digitize_Area(double& Area, int32_t& Result)
 {
-    return NotAvailable("digitize_Area");
+    return SafeCall([&] { Result = FMainForm->digitize_Area(Area); });
 }
 
-HRESULT TISirvella_IF::digitize_ContLen(double&, int32_t&)
+HRESULT TISirvella_IF::digitize_ContLen(double& Length, int32_t& Result)
 {
-    return NotAvailable("digitize_ContLen");
+    return SafeCall([&] { Result = FMainForm->digitize_ContLen(Length); });
 }
 
-HRESULT TISirvella_IF::digitize_Count(double&, int32_t&)
+HRESULT TISirvella_IF::digitize_Count(double& Count, int32_t& Result)
 {
-    return NotAvailable("digitize_Count");
+    return SafeCall([&] { Result = FMainForm->digitize_Count(Count); });
 }
 
 HRESULT TISirvella_IF::digitize_OpenDwgFile(VARIANT_BOOL&)
@@ -132,19 +132,19 @@ HRESULT TISirvella_IF::digitize_BrowseRefFile(VARIANT_BOOL&)
     return NotAvailable("digitize_BrowseRefFile");
 }
 
-HRESULT TISirvella_IF::digitize_Print(int32_t&)
+HRESULT TISirvella_IF::digitize_Print(int32_t& Result)
 {
-    return NotAvailable("digitize_Print");
+    return SafeCall([&] { Result = FMainForm->digitize_Print(); });
 }
 
-HRESULT TISirvella_IF::digitize_Scale(int32_t&)
+HRESULT TISirvella_IF::digitize_Scale(int32_t& Result)
 {
-    return NotAvailable("digitize_Scale");
+    return SafeCall([&] { Result = FMainForm->digitize_Scale(); });
 }
 
-HRESULT TISirvella_IF::digitize_SecLen(double&, int32_t&)
+HRESULT TISirvella_IF::digitize_SecLen(double& Length, int32_t& Result)
 {
-    return NotAvailable("digitize_SecLen");
+    return SafeCall([&] { Result = FMainForm->digitize_SecLen(Length); });
 }
 
 HRESULT TISirvella_IF::digitize_Setup(int32_t& Result)
@@ -152,15 +152,18 @@ HRESULT TISirvella_IF::digitize_Setup(int32_t& Result)
     return SafeCall([&] { Result = FMainForm->digitize_Setup(); });
 }
 
-HRESULT TISirvella_IF::digitize_Test(VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_Test(VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_Test");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_Test()); });
 }
 
-HRESULT TISirvella_IF::digitize_ChangeScale(int32_t, const BSTR&, const BSTR&, double, double,
-                                            double&)
+HRESULT TISirvella_IF::digitize_ChangeScale(int32_t iUnits, const BSTR& sScale, const BSTR& sScaleY,
+                                            double fFactor, double fFactorY, double& Result)
 {
-    return NotAvailable("digitize_ChangeScale");
+    return SafeCall([&] {
+        Result = FMainForm->digitize_ChangeScale(iUnits, FromBSTR(sScale), FromBSTR(sScaleY),
+                                                 fFactor, fFactorY);
+    });
 }
 
 HRESULT TISirvella_IF::Append(const BSTR& SRC, const BSTR& DwgData)
@@ -183,19 +186,19 @@ HRESULT TISirvella_IF::Load(const BSTR& DwgData)
     return SafeCall([&] { FMainForm->Load(FromBSTR(DwgData)); });
 }
 
-HRESULT TISirvella_IF::Print_Append(const BSTR&)
+HRESULT TISirvella_IF::Print_Append(const BSTR& DwgData)
 {
-    return NotAvailable("Print_Append");
+    return SafeCall([&] { FMainForm->Print_Append(FromBSTR(DwgData)); });
 }
 
 HRESULT TISirvella_IF::Print_Initiate()
 {
-    return NotAvailable("Print_Initiate");
+    return SafeCall([&] { FMainForm->Print_Initiate(); });
 }
 
 HRESULT TISirvella_IF::Print_Setup()
 {
-    return NotAvailable("Print_Setup");
+    return SafeCall([&] { FMainForm->Print_Setup(); });
 }
 
 HRESULT TISirvella_IF::digitize_ChangeStyle(int32_t& Style)

@@ -1,0 +1,474 @@
+// The host's takeoff, scale and print requests on TSirvella_IF_Adv: the gates' answers, the
+// current cell handed to the controller and read back, the scale dialogs' road with the
+// remembered last scale, and the print sequence with its title dialog.
+//
+// Result codes of the requests: 1 done and accepted, 2 nothing done, 3 error or no takeoff
+// window; the scale dialogs accept with 1 or 4.
+
+#include "control/SirvellaIF_Adv.h"
+#include "control/TakeoffTexts.h"
+#include "model/AdvDrawListOS.h"
+#include "model/DrawingListOS.h"
+#include "model/TarnScreenConst.h"
+#include "takeoff/TarnAdvDigifOSM.h"
+#include "takeoff/TarnAdvScaleDlg_CAD.h"
+#include "takeoff/TarnAdvScaleDlg_v2.h"
+#include "takeoff/dlgAdvScale_base.h"
+#include "ui/AdvTitleDlg.h"
+#include "ui/base/FormStyler.h"
+
+namespace tarn {
+
+namespace {
+
+// Help topic of the takeoff requests' error message.
+constexpr int kTakeoffErrorHelpContext = 376;
+// Help topic of both scale dialogs when the requests run them.
+constexpr int kScaleRequestHelpContext = 121;
+// Drawing units per inch the CAD scale dialog is told.
+constexpr int kCadScaleDialogDPI = 100;
+
+const char* const kAutoScaleText =
+    "This drawing format does not provide enough information to guarantee that the scales "
+    "shown on the drawing are correct.\n\nPlease use autoscaling to set the scale from a known "
+    "dimension.";
+const char* const kMultipleScalesText =
+    "This drawing is specified as using separate horizontal and vertical scales. Do you want to "
+    "set both scales?\nIf you only set one, it will be used for both the horizontal and the "
+    "vertical scales.\n\nPress Yes to set both scales, Press No to set a single scale.";
+
+bool ScaleAccepted(int result)
+{
+    return result == mrOk || result == mrRetry;
+}
+
+// The form's message box with the buttons given and no default button; the answer.
+int AskUser(TBrenn_IF_Adv& form, const std::string& caption, const std::string& text,
+            TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0)
+{
+    int answer = 0;
+    form.TitleDlgMessageEvent(caption, text, type, buttons, helpContext, mbClose, answer, nullptr);
+    return answer;
+}
+
+// Puts the controller's values back when it goes, also when an exception passes. The units
+// come first: the scale setter looks its name up in the units' table and the factor setter
+// divides by the units' drawing inch.
+class TControllerScaleBack {
+public:
+    explicit TControllerScaleBack(TTarnAdvDigitizer_InterfaceOSM& controller)
+        : controller_(controller), scale_(controller.Scale()), factor_(controller.Factor()),
+          units_(controller.Units())
+    {
+    }
+    ~TControllerScaleBack()
+    {
+        controller_.SetUnits(units_);
+        controller_.SetScale(scale_);
+        controller_.SetFactor(factor_);
+    }
+    TControllerScaleBack(const TControllerScaleBack&) = delete;
+    TControllerScaleBack& operator=(const TControllerScaleBack&) = delete;
+
+private:
+    TTarnAdvDigitizer_InterfaceOSM& controller_;
+    std::string scale_;
+    double factor_;
+    int units_;
+};
+
+// The controller's report titles, replaced while a print runs and put back when it goes.
+class TReportTitlesBack {
+public:
+    explicit TReportTitlesBack(TTarnAdvDigitizer_InterfaceOSM& controller)
+        : controller_(controller), titles_{controller.ReportTitle1, controller.ReportTitle2,
+                                           controller.ReportTitle3}
+    {
+    }
+    ~TReportTitlesBack()
+    {
+        controller_.ReportTitle1 = titles_[0];
+        controller_.ReportTitle2 = titles_[1];
+        controller_.ReportTitle3 = titles_[2];
+    }
+    TReportTitlesBack(const TReportTitlesBack&) = delete;
+    TReportTitlesBack& operator=(const TReportTitlesBack&) = delete;
+
+private:
+    TTarnAdvDigitizer_InterfaceOSM& controller_;
+    std::string titles_[3];
+};
+
+} // namespace
+
+void TSirvella_IF_Adv::ConnectRequestEvents()
+{
+    for (TTarnAdvScaleDlg_base* dialog :
+         {static_cast<TTarnAdvScaleDlg_base*>(ScaleDlg.get()),
+          static_cast<TTarnAdvScaleDlg_base*>(ScaleDlg_CAD.get())}) {
+        dialog->OnChangeUnits = [this](TObject* Sender, int) { ScaleDlgChangeUnits(Sender); };
+        dialog->OnDigitizeScale = [this](TObject* Sender) { return ScaleDlgDigitizeScale(Sender); };
+    }
+    fController->OnExecuteTitleDialog = [this](int& Result, TObject*) {
+        ExecuteTitleDialog(Result);
+    };
+}
+
+// --- Handing the cell over and back ---------------------------------------------------------
+
+void TSirvella_IF_Adv::SendCellToTakeoff()
+{
+    const TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    IF_Takeoff->SetDrawingIndex(cell.DrawingIndex);
+    IF_Takeoff->SetSRC(cell.CellRef);
+    IF_Takeoff->SetShowHint(fShowHints);
+    if (TTarnDrawingListOS* list = DrawingList())
+        if (TTarnCustomCellList* cells = list->celllist())
+            cells->SetCellString(cell.MakeCellInfoString(4));
+    // Without a drawing there is nothing to apply, and the window would go looking for a
+    // drawing file of no name.
+    if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine();
+        engine != nullptr && cell.DrawingIndex >= 0)
+        engine->ApplySettings();
+}
+
+void TSirvella_IF_Adv::ReadTakeoffResult(int Result, TTabletAction Kind)
+{
+    if (Result != mrOk)
+        return;
+    TTarnDrawingListOS* list = DrawingList();
+    TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
+    if (cells == nullptr)
+        return;
+    TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    cell.ExtractFromString(4, cells->CellString());
+    cell.TabletAction = Kind;
+    list->SetLastTakeoffCell(cell.CellRef);
+}
+
+// --- Takeoffs -------------------------------------------------------------------------------
+
+int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Takeoff,
+                                     double& Quantity)
+{
+    int result = 2;
+    try {
+        if (CheckDrawingLoaded() && CheckScaleSet()) {
+            SendCellToTakeoff();
+            result = (fController.get()->*Takeoff)(Quantity);
+        }
+        ReadTakeoffResult(result, Kind);
+        // A takeoff the cell cannot hold is reported even when nothing was measured now.
+        CheckTakeoffTextLength(GetDrawingData());
+    } catch (const std::exception& e) {
+        AskUser(*this, "", e.what(), mtError, TMsgDlgButtons{mbOK}, kTakeoffErrorHelpContext);
+        result = 3;
+    }
+    return result;
+}
+
+int TSirvella_IF_Adv::digitize_Area(double& Area)
+{
+    return TakeoffRequest(taArea, &TTarnAdvDigitizer_InterfaceOSM::Digitize_Area, Area);
+}
+
+int TSirvella_IF_Adv::digitize_ContLen(double& Length)
+{
+    return TakeoffRequest(taContLine, &TTarnAdvDigitizer_InterfaceOSM::Digitize_ContLength, Length);
+}
+
+int TSirvella_IF_Adv::digitize_Count(double& Count)
+{
+    return TakeoffRequest(taCount, &TTarnAdvDigitizer_InterfaceOSM::Digitize_Count, Count);
+}
+
+int TSirvella_IF_Adv::digitize_SecLen(double& Length)
+{
+    return TakeoffRequest(taSecLine, &TTarnAdvDigitizer_InterfaceOSM::Digitize_SecLength, Length);
+}
+
+bool TSirvella_IF_Adv::digitize_Test()
+{
+    return IF_Takeoff->Digitize_Test();
+}
+
+// --- Scale ----------------------------------------------------------------------------------
+
+bool TSirvella_IF_Adv::SetScaleForRequest(bool ADualScale)
+{
+    return ScaleAccepted(ShowScaleDialog(false, ADualScale, false));
+}
+
+int TSirvella_IF_Adv::digitize_Scale()
+{
+    try {
+        if (!CheckDrawingLoaded())
+            return 3;
+        TTarnCellInfoOS& cell = *fCurrentCell_Info;
+        TTarnAdvDrawListOS& engine = *IF_Takeoff->Engine();
+        cell.TabletAction = engine.TabletAction();
+        SendCellToTakeoff();
+        engine.SetTabletAction(cell.TabletAction);
+        TTarnDrawingListOS& list = engine.DrawingListOS();
+        const int result =
+            ShowScaleDialog(false, list.getDrawingDualScale(cell.DrawingIndex), false);
+        list.PurgePhantoms();
+        return result;
+    } catch (const std::exception& e) {
+        ShowMessage("", e.what(), mtError);
+        return 3;
+    }
+}
+
+double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sScale,
+                                              const std::string& sScaleY, double fFactor,
+                                              double fFactorY)
+{
+    if (!CheckDrawingLoaded() || !CheckScaleSet())
+        return 2.0;
+    const TTabletAction kind = fCurrentCell_Info->TabletAction;
+    SendCellToTakeoff();
+    IF_Takeoff->Engine()->SetTabletAction(kind);
+    IF_Takeoff->SetUnits(iUnits);
+    IF_Takeoff->SetScale(sScale);
+    IF_Takeoff->SetScaleY(sScaleY);
+    IF_Takeoff->SetFactor(fFactor);
+    IF_Takeoff->SetFactorY(fFactorY);
+    return IF_Takeoff->Digitize_ChangeScale();
+}
+
+int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AManager)
+{
+    TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    const int managerDrawing = AManager ? ApplyManagerDrawings() : -1;
+    if (!AKeepSRC)
+        IF_Takeoff->SetSRC(AManager ? "**" : cell.CellRef);
+
+    if (IF_Takeoff->UseAutoScale() && !IF_Takeoff->SuppressAutoscale) {
+        const int answer = AskUser(*this, "AutoScale", kAutoScaleText, mtInformation, mbOKCancel);
+        if (answer != mrOk)
+            return answer;
+    }
+    bool dual = ADualScale;
+    if (dual && !AManager) {
+        const int answer =
+            AskUser(*this, "Multiple Scales", kMultipleScalesText, mtConfirmation, mbYesNoCancel);
+        if (answer == mrCancel)
+            return 2;
+        dual = answer == mrYes;
+    }
+    if (AManager)
+        IF_Takeoff->SetDrawingIndex(managerDrawing);
+
+    const bool cad = DrawingFileType(IF_Takeoff->FileName()) == bsft_CAD;
+    TTarnAdvScaleDlg_base& dialog = cad ? static_cast<TTarnAdvScaleDlg_base&>(*ScaleDlg_CAD)
+                                        : static_cast<TTarnAdvScaleDlg_base&>(*ScaleDlg);
+    const TTarnLastScaleType kind = cad ? ls_CAD : ls_NotCAD;
+
+    // The last accepted scale is offered again while the project keeps its units.
+    TScaleRun x;
+    x.Units = fProjectUnits;
+    x.Scale = fLastUnits == fProjectUnits ? fLastScale : IF_Takeoff->Scale();
+    x.Factor = fLastUnits == fProjectUnits ? fLastFactor : IF_Takeoff->Factor();
+    x.Skew = !x.Scale.empty() ? IF_Takeoff->ScaleSkew() : 0;
+    int result = RunScaleDialog(dialog, kind, dual, true, x);
+    TScaleRun y = x;
+    if (ScaleAccepted(result)) {
+        fLastUnits = x.Units;
+        fLastScale = x.Scale;
+        fLastFactor = x.Factor;
+    }
+    if (dual && ScaleAccepted(result)) {
+        y.Units = IF_Takeoff->Units();
+        y.Scale = !x.Scale.empty() ? IF_Takeoff->ScaleY() : IF_Takeoff->Scale();
+        y.Factor = !x.Scale.empty() ? IF_Takeoff->FactorY() : IF_Takeoff->Factor();
+        result = RunScaleDialog(dialog, kind, dual, false, y);
+    }
+    if (!ScaleAccepted(result))
+        return result;
+
+    // With dual scales the vertical run may have changed the units and the skew.
+    const int units = dual ? y.Units : x.Units;
+    const double skew = dual ? y.Skew : x.Skew;
+    IF_Takeoff->SetUnits(units);
+    IF_Takeoff->SetScale(x.Scale);
+    IF_Takeoff->SetFactor(x.Factor);
+    IF_Takeoff->SetScaleSkew(skew);
+    IF_Takeoff->SetDualScale(dual);
+    IF_Takeoff->SetScaleY(y.Scale);
+    IF_Takeoff->SetFactorY(y.Factor);
+    if (!AManager) {
+        cell.Units = units;
+        cell.Scale = x.Scale;
+        cell.Factor = x.Factor;
+        cell.ScaleSkew = skew;
+        cell.DualScale = dual;
+        cell.ScaleY = y.Scale;
+        cell.FactorY = y.Factor;
+    }
+    if (TTarnDrawingListOS* list = DrawingList())
+        list->SetLastTakeoffCell("**");
+    return result;
+}
+
+int TSirvella_IF_Adv::RunScaleDialog(TTarnAdvScaleDlg_base& Dialog, TTarnLastScaleType Kind,
+                                     bool Dual, bool Horizontal, TScaleRun& Values)
+{
+    // A scale of the other dialog's kind means nothing here.
+    if (fLastScaleType != Kind) {
+        Values.Scale.clear();
+        Values.Factor = 0;
+        fLastScaleType = Kind;
+    }
+    if (Kind == ls_CAD)
+        ScaleDlg_CAD->DPI = kCadScaleDialogDPI;
+    Dialog.HelpContext = kScaleRequestHelpContext;
+    Dialog.ShowHints = fShowHints;
+    // The units first: the preset dialog's units setter also sets its default scale.
+    Dialog.SetUnits(Values.Units);
+    Dialog.SetScale(Values.Scale);
+    Dialog.SetFactor(Values.Factor);
+    Dialog.SetScaleSkew(Values.Skew);
+    Dialog.DualScales = Dual;
+    Dialog.XScale = Horizontal;
+    Dialog.FormStyler = afsMain;
+    const int result = Dialog.Execute_Int();
+    if (ScaleAccepted(result)) {
+        Values.Units = Dialog.GetUnits();
+        Values.Scale = Dialog.GetScale();
+        Values.Factor = Dialog.GetFactor();
+        Values.Skew = Dialog.ScaleSkew();
+    }
+    return result;
+}
+
+void TSirvella_IF_Adv::ScaleDlgChangeUnits(TObject* Sender)
+{
+    if (const auto* form = dynamic_cast<const TdlgAdvScale_base*>(Sender))
+        IF_Takeoff->SetUnits(form->Units());
+}
+
+int TSirvella_IF_Adv::ScaleDlgDigitizeScale(TObject* Sender)
+{
+    auto* form = dynamic_cast<TdlgAdvScale_base*>(Sender);
+    if (form == nullptr)
+        return 3;
+    try {
+        int units = form->Units();
+        IF_Takeoff->SetUnits(units);
+        std::string scale;
+        double factor = 0;
+        double skew = 0;
+        const int result = fController->Digitize_Scale_N(units, scale, factor, skew);
+        if (result == mrOk) {
+            form->SetUnits(units);
+            form->SetScale(scale);
+            form->SetAutoScaleFactor(factor);
+            // Only the horizontal scale of dual scales carries the drawing's skew.
+            if (form->DualScales() && form->XScale())
+                form->SetScaleSkew(skew);
+        }
+        return result;
+    } catch (const std::exception& e) {
+        ShowMessage("", e.what(), mtError);
+        return 3;
+    }
+}
+
+// --- Printing -------------------------------------------------------------------------------
+
+void TSirvella_IF_Adv::ExecuteTitleDialog(int& Result)
+{
+    Result = mrOk;
+    if (!fShowPrintTitleDialog)
+        return;
+    const TTarnAdvDigitizer_InterfaceOSM& controller = *fController;
+    if (controller.OnlyShowTitleNew() &&
+        (!controller.Job().empty() || !controller.Location().empty() ||
+         !controller.Measurement().empty()))
+        return;
+    TAdvTitleDlg& dialog = *TitleDlg;
+    dialog.ProjectCaption = controller.ReportTitle1;
+    dialog.LocationCaption = controller.ReportTitle2;
+    dialog.MeasurementCaption = controller.ReportTitle3;
+    dialog.Project = controller.Job();
+    dialog.Location = controller.Location();
+    dialog.Measurement = controller.Measurement();
+    dialog.OnlyShowNew = controller.OnlyShowTitleNew();
+    dialog.FormStyler = afsMain;
+    Result = mrCancel;
+    if (dialog.Execute_Int() != mrOk)
+        return;
+    Result = mrOk;
+    fController->SetJob(dialog.Project);
+    fController->SetLocation(dialog.Location);
+    fController->SetMeasurement(dialog.Measurement);
+    fController->SetOnlyShowTitleNew(dialog.OnlyShowNew);
+}
+
+int TSirvella_IF_Adv::digitize_Print()
+{
+    TTarnAdvDigitizer_InterfaceOSM& controller = *fController;
+    const TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    int result = 2;
+    try {
+        SendCellToTakeoff();
+        controller.SetSRC(cell.CellRef);
+        if (!controller.DrawingLoaded())
+            return 2;
+    } catch (const std::exception& e) {
+        ShowMessage("", e.what(), mtError);
+        return 3;
+    }
+    {
+        TReportTitlesBack titles(controller);
+        controller.ReportTitle1 = fPrintCaption1;
+        controller.ReportTitle2 = fPrintCaption2;
+        controller.ReportTitle3 = fPrintCaption3;
+        try {
+            if (controller.MultiDrawingPrint()) {
+                ShowMessage("Print Error",
+                            "Sirvella XL is unable to print takeoffs from multiple drawings.",
+                            mtError);
+            } else {
+                int answer = 0;
+                ExecuteTitleDialog(answer);
+                if (answer == mrOk) {
+                    // The setters write the current drawing's entry: a print that fails must
+                    // not leave the drawing measured with another scale.
+                    TControllerScaleBack scale(controller);
+                    controller.SetSRC(cell.CellRef);
+                    result = controller.Digitize_Print(nullptr);
+                }
+            }
+        } catch (const std::exception& e) {
+            ShowMessage("", e.what(), mtError);
+            result = 3;
+        }
+    }
+    controller.PrintTerminate();
+    return result;
+}
+
+void TSirvella_IF_Adv::Print_Initiate()
+{
+    IF_Takeoff->SetShowHint(fShowHints);
+    IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    fController->PrintInitiate();
+}
+
+void TSirvella_IF_Adv::Print_Setup()
+{
+    IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    IF_Takeoff->PrintSetup();
+}
+
+void TSirvella_IF_Adv::Print_Append(const std::string& DwgData)
+{
+    ReportErrors([&] {
+        if (IsSirvellaCellInt(DwgData))
+            IF_Takeoff->PrintAppend(DrawingDataBody(DwgData), fCurrentCell_Info->CellRef);
+    });
+}
+
+} // namespace tarn

@@ -1,0 +1,281 @@
+// The host's takeoff requests on the main form: the gates and their questions, the four
+// takeoffs run in the takeoff window with the quantity and the cell written back, the length
+// check of the cell's takeoff text after every takeoff, and the scale change of a measured
+// cell.
+
+#include "RequestsTestSupport.h"
+
+#include "com/ControlFixture.h"
+#include "control/TakeoffTexts.h"
+#include "model/PointList.h"
+
+namespace tarn::test {
+namespace {
+
+class RequestsTakeoffTest : public RequestsTest {
+protected:
+    // A drawing of 1/8" to the foot (200 dpi: 200 drawing units are 8 ft) and a new cell on it.
+    void ScaledDrawingAndCell(const std::string& src)
+    {
+        const int drawing = LoadTiff("plan.tif");
+        SetDrawingScale(1, "1/8\"", 96);
+        SelectCell(src, drawing);
+    }
+};
+
+using TFormTakeoff = int (TSirvella_IF_Adv::*)(double&);
+
+TEST_F(RequestsTakeoffTest, EachTakeoffWritesItsQuantityAndKindBack)
+{
+    struct Case {
+        const char* name;
+        TFormTakeoff request;
+        std::vector<std::pair<double, double>> points;
+        const char* close;
+        double quantity;
+        const char* cellType;
+        int kind;
+    };
+    const std::vector<std::pair<double, double>> line = {{200, 200}, {600, 200}};
+    const Case cases[] = {
+        {"count",
+         &TSirvella_IF_Adv::digitize_Count,
+         {{200, 200}, {300, 200}, {400, 200}},
+         "actClose",
+         3,
+         "Count",
+         taCount},
+        {"continuous", &TSirvella_IF_Adv::digitize_ContLen, line, "actClose", 16, "Cont. Ln.",
+         taContLine},
+        {"section", &TSirvella_IF_Adv::digitize_SecLen, line, "actClose", 16, "Sec. Ln.",
+         taSecLine},
+        {"area",
+         &TSirvella_IF_Adv::digitize_Area,
+         {{200, 200}, {600, 200}, {600, 400}, {200, 400}},
+         "actCloseArea_EndLine",
+         128,
+         "Area",
+         taArea},
+    };
+    LoadTiff("plan.tif");
+    SetDrawingScale(1, "1/8\"", 96);
+    int row = 2;
+    for (const Case& c : cases) {
+        const std::string cellRef = "B" + std::to_string(row++);
+        SelectCell("Sheet1!" + cellRef, 0);
+        EXPECT_TRUE(form->GetNewCell()) << c.name;
+        for (const auto& [x, y] : c.points)
+            ClickAt(x, y);
+        const std::string shot = std::string("requests_takeoff_") + c.name;
+        steps.Add([this, shot] { SaveScreenshot(window(), QString::fromStdString(shot)); });
+        Trigger(c.close);
+        if (std::string(c.close) != "actClose")
+            Trigger("actClose");
+        StartSteps();
+        double quantity = -1;
+        EXPECT_EQ(1, (form->*c.request)(quantity)) << c.name;
+        EXPECT_NEAR(c.quantity, quantity, 1e-9) << c.name;
+        EXPECT_EQ(c.cellType, form->GetCellType()) << c.name;
+        EXPECT_FALSE(form->GetNewCell()) << c.name;
+        EXPECT_EQ(cellRef, list().LastTakeoffCell()) << c.name;
+        // The host stores the takeoff text of the cell just measured.
+        const std::string text = form->GetDrawingData();
+        EXPECT_EQ(0u, text.find("//Drawing Data//\r\n1,=")) << c.name;
+        EXPECT_NE(std::string::npos, text.find("\r\n2," + cellRef + "=")) << c.name;
+        int drawingNo = -1;
+        std::string cellScale, factorString, cellType;
+        bool newCell = true;
+        EXPECT_TRUE(
+            form->IsSirvellaCell(text, drawingNo, cellScale, factorString, cellType, newCell));
+        EXPECT_EQ(c.cellType, cellType) << c.name;
+        EXPECT_EQ("1/8\"", cellScale);
+        EXPECT_EQ(0, drawingNo);
+        EXPECT_EQ(c.kind, form->CurrentCell().TabletAction);
+    }
+    EXPECT_TRUE(answers_->Unanswered().empty());
+}
+
+TEST_F(RequestsTakeoffTest, CancelledTakeoffLeavesQuantityAndCellAsTheyWere)
+{
+    ScaledDrawingAndCell("Sheet1!C3");
+    ClickAt(200, 200);
+    Trigger("actCancel");
+    StartSteps();
+    double count = 7;
+    EXPECT_EQ(2, form->digitize_Count(count));
+    EXPECT_EQ(7, count);
+    EXPECT_EQ("None", form->GetCellType());
+    EXPECT_TRUE(form->GetNewCell());
+    EXPECT_NE("C3", list().LastTakeoffCell());
+}
+
+TEST_F(RequestsTakeoffTest, GatesAskForADrawingAndAScaleAndRefuseWithTwo)
+{
+    // No drawing: the question, and Cancel refuses without the takeoff window.
+    form->SetSRC("Sheet1!B2");
+    answers_->Push({"Load Drawing", [](QDialog& d) {
+                        SaveScreenshot(d, "requests_load_drawing_question");
+                        return static_cast<int>(mrCancel);
+                    }});
+    double area = 5;
+    EXPECT_EQ(2, form->digitize_Area(area));
+    EXPECT_EQ(5, area);
+    ASSERT_EQ(1u, answers_->Asked().size());
+    EXPECT_EQ((TDialogRequest{"Load Drawing", "Please load a drawing before digitizing."}),
+              answers_->Asked()[0]);
+    EXPECT_FALSE(window().isVisible());
+
+    // OK loads a drawing and the same call goes on to the scale gate.
+    answers_->Clear();
+    int opened = 0;
+    form->OpenDrawing = [&] {
+        ++opened;
+        form->CurrentCell().DrawingIndex = LoadTiff("plan.tif");
+        return true;
+    };
+    answers_->Push(mrOk, "Load Drawing");
+    answers_->Push(mrCancel, "Set Scale");
+    EXPECT_EQ(2, form->digitize_Area(area));
+    EXPECT_EQ(1, opened);
+    EXPECT_EQ((std::vector<std::string>{"Load Drawing", "Set Scale"}), AskedCaptions());
+    EXPECT_EQ("Please set scale before digitizing.", answers_->Asked()[1].Text);
+    EXPECT_EQ(5, area);
+
+    // OK on the scale question runs the scale dialog; its acceptance opens the gate.
+    answers_->Clear();
+    answers_->Push(mrOk, "Set Scale");
+    answers_->Push({"Scale", [](QDialog&) { return static_cast<int>(mrOk); }});
+    ClickAt(200, 200);
+    ClickAt(600, 200);
+    ClickAt(600, 400);
+    ClickAt(200, 400);
+    Trigger("actCloseArea_EndLine");
+    Trigger("actClose");
+    StartSteps();
+    EXPECT_EQ(1, form->digitize_Area(area));
+    EXPECT_EQ((std::vector<std::string>{"Set Scale", "Scale"}), AskedCaptions());
+    EXPECT_EQ("1/8\"", form->GetScale());
+    EXPECT_NEAR(128, area, 1e-9);
+    EXPECT_EQ(1, opened);
+}
+
+TEST_F(RequestsTakeoffTest, GateWithAnUnsetScaleAsksEvenWithAScaleText)
+{
+    LoadTiff("plan.tif");
+    struct Case {
+        int units;
+        const char* scale;
+        double factor;
+    };
+    // A scale text without a factor, units outside 1 to 3, and no scale text.
+    const Case cases[] = {{1, "1/8\"", 0}, {4, "1/8\"", 96}, {1, "", 96}};
+    for (const Case& c : cases) {
+        SelectCell("Sheet1!D4", 0);
+        TTarnCellInfoOS& cell = form->CurrentCell();
+        cell.Units = c.units;
+        cell.Scale = c.scale;
+        cell.Factor = c.factor;
+        answers_->Clear();
+        answers_->Push(mrCancel, "Set Scale");
+        double count = 1;
+        EXPECT_EQ(2, form->digitize_Count(count)) << c.units << c.scale << c.factor;
+        EXPECT_EQ((std::vector<std::string>{"Set Scale"}), AskedCaptions());
+    }
+}
+
+TEST_F(RequestsTakeoffTest, OverlongTakeoffTextIsReportedAfterEveryTakeoffEvenWithoutOne)
+{
+    ScaledDrawingAndCell("Sheet1!E5");
+    // The engine's current cell holds more points than its text may carry.
+    controller().SetSRC("E5");
+    TTarnPointList& points = *engine().CurrentList();
+    for (int i = 0; i < 2500; ++i)
+        points.AddPoint(daPoint, {1000.0 + i, 1500});
+    ASSERT_GT(form->GetDrawingData().size(), kMaxTakeoffTextUnits);
+    const std::string error =
+        "Drawing data is larger than allowed. Try breaking the measurement into several parts";
+
+    // The window warns of the size when it opens; the user cancels the takeoff.
+    int help = 0;
+    answers_->Push(mrOk, "Takeoff Size");
+    answers_->Push(MessageAnswer(mrOk, &help));
+    Trigger("actCancel");
+    StartSteps();
+    double count = 9;
+    EXPECT_EQ(3, form->digitize_Count(count));
+    EXPECT_EQ(9, count);
+    EXPECT_EQ((std::vector<std::string>{"Takeoff Size", ""}), AskedCaptions());
+    EXPECT_EQ(error, answers_->Asked().back().Text);
+    EXPECT_EQ(376, help);
+
+    // A cell without drawing whose gate is refused: the controller's cell is still reported.
+    form->SetSRC("Sheet1!F6");
+    form->CurrentCell().DrawingIndex = -1;
+    answers_->Clear();
+    answers_->Push(mrCancel, "Load Drawing");
+    help = 0;
+    answers_->Push(MessageAnswer(mrOk, &help));
+    EXPECT_EQ(3, form->digitize_Count(count));
+    EXPECT_EQ((std::vector<std::string>{"Load Drawing", ""}), AskedCaptions());
+    EXPECT_EQ(error, answers_->Asked()[1].Text);
+    EXPECT_EQ(376, help);
+}
+
+TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
+{
+    // Refused at either gate: 2.0 and no measurement.
+    form->SetSRC("Sheet1!B2");
+    answers_->Push(mrCancel, "Load Drawing");
+    EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", 48, 48));
+    LoadTiff("plan.tif");
+    SelectCell("Sheet1!B3", 0);
+    form->CurrentCell().Scale.clear();
+    answers_->Clear();
+    answers_->Push(mrCancel, "Set Scale");
+    EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", 48, 48));
+    EXPECT_EQ((std::vector<std::string>{"Set Scale"}), AskedCaptions());
+
+    // A continuous length of 2 in at 1/8" is 16 ft, and 8 ft at 1/4".
+    SetDrawingScale(1, "1/8\"", 96);
+    SelectCell("Sheet1!B4", 0);
+    ClickAt(200, 200);
+    ClickAt(600, 200);
+    Trigger("actClose");
+    StartSteps();
+    double length = 0;
+    ASSERT_EQ(1, form->digitize_ContLen(length));
+    EXPECT_NEAR(16, length, 1e-9);
+    answers_->Clear();
+    EXPECT_NEAR(8, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", 48, 48), 1e-9);
+    EXPECT_EQ("1/4\"", controller().Scale());
+    EXPECT_EQ(48, controller().Factor());
+    EXPECT_EQ(taContLine, engine().TabletAction());
+    EXPECT_TRUE(answers_->Asked().empty());
+}
+
+TEST_F(RequestsTakeoffTest, ControlPassesTheTakeoffMembersToTheForm)
+{
+    // The control owns the form; this fixture's form is handed over to it.
+    ControlRef control(new TISirvella_IF(std::move(form_)));
+    ScaledDrawingAndCell("Sheet1!B2");
+    VARIANT_BOOL test = VARIANT_FALSE;
+    EXPECT_EQ(S_OK, control->digitize_Test(test));
+    EXPECT_EQ(VARIANT_TRUE, test);
+
+    ClickAt(200, 200);
+    ClickAt(300, 200);
+    Trigger("actClose");
+    StartSteps();
+    double count = 0;
+    int32_t result = 0;
+    EXPECT_EQ(S_OK, control->digitize_Count(count, result));
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(2, count);
+
+    double changed = 0;
+    EXPECT_EQ(S_OK, control->digitize_ChangeScale(1, u"1/4\"", u"1/4\"", 48, 48, changed));
+    EXPECT_EQ(2, changed);
+}
+
+} // namespace
+} // namespace tarn::test
