@@ -29,10 +29,12 @@ protected:
         controller().ReportTitle3 = "Estimator:";
     }
 
-    // A count of three on a 1/8" drawing in cell `src`; answers the cell's takeoff text.
-    std::string CountCell(const std::string& src, double y = 200)
+    // A count of three in cell `src` on a new 1/8" drawing; answers the cell's takeoff text.
+    std::string CountOnNewDrawing(const std::string& file, const std::string& src, double y = 200)
     {
-        SelectCell(src, list().GetDrawingIndex());
+        const int drawing = LoadTiff(file);
+        SetDrawingScale(1, "1/8\"", 96);
+        SelectCell(src, drawing);
         for (double x : {200.0, 300.0, 400.0})
             ClickAt(x, y);
         Trigger("actClose");
@@ -84,9 +86,7 @@ TEST_F(RequestsPrintTest, NoDrawingGivesTwoWithoutAMessage)
 
 TEST_F(RequestsPrintTest, PrintShowsTheTitleDialogWithTheProjectTitlesThenThePreview)
 {
-    LoadTiff("plan.tif");
-    SetDrawingScale(1, "1/8\"", 96);
-    const std::string text = CountCell("Sheet1!B2");
+    const std::string text = CountOnNewDrawing("plan.tif", "Sheet1!B2");
     controller().SetJob("Old job");
 
     std::vector<std::string> labels;
@@ -119,9 +119,7 @@ TEST_F(RequestsPrintTest, PrintShowsTheTitleDialogWithTheProjectTitlesThenThePre
 
 TEST_F(RequestsPrintTest, TitleDialogRules)
 {
-    LoadTiff("plan.tif");
-    SetDrawingScale(1, "1/8\"", 96);
-    const std::string text = CountCell("Sheet1!B2");
+    const std::string text = CountOnNewDrawing("plan.tif", "Sheet1!B2");
     struct Case {
         const char* name;
         bool showTitleDialog;
@@ -163,12 +161,8 @@ TEST_F(RequestsPrintTest, TitleDialogRules)
 
 TEST_F(RequestsPrintTest, TakeoffsOfSeveralDrawingsAreNotPrinted)
 {
-    LoadTiff("plan.tif");
-    SetDrawingScale(1, "1/8\"", 96);
-    const std::string first = CountCell("Sheet1!B2");
-    LoadTiff("section.tif");
-    SetDrawingScale(1, "1/8\"", 96);
-    const std::string second = CountCell("Sheet1!B3", 300);
+    const std::string first = CountOnNewDrawing("plan.tif", "Sheet1!B2");
+    const std::string second = CountOnNewDrawing("section.tif", "Sheet1!B3", 300);
 
     answers_->Push(mrOk, "Print Error");
     EXPECT_EQ(2, PrintJob({first, second}));
@@ -183,9 +177,7 @@ TEST_F(RequestsPrintTest, TakeoffsOfSeveralDrawingsAreNotPrinted)
 
 TEST_F(RequestsPrintTest, FailedPreviewLeavesTheDrawingScaleAsItWas)
 {
-    LoadTiff("plan.tif");
-    SetDrawingScale(1, "1/8\"", 96);
-    const std::string text = CountCell("Sheet1!B2");
+    const std::string text = CountOnNewDrawing("plan.tif", "Sheet1!B2");
     form->fShowPrintTitleDialog = false;
     const std::string ini = form->SettingsFile();
     // The preview changes the controller's scale, and saving the window's print settings
@@ -214,9 +206,7 @@ TEST_F(RequestsPrintTest, FailedPreviewLeavesTheDrawingScaleAsItWas)
 
 TEST_F(RequestsPrintTest, AppendTakesOnlyTakeoffCellsOfThisSystem)
 {
-    LoadTiff("plan.tif");
-    SetDrawingScale(1, "1/8\"", 96);
-    const std::string text = CountCell("Sheet1!B2");
+    const std::string text = CountOnNewDrawing("plan.tif", "Sheet1!B2");
     form->Print_Initiate();
     form->Print_Setup();
     ASSERT_NE(nullptr, controller().Preview());
