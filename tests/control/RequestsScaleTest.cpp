@@ -263,6 +263,20 @@ TEST_F(RequestsScaleTest, DialogMeasuresTheScaleOnTheDrawing)
     EXPECT_EQ(2, form->GetUnits());
     EXPECT_EQ("1:100", form->GetCellScale());
     EXPECT_NEAR(100, form->GetFactor(), 1e-9);
+
+    // A measurement the user cancels closes the scale dialog unaccepted (-1); the cell keeps
+    // its scale.
+    answers_->Push({"Scale", [](QDialog& d) {
+                        ProcessMessages();
+                        dynamic_cast<TdlgAdvScale_base&>(d).btnDigitize->click();
+                        ProcessMessages();
+                        return static_cast<int>(mrOk);
+                    }});
+    answers_->Push(mrCancel, "Scale");
+    StartSteps();
+    EXPECT_EQ(-1, form->digitize_Scale());
+    EXPECT_EQ("1:100", form->GetCellScale());
+    EXPECT_NEAR(100, form->GetFactor(), 1e-9);
 }
 
 } // namespace
