@@ -9,6 +9,7 @@
 #include "model/LinkedControl.h"
 #include "model/PointList.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TakeoffStepDriver.h"
 #include "ui/base/ScreenInfo.h"
 
 #include "tests/platform/settings/TempFolder.h"
@@ -26,48 +27,8 @@ struct FixedControl : TLinkedControl {
     int Height() const override { return 600; }
 };
 
-// Steps run one by one from zero-delay timers once the window's modal loop runs, so each
-// step sees the events of the one before handled.
-class StepDriver {
-public:
-    void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-    // Steps wait until `ready` answers true (the window's modal loop runs), so that a step
-    // never lands in a question asked before the window shows.
-    void Start(std::function<bool()> ready)
-    {
-        ready_ = std::move(ready);
-        Schedule();
-    }
-
-private:
-    void Schedule()
-    {
-        if (scheduled_ || steps_.empty())
-            return;
-        scheduled_ = true;
-        // The context object cancels a pending step when the driver goes.
-        QTimer::singleShot(0, &context_, [this] { Next(); });
-    }
-    void Next()
-    {
-        scheduled_ = false;
-        if (steps_.empty())
-            return;
-        if (ready_ && !ready_()) {
-            scheduled_ = true;
-            QTimer::singleShot(1, &context_, [this] { Next(); });
-            return;
-        }
-        auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step();
-        Schedule();
-    }
-    std::deque<std::function<void()>> steps_;
-    std::function<bool()> ready_;
-    bool scheduled_ = false;
-    QObject context_;
-};
+// Steps run once the window's modal loop runs (the driver the host program's script uses too).
+using StepDriver = TTakeoffStepDriver;
 
 class TakeoffEngineTest : public ::testing::Test {
 protected:

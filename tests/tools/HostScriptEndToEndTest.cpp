@@ -1,0 +1,151 @@
+// takeoff-host --script as the add-in's stand-in, end to end in child processes: start-up,
+// a generated drawing opened, its scale set, an area taken off by points, the cell's texts
+// read, the workbook saved and reopened in a new process, a print run to a PDF file, and the
+// printed lines compared with the expected transcript kept beside this test.
+
+#include "tests/tools/HostTestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+#include <sstream>
+
+namespace tarn::testing_support {
+namespace {
+
+std::string HostTestData(const std::string& name)
+{
+    return std::string(TARN_HOST_TEST_DATA) + "/" + name;
+}
+
+std::vector<std::string> ExpectedLines(const std::string& name)
+{
+    std::ifstream in(HostTestData(name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The printed value of the first line of a statement ("get DrawingData -> ...").
+std::string PrintedValue(const std::vector<std::string>& lines, const std::string& statement)
+{
+    for (const std::string& line : lines)
+        if (line.rfind(statement + " -> ", 0) == 0)
+            return line.substr(statement.size() + 4);
+    return "<no line for " + statement + ">";
+}
+
+class HostScriptEndToEndTest : public ::testing::Test {
+protected:
+    HostScriptEndToEndTest() { WriteHostTestPlan(folder.File("plan.pdf")); }
+
+    // The area takeoff run, with its printed lines.
+    std::vector<std::string> RunAreaTakeoff()
+    {
+        const THostRun run = folder.RunScript(HostTestData("AreaTakeoff.script"));
+        EXPECT_EQ(0, run.ExitCode) << run.Err;
+        return folder.Lines(run.Out);
+    }
+
+    THostFolder folder;
+};
+
+TEST_F(HostScriptEndToEndTest, AreaTakeoffPrintsTheExpectedTranscript)
+{
+    const std::vector<std::string> lines = RunAreaTakeoff();
+    const std::vector<std::string> expected = ExpectedLines("AreaTakeoff.expected");
+    ASSERT_FALSE(expected.empty());
+    for (size_t i = 0; i < std::max(lines.size(), expected.size()); ++i)
+        EXPECT_EQ(i < expected.size() ? expected[i] : "<no line>",
+                  i < lines.size() ? lines[i] : "<no line>")
+            << "line " << i + 1;
+
+    // The print run wrote its PDF file.
+    QFile printed(QString::fromStdString(folder.File("printed.pdf")));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    EXPECT_GT(printed.size(), 1000);
+}
+
+TEST_F(HostScriptEndToEndTest, ReopenedWorkbookGivesBackTheSameDrawingDataAndQuantity)
+{
+    const std::vector<std::string> first = RunAreaTakeoff();
+    const std::string drawingData = PrintedValue(first, "get DrawingData");
+    ASSERT_EQ('"', drawingData.front()) << drawingData;
+
+    // The saved workbook keeps the cell's text with its CR LF and the quantity.
+    QFile file(QString::fromStdString(folder.File("book.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject book = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray cells = book.value("cells").toArray();
+    ASSERT_EQ(1, cells.size());
+    const QJsonObject cell = cells[0].toObject();
+    EXPECT_EQ("Sheet1!$B$2", cell.value("ref").toString().toStdString());
+    EXPECT_EQ(PrintedValue(first, "call digitize_Area 0"),
+              "1 Area=" +
+                  QString::number(cell.value("quantity").toDouble(), 'g', 15).toStdString());
+    EXPECT_TRUE(cell.value("takeoff").toString().startsWith("//Drawing Data//\r\n"));
+    EXPECT_TRUE(book.value("project").toString().contains("\r\n//Drawing Data Part 2//\r\n"));
+
+    const THostRun second = folder.RunScript(HostTestData("Reopen.script"));
+    EXPECT_EQ(0, second.ExitCode) << second.Err;
+    const std::vector<std::string> lines = folder.Lines(second.Out);
+    EXPECT_EQ("opened 1 cells", PrintedValue(lines, "open \"book.json\""));
+    EXPECT_EQ(drawingData, PrintedValue(lines, "get DrawingData"));
+    EXPECT_EQ(PrintedValue(first, "get CellType"), PrintedValue(lines, "get CellType"));
+    EXPECT_EQ(PrintedValue(first, "get FactorString"), PrintedValue(lines, "get FactorString"));
+    EXPECT_EQ("1", PrintedValue(lines, "get DrawingCount"));
+    EXPECT_EQ(PrintedValue(first, "call digitize_Area 0"),
+              PrintedValue(lines, "call digitize_Area 0"));
+}
+
+TEST_F(HostScriptEndToEndTest, StatementsThatCannotRunAreReportedAndTheScriptGoesOn)
+{
+    const std::string script = folder.File("errors.script");
+    std::ofstream(script) << "frobnicate 1\n"
+                             "call\n"
+                             "set SRC \"unterminated\n"
+                             "set SRC \"bad \\q escape\"\n"
+                             "call digitize_ChangeStyle Sheet1\n"
+                             "answer yes\n"
+                             "takeoff 1,2 \"Enter\"\n"
+                             "takeoff 1,2 NoSuchKey\n"
+                             "open \"missing.json\"\n"
+                             "\n"
+                             "# a comment prints nothing\n"
+                             "call NoSuchMember\n"
+                             "get ManagerDrawingInfo 0\n"
+                             "set WebShell\n"
+                             "get WebShell\n"
+                             "call digitize_ChangeStyle\n"
+                             "call digitize_OpenRefFile\n";
+    const THostRun run = folder.RunScript(script);
+    EXPECT_EQ(1, run.ExitCode);
+    const std::vector<std::string> expected = {
+        "frobnicate 1 -> error: unknown statement frobnicate",
+        "call -> error: call needs a member name",
+        "set SRC \"unterminated -> error: text without its closing quote",
+        "set SRC \"bad \\q escape\" -> error: unknown escape \\q",
+        "call digitize_ChangeStyle Sheet1 -> error: not a value: Sheet1 (texts are written in "
+        "double quotes)",
+        "answer yes -> error: not a value: yes (texts are written in double quotes)",
+        "takeoff 1,2 \"Enter\" -> error: takeoff takes points x,y and then keys",
+        "takeoff 1,2 NoSuchKey -> error: not a key: NoSuchKey",
+        "open \"missing.json\" -> error: Cannot open workbook missing.json: No such file or "
+        "directory",
+        "call NoSuchMember -> DISP_E_UNKNOWNNAME",
+        "get ManagerDrawingInfo 0 -> DISP_E_EXCEPTION E_UNEXPECTED \"The drawing manager is "
+        "not open.\"",
+        "set WebShell -> error: set needs a value",
+        "get WebShell -> DISP_E_MEMBERNOTFOUND",
+        "call digitize_ChangeStyle -> DISP_E_BADPARAMCOUNT",
+        "call digitize_OpenRefFile -> true",
+    };
+    EXPECT_EQ(expected, folder.Lines(run.Out));
+}
+
+} // namespace
+} // namespace tarn::testing_support

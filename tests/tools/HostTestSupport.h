@@ -1,0 +1,123 @@
+#pragma once
+// What the host program's tests share: a folder of the test holding every special folder, the
+// registry store and the install folder; the host run as a child process in that folder with
+// the update server on loopback; and a small vector PDF plan written by the test.
+
+#include "platform/folders/SpecialFolders.h"
+
+#include "tests/platform/settings/TempFolder.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarn::testing_support {
+
+struct THostRun {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class THostFolder {
+public:
+    static constexpr std::pair<TSpecialFolder, const char*> kFolders[] = {
+        {sfLocalAppData, "appdata"},
+        {sfDocuments, "documents"},
+        {sfCommonDocuments, "commondocs"},
+        {sfCommonAppData, "commonappdata"},
+        {sfDesktop, "desktop"},
+        {sfTemp, "temp"}};
+
+    THostFolder()
+    {
+        for (const auto& [folder, name] : kFolders)
+            std::filesystem::create_directories(dir.File(name));
+        std::filesystem::create_directories(dir.File("registry"));
+    }
+
+    const std::string& Path() const { return dir.Path(); }
+    std::string File(const std::string& name) const { return dir.File(name); }
+
+    // The environment of a host run: every folder in the test's folder, the update server on
+    // a loopback port nobody listens on, the offscreen platform.
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [folder, name] : kFolders)
+            env.insert(SpecialFolderVariable(folder), QString::fromStdString(dir.File(name)));
+        env.insert("TARN_REGISTRY_DIR", QString::fromStdString(dir.File("registry")));
+        env.insert("TARN_UPDATE_SERVER", "127.0.0.1:9");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("LSAN_OPTIONS", "suppressions=" TARN_LSAN_SUPPRESSIONS);
+        return env;
+    }
+
+    // Runs `takeoff-host --script <script>` in the test's folder.
+    THostRun RunScript(const std::string& script, const QStringList& extra = {}) const
+    {
+        QProcess host;
+        host.setProcessEnvironment(Environment());
+        host.setWorkingDirectory(QString::fromStdString(dir.Path()));
+        host.start(TARN_HOST_PROGRAM,
+                   QStringList{"--script", QString::fromStdString(script)} + extra);
+        THostRun run;
+        if (!host.waitForFinished(300000)) {
+            host.kill();
+            host.waitForFinished();
+        }
+        run.ExitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+        run.Out = host.readAllStandardOutput().toStdString();
+        run.Err = host.readAllStandardError().toStdString();
+        return run;
+    }
+
+    // The output with the test's folder written as "<dir>", split into lines.
+    std::vector<std::string> Lines(const std::string& out) const
+    {
+        std::string text = out;
+        for (size_t at = text.find(dir.Path()); at != std::string::npos;
+             at = text.find(dir.Path(), at))
+            text.replace(at, dir.Path().size(), "<dir>");
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            lines.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return lines;
+    }
+
+private:
+    TempFolder dir;
+};
+
+// A letter page with a 20' x 15' room drawn at 1/8" = 1'-0" (2.5" x 1.875"), its corner one
+// inch from the top left of the page.
+inline void WriteHostTestPlan(const std::string& file)
+{
+    QPdfWriter writer(QString::fromStdString(file));
+    writer.setResolution(72);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter(&writer);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(QRectF(72, 72, 180, 135));
+    painter.drawText(QPointF(72, 240), QStringLiteral("SCALE: 1/8\" = 1'-0\""));
+}
+
+} // namespace tarn::testing_support

@@ -1,0 +1,84 @@
+#pragma once
+// THostSession: what the host program keeps while it runs: the control, the workbook with the
+// name it was read from, the cell the host last selected, and the steps queued for the next
+// takeoff window. Script and window mode both work through it.
+
+#include "platform/core/Geometry.h"
+#include "takeoff/TakeoffStepDriver.h"
+#include "tools/host/HostControl.h"
+#include "tools/host/HostWorkbook.h"
+
+#include <string>
+#include <vector>
+
+class QDialog;
+
+namespace tarn {
+
+// The display values of a cell as IsSirvellaCell gives them.
+struct THostCellDisplay {
+    std::string Kind;
+    std::string Scale;
+    std::string Factor;
+};
+
+class THostSession {
+public:
+    THostSession(const std::string& installFolder, const std::string& hostVersion);
+
+    THostControl& Control() { return control_; }
+    THostWorkbook& Workbook() { return workbook_; }
+    const std::string& WorkbookFile() const { return workbookFile_; }
+
+    // Opens a workbook into the control; the previous one stays when it fails (throws).
+    void OpenWorkbook(const std::string& file);
+    // Saves under `file`, or under the name it was read from when `file` is empty.
+    void SaveWorkbook(const std::string& file = {});
+
+    const std::string& CurrentRef() const { return currentRef_; }
+    // Writes SRC, which makes the cell the control's current cell. A cell without takeoff
+    // then gets the drawing the control showed before (VisibleDrawingIndex).
+    void SelectCell(const std::string& ref);
+
+    // A takeoff request (digitize_Count, _ContLen, _SecLen or _Area) for the current cell,
+    // starting from the quantity the cell holds; on 1 the cell keeps the new quantity and its
+    // takeoff text. Returns the request's result code; throws when the member fails.
+    int Takeoff(const std::string& member);
+    // Script calls pass through here: a written SRC becomes the current cell, an accepted
+    // takeoff is stored like Takeoff's.
+    void AfterCall(const std::string& member, uint16_t flags, const std::vector<TVariant>& args,
+                   const THostCallResult& call);
+
+    THostCellDisplay Display(const THostCell& cell);
+
+    // The add-in's print run: Print_Initiate, Print_Setup, Print_Append for every takeoff cell
+    // of the workbook (each made the current cell first), then digitize_Print on the current
+    // cell. Returns digitize_Print's result; throws when a member fails.
+    int Print();
+
+    // Queues clicks at drawing points and the keys (shortcut texts such as "Enter" or
+    // "Ctrl+F4") for the next takeoff window, in order: points first, then the keys.
+    // Throws std::invalid_argument for a key text that names no key.
+    void QueueTakeoff(const std::vector<TTarnRealPoint>& points,
+                      const std::vector<std::string>& keys);
+
+    // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
+    // given, is what a person would enter: the file chosen in the drawing open dialog, the
+    // factor in a scale dialog, the distance in the scale distance dialog, the PDF file the print
+    // preview prints to.
+    static void QueueAnswer(int result, const std::string& caption, const std::string& value);
+
+private:
+    void StoreTakeoff(const std::string& ref, double quantity);
+
+    THostControl control_;
+    THostWorkbook workbook_;
+    std::string workbookFile_;
+    std::string currentRef_;
+    TTakeoffStepDriver steps_;
+};
+
+// True for the four takeoff requests.
+bool IsTakeoffMember(const std::string& member);
+
+} // namespace tarn
