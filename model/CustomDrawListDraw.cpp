@@ -593,9 +593,13 @@ void TTarnCustomDrawList::DrawEditObject()
     fWalkStyle = style;
     std::vector<TPoint> outline;
     outline.reserve(100);
+    // Highlight lines are left out of extents but are the highlight's corners.
+    const auto hasPoint = [](TDrawAction a) {
+        return !HasNoCoordinates(a) || a == daHighlightLine;
+    };
     for (int i = 0; i < edit->Count(); ++i) {
         const TDrawAction a = edit->ActionAt(i);
-        if (HasNoCoordinates(a))
+        if (!hasPoint(a))
             continue;
         const TTarnRealPoint p = edit->ParsePoint(edit->Get(i));
         const TPoint c = DrawingToControl(p.X, p.Y);
@@ -636,7 +640,7 @@ void TTarnCustomDrawList::DrawEditObject()
     PaintPolyline(outline, style.Color, style.LineStyle, style.Width,
                   static_cast<int>(outline.size()), canvas, false);
     for (int i = 0; i < edit->Count(); ++i)
-        if (!HasNoCoordinates(edit->ActionAt(i)))
+        if (hasPoint(edit->ActionAt(i)))
             DrawSelectionMark(edit->ParsePoint(edit->Get(i)), SelectionColor);
 }
 

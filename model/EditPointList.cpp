@@ -78,7 +78,8 @@ void TTarnEditPointList::setPointAction(int Index, TDrawAction Value)
 void TTarnEditPointList::InsertPoint(TDrawAction AAction, const TTarnRealPoint& APoint, int AIndex)
 {
     Insert(AIndex, MakeLine(AAction, APoint));
-    SetIndex(AIndex + 1);
+    // No line follows a point inserted at the end: the cursor stays on the new line.
+    SetIndex(std::min(AIndex + 1, Count() - 1));
     SetPointCount(PointCount() + 1);
 }
 

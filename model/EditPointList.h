@@ -19,7 +19,8 @@ public:
     // Writes the new action before the unchanged rest of the line (from its first ",").
     void setPointAction(int Index, TDrawAction Value);
 
-    // Inserts before AIndex and moves the cursor to AIndex + 1; PointCount + 1.
+    // Inserts before AIndex (0 .. Count) and moves the cursor to AIndex + 1, or to the new
+    // line when it is the last; PointCount + 1.
     void InsertPoint(TDrawAction AAction, const TTarnRealPoint& APoint, int AIndex);
 
     // Distance from APoint to the line through the points of two lines, the largest Double

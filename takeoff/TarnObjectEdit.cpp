@@ -34,17 +34,6 @@ bool EndsOnItsStart(const TTarnEditPointList& points, TTabletAction kind)
     return IsClosedKind(kind) && n > 1 && points.getPoint(n - 1) == points.getPoint(0);
 }
 
-// The edit list's InsertPoint moves its cursor to the line after the new one, which does not
-// exist for a point at the end: that one is appended.
-void InsertOrAppend(TTarnEditPointList& points, TDrawAction action, const TTarnRealPoint& point,
-                    int index)
-{
-    if (index == points.Count())
-        points.AddPoint(action, point);
-    else
-        points.InsertPoint(action, point, index);
-}
-
 } // namespace
 
 void TTarnEditObject::Initialize(TTarnPointList& APointList, int AIndex, TTabletAction AObjectType,
@@ -165,7 +154,7 @@ void TTarnEditObject::InsertWorkingPoint(TDrawAction AAction, const TTarnRealPoi
                                          std::variant<TTarnRealPoint, TDrawAction> AUndoData)
 {
     fUndoStack.push_back({uaAddPoint, AIndex, AAction, AUndoData});
-    InsertOrAppend(*fWorkingPointList, AAction, APoint, AIndex);
+    fWorkingPointList->InsertPoint(AAction, APoint, AIndex);
     RememberSelection();
 }
 
@@ -358,7 +347,7 @@ void TTarnEditObject::Undo()
         break;
     case uaDeletePoint:
         if (i >= 0 && i <= working.Count() && point) {
-            InsertOrAppend(working, entry.ULastAction, *point, i);
+            working.InsertPoint(entry.ULastAction, *point, i);
             RestoreAfterUndelete(i, entry.ULastAction);
         }
         break;

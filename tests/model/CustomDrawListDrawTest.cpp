@@ -388,6 +388,21 @@ TEST_F(DrawTest, TheObjectBeingEditedIsOneOutlineWithItsPointMarks)
     EXPECT_EQ(e.LineWidth(), 2);
 }
 
+TEST_F(DrawTest, AHighlightBeingEditedIsOutlinedThroughEveryCorner)
+{
+    e.NewCell("A1", taArea);
+    TTarnEditPointList edited;
+    for (const char* line : {"23,10,10", "24,50,10", "24,50,50"})
+        edited.Add(line);
+    TTarnEditPointList* slot = &edited;
+    e.SetEditPointList(&slot);
+    e.DrawEditObject();
+    const auto outline = Calls(TCanvasOp::DrawLines);
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0].Points, Pts({{10, 10}, {50, 10}, {50, 50}, {10, 10}}));
+    EXPECT_EQ(Calls(TCanvasOp::DrawLine).size(), 6u) << "a cross mark per corner";
+}
+
 TEST_F(DrawTest, TheCursorIsDrawnInvertingAndRemovedByDrawingItAgain)
 {
     e.NewCell("A1", taCount);

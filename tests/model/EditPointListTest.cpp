@@ -57,6 +57,17 @@ TEST(EditPointList, InsertPointMovesTheCursorToTheShiftedLine)
     EXPECT_EQ(l.PointCount(), 4);
 }
 
+TEST(EditPointList, InsertPointAtTheEndAppendsAndKeepsTheCursorOnIt)
+{
+    TTarnEditPointList l;
+    Triangle(l);
+    l.InsertPoint(daLine, {5, 5}, 3);
+    ASSERT_EQ(l.Count(), 4);
+    EXPECT_EQ(l.Get(3), "3,5,5");
+    EXPECT_EQ(l.Index(), 3);
+    EXPECT_EQ(l.PointCount(), 4);
+}
+
 TEST(EditPointList, ClosestLineDistanceTestsTheClosingSegmentOfAreasOnly)
 {
     SetTolerance(1e-12);
