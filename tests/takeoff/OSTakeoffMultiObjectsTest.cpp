@@ -184,6 +184,35 @@ TEST_F(OSTakeoffMultiObjectsTest, RotationsAndFlipsAboutTheCentreOfTheCorners)
     }
 }
 
+// Cancel and closing the window end a copy or move in progress: nothing more is placed and
+// the engine leaves its copy mode.
+TEST_F(OSTakeoffMultiObjectsTest, CancelAndClosingEndACopyOrMoveInProgress)
+{
+    struct Case {
+        const char* Mode;
+        const char* End;
+    } cases[] = {{"actTOCopy", "actCancel"}, {"actTOMove", "close box"}};
+    int cell = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Mode) + " " + c.End);
+        CellWith(taArea, SquareArea(), "M" + std::to_string(++cell));
+        bool copyModeOn = false;
+        SelectAt(200, 200);
+        Trigger(c.Mode);
+        Step([&] { copyModeOn = Engine().CopyObject(); });
+        if (std::string(c.End) == "close box")
+            Step([this] { window.close(); });
+        else
+            Trigger(c.End);
+        EXPECT_EQ(2, Run(taArea));
+        EXPECT_TRUE(copyModeOn);
+        EXPECT_FALSE(Engine().CopyObject());
+        EXPECT_FALSE(Engine().ShowPoints());
+        EXPECT_EQ(window.popView, window.LEADViewer->ViewPopupMenu());
+        EXPECT_EQ(SquareArea(), Lines());
+    }
+}
+
 // A circle is left as it is and the window is back in object selection.
 TEST_F(OSTakeoffMultiObjectsTest, RotatingACircleLeavesItUnchanged)
 {
