@@ -47,6 +47,7 @@ TfrmAdvOSTakeoffMulti::TfrmAdvOSTakeoffMulti(QWidget* parent) : TfrmAdvOSTakeoff
     CreateMultiActions();
     CreateObjectActions();
     CreateViewers();
+    CreateCADOptions();
 
     BusyDialog1.SetINISection("Busy Dialog");
     BusyDialog1.SetScreenCenter(true);
@@ -459,6 +460,10 @@ bool TfrmAdvOSTakeoffMulti::event(QEvent* event)
 // dropped before the levels below close.
 void TfrmAdvOSTakeoffMulti::FormClose()
 {
+    Guarded([this] {
+        if (SelectingLayers())
+            LeaveLayerSelection();
+    });
     Guarded([this] { LeaveObjectModesOnClose(); });
     TfrmAdvOSTakeoff_Base::FormClose();
 }

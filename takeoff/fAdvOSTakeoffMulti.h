@@ -26,7 +26,9 @@
 
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QMenu;
@@ -164,6 +166,34 @@ public:
     void timScrollTimer();
     TTarnScrollMode ScrollMode() const { return fScrollMode; }
 
+    // --- CAD and vector-PDF options and layers ----------------------------------------------
+    // The menus of the CAD layouts, the entity selection strictness and layer-selection mode.
+    QMenu* mnuSelectLayout = nullptr;
+    QMenu* mnuEntitySelection = nullptr;
+    QMenu* apmSelectLayer = nullptr;
+    // Chooses the CAD layout of the shown drawing for `page` (counted from 1 for DWF pages)
+    // and stores the layout box's item index in the drawing entry.
+    virtual void SelectLayout(int page);
+    void SetHatchState(bool enabled, bool checked);
+    // The layer panel and its splitter shown only while a takeoff runs on a layered drawing.
+    void ShowLayerPanelArea();
+    // The selected viewer's strictness from the "Entity Selection" menu and the tablet action.
+    void ApplyEntitySelectionMode();
+    void EnableSnapControls(bool enabled);
+    // Layer-selection mode ("Select Layers" checked) and its display list of layer numbers
+    // (CAD layer indexes or PDF optional-content layer numbers).
+    bool SelectingLayers() const;
+    const std::vector<int>& LayerList() const { return fLayerList; }
+    // Whether "External References..." and the hatch switch apply to a drawing file: only
+    // ".dwg" files, the extension compared without regard to case.
+    static bool IsDwgFile(const std::string& fileName);
+    // True while the view is restored to full size. The CAD viewer's fit lets queued events
+    // run before it has fitted, so they may find this set.
+    bool Restoring() const { return fRestoring; }
+    // An angle or grid chosen (not "None") unchecks "Snap to Entity Pt.".
+    void SnapAngleChanged() override;
+    void SnapGridChanged() override;
+
     // --- Takeoff object editing, copying, moving, rotating and comments --------------------
     // The pop-ups of an object being edited and of a copy or move; the item of apmCopyMove
     // runs "Stop Copying" or "Cancel Move".
@@ -298,7 +328,6 @@ private:
     void CreateViewers();
     // The CAD side (its own source file).
     void CreateCADViewer();
-    void SelectLayout(int layoutIndex);
     void ApplyCADDisplayOptions();
     void ApplyStoredCADView();
     void SetCADGridFromPicture();
@@ -316,6 +345,40 @@ private:
     // The missing drawing located in the open dialog: the entries are re-pointed and name and
     // page become the chosen ones; false when nothing was chosen or the update was refused.
     bool BrowseForMissing(std::string& name, int& page);
+
+    // --- CAD and vector-PDF options and layers ----------------------------------------------
+    void CreateCADOptions();
+    void CreateLayerActions();
+    void CADMenuPopup();
+    void EntitySelectionMenuPopup();
+    void RebuildLayoutMenu();
+    // A layout box item chosen (item index of cmbLayout).
+    void LayoutBoxSelect(int item);
+    void CADPairExecute(QAction* fired);
+    void actSelectEntityExecute();
+    void actSnapEntityPointExecute();
+    void actSnap90Execute();
+    void actXRefsExecute();
+    void actLayersExecute();
+    void ConnectLayerPanel();
+    void actSelectLayersExecute();
+    void EnterLayerSelection();
+    void LeaveLayerSelection();
+    void SelectLayerMenuPopup();
+    // The selected entity's layer: the CAD layer index, or the PDF layer number; nullopt when
+    // no entity is selected (PDF: its entity number is not above 0) or its layer is not found.
+    std::optional<int> SelectedEntityLayer() const;
+    void HideSelectedLayer(bool others);
+    void FreezeSelectedLayer(bool others);
+    void ShowLayerList(bool show);
+    void FreezeLayerList(bool freeze);
+    void ShowAllLayers();
+    void ThawAllLayers();
+    std::vector<int> fLayerList;
+    TTabletAction fOldTabletAction = taNone;
+    int fOldSelectEntity = 0;
+    bool fOldSelectEntityEnable = false;
+    bool fOldSnapObject = false;
 };
 
 } // namespace tarn

@@ -1,6 +1,7 @@
 // The CAD side of the multi-drawing window: its CAD viewer, loading a CAD drawing through the
-// open dialog, layouts, the CAD display options and the CAD settings. The CAD viewer's headers
-// cannot share a translation unit with the raster viewer's, so this file is built on its own.
+// open dialog, layouts, the CAD display options, external references, the CAD layers and the
+// CAD settings. The CAD viewer's headers cannot share a translation unit with the raster
+// viewer's, so this file is built on its own.
 
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
@@ -9,13 +10,20 @@
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "files/dlgShellOpenAdv.h"
+#include "files/dlgXRefs.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "ui/ActionList.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QToolBar>
+
+#include <tuple>
 
 namespace tarn {
 
@@ -35,14 +43,8 @@ void TfrmAdvOSTakeoffMulti::CreateCADViewer()
     DXFViewer->hide();
     DrawingCache.SetCADViewer(DXFViewer);
     ConnectViewer(DXFViewer);
-    connect(cmbLayout, &QComboBox::activated, this, [this](int index) {
-        Guarded([this, index] {
-            auto* layout = static_cast<TsgDXFLayout*>(cmbLayout->itemData(index).value<void*>());
-            for (int i = 0; i < DXFViewer->LayoutCount(); ++i)
-                if (DXFViewer->getLayouts(i) == layout)
-                    SelectLayout(i);
-        });
-    });
+    connect(cmbLayout, &QComboBox::activated, this,
+            [this](int index) { Guarded([this, index] { LayoutBoxSelect(index); }); });
 }
 
 TTarnCustomViewer* TfrmAdvOSTakeoffMulti::CADViewer() const
@@ -93,8 +95,9 @@ bool TfrmAdvOSTakeoffMulti::LoadCADDrawing(const std::string& sDisplayName,
                 if (TsgDXFLayout* layout = DXFViewer->getLayouts(i); layout && !layout->Empty())
                     cmbLayout->addItem(QString::fromStdString(layout->Name),
                                        QVariant::fromValue<void*>(layout));
-            cmbLayout->setVisible(kind != bsft_CAD2);
-            lblLayout->setVisible(kind != bsft_CAD2);
+            RebuildLayoutMenu();
+            SetToolbarWidgetVisible(cmbLayout, kind != bsft_CAD2);
+            SetToolbarWidgetVisible(lblLayout, kind != bsft_CAD2);
             SelectLayout(iLoadPage);
             DXFViewer->SetFullFileName(sDisplayName);
         }
@@ -113,17 +116,88 @@ bool TfrmAdvOSTakeoffMulti::LoadCADDrawing(const std::string& sDisplayName,
     }
 }
 
-void TfrmAdvOSTakeoffMulti::SelectLayout(int layoutIndex)
+namespace {
+
+TsgDXFLayout* LayoutOfItem(const QComboBox& box, int item)
 {
-    if (layoutIndex < 0 || layoutIndex >= DXFViewer->LayoutCount())
+    return static_cast<TsgDXFLayout*>(box.itemData(item).value<void*>());
+}
+
+// A control placed on a toolbar is shown through its action.
+bool ToolbarWidgetHidden(QWidget* widget)
+{
+    if (auto* bar = qobject_cast<QToolBar*>(widget->parentWidget()))
+        for (QAction* action : bar->actions())
+            if (bar->widgetForAction(action) == widget)
+                return !action->isVisible();
+    return widget->isHidden();
+}
+
+} // namespace
+
+// The menu's items carry the layout's index in the drawing as their tag.
+void TfrmAdvOSTakeoffMulti::RebuildLayoutMenu()
+{
+    mnuSelectLayout->clear();
+    auto* group = new QActionGroup(mnuSelectLayout);
+    for (int item = 0; item < cmbLayout->count(); ++item) {
+        TsgDXFLayout* layout = LayoutOfItem(*cmbLayout, item);
+        int index = 0;
+        while (index < DXFViewer->LayoutCount() && DXFViewer->getLayouts(index) != layout)
+            ++index;
+        QAction* entry = mnuSelectLayout->addAction(cmbLayout->itemText(item));
+        entry->setCheckable(true);
+        SetActionTag(*entry, index);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, layout] {
+            Guarded([this, layout] {
+                const int chosen = cmbLayout->findData(QVariant::fromValue<void*>(layout));
+                cmbLayout->setCurrentIndex(chosen);
+                LayoutBoxSelect(chosen);
+            });
+        });
+    }
+}
+
+void TfrmAdvOSTakeoffMulti::LayoutBoxSelect(int item)
+{
+    TsgDXFLayout* layout = item >= 0 ? LayoutOfItem(*cmbLayout, item) : nullptr;
+    if (!layout)
         return;
-    TsgDXFLayout* layout = DXFViewer->getLayouts(layoutIndex);
-    if (DXFViewer->CurrentLayout() != layout)
+    DXFViewer->ChangeLayout(layout);
+    TarnDrawListOS1.SetLayoutIndex(item);
+}
+
+// The layout box lists the drawing's layouts that are not empty; the entry keeps the box's
+// item index. A DWF drawing (layout box hidden) shows the layout of its page.
+void TfrmAdvOSTakeoffMulti::SelectLayout(int page)
+{
+    if (cmbLayout->count() == 0)
+        return;
+    const int before = cmbLayout->currentIndex();
+    const bool hidden = ToolbarWidgetHidden(cmbLayout);
+    int item = 0;
+    if (hidden) {
+        item = page - 1;
+    } else if (TarnDrawListOS1.LayoutIndex() == -1) {
+        const int layout = fOpenDialog ? fOpenDialog->DefaultLayout() : 0;
+        if (layout >= 0 && layout < DXFViewer->LayoutCount())
+            item = cmbLayout->findData(QVariant::fromValue<void*>(DXFViewer->getLayouts(layout)));
+    } else {
+        item = TarnDrawListOS1.LayoutIndex();
+    }
+    if (item < 0 || item >= cmbLayout->count())
+        item = 0;
+    cmbLayout->setCurrentIndex(item);
+    TsgDXFLayout* layout = LayoutOfItem(*cmbLayout, item);
+    if (layout && DXFViewer->CurrentLayout() != layout)
         DXFViewer->ChangeLayout(layout);
-    const int item = cmbLayout->findData(QVariant::fromValue<void*>(layout));
-    if (item >= 0)
-        cmbLayout->setCurrentIndex(item);
-    TarnDrawListOS1.SetLayoutIndex(layoutIndex);
+    TarnDrawListOS1.SetLayoutIndex(item);
+    if (item != before && hidden) {
+        DXFViewer->SetRotation(0);
+        if (TarnDrawListOS1.Rotation() != 0)
+            DXFViewer->doRotate(TarnDrawListOS1.Rotation(), clWhite);
+    }
 }
 
 void TfrmAdvOSTakeoffMulti::SetCADGridFromPicture()
@@ -138,20 +212,47 @@ void TfrmAdvOSTakeoffMulti::RefitCADView()
     DXFViewer->RestoreToFullSize();
 }
 
+// The CAD viewer refuses ZoomAtScreen; it zooms at the stored origin (the picture's centre in
+// screen pixels) through ZoomAt.
 void TfrmAdvOSTakeoffMulti::ApplyStoredCADView()
 {
-    DXFViewer->ZoomAtScreen(TarnDrawListOS1.ZoomOrigin().X, TarnDrawListOS1.ZoomOrigin().Y,
-                            TarnDrawListOS1.Zoom());
+    DXFViewer->ZoomAt(TarnDrawListOS1.ZoomOrigin().X, TarnDrawListOS1.ZoomOrigin().Y,
+                      TarnDrawListOS1.Zoom());
 }
 
+// The entry's own display options (not a cell's) go to the CAD viewer and check their
+// actions, so that what the pairs stored returns with the drawing; the hatch switch applies
+// to DWG drawings only.
 void TfrmAdvOSTakeoffMulti::ApplyCADDisplayOptions()
 {
-    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    DXFViewer->SetDisplayColor(engine.ShowColors());
-    DXFViewer->SetDisplayWeighted(engine.ShowThickLines());
-    DXFViewer->SetDisplayWhiteBackground(engine.WhiteBackground());
-    const bool dwg = SameText(ExtractFileExt(DXFViewer->FullFileName()), ".dwg");
-    DXFViewer->SetEnableHatches(dwg && engine.EnableHatches());
+    const TTarnDrawingListOS& list = TarnDrawListOS1.DrawingListOS();
+    const bool colors = list.ShowColors_Dwg();
+    const bool thick = list.ShowThickLines_Dwg();
+    const bool white = list.WhiteBackground_Dwg();
+    DXFViewer->SetDisplayColor(colors);
+    DXFViewer->SetDisplayWeighted(thick);
+    DXFViewer->SetDisplayWhiteBackground(white);
+    for (auto [on, off, value] : {std::tuple{"actCADColor", "actCADMono", colors},
+                                  std::tuple{"ACTCADThickLines", "actCADThinLines", thick},
+                                  std::tuple{"actCADBonW", "actCADWonB", white}}) {
+        const QSignalBlocker onBlock(Action(on));
+        const QSignalBlocker offBlock(Action(off));
+        Action(on)->setChecked(value);
+        Action(off)->setChecked(!value);
+    }
+    SetHatchState(IsDwgFile(DXFViewer->FullFileName()), list.EnableHatches());
+}
+
+void TfrmAdvOSTakeoffMulti::actXRefsExecute()
+{
+    Tdlg_XRefs dialog(this);
+    dialog.SetDialogCaption("External References");
+    dialog.SetINIFile(fSaver->IniName());
+    dialog.SetUseINI(!fSaver->UseRegistry());
+    dialog.HelpFile = HelpFile;
+    dialog.HelpContext = 7130;
+    dialog.XRefCollection = &DXFViewer->ExternalReferences();
+    WhileBusy([&] { return ExecModal(dialog); });
 }
 
 void TfrmAdvOSTakeoffMulti::FreezeCADLayers(const std::string& frozen)
@@ -166,9 +267,15 @@ std::string TfrmAdvOSTakeoffMulti::CADFrozenLayers() const
 
 void TfrmAdvOSTakeoffMulti::HandleCADLayers()
 {
+    LayerPanel->setProperty("helpContext", 3650);
     std::string visible = TarnDrawListOS1.LayersVisible();
     LayerPanel->HandleCADLayers(DXFViewer, visible, false, true);
     TarnDrawListOS1.SetLayersVisible(visible);
+    const bool layers = LayerPanel->ButtonCount() > 0;
+    Action("actLayers")->setEnabled(layers);
+    Action("actSelectLayers")->setEnabled(layers);
+    ShowLayerPanelArea();
+    DXFViewer->Invalidate();
 }
 
 void TfrmAdvOSTakeoffMulti::RestoreCADSettings(TTarnSaver& saver)

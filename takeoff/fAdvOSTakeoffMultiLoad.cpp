@@ -340,14 +340,6 @@ bool TfrmAdvOSTakeoffMulti::IsDrawingResized() const
     return fFileType == bsft_LEAD && TarnDrawListOS1.Acrobat_Multiplier() != 1;
 }
 
-void TfrmAdvOSTakeoffMulti::HandlePDFLayers()
-{
-    std::string visible = TarnDrawListOS1.LayersVisible();
-    LayerPanel->Page = LEADViewer->PageNo();
-    LayerPanel->HandlePDFLayers(LEADViewer, visible, false, true);
-    TarnDrawListOS1.SetLayersVisible(visible);
-}
-
 void TfrmAdvOSTakeoffMulti::SetGridFromViewer()
 {
     if (SelectedIsCAD()) {

@@ -180,7 +180,11 @@ void TfrmAdvOSTakeoffMulti::RestoreEntityOptions()
 void TfrmAdvOSTakeoffMulti::RestoreView()
 {
     doRestoretoFullSize();
-    if (TarnDrawListOS1.Zoom() != -1)
+    if (TarnDrawListOS1.Zoom() == -1)
+        return;
+    if (SelectedIsCAD())
+        ApplyStoredCADView();
+    else
         fSelectedViewer->ZoomAtScreen(TarnDrawListOS1.ZoomOrigin().X,
                                       TarnDrawListOS1.ZoomOrigin().Y, TarnDrawListOS1.Zoom());
 }

@@ -1,0 +1,314 @@
+// The CAD and Vector PDF menus of the multi-drawing window and the entity options: the CAD
+// display pairs (colour, line weights, background), hatches, external references, the entity
+// selection and snap switches with their strictness, and the 90 degree snap. Settings that
+// belong to a drawing go into the drawing's entry of the drawing list.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "ui/ActionList.h"
+#include "ui/ShortCutKeys.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+
+#include <tuple>
+
+namespace tarn {
+
+namespace {
+
+// The display pairs: the odd tag is the side that switches the option on.
+struct TCADPair {
+    const char* On;
+    const char* Off;
+    int HelpContext;
+};
+constexpr TCADPair kCADPairs[] = {{"actCADColor", "actCADMono", 4880},
+                                  {"ACTCADThickLines", "actCADThinLines", 4890},
+                                  {"actCADBonW", "actCADWonB", 4900}};
+constexpr int kOnTag = 1001;
+constexpr int kOffTag = 1000;
+constexpr int kHatchShownImage = 51;
+constexpr int kHatchHiddenImage = 52;
+
+void SetHint(QAction* action, const QString& hint)
+{
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+}
+
+} // namespace
+
+bool TfrmAdvOSTakeoffMulti::IsDwgFile(const std::string& fileName)
+{
+    return SameText(ExtractFileExt(fileName), ".dwg");
+}
+
+void TfrmAdvOSTakeoffMulti::CreateCADOptions()
+{
+    for (const TCADPair& pair : kCADPairs)
+        for (const char* name : {pair.On, pair.Off}) {
+            QAction* a = Action(name);
+            a->setCheckable(true);
+            SetActionTag(*a, name == pair.On ? kOnTag : kOffTag);
+            a->setProperty("helpContext", pair.HelpContext);
+            OnTriggered(a, [this, a] { CADPairExecute(a); });
+        }
+
+    QAction* hatches = AddAction("actCADShowHatches", "Show Hatches", 0, 0, true);
+    hatches->setProperty("helpContext", 7280);
+    OnTriggered(hatches, [this, hatches] { SetHatchState(true, hatches->isChecked()); });
+    {
+        const QSignalBlocker block(hatches);
+        hatches->setChecked(true);
+        hatches->setText("Hide Hatches");
+        SetHint(hatches, "Hide Hatches");
+        hatches->setProperty("imageIndex", kHatchShownImage);
+    }
+    QAction* xrefs = AddAction("actXRefs", "External References...", 0, 0);
+    xrefs->setProperty("helpContext", 7130);
+    OnTriggered(xrefs, [this] { actXRefsExecute(); });
+
+    QAction* select = Action("actSelectEntity");
+    SetHint(select, "Enable/disable select entity");
+    select->setProperty("helpContext", 6680);
+    OnTriggered(select, [this] { actSelectEntityExecute(); });
+    QAction* snap = Action("actSnapEntityPoint");
+    SetHint(snap, "Enable/disable snap to entity point");
+    snap->setProperty("helpContext", 4590);
+    OnTriggered(snap, [this] { actSnapEntityPointExecute(); });
+    OnTriggered(AddAction("actSnap90", "90 Degree Snap", scAlt | '9', 0),
+                [this] { actSnap90Execute(); });
+
+    CreateLayerActions();
+
+    mnuCAD->clear();
+    mnuSelectLayout = mnuCAD->addMenu("Select layout");
+    mnuSelectLayout->setObjectName("mnuSelectLayout");
+    connect(mnuSelectLayout, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> items = mnuSelectLayout->actions();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i]->setChecked(i == cmbLayout->currentIndex());
+    });
+    const std::vector<std::vector<const char*>> cadSections{
+        {"actSnapEntityPoint", "actSelectEntity"},
+        {"actLayers", "actViewLayerList", "actSelectLayers", "actHideEmpty"},
+        {"actCADColor", "actCADMono"},
+        {"ACTCADThickLines", "actCADThinLines"},
+        {"actCADBonW", "actCADWonB"},
+        {"actXRefs", "actCADShowHatches"}};
+    for (const std::vector<const char*>& section : cadSections) {
+        mnuCAD->addSeparator();
+        for (const char* name : section)
+            mnuCAD->addAction(Action(name));
+    }
+    connect(mnuCAD, &QMenu::aboutToShow, this, [this] { Guarded([this] { CADMenuPopup(); }); });
+
+    mnuVector->clear();
+    mnuVector->addAction(snap);
+    mnuVector->addAction(select);
+    mnuVector->addSeparator();
+    for (const char* name : {"actLayers", "actViewLayerList", "actSelectLayers"})
+        mnuVector->addAction(Action(name));
+
+    mnuEntitySelection = mnuOptions->addMenu("Entity Selection");
+    mnuEntitySelection->setObjectName("mnuEntitySelection");
+    for (auto [name, caption, tag] :
+         {std::tuple{"mnuRelaxed", "Relaxed", 1}, std::tuple{"mnuStrict", "Strict", 2},
+          std::tuple{"mnuRecommended", "Recommended", 0}}) {
+        QAction* item = mnuEntitySelection->addAction(caption);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(tag == 0);
+        SetActionTag(*item, tag);
+        connect(item, &QAction::triggered, this, [this, item, tag] {
+            // The items never check themselves: the check is the menu's to set when it opens.
+            {
+                const QSignalBlocker block(item);
+                item->setChecked(!item->isChecked());
+            }
+            Guarded([this, tag] {
+                if (tag == 0) {
+                    ApplyEntitySelectionMode();
+                    return;
+                }
+                LEADViewer->SetSelectEntity(tag);
+                DXFViewer->SetSelectEntity(tag);
+            });
+        });
+    }
+    connect(mnuEntitySelection, &QMenu::aboutToShow, this, [this] { EntitySelectionMenuPopup(); });
+    connect(mnuOptions, &QMenu::aboutToShow, this, [this] {
+        mnuEntitySelection->setEnabled(mnuCAD->menuAction()->isVisible() ||
+                                       mnuVector->menuAction()->isVisible());
+    });
+}
+
+// --- The CAD menu ----------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::CADMenuPopup()
+{
+    const std::string file = CADFileName();
+    mnuSelectLayout->menuAction()->setVisible(DrawingFileType(file) != bsft_CAD2);
+    const bool dwg = IsDwgFile(file);
+    Action("actXRefs")->setEnabled(dwg);
+    Action("actCADShowHatches")->setEnabled(dwg);
+}
+
+void TfrmAdvOSTakeoffMulti::CADPairExecute(QAction* fired)
+{
+    BandOff();
+    const bool on = ActionTag(*fired) % 2 == 1;
+    for (const TCADPair& pair : kCADPairs) {
+        if (fired != Action(pair.On) && fired != Action(pair.Off))
+            continue;
+        {
+            const QSignalBlocker onBlock(Action(pair.On));
+            const QSignalBlocker offBlock(Action(pair.Off));
+            Action(pair.On)->setChecked(on);
+            Action(pair.Off)->setChecked(!on);
+        }
+        TTarnAdvDrawListN& engine = TarnDrawListOS1;
+        if (pair.HelpContext == 4880) {
+            DXFViewer->SetDisplayColor(on);
+            engine.SetShowColors(on);
+        } else if (pair.HelpContext == 4890) {
+            DXFViewer->SetDisplayWeighted(on);
+            engine.SetShowThickLines(on);
+        } else {
+            // Painting resumes however the change of background ends.
+            struct TPaintResume {
+                TTarnCustomViewer& Viewer;
+                ~TPaintResume() { Viewer.SetPaintInhibit(false); }
+            } resume{*CADViewer()};
+            CADViewer()->SetPaintInhibit(true);
+            DXFViewer->SetDisplayWhiteBackground(on);
+            engine.SetWhiteBackground(on);
+        }
+    }
+}
+
+void TfrmAdvOSTakeoffMulti::SetHatchState(bool enabled, bool checked)
+{
+    QAction* hatches = Action("actCADShowHatches");
+    hatches->setEnabled(enabled);
+    {
+        const QSignalBlocker block(hatches);
+        hatches->setChecked(checked);
+    }
+    // A disabled switch leaves every hatch shown.
+    DXFViewer->SetEnableHatches(!enabled || checked);
+    TarnDrawListOS1.SetEnableHatches(DXFViewer->EnableHatches());
+    const QString caption = checked ? "Hide Hatches" : "Show Hatches";
+    hatches->setText(caption);
+    SetHint(hatches, caption);
+    hatches->setProperty("imageIndex", checked ? kHatchShownImage : kHatchHiddenImage);
+}
+
+// --- Entity options ------------------------------------------------------------------------
+
+// Both switches exclude each other: the one switched on turns the other off. The viewer takes
+// the action's new state (the action has toggled before its handler runs).
+void TfrmAdvOSTakeoffMulti::actSelectEntityExecute()
+{
+    QAction* select = Action("actSelectEntity");
+    TTarnCustomViewer& viewer = *fSelectedViewer;
+    if (fInhibitChanges) {
+        const QSignalBlocker block(select);
+        select->setChecked(viewer.SelectEntityEnable());
+        return;
+    }
+    BandOff();
+    viewer.SetSelectEntityEnable(select->isChecked());
+    if (viewer.SelectEntityEnable()) {
+        ApplyEntitySelectionMode();
+        viewer.SetEntitySnap(false);
+        const QSignalBlocker block(Action("actSnapEntityPoint"));
+        Action("actSnapEntityPoint")->setChecked(false);
+    }
+    EnableSnapControls(!viewer.SelectEntityEnable());
+    UpdateStatusPanels();
+}
+
+void TfrmAdvOSTakeoffMulti::actSnapEntityPointExecute()
+{
+    QAction* snap = Action("actSnapEntityPoint");
+    TTarnCustomViewer& viewer = *fSelectedViewer;
+    if (fInhibitChanges) {
+        const QSignalBlocker block(snap);
+        snap->setChecked(viewer.EntitySnap());
+        return;
+    }
+    BandOff();
+    viewer.SetEntitySnap(snap->isChecked());
+    if (viewer.EntitySnap()) {
+        ApplyEntitySelectionMode();
+        viewer.SetSelectEntityEnable(false);
+        const QSignalBlocker block(Action("actSelectEntity"));
+        Action("actSelectEntity")->setChecked(false);
+    }
+    EnableSnapControls(!viewer.EntitySnap());
+    UpdateStatusPanels();
+}
+
+void TfrmAdvOSTakeoffMulti::EnableSnapControls(bool enabled)
+{
+    cmbSnapAngle->setEnabled(enabled);
+    cmbSnapGrid->setEnabled(enabled);
+    mnuSnapAngle->setEnabled(enabled);
+    mnuSnapGrid->setEnabled(enabled);
+}
+
+void TfrmAdvOSTakeoffMulti::ApplyEntitySelectionMode()
+{
+    int strictness = 0;
+    if (mnuEntitySelection->findChild<QAction*>("mnuRecommended")->isChecked())
+        strictness = fTabletAction == taCount ? 2 : 1;
+    else if (mnuEntitySelection->findChild<QAction*>("mnuStrict")->isChecked())
+        strictness = 2;
+    fSelectedViewer->SetSelectEntity(strictness);
+}
+
+void TfrmAdvOSTakeoffMulti::EntitySelectionMenuPopup()
+{
+    if (mnuEntitySelection->findChild<QAction*>("mnuRecommended")->isChecked())
+        return;
+    const int strictness = fSelectedViewer->SelectEntity();
+    if (strictness == 2 || strictness == 1) {
+        mnuEntitySelection->findChild<QAction*>("mnuStrict")->setChecked(strictness == 2);
+        mnuEntitySelection->findChild<QAction*>("mnuRelaxed")->setChecked(strictness == 1);
+    }
+}
+
+// An angle or a grid chosen takes the place of the entity snap in the menu; the viewer keeps
+// its own snap setting.
+void TfrmAdvOSTakeoffMulti::SnapAngleChanged()
+{
+    TfrmAdvOSTakeoff_Base::SnapAngleChanged();
+    if (SnapAngle() > 0) {
+        const QSignalBlocker block(Action("actSnapEntityPoint"));
+        Action("actSnapEntityPoint")->setChecked(false);
+    }
+}
+
+void TfrmAdvOSTakeoffMulti::SnapGridChanged()
+{
+    TfrmAdvOSTakeoff_Base::SnapGridChanged();
+    if (SnapGrid() > 0) {
+        const QSignalBlocker block(Action("actSnapEntityPoint"));
+        Action("actSnapEntityPoint")->setChecked(false);
+    }
+}
+
+void TfrmAdvOSTakeoffMulti::actSnap90Execute()
+{
+    constexpr int ninety = 3;
+    SetSnapAngle(SnapAngle() == ninety ? 0 : ninety);
+}
+
+} // namespace tarn

@@ -1,0 +1,436 @@
+// The layers of the multi-drawing window: the layer panel (its events, "Layer List",
+// "Layers...", "Hide Empty"), the PDF layers of the shown page, and layer-selection mode with
+// its popup, which hides, shows, freezes and thaws the layer of a picked entity or of a
+// display list of layers. Every layer text the panel gives back is stored in the drawing's
+// entry: the layers-visible text and, for CAD, the layers-frozen text.
+//
+// Layer texts: one "0"/"1" character per layer, CAD layer i at position i + 1 and PDF layer
+// number n at position n + 1 (display/layers/LayerTexts.h); "1011" shows CAD layers 0, 2.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "display/TarnCursors.h"
+#include "display/cad/TarnAdvDXFViewer.h"
+#include "display/layers/LayerBusyCursor.h"
+#include "display/layers/LayerTexts.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "platform/shell/HelpViewer.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+
+#include <functional>
+
+namespace tarn {
+
+namespace {
+
+void SetLayerHint(QAction* action, const char* hint)
+{
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+}
+
+// Painting and layer-change handling of the CAD viewer held back for a scope.
+class TCADLayerChangeScope {
+public:
+    explicit TCADLayerChangeScope(TTarnAdvDXFViewer& viewer) : viewer_(viewer)
+    {
+        viewer_.SetPaintInhibit(true);
+        viewer_.SetLayerChangeInhibit(true);
+    }
+    ~TCADLayerChangeScope()
+    {
+        viewer_.SetLayerChangeInhibit(false);
+        viewer_.SetPaintInhibit(false);
+    }
+    TCADLayerChangeScope(const TCADLayerChangeScope&) = delete;
+    TCADLayerChangeScope& operator=(const TCADLayerChangeScope&) = delete;
+
+private:
+    TTarnAdvDXFViewer& viewer_;
+};
+
+// The CAD viewer's update bracket for a scope.
+class TCADUpdateScope {
+public:
+    explicit TCADUpdateScope(TTarnCustomViewer& viewer) : viewer_(viewer) { viewer_.BeginUpdate(); }
+    ~TCADUpdateScope() { viewer_.EndUpdate(); }
+    TCADUpdateScope(const TCADUpdateScope&) = delete;
+    TCADUpdateScope& operator=(const TCADUpdateScope&) = delete;
+
+private:
+    TTarnCustomViewer& viewer_;
+};
+
+// The PDF page painting held back while layers change; afterwards the snap matrix is rebuilt
+// for the layers now shown and the page repaints.
+class TPDFLayerChangeScope {
+public:
+    explicit TPDFLayerChangeScope(TTarnAdvVectorViewer& viewer) : viewer_(viewer)
+    {
+        viewer_.SetPDFPaintInhibit(true);
+    }
+    ~TPDFLayerChangeScope()
+    {
+        viewer_.SetSnapMatrixValid(false);
+        viewer_.SetPDFPaintInhibit(false);
+        viewer_.Invalidate();
+    }
+    TPDFLayerChangeScope(const TPDFLayerChangeScope&) = delete;
+    TPDFLayerChangeScope& operator=(const TPDFLayerChangeScope&) = delete;
+
+private:
+    TTarnAdvVectorViewer& viewer_;
+};
+
+} // namespace
+
+// --- Actions and the layer panel's events ----------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::CreateLayerActions()
+{
+    QAction* layers = Action("actLayers");
+    SetLayerHint(layers, "Display Layer Selection Dialog");
+    layers->setProperty("helpContext", 4870);
+    OnTriggered(layers, [this] { actLayersExecute(); });
+    QAction* layerList = Action("actViewLayerList");
+    SetLayerHint(layerList, "Show Layer List");
+    OnTriggered(layerList, [this] {
+        QAction* list = Action("actViewLayerList");
+        Action("actLayers")->setEnabled(list->isEnabled() && !list->isChecked());
+        ShowLayerPanelArea();
+    });
+    QAction* selectLayers = Action("actSelectLayers");
+    selectLayers->setProperty("helpContext", 7000);
+    OnTriggered(selectLayers, [this] { actSelectLayersExecute(); });
+    QAction* hideEmpty = Action("actHideEmpty");
+    SetLayerHint(hideEmpty, "Hide Empty Layers");
+    hideEmpty->setProperty("helpContext", 7160);
+    // The panel decides: it keeps its setting while it shows PDF layers.
+    OnTriggered(hideEmpty, [this] {
+        LayerPanel->SetHideEmptyLayers(Action("actHideEmpty")->isChecked());
+        const QSignalBlocker block(Action("actHideEmpty"));
+        Action("actHideEmpty")->setChecked(LayerPanel->HideEmptyLayers());
+    });
+
+    apmSelectLayer = new QMenu(this);
+    apmSelectLayer->setObjectName("apmSelectLayer");
+    apmSelectLayer->setProperty("helpContext", 262);
+    // Each item shows the wait cursor while it runs.
+    const auto item = [this](const char* name, const char* caption, std::function<void()> run) {
+        QAction* a = apmSelectLayer->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+            Guarded([&run] {
+                const TLayerBusyCursor busy;
+                run();
+            });
+        });
+    };
+    item("apmHideOtherLayers", "Hide Other Layers", [this] { HideSelectedLayer(true); });
+    item("apmHideLayer", "Hide Layer", [this] { HideSelectedLayer(false); });
+    item("apmShowAll", "Show All", [this] { ShowAllLayers(); });
+    item("apmFreezeOtherLayers", "Freeze Other Layers", [this] { FreezeSelectedLayer(true); });
+    item("apmFreezeLayer", "Freeze Layer", [this] { FreezeSelectedLayer(false); });
+    item("apmThawAllLayers", "Thaw All Layers", [this] { ThawAllLayers(); });
+    apmSelectLayer->addSeparator();
+    item("apmAddLayer", "Add Layer to Display List", [this] {
+        if (const std::optional<int> layer = SelectedEntityLayer())
+            fLayerList.push_back(*layer);
+    });
+    item("apmClearList", "Clear Display List", [this] { fLayerList.clear(); });
+    apmSelectLayer->addSeparator();
+    item("apmShowList", "Show Display List", [this] { ShowLayerList(true); });
+    item("apmHideList", "Hide Display List", [this] { ShowLayerList(false); });
+    item("apmThawList", "Thaw Display List", [this] { FreezeLayerList(false); });
+    item("apmFreezeList", "Freeze Display List", [this] { FreezeLayerList(true); });
+    apmSelectLayer->addSeparator();
+    item("apmCancel", "Cancel", [this] {
+        const QSignalBlocker block(Action("actSelectLayers"));
+        Action("actSelectLayers")->setChecked(false);
+        LeaveLayerSelection();
+    });
+    connect(apmSelectLayer, &QMenu::aboutToShow, this,
+            [this] { Guarded([this] { SelectLayerMenuPopup(); }); });
+
+    ConnectLayerPanel();
+}
+
+// The drawing entry's frozen-layers text covering every CAD layer; a missing character is a
+// thawed layer ("0"), so that the panel's extension (with "1") reaches only the spare place.
+static std::string EntryFrozenText(const TTarnAdvDrawListN& engine, TTarnCustomViewer& viewer)
+{
+    std::string text = engine.DrawingListOS().LayersFrozen();
+    const size_t count = static_cast<size_t>(viewer.LayerCount());
+    if (text.size() < count)
+        text.append(count - text.size(), '0');
+    return text;
+}
+
+void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
+{
+    LayerPanel->OnGetLayerVisibility = [this](std::string& text, TObject*) {
+        text = TarnDrawListOS1.LayersVisible();
+    };
+    LayerPanel->OnUpdateLayerVisibility = [this](const std::string& text, TObject*) {
+        TarnDrawListOS1.SetLayersVisible(text);
+    };
+    LayerPanel->OnGetLayerFreeze = [this](std::string& text, TObject*) {
+        text = EntryFrozenText(TarnDrawListOS1, *CADViewer());
+    };
+    LayerPanel->OnUpdateLayerFreeze = [this](const std::string& text, TObject*) {
+        TarnDrawListOS1.DrawingListOS().SetLayersFrozen(text);
+    };
+    LayerPanel->OnInvalidateSnapMatrix = [this](TObject*) {
+        if (fSelectedViewer == LEADViewer)
+            LEADViewer->SetSnapMatrixValid(false);
+    };
+    const auto repaint = [this] {
+        if (fSelectedViewer == LEADViewer)
+            LEADViewer->Invalidate();
+    };
+    LayerPanel->OnLayerClick = [repaint](int, bool, TObject*) { repaint(); };
+    LayerPanel->OnShowAllClick = [repaint](TObject*) { repaint(); };
+    LayerPanel->OnShowNoneClick = [repaint](TObject*) { repaint(); };
+    LayerPanel->OnHelpClick = [this](TObject*) {
+        HelpViewer().ShowTopic(HelpFile, LayerPanel->property("helpContext").toInt());
+        SetScreenCursor(crDefault);
+    };
+    LayerPanel->OnCloseClick = [this](TObject*) {
+        Guarded([this] {
+            Action("actViewLayerList")->setChecked(false);
+            ShowLayerPanelArea();
+        });
+    };
+}
+
+void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
+{
+    bool show = false;
+    if (fTabletAction != taNone && Action("actViewLayerList")->isChecked()) {
+        const TTarnViewerType type = TarnDrawListOS1.ViewerType();
+        show = type == tv_CAD || (type == tv_Vector && IsVectorPage());
+    }
+    LayerPanel->setVisible(show);
+}
+
+void TfrmAdvOSTakeoffMulti::actLayersExecute()
+{
+    LayerPanel->INIFile = fSaver->IniName();
+    LayerPanel->INISection = "Layers Dialog";
+    LayerPanel->UseINI = true;
+    WhileBusy([this] {
+        LayerPanel->ShowDialog();
+        return 0;
+    });
+}
+
+void TfrmAdvOSTakeoffMulti::HandlePDFLayers()
+{
+    if (IsVectorPage()) {
+        LayerPanel->Page = LEADViewer->PageNo();
+        LayerPanel->setProperty("helpContext", 2970);
+        std::string visible = TarnDrawListOS1.LayersVisible();
+        LayerPanel->HandlePDFLayers(LEADViewer, visible, false, true);
+        TarnDrawListOS1.SetLayersVisible(visible);
+        const bool layers = LayerPanel->ButtonCount() > 0;
+        Action("actLayers")->setEnabled(layers);
+        Action("actSelectLayers")->setEnabled(layers);
+    }
+    ShowLayerPanelArea();
+}
+
+// --- Layer-selection mode --------------------------------------------------------------------
+
+bool TfrmAdvOSTakeoffMulti::SelectingLayers() const
+{
+    return fTabletAction == taSelectLayer;
+}
+
+void TfrmAdvOSTakeoffMulti::actSelectLayersExecute()
+{
+    if (Action("actSelectLayers")->isChecked()) {
+        if (!SelectingLayers())
+            EnterLayerSelection();
+    } else if (SelectingLayers()) {
+        LeaveLayerSelection();
+    }
+}
+
+// The mode picks entities with the strictness of layer selection (3) and offers the layer
+// popup in place of the viewer's own; what it put aside comes back when it ends.
+void TfrmAdvOSTakeoffMulti::EnterLayerSelection()
+{
+    TTarnCustomViewer& viewer = *fSelectedViewer;
+    fOldTabletAction = fTabletAction;
+    fOldSelectEntity = viewer.SelectEntity();
+    fOldSelectEntityEnable = Action("actSelectEntity")->isChecked();
+    fOldSnapObject = Action("actSnapEntityPoint")->isChecked();
+    if (TarnDrawListOS1.ShowPoints())
+        ToggleSelectObject();
+    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
+        Action(name)->setChecked(false);
+    ResetMouseAction();
+    RubberBand.SetLineColor(255);
+    if (!Action("actSelectEntity")->isChecked())
+        Action("actSelectEntity")->trigger();
+    viewer.SetSelectEntity(3);
+    viewer.SetViewPopupMenu(apmSelectLayer);
+    SetTabletAction(taSelectLayer);
+    fLayerList.clear();
+    StartPointInput();
+}
+
+void TfrmAdvOSTakeoffMulti::LeaveLayerSelection()
+{
+    TTarnCustomViewer& viewer = *fSelectedViewer;
+    BandOff();
+    RubberBand.SetLineColor(0);
+    viewer.SetViewPopupMenu(popView);
+    SetTabletAction(fOldTabletAction);
+    viewer.SetSelectEntity(fOldSelectEntity);
+    if (!fOldSelectEntityEnable && Action("actSelectEntity")->isChecked())
+        Action("actSelectEntity")->trigger();
+    if (fOldSnapObject && !Action("actSnapEntityPoint")->isChecked())
+        Action("actSnapEntityPoint")->trigger();
+    viewer.Invalidate();
+}
+
+std::optional<int> TfrmAdvOSTakeoffMulti::SelectedEntityLayer() const
+{
+    if (SelectedIsCAD()) {
+        const TsgDXFEntity* entity = DXFViewer->SelectedEntity();
+        if (!entity || !entity->Layer)
+            return std::nullopt;
+        const int index = DXFViewer->getLayerIndex(entity->Layer);
+        return index >= 0 ? std::optional<int>(index) : std::nullopt;
+    }
+    const TTarnPDFEntity entity = LEADViewer->SelectedEntity();
+    return entity.FEntityNumber > 0 ? std::optional<int>(entity.FLayer) : std::nullopt;
+}
+
+void TfrmAdvOSTakeoffMulti::SelectLayerMenuPopup()
+{
+    const bool cad = SelectedIsCAD();
+    const bool selected = cad ? DXFViewer->SelectedEntity() != nullptr
+                              : LEADViewer->SelectedEntity().FEntityNumber > 0;
+    const auto item = [this](const char* name) {
+        return apmSelectLayer->findChild<QAction*>(name);
+    };
+    for (const char* name : {"apmAddLayer", "apmHideLayer", "apmHideOtherLayers"})
+        item(name)->setEnabled(selected);
+    for (const char* name : {"apmFreezeLayer", "apmFreezeOtherLayers"})
+        item(name)->setEnabled(DXFViewer->SelectedEntity() != nullptr);
+    for (const char* name :
+         {"apmClearList", "apmShowList", "apmHideList", "apmThawList", "apmFreezeList"})
+        item(name)->setEnabled(!fLayerList.empty());
+    for (const char* name : {"apmFreezeList", "apmFreezeOtherLayers", "apmFreezeLayer",
+                             "apmThawList", "apmThawAllLayers"})
+        item(name)->setVisible(cad);
+}
+
+// --- The layer popup's items ------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::HideSelectedLayer(bool others)
+{
+    BandOff();
+    std::string visible = TarnDrawListOS1.LayersVisible();
+    const std::optional<int> layer = SelectedEntityLayer();
+    if (!layer)
+        return;
+    if (SelectedIsCAD()) {
+        const TCADLayerChangeScope inhibit(*DXFViewer);
+        if (others)
+            LayerPanel->HideOtherLayersCAD(DXFViewer, *layer, visible);
+        else
+            LayerPanel->HideLayerCAD(DXFViewer, *layer, visible);
+    } else {
+        if (!others && !LEADViewer->HasLayers())
+            return;
+        const TPDFLayerChangeScope inhibit(*LEADViewer);
+        if (others)
+            LayerPanel->HideOtherLayersPDF(LEADViewer, *layer, visible);
+        else
+            LayerPanel->HideLayerPDF(LEADViewer, *layer, visible);
+    }
+    TarnDrawListOS1.SetLayersVisible(visible);
+}
+
+void TfrmAdvOSTakeoffMulti::ShowAllLayers()
+{
+    BandOff();
+    fSelectedViewer->ResetSelectedEntity(false);
+    LayerPanel->ShowClick(true);
+}
+
+void TfrmAdvOSTakeoffMulti::FreezeSelectedLayer(bool others)
+{
+    BandOff();
+    const std::optional<int> layer = SelectedEntityLayer();
+    if (!SelectedIsCAD() || !layer)
+        return;
+    std::string frozen = EntryFrozenText(TarnDrawListOS1, *DXFViewer);
+    {
+        const TCADUpdateScope update(*DXFViewer);
+        if (others)
+            LayerPanel->FreezeOtherLayersCAD(DXFViewer, *layer, frozen);
+        else
+            LayerPanel->FreezeLayerCAD(DXFViewer, *layer, frozen);
+    }
+    TarnDrawListOS1.DrawingListOS().SetLayersFrozen(frozen);
+}
+
+void TfrmAdvOSTakeoffMulti::ThawAllLayers()
+{
+    BandOff();
+    fSelectedViewer->ResetSelectedEntity(false);
+    LayerPanel->FreezeClick(false);
+}
+
+void TfrmAdvOSTakeoffMulti::ShowLayerList(bool show)
+{
+    std::string visible = TarnDrawListOS1.LayersVisible();
+    if (SelectedIsCAD()) {
+        const TCADUpdateScope update(*DXFViewer);
+        BandOff();
+        DXFViewer->ResetSelectedEntity(false);
+        if (show)
+            LayerPanel->ShowLayerListCAD(DXFViewer, fLayerList, visible);
+        else
+            LayerPanel->HideLayerListCAD(DXFViewer, fLayerList, visible);
+    } else {
+        const TPDFLayerChangeScope inhibit(*LEADViewer);
+        if (show)
+            LayerPanel->ShowLayerListPDF(LEADViewer, fLayerList, visible);
+        else
+            LayerPanel->HideLayerListPDF(LEADViewer, fLayerList, visible);
+    }
+    TarnDrawListOS1.SetLayersVisible(visible);
+}
+
+// The listed layers' new states go into the entry's frozen-layers text, as a single layer
+// frozen from the popup does, so that they return when the drawing is shown again.
+void TfrmAdvOSTakeoffMulti::FreezeLayerList(bool freeze)
+{
+    if (!SelectedIsCAD())
+        return;
+    std::string frozen = EntryFrozenText(TarnDrawListOS1, *DXFViewer);
+    {
+        const TCADUpdateScope update(*DXFViewer);
+        BandOff();
+        DXFViewer->ResetSelectedEntity(false);
+        if (freeze)
+            LayerPanel->FreezeLayerListCAD(DXFViewer, fLayerList, frozen);
+        else
+            LayerPanel->ThawLayerListCAD(DXFViewer, fLayerList, frozen);
+    }
+    for (int layer : fLayerList)
+        if (layer >= 0 && layer < DXFViewer->LayerCount())
+            SetLayerChar(frozen, layer + 1, DXFViewer->getIsFrozen(layer));
+    TarnDrawListOS1.DrawingListOS().SetLayersFrozen(frozen);
+}
+
+} // namespace tarn

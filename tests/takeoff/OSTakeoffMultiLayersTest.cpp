@@ -1,0 +1,375 @@
+// The multi-drawing window's layers: the layer panel's area and actions, layer-selection mode
+// with the previous entity options restored, and the layer popup hiding, showing, freezing and
+// thawing the picked entity's layer or the display list on a DXF drawing and the three-layer
+// PDF, each stored in the drawing's entry and back after another drawing was shown.
+
+#include "tests/takeoff/OSTakeoffMultiCADTestSupport.h"
+
+#include "display/layers/LayerTexts.h"
+#include "tests/support/Screenshot.h"
+
+namespace tarn {
+namespace {
+
+using testing_support::OSTakeoffMultiCADTest;
+
+// The Walls line (0, 0)-(0, 1000) of the layered drawing; Walls is CAD layer 1.
+constexpr double kWallsX = 0, kWallsY = 500;
+constexpr int kWalls = 1;
+
+TEST_F(OSTakeoffMultiCADTest, LayerSelectionModeRestoresThePreviousEntityOptions)
+{
+    const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
+    RunOn(plan, 0, "A1", taArea, [&] {
+        TTarnCustomViewer& v = *window.SelectedViewer();
+        QAction* select = window.Action("actSelectEntity");
+        QAction* snap = window.Action("actSnapEntityPoint");
+        QAction* layers = window.Action("actSelectLayers");
+        if (select->isChecked())
+            select->trigger();
+        if (!snap->isChecked())
+            snap->trigger();
+        v.SetSelectEntity(1);
+        ASSERT_TRUE(v.EntitySnap());
+
+        layers->trigger();
+        EXPECT_TRUE(window.SelectingLayers());
+        EXPECT_EQ(taSelectLayer, window.TabletAction());
+        EXPECT_EQ(3, v.SelectEntity());
+        EXPECT_TRUE(v.SelectEntityEnable());
+        EXPECT_TRUE(select->isChecked());
+        EXPECT_FALSE(v.EntitySnap());
+        EXPECT_EQ(window.apmSelectLayer, v.ViewPopupMenu());
+        EXPECT_EQ(255, window.RubberBand.LineColor());
+        EXPECT_TRUE(window.LayerList().empty());
+
+        layers->trigger();
+        EXPECT_FALSE(window.SelectingLayers());
+        EXPECT_EQ(taArea, window.TabletAction());
+        EXPECT_FALSE(v.SelectEntityEnable());
+        EXPECT_FALSE(select->isChecked());
+        EXPECT_TRUE(v.EntitySnap());
+        EXPECT_TRUE(snap->isChecked());
+        EXPECT_EQ(1, v.SelectEntity());
+        EXPECT_EQ(window.popView, v.ViewPopupMenu());
+        EXPECT_EQ(0, window.RubberBand.LineColor());
+
+        // The popup's Cancel ends the mode too, and the display list starts empty each time.
+        layers->trigger();
+        HoverAt(kWallsX, kWallsY);
+        RunLayerItem("apmAddLayer");
+        EXPECT_EQ(std::vector<int>{kWalls}, window.LayerList());
+        RunLayerItem("apmCancel");
+        EXPECT_FALSE(window.SelectingLayers());
+        EXPECT_FALSE(layers->isChecked());
+        EXPECT_EQ(window.popView, v.ViewPopupMenu());
+        layers->trigger();
+        EXPECT_TRUE(window.LayerList().empty());
+    });
+    // The run ended in the mode: closing left it.
+    EXPECT_FALSE(window.SelectingLayers());
+    EXPECT_EQ(window.popView, window.SelectedViewer()->ViewPopupMenu());
+    EXPECT_FALSE(window.SelectedViewer()->SelectEntityEnable());
+}
+
+// Which items the popup offers with nothing picked, with an entity picked and with a display
+// list; the freeze and thaw items are CAD's.
+TEST_F(OSTakeoffMultiCADTest, LayerPopupOffersItemsByPickAndDisplayList)
+{
+    const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
+    const std::vector<const char*> picked{"apmAddLayer", "apmHideLayer", "apmHideOtherLayers",
+                                          "apmFreezeLayer", "apmFreezeOtherLayers"};
+    const std::vector<const char*> listed{"apmClearList", "apmShowList", "apmHideList",
+                                          "apmThawList", "apmFreezeList"};
+    const auto enabled = [&](const std::vector<const char*>& names) {
+        std::vector<bool> states;
+        for (const char* name : names)
+            states.push_back(LayerItem(name)->isEnabled());
+        return states;
+    };
+    RunOn(plan, 0, "A1", taCount, [&] {
+        window.Action("actSelectLayers")->trigger();
+        emit window.apmSelectLayer->aboutToShow();
+        EXPECT_EQ(std::vector<bool>(5, false), enabled(picked));
+        EXPECT_EQ(std::vector<bool>(5, false), enabled(listed));
+        for (const char* name : {"apmFreezeList", "apmFreezeOtherLayers", "apmFreezeLayer",
+                                 "apmThawList", "apmThawAllLayers"})
+            EXPECT_TRUE(LayerItem(name)->isVisible()) << name;
+
+        HoverAt(kWallsX, kWallsY);
+        emit window.apmSelectLayer->aboutToShow();
+        EXPECT_EQ(std::vector<bool>(5, true), enabled(picked));
+        EXPECT_EQ(std::vector<bool>(5, false), enabled(listed));
+        LayerItem("apmAddLayer")->trigger();
+        emit window.apmSelectLayer->aboutToShow();
+        EXPECT_EQ(std::vector<bool>(5, true), enabled(listed));
+        test::SaveScreenshot(window, "multi_layers_selection_mode_dxf");
+        LayerItem("apmClearList")->trigger();
+        emit window.apmSelectLayer->aboutToShow();
+        EXPECT_EQ(std::vector<bool>(5, false), enabled(listed));
+    });
+}
+
+struct LayerItemCase {
+    const char* Name;
+    std::vector<const char*> Items; // run in order, the Walls line picked before each
+    std::string Visible;            // layers 0, 1, 2 ("1" shown)
+    std::string Frozen;             // layers 0, 1, 2 ("1" frozen)
+};
+
+// Each item's change is in the entry's texts at once, and after another drawing was shown in
+// between the drawing comes back with it. Freezing through the display list is stored like a
+// single frozen layer.
+TEST_F(OSTakeoffMultiCADTest, LayerItemsAreStoredInTheEntryAndSurviveAnotherDrawing)
+{
+    const std::string tif = Tiff("other.tif", 400, 300);
+    const std::vector<LayerItemCase> cases{
+        {"hide", {"apmHideLayer"}, "101", "000"},
+        {"hide others", {"apmHideOtherLayers"}, "010", "000"},
+        {"show all", {"apmHideOtherLayers", "apmShowAll"}, "111", "000"},
+        {"freeze", {"apmFreezeLayer"}, "111", "010"},
+        {"freeze others", {"apmFreezeOtherLayers"}, "111", "101"},
+        {"thaw all", {"apmFreezeOtherLayers", "apmThawAllLayers"}, "111", "000"},
+        {"hide list", {"apmAddLayer", "apmHideList"}, "101", "000"},
+        {"show list", {"apmAddLayer", "apmShowList"}, "010", "000"},
+        {"freeze list", {"apmAddLayer", "apmFreezeList"}, "111", "010"},
+        {"thaw list", {"apmAddLayer", "apmFreezeList", "apmThawList"}, "111", "000"},
+    };
+    int n = 0;
+    for (const LayerItemCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string plan = Dxf("plan" + std::to_string(++n) + ".dxf", test::LayeredDrawing());
+        const auto states = [&](bool frozen) {
+            std::string s;
+            for (int layer = 0; layer < 3; ++layer)
+                s += (frozen ? window.DXFViewer->getIsFrozen(layer)
+                             : window.DXFViewer->getLayerVisible(layer))
+                         ? '1'
+                         : '0';
+            return s;
+        };
+        const auto entry = [&](const std::string& text, char missing) {
+            std::string s;
+            for (int position = 1; position <= 3; ++position)
+                s += position <= static_cast<int>(text.size())
+                         ? text[static_cast<size_t>(position - 1)]
+                         : missing;
+            return s;
+        };
+        std::string visible, frozen, entryVisible, entryFrozen;
+        RunOn(plan, 0, "C" + std::to_string(n), taArea, [&] {
+            window.Action("actSelectLayers")->trigger();
+            for (const char* item : c.Items) {
+                HoverAt(kWallsX, kWallsY);
+                RunLayerItem(item);
+            }
+            visible = states(false);
+            frozen = states(true);
+            entryVisible = entry(EntryVisible(), '1');
+            entryFrozen = entry(EntryFrozen(), '0');
+        });
+        EXPECT_EQ(c.Visible, visible);
+        EXPECT_EQ(c.Frozen, frozen);
+        EXPECT_EQ(c.Visible, entryVisible);
+        EXPECT_EQ(c.Frozen, entryFrozen);
+
+        RunOn(tif, 1, "T" + std::to_string(n), taArea, [] {});
+        RunOn(plan, 0, "D" + std::to_string(n), taArea, [&] {
+            visible = states(false);
+            frozen = states(true);
+            entryVisible = entry(EntryVisible(), '1');
+            entryFrozen = entry(EntryFrozen(), '0');
+        });
+        EXPECT_EQ(c.Visible, visible) << "after another drawing";
+        EXPECT_EQ(c.Frozen, frozen) << "after another drawing";
+        EXPECT_EQ(c.Visible, entryVisible);
+        EXPECT_EQ(c.Frozen, entryFrozen);
+    }
+}
+
+// The panel is shown during a run on a layered drawing while "Layer List" is checked; its
+// close button unchecks the item; "Layers..." is offered while the list is not shown.
+TEST_F(OSTakeoffMultiCADTest, LayerPanelAreaFollowsTheRunAndLayerList)
+{
+    const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
+    ASSERT_TRUE(window.LoadDrawingFile(plan, 0, false));
+    window.ShowLayerPanelArea();
+    EXPECT_FALSE(window.LayerPanel->isVisibleTo(&window)) << "no run";
+    EXPECT_EQ(3650, window.LayerPanel->property("helpContext").toInt());
+    QAction* list = window.Action("actViewLayerList");
+    RunOn(plan, 0, "A1", taArea, [&] {
+        ASSERT_TRUE(list->isChecked());
+        EXPECT_TRUE(window.LayerPanel->isVisibleTo(&window));
+        EXPECT_FALSE(window.Action("actLayers")->isEnabled());
+        EXPECT_EQ(3, window.LayerPanel->ButtonCount()) << "the empty layer is hidden";
+        test::SaveScreenshot(window, "multi_layers_panel_dxf");
+        list->trigger();
+        EXPECT_FALSE(window.LayerPanel->isVisibleTo(&window));
+        EXPECT_TRUE(window.Action("actLayers")->isEnabled());
+        list->trigger();
+        EXPECT_TRUE(window.LayerPanel->isVisibleTo(&window));
+        window.LayerPanel->OnCloseClick(window.LayerPanel);
+        EXPECT_FALSE(list->isChecked());
+        EXPECT_FALSE(window.LayerPanel->isVisibleTo(&window));
+        list->trigger();
+
+        window.Action("actHideEmpty")->trigger();
+        EXPECT_FALSE(window.Action("actHideEmpty")->isChecked());
+        EXPECT_FALSE(window.LayerPanel->HideEmptyLayers());
+        EXPECT_EQ(4, window.LayerPanel->ButtonCount());
+        window.Action("actHideEmpty")->trigger();
+        EXPECT_EQ(3, window.LayerPanel->ButtonCount());
+
+        // A click on a bulb and on a snowflake of the panel goes into the entry.
+        const int row = [&] {
+            for (int r = 0; r < window.LayerPanel->Grid->RowCount(); ++r)
+                if (window.LayerPanel
+                        ->OCGArray()[static_cast<size_t>(window.LayerPanel->Grid->RealRowIndex(r))]
+                        .OCG == kWalls)
+                    return r;
+            return -1;
+        }();
+        ASSERT_GE(row, 0);
+        window.LayerPanel->GridClickCell(row, 1);
+        EXPECT_EQ('0', LayerCharAt(EntryVisible(), kWalls + 1));
+        window.LayerPanel->GridClickCell(row, 2);
+        EXPECT_EQ('1', LayerCharAt(EntryFrozen(), kWalls + 1));
+    });
+}
+
+// "Layers..." runs the panel's dialog with the window's settings file, section "Layers
+// Dialog".
+TEST_F(OSTakeoffMultiCADTest, LayersDialogUsesTheWindowsSettings)
+{
+    const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
+    ASSERT_TRUE(window.LoadDrawingFile(plan, 0, false));
+    bool shown = false;
+    script->Push({"", [&](QDialog& d) {
+                      shown = true;
+                      test::SaveScreenshot(d, "multi_layers_dialog");
+                      return static_cast<int>(mrCancel);
+                  }});
+    window.Action("actLayers")->setEnabled(true);
+    window.Action("actLayers")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ("Layers Dialog", window.LayerPanel->INISection);
+    EXPECT_EQ(window.Saver().IniName(), window.LayerPanel->INIFile);
+    EXPECT_EQ(4870, window.Action("actLayers")->property("helpContext").toInt());
+}
+
+// The three-layer PDF: an entity on a layer is picked, its layer hidden; the entry's text
+// says so and the page comes back with the layer hidden after another drawing.
+TEST_F(OSTakeoffMultiCADTest, HideLayerOnTheThreeLayerPdf)
+{
+    const std::string pdf = Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf");
+    if (pdf.empty())
+        GTEST_SKIP() << "the real-world fixtures are absent";
+    const std::string tif = Tiff("other.tif", 400, 300);
+    int layer = 0;
+    int rows = 0;
+    bool hiddenInViewer = false;
+    std::string entryAfter;
+    RunOn(pdf, 1, "P1", taArea, [&] {
+        TTarnAdvVectorViewer& v = *window.LEADViewer;
+        ASSERT_TRUE(window.LayerPanel->isVisibleTo(&window));
+        rows = window.LayerPanel->ButtonCount();
+        EXPECT_EQ(2970, window.LayerPanel->property("helpContext").toInt());
+        test::SaveScreenshot(window, "multi_layers_panel_pdf");
+        window.Action("actSelectLayers")->trigger();
+        QTest::qWaitFor([&] { return v.SnapMatrixValid(); }, 5000);
+        for (int i = 1; i < 40 && layer == 0; ++i)
+            for (int j = 1; j < 40 && layer == 0; ++j) {
+                HoverAt(v.SizeX() * i / 40.0, v.SizeY() * j / 40.0);
+                if (v.SelectedEntity().FEntityNumber > 0 && v.SelectedEntity().FLayer > 0)
+                    layer = v.SelectedEntity().FLayer;
+            }
+        ASSERT_GT(layer, 0) << "no entity on a layer found";
+        emit window.apmSelectLayer->aboutToShow();
+        for (const char* name : {"apmFreezeList", "apmFreezeOtherLayers", "apmFreezeLayer",
+                                 "apmThawList", "apmThawAllLayers"})
+            EXPECT_FALSE(LayerItem(name)->isVisible()) << name;
+        RunLayerItem("apmHideLayer");
+        entryAfter = EntryVisible();
+        for (const TOCGArrayEntry& e : window.LayerPanel->OCGArray())
+            if (e.Layer == layer)
+                hiddenInViewer = !v.getLayerVisible(e.OCG);
+        EXPECT_FALSE(v.SnapMatrixValid()) << "the snap matrix is rebuilt for the layers shown";
+        test::SaveScreenshot(window, "multi_layers_pdf_layer_hidden");
+    });
+    EXPECT_EQ(3, rows);
+    ASSERT_GT(layer, 0);
+    EXPECT_TRUE(hiddenInViewer);
+    EXPECT_EQ('0', LayerCharAt(entryAfter, layer + 1));
+
+    RunOn(tif, 1, "T1", taArea, [] {});
+    bool hiddenAgain = false;
+    RunOn(pdf, 1, "P2", taArea, [&] {
+        for (const TOCGArrayEntry& e : window.LayerPanel->OCGArray())
+            if (e.Layer == layer)
+                hiddenAgain = !window.LEADViewer->getLayerVisible(e.OCG);
+    });
+    EXPECT_TRUE(hiddenAgain);
+    EXPECT_EQ('0', LayerCharAt(EntryVisible(), layer + 1));
+}
+
+// An area taken off on the three-layer PDF, then one layer hidden through layer-selection
+// mode and the mode left: OK keeps the area, and the entry's text has the hidden layer.
+TEST_F(OSTakeoffMultiCADTest, AreaThenALayerHiddenThroughLayerSelectionThenOk)
+{
+    const std::string pdf = Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf");
+    if (pdf.empty())
+        GTEST_SKIP() << "the real-world fixtures are absent";
+    Drawing(pdf, 1);
+    Cell("E1", taArea);
+    int layer = 0;
+    Step([&] {
+        TTarnAdvVectorViewer& v = *window.LEADViewer;
+        window.Action("actSnapEntityPoint")->setChecked(false);
+        for (auto [fx, fy] : {std::pair{0.2, 0.2}, std::pair{0.6, 0.2}, std::pair{0.6, 0.6}}) {
+            const TPoint p = Screen(v.SizeX() * fx, v.SizeY() * fy);
+            window.ViewerMouseMove(0, p.X, p.Y);
+            window.ViewerMouseDown(mbLeft, 0, p.X, p.Y);
+            window.ViewerMouseUp(mbLeft, 0, p.X, p.Y);
+        }
+        window.Action("actCloseArea_EndLine")->trigger();
+        window.Action("actSelectLayers")->trigger();
+        QTest::qWaitFor([&] { return v.SnapMatrixValid(); }, 5000);
+        for (int i = 1; i < 40 && layer == 0; ++i)
+            for (int j = 1; j < 40 && layer == 0; ++j) {
+                HoverAt(v.SizeX() * i / 40.0, v.SizeY() * j / 40.0);
+                if (v.SelectedEntity().FEntityNumber > 0 && v.SelectedEntity().FLayer > 0)
+                    layer = v.SelectedEntity().FLayer;
+            }
+        ASSERT_GT(layer, 0);
+        RunLayerItem("apmHideLayer");
+        test::SaveScreenshot(window, "multi_layers_area_then_layer_hidden");
+        window.Action("actSelectLayers")->trigger();
+        EXPECT_EQ(taArea, window.TabletAction());
+    });
+    Trigger("actClose");
+    steps.Start([this] { return window.Running() && window.isVisible() && !window.Restoring(); });
+    EXPECT_EQ(1, window.StartFunction("Takeoff", taArea));
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("1,"));
+    EXPECT_EQ(0u, lines[3].find("4,"));
+    ASSERT_GT(layer, 0);
+    EXPECT_EQ('0', LayerCharAt(EntryVisible(), layer + 1));
+}
+
+// The layer panel on the real DXF drawing; the whole drawing fits the view when it opens.
+TEST_F(OSTakeoffMultiCADTest, LayerPanelOnARealDxfDrawing)
+{
+    const std::string dxf = Fixture("dxf/qcad_flange_layouts_viewports.dxf");
+    if (dxf.empty())
+        GTEST_SKIP() << "the real-world fixtures are absent";
+    int rows = 0;
+    RunOn(dxf, 0, "F1", taCount, [&] {
+        rows = window.LayerPanel->ButtonCount();
+        test::SaveScreenshot(window, "multi_layers_panel_real_dxf");
+    });
+    EXPECT_GT(rows, 3);
+}
+
+} // namespace
+} // namespace tarn
