@@ -73,8 +73,10 @@ int TTarnAdvDigitizer_InterfaceOSM_Base::DrawingIndex() const
 
 void TTarnAdvDigitizer_InterfaceOSM_Base::SetDrawingIndex(int value)
 {
-    if (DrawingList() != nullptr)
-        DrawingList()->SetDrawingIndex(value);
+    // Through the engine, so that its drawing file follows: a project read back from its
+    // texts has its drawings only in the list until one is made current.
+    if (Engine() != nullptr)
+        Engine()->SetDrawingIndex(value);
 }
 
 std::string TTarnAdvDigitizer_InterfaceOSM_Base::PathData() const

@@ -3,6 +3,7 @@
 // registry store and the install folder; the host run as a child process in that folder with
 // the update server on loopback; and a small vector PDF plan written by the test.
 
+#include "model/LineList.h"
 #include "platform/folders/SpecialFolders.h"
 
 #include "tests/platform/settings/TempFolder.h"
@@ -90,16 +91,7 @@ public:
         for (size_t at = text.find(dir.Path()); at != std::string::npos;
              at = text.find(dir.Path(), at))
             text.replace(at, dir.Path().size(), "<dir>");
-        std::vector<std::string> lines;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            lines.push_back(text.substr(start, end - start));
-            start = end + 1;
-        }
-        return lines;
+        return SplitLines(text);
     }
 
 private:

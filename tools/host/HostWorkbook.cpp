@@ -1,5 +1,6 @@
 #include "tools/host/HostWorkbook.h"
 
+#include "model/LineList.h"
 #include "platform/qt/QtConvert.h"
 #include "tools/host/HostControl.h"
 
@@ -15,24 +16,6 @@ namespace {
 
 constexpr const char* kWorkbookFormat = "takeoff-host workbook";
 constexpr int kWorkbookVersion = 1;
-
-// The lines of a text, without their CR LF (or LF); no empty last line for a final break.
-std::vector<std::string> WorkbookLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return lines;
-}
 
 std::string WorkbookText(const TVariant& value)
 {
@@ -111,7 +94,7 @@ void THostWorkbook::Write(const std::string& file) const
 std::string THostWorkbook::AssembleProject(THostControl& control)
 {
     std::string project = WorkbookText(control.Get("DefaultHeader"));
-    const std::vector<std::string> paths = WorkbookLines(WorkbookText(control.Get("PathData")));
+    const std::vector<std::string> paths = SplitLines(WorkbookText(control.Get("PathData")));
     project += "PathCount=" + std::to_string(paths.size()) + "\r\n";
     project += "//Drawing Data Part 2//\r\n";
     for (const std::string& path : paths)
