@@ -308,6 +308,9 @@ private:
     void EditPopupOpening();
     void actCommentExecute();
     void StartEdit();
+    // Object selection is left and the editor starts on the object of the engine's selected
+    // point (closing point left out when editing); false when no point is selected.
+    bool StartOnSelectedObject(bool editing);
     void FinishOrCancelEdit(bool keep);
     void StartCopyMove(TTabletAction mode);
     void EndCopyMove();

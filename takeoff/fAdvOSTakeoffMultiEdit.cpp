@@ -149,15 +149,23 @@ void TfrmAdvOSTakeoffMulti::actTOEditExecute()
         StartEdit();
 }
 
-void TfrmAdvOSTakeoffMulti::StartEdit()
+bool TfrmAdvOSTakeoffMulti::StartOnSelectedObject(bool editing)
 {
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     TTarnPointList* list = engine.CurrentList();
     const int selected = engine.SelectedPoint();
     if (!list || selected < 0 || selected >= list->Count())
-        return;
+        return false;
     engine.SetShowPoints(false);
-    fEditObject.Initialize(*list, selected, engine.TabletAction(), true);
+    fEditObject.Initialize(*list, selected, engine.TabletAction(), editing);
+    return true;
+}
+
+void TfrmAdvOSTakeoffMulti::StartEdit()
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    if (!StartOnSelectedObject(true))
+        return;
     fTabletAction = taEditObject;
     engine.SetSelectedPoint(-1);
     engine.SetEditObject(true);

@@ -95,11 +95,8 @@ void TfrmAdvOSTakeoffMulti::ChangeSignOfSelected()
 void TfrmAdvOSTakeoffMulti::StartCopyMove(TTabletAction mode)
 {
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    TTarnPointList* list = engine.CurrentList();
-    if (!list || !engine.PointSelected() || SelectedIsAnnotation())
+    if (SelectedIsAnnotation() || !StartOnSelectedObject(false))
         return;
-    engine.SetShowPoints(false);
-    fEditObject.Initialize(*list, engine.SelectedPoint(), engine.TabletAction(), false);
     fTabletAction = mode;
     engine.SetSelectedPoint(-1);
     engine.SetEditObject(false);
@@ -159,14 +156,9 @@ void TfrmAdvOSTakeoffMulti::EndCopyMove()
 // horizontally. A circle stays as it is.
 void TfrmAdvOSTakeoffMulti::RotateOrFlip(int tag)
 {
-    TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    TTarnPointList* list = engine.CurrentList();
-    if (!list || !engine.PointSelected() || SelectedIsAnnotation())
+    if (SelectedIsAnnotation() || !StartOnSelectedObject(false))
         return;
-    const int selected = engine.SelectedPoint();
-    engine.SetShowPoints(false);
-    engine.SetEditObject(false);
-    fEditObject.Initialize(*list, selected, engine.TabletAction(), false);
+    TarnDrawListOS1.SetEditObject(false);
     fEditObject.RotateObjectByTag(tag);
     EndCopyMove();
 }
