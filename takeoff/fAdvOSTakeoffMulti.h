@@ -358,8 +358,9 @@ private:
     // A layout box item chosen (item index of cmbLayout).
     void LayoutBoxSelect(int item);
     void CADPairExecute(QAction* fired);
-    void actSelectEntityExecute();
-    void actSnapEntityPointExecute();
+    void EntityOptionExecute(bool selection);
+    // "Layers..." and "Select Layers" offered when the layer panel lists a layer.
+    void EnableLayerActions();
     void actSnap90Execute();
     void actXRefsExecute();
     void actLayersExecute();

@@ -271,9 +271,7 @@ void TfrmAdvOSTakeoffMulti::HandleCADLayers()
     std::string visible = TarnDrawListOS1.LayersVisible();
     LayerPanel->HandleCADLayers(DXFViewer, visible, false, true);
     TarnDrawListOS1.SetLayersVisible(visible);
-    const bool layers = LayerPanel->ButtonCount() > 0;
-    Action("actLayers")->setEnabled(layers);
-    Action("actSelectLayers")->setEnabled(layers);
+    EnableLayerActions();
     ShowLayerPanelArea();
     DXFViewer->Invalidate();
 }

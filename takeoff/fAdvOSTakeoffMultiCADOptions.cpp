@@ -77,11 +77,11 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
     QAction* select = Action("actSelectEntity");
     SetHint(select, "Enable/disable select entity");
     select->setProperty("helpContext", 6680);
-    OnTriggered(select, [this] { actSelectEntityExecute(); });
+    OnTriggered(select, [this] { EntityOptionExecute(true); });
     QAction* snap = Action("actSnapEntityPoint");
     SetHint(snap, "Enable/disable snap to entity point");
     snap->setProperty("helpContext", 4590);
-    OnTriggered(snap, [this] { actSnapEntityPointExecute(); });
+    OnTriggered(snap, [this] { EntityOptionExecute(false); });
     OnTriggered(AddAction("actSnap90", "90 Degree Snap", scAlt | '9', 0),
                 [this] { actSnap90Execute(); });
 
@@ -212,47 +212,37 @@ void TfrmAdvOSTakeoffMulti::SetHatchState(bool enabled, bool checked)
 
 // --- Entity options ------------------------------------------------------------------------
 
-// Both switches exclude each other: the one switched on turns the other off. The viewer takes
-// the action's new state (the action has toggled before its handler runs).
-void TfrmAdvOSTakeoffMulti::actSelectEntityExecute()
+// "Select Entity" (`selection`) and "Snap to Entity Pt." exclude each other: the one switched
+// on turns the other off. The viewer takes the fired action's new state (the action has
+// toggled before its handler runs).
+void TfrmAdvOSTakeoffMulti::EntityOptionExecute(bool selection)
 {
-    QAction* select = Action("actSelectEntity");
+    QAction* fired = Action(selection ? "actSelectEntity" : "actSnapEntityPoint");
+    QAction* other = Action(selection ? "actSnapEntityPoint" : "actSelectEntity");
     TTarnCustomViewer& viewer = *fSelectedViewer;
+    const auto isOn = [&viewer](bool select) {
+        return select ? viewer.SelectEntityEnable() : viewer.EntitySnap();
+    };
+    const auto setOn = [&viewer](bool select, bool on) {
+        if (select)
+            viewer.SetSelectEntityEnable(on);
+        else
+            viewer.SetEntitySnap(on);
+    };
     if (fInhibitChanges) {
-        const QSignalBlocker block(select);
-        select->setChecked(viewer.SelectEntityEnable());
+        const QSignalBlocker block(fired);
+        fired->setChecked(isOn(selection));
         return;
     }
     BandOff();
-    viewer.SetSelectEntityEnable(select->isChecked());
-    if (viewer.SelectEntityEnable()) {
+    setOn(selection, fired->isChecked());
+    if (isOn(selection)) {
         ApplyEntitySelectionMode();
-        viewer.SetEntitySnap(false);
-        const QSignalBlocker block(Action("actSnapEntityPoint"));
-        Action("actSnapEntityPoint")->setChecked(false);
+        setOn(!selection, false);
+        const QSignalBlocker block(other);
+        other->setChecked(false);
     }
-    EnableSnapControls(!viewer.SelectEntityEnable());
-    UpdateStatusPanels();
-}
-
-void TfrmAdvOSTakeoffMulti::actSnapEntityPointExecute()
-{
-    QAction* snap = Action("actSnapEntityPoint");
-    TTarnCustomViewer& viewer = *fSelectedViewer;
-    if (fInhibitChanges) {
-        const QSignalBlocker block(snap);
-        snap->setChecked(viewer.EntitySnap());
-        return;
-    }
-    BandOff();
-    viewer.SetEntitySnap(snap->isChecked());
-    if (viewer.EntitySnap()) {
-        ApplyEntitySelectionMode();
-        viewer.SetSelectEntityEnable(false);
-        const QSignalBlocker block(Action("actSelectEntity"));
-        Action("actSelectEntity")->setChecked(false);
-    }
-    EnableSnapControls(!viewer.EntitySnap());
+    EnableSnapControls(!isOn(selection));
     UpdateStatusPanels();
 }
 

@@ -236,11 +236,16 @@ void TfrmAdvOSTakeoffMulti::HandlePDFLayers()
         std::string visible = TarnDrawListOS1.LayersVisible();
         LayerPanel->HandlePDFLayers(LEADViewer, visible, false, true);
         TarnDrawListOS1.SetLayersVisible(visible);
-        const bool layers = LayerPanel->ButtonCount() > 0;
-        Action("actLayers")->setEnabled(layers);
-        Action("actSelectLayers")->setEnabled(layers);
+        EnableLayerActions();
     }
     ShowLayerPanelArea();
+}
+
+void TfrmAdvOSTakeoffMulti::EnableLayerActions()
+{
+    const bool layers = LayerPanel->ButtonCount() > 0;
+    Action("actLayers")->setEnabled(layers);
+    Action("actSelectLayers")->setEnabled(layers);
 }
 
 // --- Layer-selection mode --------------------------------------------------------------------

@@ -49,6 +49,21 @@ protected:
         const TPoint p = Screen(x, y);
         window.ViewerMouseMove(0, p.X, p.Y);
     }
+    // Inside a step on a vector PDF page: hovers the page on a grid until an entity on a
+    // layer is selected, once the snap matrix is built. Answers its layer number, 0 for none.
+    int PickPdfLayerEntity()
+    {
+        TTarnAdvVectorViewer& v = *window.LEADViewer;
+        if (!QTest::qWaitFor([&] { return v.SnapMatrixValid(); }, 5000))
+            return 0;
+        for (int i = 1; i < 40; ++i)
+            for (int j = 1; j < 40; ++j) {
+                HoverAt(v.SizeX() * i / 40.0, v.SizeY() * j / 40.0);
+                if (v.SelectedEntity().FEntityNumber > 0 && v.SelectedEntity().FLayer > 0)
+                    return v.SelectedEntity().FLayer;
+            }
+        return 0;
+    }
     QAction* LayerItem(const char* name) const
     {
         return window.apmSelectLayer->findChild<QAction*>(name);

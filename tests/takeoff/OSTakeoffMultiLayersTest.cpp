@@ -276,13 +276,7 @@ TEST_F(OSTakeoffMultiCADTest, HideLayerOnTheThreeLayerPdf)
         EXPECT_EQ(2970, window.LayerPanel->property("helpContext").toInt());
         test::SaveScreenshot(window, "multi_layers_panel_pdf");
         window.Action("actSelectLayers")->trigger();
-        QTest::qWaitFor([&] { return v.SnapMatrixValid(); }, 5000);
-        for (int i = 1; i < 40 && layer == 0; ++i)
-            for (int j = 1; j < 40 && layer == 0; ++j) {
-                HoverAt(v.SizeX() * i / 40.0, v.SizeY() * j / 40.0);
-                if (v.SelectedEntity().FEntityNumber > 0 && v.SelectedEntity().FLayer > 0)
-                    layer = v.SelectedEntity().FLayer;
-            }
+        layer = PickPdfLayerEntity();
         ASSERT_GT(layer, 0) << "no entity on a layer found";
         emit window.apmSelectLayer->aboutToShow();
         for (const char* name : {"apmFreezeList", "apmFreezeOtherLayers", "apmFreezeLayer",
@@ -333,13 +327,7 @@ TEST_F(OSTakeoffMultiCADTest, AreaThenALayerHiddenThroughLayerSelectionThenOk)
         }
         window.Action("actCloseArea_EndLine")->trigger();
         window.Action("actSelectLayers")->trigger();
-        QTest::qWaitFor([&] { return v.SnapMatrixValid(); }, 5000);
-        for (int i = 1; i < 40 && layer == 0; ++i)
-            for (int j = 1; j < 40 && layer == 0; ++j) {
-                HoverAt(v.SizeX() * i / 40.0, v.SizeY() * j / 40.0);
-                if (v.SelectedEntity().FEntityNumber > 0 && v.SelectedEntity().FLayer > 0)
-                    layer = v.SelectedEntity().FLayer;
-            }
+        layer = PickPdfLayerEntity();
         ASSERT_GT(layer, 0);
         RunLayerItem("apmHideLayer");
         test::SaveScreenshot(window, "multi_layers_area_then_layer_hidden");
