@@ -63,6 +63,14 @@ TEST_F(HostScriptEndToEndTest, AreaTakeoffPrintsTheExpectedTranscript)
                   i < lines.size() ? lines[i] : "<no line>")
             << "line " << i + 1;
 
+    // The start-up registered the control with the module beside the program.
+    const std::string hive = ReadAll(folder.File("registry/HKEY_CLASSES_ROOT.reg"));
+    EXPECT_NE(hive.find("[HKEY_CLASSES_ROOT\\SirvellaXL.ISirvella_IF\\CLSID]"), std::string::npos)
+        << hive;
+    const std::string module =
+        (std::filesystem::path(TARN_HOST_PROGRAM).parent_path() / "libSirvellaXL.so").string();
+    EXPECT_NE(hive.find("@=\"" + module + "\""), std::string::npos) << hive;
+
     // The print run wrote its PDF file.
     QFile printed(QString::fromStdString(folder.File("printed.pdf")));
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));

@@ -84,13 +84,17 @@ public:
         return run;
     }
 
-    // The output with the test's folder written as "<dir>", split into lines.
+    // The output with the test's folder written as "<dir>" and the program's folder (the
+    // control's install folder) as "<install>", split into lines.
     std::vector<std::string> Lines(const std::string& out) const
     {
         std::string text = out;
-        for (size_t at = text.find(dir.Path()); at != std::string::npos;
-             at = text.find(dir.Path(), at))
-            text.replace(at, dir.Path().size(), "<dir>");
+        const std::pair<std::string, std::string> names[] = {
+            {dir.Path(), "<dir>"},
+            {std::filesystem::path(TARN_HOST_PROGRAM).parent_path().string(), "<install>"}};
+        for (const auto& [path, name] : names)
+            for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
+                text.replace(at, path.size(), name);
         return SplitLines(text);
     }
 
