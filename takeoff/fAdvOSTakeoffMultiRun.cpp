@@ -63,6 +63,7 @@ void TfrmAdvOSTakeoffMulti::SetSelectedViewer(TTarnCustomViewer* viewer)
     fSelectedViewer = viewer;
     if (LayerPanel->Viewer() != viewer)
         LayerPanel->SetViewer(viewer);
+    viewer->setProperty("helpContext", cad ? 7260 : 6870);
     LayerPanel->setVisible(layers && layerList->isChecked());
     Action("actSelectEntity")->setEnabled(Action("actLayers")->isEnabled() || layers);
     Action("actSnapEntityPoint")->setEnabled(Action("actLayers")->isEnabled() || layers);

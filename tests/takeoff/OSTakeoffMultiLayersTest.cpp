@@ -196,6 +196,7 @@ TEST_F(OSTakeoffMultiCADTest, LayerPanelAreaFollowsTheRunAndLayerList)
     window.ShowLayerPanelArea();
     EXPECT_FALSE(window.LayerPanel->isVisibleTo(&window)) << "no run";
     EXPECT_EQ(3650, window.LayerPanel->property("helpContext").toInt());
+    EXPECT_EQ(7260, window.DXFViewer->property("helpContext").toInt());
     QAction* list = window.Action("actViewLayerList");
     RunOn(plan, 0, "A1", taArea, [&] {
         ASSERT_TRUE(list->isChecked());
@@ -274,6 +275,7 @@ TEST_F(OSTakeoffMultiCADTest, HideLayerOnTheThreeLayerPdf)
         ASSERT_TRUE(window.LayerPanel->isVisibleTo(&window));
         rows = window.LayerPanel->ButtonCount();
         EXPECT_EQ(2970, window.LayerPanel->property("helpContext").toInt());
+        EXPECT_EQ(6870, window.LEADViewer->property("helpContext").toInt());
         test::SaveScreenshot(window, "multi_layers_panel_pdf");
         window.Action("actSelectLayers")->trigger();
         layer = PickPdfLayerEntity();
