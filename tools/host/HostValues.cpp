@@ -3,26 +3,15 @@
 #include "Components/oem/FormatSettings.h"
 #include "Components/oem/TarnNumbers.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace tarn {
 
 namespace {
-
-int HostHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool HostIsBlank(char c)
 {
@@ -85,11 +74,13 @@ std::vector<THostToken> SplitStatement(const std::string& line)
                 token.Text += '\t';
                 break;
             case 'x': {
-                const int high = i < line.size() ? HostHexDigit(line[i]) : -1;
-                const int low = i + 1 < line.size() ? HostHexDigit(line[i + 1]) : -1;
-                if (high < 0 || low < 0)
+                unsigned int code = 0;
+                const char* first = line.data() + i;
+                const char* last = line.data() + std::min(line.size(), i + 2);
+                const auto parsed = std::from_chars(first, last, code, 16);
+                if (parsed.ec != std::errc() || parsed.ptr != first + 2)
                     throw EHostScriptError("\\x needs two hex digits");
-                token.Text += static_cast<char>(high * 16 + low);
+                token.Text += static_cast<char>(code);
                 i += 2;
                 break;
             }
