@@ -137,6 +137,13 @@ TEST_F(RequestsPrintTest, TitleDialogRules)
         {"only new, nothing given", true, true, "", "", mrOk, 1},
         {"always, cancelled", true, false, "Job 12", "", mrCancel, 2},
     };
+    // The takeoff window prints through the same rules.
+    form->fShowPrintTitleDialog = false;
+    EXPECT_TRUE(controller().PrintTitleDialog());
+    form->fShowPrintTitleDialog = true;
+    answers_->Push(mrCancel, "Title Block Entries");
+    EXPECT_FALSE(controller().PrintTitleDialog());
+
     for (const Case& c : cases) {
         form->fShowPrintTitleDialog = c.showTitleDialog;
         controller().SetOnlyShowTitleNew(c.onlyNew);
