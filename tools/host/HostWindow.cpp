@@ -61,6 +61,7 @@ THostWindow::THostWindow(THostSession& session, int rows, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->horizontalHeader()->setMinimumSectionSize(72);
     for (int i = 0; i < rows; ++i) {
         table_->insertRow(i);
         table_->setItem(i, hcRef, new QTableWidgetItem(QStringLiteral("Sheet1!$B$%1").arg(i + 2)));
