@@ -183,7 +183,9 @@ void TfrmAdvOSTakeoffMulti::FinishOrCancelEdit(bool keep)
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     if (engine.EditObject()) {
         fEditObject.FinishEdit(keep);
-        fTabletAction = fEditObject.ObjectType();
+        // The cell's kind: an edited highlight leaves the window in the takeoff it belongs
+        // to, not in highlighting.
+        fTabletAction = engine.TabletAction();
     }
     fSelectedViewer->SetViewPopupMenu(popView);
     engine.SetEditObject(false);
@@ -215,7 +217,7 @@ void TfrmAdvOSTakeoffMulti::LeaveObjectModesOnClose()
     engine.SetCopyObject(false);
     engine.ResetCursor();
     if (inObjectMode)
-        fTabletAction = fEditObject.ObjectType();
+        fTabletAction = engine.TabletAction();
     fSelectedViewer->SetViewPopupMenu(popView);
 }
 

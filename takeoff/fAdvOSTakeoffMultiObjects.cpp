@@ -144,7 +144,7 @@ void TfrmAdvOSTakeoffMulti::EndCopyMove()
     engine.SetCopyObject(false);
     engine.ResetCursor();
     engine.SetShowPoints(true);
-    fTabletAction = fEditObject.ObjectType();
+    fTabletAction = engine.TabletAction();
     fSelectedViewer->SetViewPopupMenu(popView);
     fButton = ba_NoButton;
     ReCalculate(fTabletAction);

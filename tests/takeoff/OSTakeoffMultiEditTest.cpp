@@ -170,6 +170,36 @@ TEST_F(OSTakeoffMultiEditTest, OkKeepsAnEditInProgressCancelAndClosingDropIt)
     }
 }
 
+// A highlight of an area cell is edited as a highlight (its end point put back on its start)
+// and the run goes on as the area takeoff it is: OK measures the area.
+TEST_F(OSTakeoffMultiEditTest, AHighlightIsEditedAndTheAreaTakeoffGoesOn)
+{
+    std::vector<std::string> lines = SquareArea();
+    for (const char* line : {"23,600,200", "24,800,200", "24,800,400", "25,600,200"})
+        lines.push_back(line);
+    CellWith(taArea, lines);
+    TTabletAction afterFinish = taNone;
+    SelectAt(800, 400);
+    Trigger("actTOEdit");
+    Drag(800, 400, 700, 500);
+    Trigger("actTOEditFinish");
+    Step([&] { afterFinish = window.TabletAction(); });
+    Trigger("actClose");
+
+    EXPECT_EQ(1, Run(taArea));
+    EXPECT_EQ(taArea, afterFinish);
+    ASSERT_EQ(1u, Dropped.size());
+    ExpectLines({{daMove, 200, 200},
+                 {daLine, 400, 200},
+                 {daLine, 400, 400},
+                 {daLine, 200, 400},
+                 {daClose, 200, 200},
+                 {daHighlightStart, 600, 200},
+                 {daHighlightLine, 800, 200},
+                 {daHighlightLine, Dropped[0].X, Dropped[0].Y},
+                 {daHighlightEnd, 600, 200}});
+}
+
 // The object editor's hooks are idle while no object is edited: a count run takes its
 // points as before, and Ctrl+Z's Undo changes nothing.
 TEST_F(OSTakeoffMultiEditTest, WithoutAnEditTheMouseTakesPointsAndUndoDoesNothing)
