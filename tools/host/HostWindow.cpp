@@ -145,6 +145,8 @@ void THostWindow::ShowRow(int row)
 
 std::string THostWindow::SelectedRef() const
 {
+    if (table_->rowCount() == 0)
+        return {};
     const int row = table_->currentRow() >= 0 ? table_->currentRow() : 0;
     return FromQString(table_->item(row, hcRef)->text());
 }

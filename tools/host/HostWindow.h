@@ -26,7 +26,8 @@ public:
 
     // Shows the workbook's cells again (after a workbook was opened).
     void Refresh();
-    // The reference of the selected row; the first row when none is selected.
+    // The reference of the selected row; the first row when none is selected, empty for an
+    // empty table.
     std::string SelectedRef() const;
     void SelectRow(int row);
 
