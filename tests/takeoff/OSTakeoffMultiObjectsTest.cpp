@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <optional>
 
 namespace tarn {
@@ -312,6 +313,31 @@ TEST_F(OSTakeoffMultiObjectsTest, ViewPopupOffersTheObjectItemsForTheSelectedPoi
         EXPECT_EQ(c.Edit, state(offered[i], "Delete Selected Object"));
         EXPECT_EQ(std::optional<bool>(true), state(offered[i], "Cancel Select Object"));
     }
+}
+
+// The viewer pop-up carries the items of the levels below: Positive takes Negative's place
+// while the negative flag is set, and gives it back.
+TEST_F(OSTakeoffMultiObjectsTest, ViewPopupOffersPositiveWhileNegative)
+{
+    CellWith(taArea, {});
+    std::vector<std::pair<std::string, bool>> negative, positive;
+    Step([&] {
+        window.Action("actNegative")->trigger();
+        negative = PopupItems(*window.popView);
+        window.Action("actPositive")->trigger();
+        positive = PopupItems(*window.popView);
+    });
+    Trigger("actCancel");
+    Run(taArea);
+    const auto offers = [](const std::vector<std::pair<std::string, bool>>& items,
+                           const std::string& caption) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const auto& item) { return item.first == caption; });
+    };
+    EXPECT_TRUE(offers(negative, "Positive area or line"));
+    EXPECT_FALSE(offers(negative, "Negative area or line"));
+    EXPECT_TRUE(offers(positive, "Negative area or line"));
+    EXPECT_FALSE(offers(positive, "Positive area or line"));
 }
 
 // Comment asks the comment dialog; after OK with text the next click places the comment
