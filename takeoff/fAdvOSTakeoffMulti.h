@@ -359,6 +359,8 @@ private:
     void LayoutBoxSelect(int item);
     void CADPairExecute(QAction* fired);
     void EntityOptionExecute(bool selection);
+    // The hint of an action: its tool tip and status bar text.
+    static void SetActionHint(QAction* action, const QString& hint);
     // "Layers..." and "Select Layers" offered when the layer panel lists a layer.
     void EnableLayerActions();
     void actSnap90Execute();

@@ -36,13 +36,13 @@ constexpr int kOffTag = 1000;
 constexpr int kHatchShownImage = 51;
 constexpr int kHatchHiddenImage = 52;
 
-void SetHint(QAction* action, const QString& hint)
+} // namespace
+
+void TfrmAdvOSTakeoffMulti::SetActionHint(QAction* action, const QString& hint)
 {
     action->setToolTip(hint);
     action->setStatusTip(hint);
 }
-
-} // namespace
 
 bool TfrmAdvOSTakeoffMulti::IsDwgFile(const std::string& fileName)
 {
@@ -67,7 +67,7 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
         const QSignalBlocker block(hatches);
         hatches->setChecked(true);
         hatches->setText("Hide Hatches");
-        SetHint(hatches, "Hide Hatches");
+        SetActionHint(hatches, "Hide Hatches");
         hatches->setProperty("imageIndex", kHatchShownImage);
     }
     QAction* xrefs = AddAction("actXRefs", "External References...", 0, 0);
@@ -75,11 +75,11 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
     OnTriggered(xrefs, [this] { actXRefsExecute(); });
 
     QAction* select = Action("actSelectEntity");
-    SetHint(select, "Enable/disable select entity");
+    SetActionHint(select, "Enable/disable select entity");
     select->setProperty("helpContext", 6680);
     OnTriggered(select, [this] { EntityOptionExecute(true); });
     QAction* snap = Action("actSnapEntityPoint");
-    SetHint(snap, "Enable/disable snap to entity point");
+    SetActionHint(snap, "Enable/disable snap to entity point");
     snap->setProperty("helpContext", 4590);
     OnTriggered(snap, [this] { EntityOptionExecute(false); });
     OnTriggered(AddAction("actSnap90", "90 Degree Snap", scAlt | '9', 0),
@@ -206,7 +206,7 @@ void TfrmAdvOSTakeoffMulti::SetHatchState(bool enabled, bool checked)
     TarnDrawListOS1.SetEnableHatches(DXFViewer->EnableHatches());
     const QString caption = checked ? "Hide Hatches" : "Show Hatches";
     hatches->setText(caption);
-    SetHint(hatches, caption);
+    SetActionHint(hatches, caption);
     hatches->setProperty("imageIndex", checked ? kHatchShownImage : kHatchHiddenImage);
 }
 

@@ -27,64 +27,52 @@ namespace tarn {
 
 namespace {
 
-void SetLayerHint(QAction* action, const char* hint)
+// Work on a viewer's layers between `begin` and `end`; `end` runs however the work ends.
+class TLayerChangeScope {
+public:
+    TLayerChangeScope(const std::function<void()>& begin, std::function<void()> end)
+        : end_(std::move(end))
+    {
+        begin();
+    }
+    ~TLayerChangeScope() { end_(); }
+    TLayerChangeScope(const TLayerChangeScope&) = delete;
+    TLayerChangeScope& operator=(const TLayerChangeScope&) = delete;
+
+private:
+    std::function<void()> end_;
+};
+
+// Painting and layer-change handling of the CAD viewer held back.
+TLayerChangeScope CADLayerChange(TTarnAdvDXFViewer& viewer)
 {
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
+    return {[&viewer] {
+                viewer.SetPaintInhibit(true);
+                viewer.SetLayerChangeInhibit(true);
+            },
+            [&viewer] {
+                viewer.SetLayerChangeInhibit(false);
+                viewer.SetPaintInhibit(false);
+            }};
 }
 
-// Painting and layer-change handling of the CAD viewer held back for a scope.
-class TCADLayerChangeScope {
-public:
-    explicit TCADLayerChangeScope(TTarnAdvDXFViewer& viewer) : viewer_(viewer)
-    {
-        viewer_.SetPaintInhibit(true);
-        viewer_.SetLayerChangeInhibit(true);
-    }
-    ~TCADLayerChangeScope()
-    {
-        viewer_.SetLayerChangeInhibit(false);
-        viewer_.SetPaintInhibit(false);
-    }
-    TCADLayerChangeScope(const TCADLayerChangeScope&) = delete;
-    TCADLayerChangeScope& operator=(const TCADLayerChangeScope&) = delete;
+// The CAD viewer's update bracket.
+TLayerChangeScope CADUpdate(TTarnCustomViewer& viewer)
+{
+    return {[&viewer] { viewer.BeginUpdate(); }, [&viewer] { viewer.EndUpdate(); }};
+}
 
-private:
-    TTarnAdvDXFViewer& viewer_;
-};
-
-// The CAD viewer's update bracket for a scope.
-class TCADUpdateScope {
-public:
-    explicit TCADUpdateScope(TTarnCustomViewer& viewer) : viewer_(viewer) { viewer_.BeginUpdate(); }
-    ~TCADUpdateScope() { viewer_.EndUpdate(); }
-    TCADUpdateScope(const TCADUpdateScope&) = delete;
-    TCADUpdateScope& operator=(const TCADUpdateScope&) = delete;
-
-private:
-    TTarnCustomViewer& viewer_;
-};
-
-// The PDF page painting held back while layers change; afterwards the snap matrix is rebuilt
-// for the layers now shown and the page repaints.
-class TPDFLayerChangeScope {
-public:
-    explicit TPDFLayerChangeScope(TTarnAdvVectorViewer& viewer) : viewer_(viewer)
-    {
-        viewer_.SetPDFPaintInhibit(true);
-    }
-    ~TPDFLayerChangeScope()
-    {
-        viewer_.SetSnapMatrixValid(false);
-        viewer_.SetPDFPaintInhibit(false);
-        viewer_.Invalidate();
-    }
-    TPDFLayerChangeScope(const TPDFLayerChangeScope&) = delete;
-    TPDFLayerChangeScope& operator=(const TPDFLayerChangeScope&) = delete;
-
-private:
-    TTarnAdvVectorViewer& viewer_;
-};
+// The PDF page painting held back; afterwards the snap matrix is rebuilt for the layers now
+// shown and the page repaints.
+TLayerChangeScope PDFLayerChange(TTarnAdvVectorViewer& viewer)
+{
+    return {[&viewer] { viewer.SetPDFPaintInhibit(true); },
+            [&viewer] {
+                viewer.SetSnapMatrixValid(false);
+                viewer.SetPDFPaintInhibit(false);
+                viewer.Invalidate();
+            }};
+}
 
 } // namespace
 
@@ -93,11 +81,11 @@ private:
 void TfrmAdvOSTakeoffMulti::CreateLayerActions()
 {
     QAction* layers = Action("actLayers");
-    SetLayerHint(layers, "Display Layer Selection Dialog");
+    SetActionHint(layers, "Display Layer Selection Dialog");
     layers->setProperty("helpContext", 4870);
     OnTriggered(layers, [this] { actLayersExecute(); });
     QAction* layerList = Action("actViewLayerList");
-    SetLayerHint(layerList, "Show Layer List");
+    SetActionHint(layerList, "Show Layer List");
     OnTriggered(layerList, [this] {
         QAction* list = Action("actViewLayerList");
         Action("actLayers")->setEnabled(list->isEnabled() && !list->isChecked());
@@ -107,7 +95,7 @@ void TfrmAdvOSTakeoffMulti::CreateLayerActions()
     selectLayers->setProperty("helpContext", 7000);
     OnTriggered(selectLayers, [this] { actSelectLayersExecute(); });
     QAction* hideEmpty = Action("actHideEmpty");
-    SetLayerHint(hideEmpty, "Hide Empty Layers");
+    SetActionHint(hideEmpty, "Hide Empty Layers");
     hideEmpty->setProperty("helpContext", 7160);
     // The panel decides: it keeps its setting while it shows PDF layers.
     OnTriggered(hideEmpty, [this] {
@@ -347,7 +335,7 @@ void TfrmAdvOSTakeoffMulti::HideSelectedLayer(bool others)
     if (!layer)
         return;
     if (SelectedIsCAD()) {
-        const TCADLayerChangeScope inhibit(*DXFViewer);
+        const TLayerChangeScope inhibit = CADLayerChange(*DXFViewer);
         if (others)
             LayerPanel->HideOtherLayersCAD(DXFViewer, *layer, visible);
         else
@@ -355,7 +343,7 @@ void TfrmAdvOSTakeoffMulti::HideSelectedLayer(bool others)
     } else {
         if (!others && !LEADViewer->HasLayers())
             return;
-        const TPDFLayerChangeScope inhibit(*LEADViewer);
+        const TLayerChangeScope inhibit = PDFLayerChange(*LEADViewer);
         if (others)
             LayerPanel->HideOtherLayersPDF(LEADViewer, *layer, visible);
         else
@@ -379,7 +367,7 @@ void TfrmAdvOSTakeoffMulti::FreezeSelectedLayer(bool others)
         return;
     std::string frozen = EntryFrozenText(TarnDrawListOS1, *DXFViewer);
     {
-        const TCADUpdateScope update(*DXFViewer);
+        const TLayerChangeScope update = CADUpdate(*DXFViewer);
         if (others)
             LayerPanel->FreezeOtherLayersCAD(DXFViewer, *layer, frozen);
         else
@@ -399,7 +387,7 @@ void TfrmAdvOSTakeoffMulti::ShowLayerList(bool show)
 {
     std::string visible = TarnDrawListOS1.LayersVisible();
     if (SelectedIsCAD()) {
-        const TCADUpdateScope update(*DXFViewer);
+        const TLayerChangeScope update = CADUpdate(*DXFViewer);
         BandOff();
         DXFViewer->ResetSelectedEntity(false);
         if (show)
@@ -407,7 +395,7 @@ void TfrmAdvOSTakeoffMulti::ShowLayerList(bool show)
         else
             LayerPanel->HideLayerListCAD(DXFViewer, fLayerList, visible);
     } else {
-        const TPDFLayerChangeScope inhibit(*LEADViewer);
+        const TLayerChangeScope inhibit = PDFLayerChange(*LEADViewer);
         if (show)
             LayerPanel->ShowLayerListPDF(LEADViewer, fLayerList, visible);
         else
@@ -424,7 +412,7 @@ void TfrmAdvOSTakeoffMulti::FreezeLayerList(bool freeze)
         return;
     std::string frozen = EntryFrozenText(TarnDrawListOS1, *DXFViewer);
     {
-        const TCADUpdateScope update(*DXFViewer);
+        const TLayerChangeScope update = CADUpdate(*DXFViewer);
         BandOff();
         DXFViewer->ResetSelectedEntity(false);
         if (freeze)
