@@ -347,7 +347,7 @@ TEST_F(OSTakeoffMultiCADTest, AreaThenALayerHiddenThroughLayerSelectionThenOk)
     EXPECT_EQ('0', LayerCharAt(EntryVisible(), layer + 1));
 }
 
-// The layer panel on the real DXF drawing; the whole drawing fits the view when it opens.
+// The layer panel lists the real DXF drawing's layers.
 TEST_F(OSTakeoffMultiCADTest, LayerPanelOnARealDxfDrawing)
 {
     const std::string dxf = Fixture("dxf/qcad_flange_layouts_viewports.dxf");
