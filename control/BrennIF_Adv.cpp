@@ -271,6 +271,7 @@ void TBrenn_IF_Adv::ApplyTheme()
         fSetupTheme = fTheme;
     }
     afsMain->SetStyle(static_cast<TTMSStyle>(applied.Style));
+    IF_Takeoff->SetStyle(static_cast<TTMSStyle>(applied.Style));
 }
 
 void TBrenn_IF_Adv::ChangeThemeAfterSetup()

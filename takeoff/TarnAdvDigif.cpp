@@ -245,7 +245,40 @@ TColor TTarnAdvCustomDigitizerInterface::LineColor() const
 void TTarnAdvCustomDigitizerInterface::SetLineColor(TColor value)
 {
     if (Engine() != nullptr)
-        Engine()->SetLineColor(value);
+        fFrmDigCtrl->SetLineColor(value);
+}
+
+TTMSStyle TTarnAdvCustomDigitizerInterface::Style() const
+{
+    return fFrmDigCtrl != nullptr ? fFrmDigCtrl->Theme() : tsCustom;
+}
+
+void TTarnAdvCustomDigitizerInterface::SetStyle(TTMSStyle value)
+{
+    if (fFrmDigCtrl != nullptr)
+        fFrmDigCtrl->SetTheme(value);
+}
+
+TAdvFormStyler* TTarnAdvCustomDigitizerInterface::FormStyler() const
+{
+    return fFrmDigCtrl != nullptr ? fFrmDigCtrl->FormStyler() : nullptr;
+}
+
+uintptr_t TTarnAdvCustomDigitizerInterface::Handle() const
+{
+    return fFrmDigCtrl != nullptr ? static_cast<uintptr_t>(fFrmDigCtrl->winId()) : 0;
+}
+
+bool TTarnAdvCustomDigitizerInterface::ShowHint() const
+{
+    return fFrmDigCtrl != nullptr ? fFrmDigCtrl->ShowHint() : fShowHint;
+}
+
+void TTarnAdvCustomDigitizerInterface::SetShowHint(bool value)
+{
+    fShowHint = value;
+    if (fFrmDigCtrl != nullptr)
+        fFrmDigCtrl->SetShowHint(value);
 }
 
 std::string TTarnAdvCustomDigitizerInterface::InternalStyleFile() const
@@ -307,6 +340,7 @@ int TTarnAdvCustomDigitizerInterface::RunDigitizeFunction(const std::string& ASu
     if (!Digitize_Test())
         return 3;
     fFrmDigCtrl->HelpFile = fHelpFile;
+    fFrmDigCtrl->SetShowHint(fShowHint);
     return fFrmDigCtrl->StartFunction(Caption + ASuffix, AAction);
 }
 
@@ -360,8 +394,10 @@ int TTarnAdvCustomDigitizerInterface::Digitize_Print(const std::vector<std::stri
 
 double TTarnAdvCustomDigitizerInterface::Digitize_ChangeScale()
 {
-    if (fFrmDigCtrl != nullptr)
+    if (fFrmDigCtrl != nullptr) {
+        fFrmDigCtrl->SetShowHint(fShowHint);
         return fFrmDigCtrl->ReScale();
+    }
     FMessageResult =
         Message("ChangeScale", "Digitize Test failed.", mtInformation, {mbOK}, mbRetry);
     return 0;
@@ -407,13 +443,13 @@ TTarnAdvCustomDigitizerInterfaceVB::~TTarnAdvCustomDigitizerInterfaceVB() = defa
 
 std::string TTarnAdvCustomDigitizerInterfaceVB::StyleFile() const
 {
-    return StyleSetControl() != nullptr ? StyleSetControl()->StyleFile : std::string();
+    return fFrmDigCtrl != nullptr ? fFrmDigCtrl->StyleFile() : std::string();
 }
 
 void TTarnAdvCustomDigitizerInterfaceVB::SetStyleFile(const std::string& value)
 {
-    if (StyleSetControl() != nullptr)
-        StyleSetControl()->StyleFile = value;
+    if (fFrmDigCtrl != nullptr)
+        fFrmDigCtrl->SetStyleFile(value);
 }
 
 bool TTarnAdvCustomDigitizerInterfaceVB::UseStyles() const
@@ -436,12 +472,12 @@ void TTarnAdvCustomDigitizerInterfaceVB::SetSelectionColor(TColor value)
 }
 bool TTarnAdvCustomDigitizerInterfaceVB::RoundUp() const
 {
-    return Engine() != nullptr && Engine()->RoundUp();
+    return fFrmDigCtrl != nullptr && fFrmDigCtrl->RoundUp();
 }
 void TTarnAdvCustomDigitizerInterfaceVB::SetRoundUp(bool value)
 {
-    if (Engine() != nullptr)
-        Engine()->SetRoundUp(value);
+    if (fFrmDigCtrl != nullptr)
+        fFrmDigCtrl->SetRoundUp(value);
 }
 bool TTarnAdvCustomDigitizerInterfaceVB::AllCells() const
 {
@@ -645,15 +681,13 @@ void TTarnAdvCustomDigitizerInterfaceVB::ChangeStyleFile(const std::string& file
                                                          TStyleStringList*& setList)
 {
     TTarnAdvStyleSet* styles = StyleSetControl();
-    if (styles != nullptr && styles->StyleFile != fileName) {
+    if (fFrmDigCtrl != nullptr && fFrmDigCtrl->StyleFile() != fileName) {
         std::string mapped;
         if (OnMapRedirect)
             OnMapRedirect(fileName, mapped, this);
-        styles->StyleFile = fileName;
+        fFrmDigCtrl->SetStyleFile(fileName);
         // The window's style sets are read from one path: the mapped form where the host gave
         // one, else the file itself (an empty path would leave only the built-in styles).
-        if (mapped.empty() && fFrmDigCtrl != nullptr && styles == &fFrmDigCtrl->StyleSetControl())
-            styles->LoadStyleSets();
         SetInternalStyleFile(mapped.empty() ? fileName : mapped);
     }
     if (styles != nullptr)

@@ -16,6 +16,7 @@
 #include "takeoff/dlg_AdvSetup_Base.h"
 #include "ui/base/TMSStyle.h"
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -112,9 +113,19 @@ public:
     std::string Sheet() const { return {}; }
     void SetSheet(const std::string& value);
     TColor LineColor() const;
+    // The window's line colour (its setter, which the level with the viewers extends).
     void SetLineColor(TColor value);
-    bool ShowHint() const { return fShowHint; }
-    void SetShowHint(bool value) { fShowHint = value; }
+    // The window's colour style; tsCustom without a window.
+    TTMSStyle Style() const;
+    void SetStyle(TTMSStyle value);
+    // The window's form styler; nullptr without a window.
+    TAdvFormStyler* FormStyler() const;
+    // The window's native handle; 0 without a window.
+    uintptr_t Handle() const;
+    // The window's hint setting, else the controller's; every run and every scale change
+    // hands the controller's to the window.
+    bool ShowHint() const;
+    void SetShowHint(bool value);
     // The window's style-file path its style sets are read from (the host's mapped form of
     // the style file); assigning a new path makes the window load its style sets from it.
     std::string InternalStyleFile() const;

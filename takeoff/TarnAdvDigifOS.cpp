@@ -232,9 +232,9 @@ bool TTarnAdvCustomDigitizer_InterfaceOnScreen::getDrawingListItemChange()
 void TTarnAdvCustomDigitizer_InterfaceOnScreen::SetFileNamePaged(const std::string& sFileName,
                                                                  int iPage)
 {
-    if (sFileName.empty() || sFileName == "(None)" || Engine() == nullptr)
+    if (sFileName.empty() || sFileName == "(None)" || Window() == nullptr)
         return;
-    Engine()->setFileInfo(sFileName, iPage, false);
+    Window()->setFileInfo(sFileName, iPage);
 }
 
 void TTarnAdvCustomDigitizer_InterfaceOnScreen::Append(const std::string& buffer,

@@ -122,6 +122,11 @@ bool TTarnAdvDigitizer_InterfaceOSM::UseAutoScale() const
     return fWindow->UseAutoScale();
 }
 
+TSelectColorDlg* TTarnAdvDigitizer_InterfaceOSM::SelectColorDlg() const
+{
+    return &fWindow->SelectColorDlg();
+}
+
 void TTarnAdvDigitizer_InterfaceOSM::Digitize_DrawingInfo()
 {
     fWindow->ShowDrawingInformation();
@@ -263,6 +268,7 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
         form.SetUseVector(window.GetUseVector());
         form.SetEnableAcrobat(window.GetEnableAcrobat());
         form.SetSuppressAutoscale(SuppressAutoscale);
+        form.SetSelectColorDialog(&window.SelectColorDlg());
         form.SetEnableAutoScroll(window.EnableAutoScroll());
         form.SetSoundAction(window.SoundAction);
         form.SetSoundFile(window.SoundFile);

@@ -39,6 +39,8 @@ public:
     int DPI() const override;
     // Whether the drawing took its scale from the drawing itself.
     bool UseAutoScale() const;
+    // The window's colour dialog, which the setup dialog uses too.
+    TSelectColorDlg* SelectColorDlg() const;
     // Shows the window's information about the drawing.
     void Digitize_DrawingInfo();
 

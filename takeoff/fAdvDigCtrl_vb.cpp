@@ -6,9 +6,16 @@
 #include "Components/oem/TarnNumbers.h"
 #include "model/PointList.h"
 #include "takeoff/TakeoffRunRules.h"
+#include "ui/AdvStyleLegendDlg.h"
+#include "ui/SelectColorDlg.h"
 #include "ui/base/AdvStyleSet.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvComboBox.h"
+#include "ui/base/TarnAdvEdit.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
+#include "ui/base/TarnAdvSpinEdit.h"
+#include "ui/dlgAdvStyleLegend.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -41,7 +48,7 @@ QLabel* AddLabel(QToolBar* bar, const char* text)
 
 QLineEdit* AddEdit(QToolBar* bar, const char* name)
 {
-    auto* edit = new QLineEdit(bar);
+    auto* edit = new TTarnAdvEdit(bar);
     edit->setObjectName(name);
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight);
@@ -70,6 +77,10 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
     fShortcutSaver->Saving = [this](TObject*) { SaveShortcuts(*fShortcutSaver); };
     AnnotateDlg.SetINISection("Main Annotation Dialog");
     AnnotateDlg.OnMessageEvent = MessageEvent();
+    fSelectColorDlg = std::make_unique<TSelectColorDlg>(this);
+    fSelectColorDlg->OnMessageEvent = MessageEvent();
+    fStyleLegend = std::make_unique<TAdvStyleLegendDlg>(this);
+    fStyleLegend->OnDialogClose = [this](TObject*) { ShowStyleLegend = false; };
 
     fActionList = new TActionList(this);
     CreateActions();
@@ -80,11 +91,24 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    pnlMain = new QWidget(central);
+    // The palette's dock is a strip left of the main panel; the palette opens over it.
+    auto* row = new QWidget(central);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(0);
+    pnlPaletteDock = new QFrame(row);
+    pnlPaletteDock->setObjectName("pnlPaletteDock");
+    pnlPaletteDock->setFixedWidth(8);
+    pnlPaletteDock->setToolTip("Style Palette");
+    pnlPaletteDock->hide();
+    rowLayout->addWidget(pnlPaletteDock);
+    pnlMain = new QWidget(row);
     pnlMain->setObjectName("pnlMain");
     pnlMain->setMinimumSize(400, 300);
-    layout->addWidget(pnlMain, 1);
+    rowLayout->addWidget(pnlMain, 1);
+    layout->addWidget(row, 1);
     setCentralWidget(central);
+    CreatePalette();
 
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel(statusBar());
@@ -93,6 +117,9 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
         sbInfo.push_back(panel);
     }
     SetSelectionColor(fSelectionColor);
+    fFormStyler = new TAdvFormStyler(this);
+    fFormStyler->OnChange = [this](TObject*) { Guarded([this] { FormStylerChange(); }); };
+    fFormStyler->Apply();
 }
 
 TfrmAdvDigCtrl_VB::~TfrmAdvDigCtrl_VB() = default;
@@ -150,27 +177,27 @@ void TfrmAdvDigCtrl_VB::CreateToolbars()
     atbSimpleStyle = addToolBar("Style");
     atbSimpleStyle->setObjectName("atbSimpleStyle");
     AddLabel(atbSimpleStyle, "Color:");
-    cmbColor = new QComboBox(atbSimpleStyle);
+    cmbColor = new TTarnAdvComboBox(atbSimpleStyle);
     cmbColor->setObjectName("cmbColor");
     atbSimpleStyle->addWidget(cmbColor);
     AddLabel(atbSimpleStyle, "Width:");
-    seWidth = new QSpinBox(atbSimpleStyle);
+    seWidth = new TTarnAdvSpinEdit(atbSimpleStyle);
     seWidth->setObjectName("seWidth");
     seWidth->setRange(1, 20);
     atbSimpleStyle->addWidget(seWidth);
     AddLabel(atbSimpleStyle, "Line:");
-    cmbLineStyle = new QComboBox(atbSimpleStyle);
+    cmbLineStyle = new TTarnAdvComboBox(atbSimpleStyle);
     cmbLineStyle->setObjectName("cmbLineStyle");
     atbSimpleStyle->addWidget(cmbLineStyle);
     AddLabel(atbSimpleStyle, "Point:");
-    cmbPointStyle = new QComboBox(atbSimpleStyle);
+    cmbPointStyle = new TTarnAdvComboBox(atbSimpleStyle);
     cmbPointStyle->setObjectName("cmbPointStyle");
     for (const char* item : {"Cross", "X", "Box", "Circle", "Triangle", "Diamond", "Box Cross",
                              "Box X", "Circle Cross", "Circle X", "Diamond Cross", "Diamond X"})
         cmbPointStyle->addItem(item);
     atbSimpleStyle->addWidget(cmbPointStyle);
     AddLabel(atbSimpleStyle, "Fill:");
-    cmbFill = new QComboBox(atbSimpleStyle);
+    cmbFill = new TTarnAdvComboBox(atbSimpleStyle);
     cmbFill->setObjectName("cmbFill");
     cmbFill->addItem("Solid");
     cmbFill->addItem("None");
@@ -200,6 +227,8 @@ void TfrmAdvDigCtrl_VB::CreateToolbars()
         if (!fInhibitChanges && index >= 0)
             Guarded([&] { ChangeFillStyle(index); });
     });
+
+    CreateStyleToolbar();
 
     atbView = addToolBar("View");
     atbView->setObjectName("atbView");
@@ -259,6 +288,7 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
         for (size_t i = 0; i < RoundingItems.size(); ++i)
             RoundingItems[i]->setChecked(item && static_cast<size_t>(*item) == i);
     });
+    connect(mnuOptions, &QMenu::aboutToShow, this, [this] { CheckStyleItems(); });
     mnuEditShortcuts = mnuOptions->addAction("Edit Keyboard Shortcuts...");
     OnTriggered(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); });
     mnuSelectionColor = mnuOptions->addAction("Selection Color...");
@@ -290,12 +320,13 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     connect(mnu1200x900, &QAction::triggered, this, [this] { resize(1200, 900); });
     connect(mnuMain, &QMenu::aboutToShow, this, [this] { Guarded([this] { MainMenuPopup(); }); });
 
-    auto* menuButton = new QToolButton(atbMenu);
-    menuButton->setObjectName("btnMenu");
-    menuButton->setText("Menu");
-    menuButton->setMenu(mnuMain);
-    menuButton->setPopupMode(QToolButton::InstantPopup);
-    atbMenu->addWidget(menuButton);
+    btnMenu = new QToolButton(atbMenu);
+    btnMenu->setObjectName("btnMenu");
+    btnMenu->setText("Menu");
+    btnMenu->setMenu(mnuMain);
+    btnMenu->setPopupMode(QToolButton::InstantPopup);
+    btnMenu->setAutoFillBackground(true);
+    atbMenu->addWidget(btnMenu);
     btnHelpCursor = new QToolButton(atbMenu);
     btnHelpCursor->setObjectName("btnHelpCursor");
     btnHelpCursor->setText("?");
@@ -486,7 +517,14 @@ void TfrmAdvDigCtrl_VB::SetUseStyles(bool value)
     Action("actChangeStyles")->setEnabled(value && (!ShareStyles || AllowWriting));
     if (fDrawList) {
         fDrawList->UseStyles = value;
-        fDrawList->SetStyleControl(value ? fStyleSet.get() : nullptr);
+        fDrawList->SetStyleControl(fStyleSet.get());
+    }
+    // Outside a run PrepareRun decides; during one the toolbars follow at once.
+    if (fRunning) {
+        const bool measurement = atbMeasurement->isVisible();
+        atbStyle->setVisible(measurement && value);
+        atbSimpleStyle->setVisible(measurement && !value);
+        UpdateStylePalette();
     }
     ShowStyleName();
 }
@@ -563,7 +601,7 @@ void TfrmAdvDigCtrl_VB::ApplyActionStates(const TTakeoffActionStates& a)
     Action("actPositive")->setEnabled(a.NegativeEnabled);
     Action("actAnnotate")->setEnabled(a.CommentEnabled);
     Action("actHighlight")->setEnabled(a.HighlightEnabled);
-    for (QToolBar* bar : {atbMeasurement, atbScale, atbSimpleStyle})
+    for (QToolBar* bar : {atbMeasurement, atbScale, atbSimpleStyle, atbStyle})
         for (QAction* item : bar->actions())
             item->setEnabled(a.MeasuringControlsEnabled);
     for (QAction* item : atbRounding->actions())

@@ -35,6 +35,7 @@ class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QEventLoop;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -42,11 +43,18 @@ class QSpinBox;
 class QToolBar;
 class QRect;
 class QToolButton;
+class QTimer;
 
 namespace tarn {
 
+class TAdvFormStyler;
+class TAdvStyleLegendDlg;
+class TSelectColorDlg;
+class TTarnADVStylePalette;
 class TTarnAdvRoundingCombo;
 class TTarnAdvStyleSet;
+class TTarnAdvTreeCombo;
+class TTarnStyleExample;
 
 class TfrmAdvDigCtrl_VB : public QMainWindow {
     Q_OBJECT
@@ -57,7 +65,8 @@ public:
     // --- Engine and run --------------------------------------------------------------
 
     TTarnAdvDrawListOS* DrawList() const { return fDrawList; }
-    void SetDrawList(TTarnAdvDrawListOS* engine) { fDrawList = engine; }
+    // The engine draws with the window's style sets whether or not styles are in use.
+    void SetDrawList(TTarnAdvDrawListOS* engine);
 
     // One takeoff: 1 when ended with OK and the result is valid, 2 when cancelled or refused,
     // 3 when the drawing could not be loaded.
@@ -126,18 +135,22 @@ public:
     // --- Options ---------------------------------------------------------------------
 
     bool AllCells() const;
-    void SetAllCells(bool value);
+    virtual void SetAllCells(bool value);
     bool TakeoffCurrent() const;
     void SetTakeoffCurrent(bool value);
     bool ShowRoundingToolbar() const { return FatbRoundingVisible; }
     void SetShowRoundingToolbar(bool value) { FatbRoundingVisible = value; }
     TColor SelectionColor() const { return fSelectionColor; }
-    void SetSelectionColor(TColor value);
+    virtual void SetSelectionColor(TColor value);
     bool UseStyles() const { return fUseStyles; }
-    void SetUseStyles(bool value);
+    virtual void SetUseStyles(bool value);
     // The window's style sets; its engine draws with their selected style while styles are
     // used.
     TTarnAdvStyleSet& StyleSetControl() { return *fStyleSet; }
+    // The style file as the host names it (kept for the host and the setup); the style sets
+    // are read from InternalStyleFile, the host's mapped form of it.
+    const std::string& StyleFile() const { return fStyleFile; }
+    void SetStyleFile(const std::string& fileName) { fStyleFile = fileName; }
     const std::string& InternalStyleFile() const { return fInternalStyleFile; }
     // Loads the style sets of the file when it is not the one loaded, then rebuilds the
     // Style menu.
@@ -155,6 +168,52 @@ public:
     bool ShowStylePalette = false;
     bool AutoHideStylePalette = true;
     bool ShowStyleLegend = false;
+
+    // --- Style toolbar, palette, legend and theme ------------------------------------
+
+    // The style of the current takeoff, read from and written to the engine (the level with
+    // the viewers adds its repaint).
+    TColor LineColor() const;
+    virtual void SetLineColor(TColor value);
+    TPenStyle LineStyle() const;
+    virtual void SetLineStyle(TPenStyle value);
+    TVeskPointStyle PointStyle() const;
+    virtual void SetPointStyle(TVeskPointStyle value);
+    int FillStyle() const;
+    virtual void SetFillStyle(int value);
+    int LineWidth() const;
+    virtual void SetLineWidth(int value);
+    int Rounding() const;
+    void SetRounding(int value);
+    // The engine's round-up flag; the Round Up box follows it.
+    bool RoundUp() const;
+    void SetRoundUp(bool value);
+    // Shows the palette's dock when the palette is wanted, styles are used and the cell is
+    // one of the four measuring kinds; the palette opens over the dock unless auto-hide is on.
+    virtual void UpdateStylePalette();
+    // Opens the palette over its dock, in front of everything.
+    void ShowPalette();
+    // Hides the palette; the next mouse entry of the dock does not reopen it.
+    void HidePalette();
+    // Starts the palette's auto-hide (the pointer entered the drawing): 2000 ms later the
+    // palette shrinks every 30 ms and hides. Nothing while the palette is hidden.
+    void StartPaletteAutoHide();
+    // The palette's width rule: a vertical scroll bar plus the style set's palette width.
+    int PaletteWidth() const;
+    // The legend of the current drawing's cells: cleared and opened, or refreshed.
+    void OpenStyleLegend();
+    void RefreshStyleLegend();
+    TAdvStyleLegendDlg& StyleLegend() { return *fStyleLegend; }
+    // The window's colour dialog, which every colour choice of the window runs.
+    TSelectColorDlg& SelectColorDlg() { return *fSelectColorDlg; }
+    // The window's colour style: its form styler repaints the window and the styled
+    // controls take the style's border colours.
+    TTMSStyle Theme() const;
+    virtual void SetTheme(TTMSStyle value);
+    TAdvFormStyler* FormStyler() const { return fFormStyler; }
+    // Tool tips of the window's controls.
+    bool ShowHint() const { return fShowHint; }
+    void SetShowHint(bool value);
     bool CompressPDF = false;
     bool PrintStyle_2nd = false;
     bool PrintMetaFiles = false;
@@ -166,9 +225,9 @@ public:
 
     // --- Settings --------------------------------------------------------------------
 
-    void SetINIFile(const std::string& fileName);
+    virtual void SetINIFile(const std::string& fileName);
     void SetINISection(const std::string& section);
-    void SetUseRegistry(bool value);
+    virtual void SetUseRegistry(bool value);
     void SetRegKey(const std::string& key);
     bool HaveRestored() const { return fHaveRestored; }
     // Restores the settings and then the keyboard shortcuts; the first call only counts.
@@ -233,6 +292,17 @@ public:
     QToolBar* atbRounding = nullptr;
     QToolBar* atbScale = nullptr;
     QToolBar* atbSimpleStyle = nullptr;
+    // The Style toolbar (styles in use): Edit Styles, the style example and the style tree.
+    QToolBar* atbStyle = nullptr;
+    TTarnStyleExample* StyleExample = nullptr;
+    TTarnAdvTreeCombo* cmbStyle = nullptr;
+    // The palette's dock, a strip at the left of the main panel, and the palette that opens
+    // over it.
+    QWidget* pnlPaletteDock = nullptr;
+    QFrame* pnlPalette = nullptr;
+    TTarnADVStylePalette* AdvStylePalette = nullptr;
+    QToolButton* btnPaletteHide = nullptr;
+    QToolButton* btnMenu = nullptr;
     QToolBar* atbView = nullptr;
     QToolBar* atbMenu = nullptr;
     TTarnAdvRoundingCombo* cmbRounding = nullptr;
@@ -340,6 +410,22 @@ protected:
     virtual void actChangeStylesExecute();
     virtual void ChooseFillStyle();
     void RelabelRoundingMenu();
+    // The form styler's change: the edits, combos and pickers take the style's border
+    // colour, the Menu button the style, the help button its colour.
+    virtual void FormStylerChange();
+    // The Fill, Line and Point items as the Options menu opens: enabled for the measuring
+    // actions, the current line and point style checked.
+    void CheckStyleItems();
+    // A node chosen in the style tree: the example repaints, the name shows and the legend
+    // refreshes.
+    virtual void StyleComboChange();
+    // A style or a group chosen in the palette.
+    virtual void PaletteStyleSelect(int styleIndex);
+    virtual void PaletteGroupSelect();
+    // Selects the node of that style in the style tree and the style in the palette.
+    void SelectStyleNode(int styleIndex);
+    // The posted legend message: a legend that is open shows again; false for other events.
+    bool StyleLegendMessage(QEvent* event);
 
     // Action handlers (virtual so that a derived level extends them).
     virtual void actCloseExecute();
@@ -367,6 +453,9 @@ protected:
     virtual void PopupMenuPopup();
 
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -408,7 +497,18 @@ protected:
     TTarnAdvMessageDlg fMessageDlg{this};
     TActionList* fActionList = nullptr;
     std::unique_ptr<TTarnAdvStyleSet> fStyleSet;
+    std::unique_ptr<TAdvStyleLegendDlg> fStyleLegend;
+    std::unique_ptr<TSelectColorDlg> fSelectColorDlg;
+    TAdvFormStyler* fFormStyler = nullptr;
+    std::string fStyleFile;
     std::string fInternalStyleFile;
+    bool fShowHint = true;
+    // Palette: the step of its auto-hide animation, its two timers and the dock's flag that
+    // the next mouse entry does not reopen it.
+    int fWidthDelta = 0;
+    QTimer* fPaletteDelay = nullptr;
+    QTimer* fPaletteShrink = nullptr;
+    bool fDockNoReopen = false;
     // The selected style's index, -1 for none.
     int fSelectedStyle = -1;
     bool fHelpCursor = false;
@@ -421,6 +521,10 @@ private:
     void CreateMenus();
     void CreateSimpleStyleMenu();
     void CreateStyleSetMenu();
+    void CreateStyleToolbar();
+    void CreatePalette();
+    void PlacePalette();
+    void LoadStyleExample();
     void RestoreShortcuts(TTarnSaver& saver);
     void SaveShortcuts(TTarnSaver& saver);
 };

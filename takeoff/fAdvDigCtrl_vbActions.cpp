@@ -3,10 +3,13 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "platform/shell/HelpViewer.h"
+#include "ui/AdvStyleLegendDlg.h"
+#include "ui/SelectColorDlg.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/base/AdvStyleSet.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/WindowPlacement.h"
+#include "ui/dlgAdvStyleLegend.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -286,6 +289,8 @@ void TfrmAdvDigCtrl_VB::SetINIFile(const std::string& fileName)
     fShortcutSaver->SetIniName(fileName);
     AnnotateDlg.SetINIFile(fileName);
     fStyleSet->SetINIFile(fileName);
+    fStyleLegend->SetINIFile(fileName);
+    fSelectColorDlg->SetINIFile(fileName);
 }
 
 // The comment dialog keeps its settings beside the window's, in a section named after it.
@@ -301,6 +306,8 @@ void TfrmAdvDigCtrl_VB::SetUseRegistry(bool value)
     fShortcutSaver->SetUseRegistry(value);
     AnnotateDlg.SetUseRegistry(value);
     fStyleSet->SetUseRegistry(value);
+    fStyleLegend->SetUseRegistry(value);
+    fSelectColorDlg->SetUseRegistry(value);
 }
 
 void TfrmAdvDigCtrl_VB::SetRegKey(const std::string& key)

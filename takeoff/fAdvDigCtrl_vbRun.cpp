@@ -9,8 +9,11 @@
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffRunRules.h"
 #include "takeoff/dlgAdvScaleDist.h"
+#include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvFloatEdit.h"
+#include "ui/base/AdvStyleSet.h"
 #include "ui/base/ScreenInfo.h"
+#include "ui/dlgAdvStyleLegend.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,13 +121,17 @@ void TfrmAdvDigCtrl_VB::PrepareRun()
     atbTakeoff->setVisible(measurement);
     atbScale->setVisible(fTabletAction != taNone && fTabletAction != taRotateDeskew);
     atbSimpleStyle->setVisible(measurement && !fUseStyles);
+    atbStyle->setVisible(measurement && fUseStyles);
     mnuSimpleStyle->menuAction()->setVisible(measurement && !fUseStyles);
     mnuStyle->menuAction()->setVisible(measurement && fUseStyles);
     const bool measuring = IsMeasuringAction(fTabletAction);
-    for (QAction* item : {mnuFillStyle, mnuLineStyle->menuAction(), mnuPointStyle->menuAction()})
-        item->setEnabled(measuring);
+    CheckStyleItems();
     atbRounding->setVisible(measurement && FatbRoundingVisible);
     atbView->setVisible(measurement);
+    fStyleSet->HelpFile = HelpFile;
+    UpdateStylePalette();
+    if (ShowStyleLegend && measuring)
+        OpenStyleLegend();
     UpdateActions();
     RefreshStyleControls();
     RefreshScaleLabels();
@@ -168,6 +175,7 @@ void TfrmAdvDigCtrl_VB::FormClose()
     });
     if (fModalResult == 0)
         fModalResult = mrCancel;
+    fStyleLegend->StyleLegendHide();
     fTabletAction = taNone;
     hide();
     fClosing = false;
@@ -304,6 +312,8 @@ bool TfrmAdvDigCtrl_VB::event(QEvent* event)
         });
         return true;
     }
+    if (StyleLegendMessage(event))
+        return true;
     try {
         return QMainWindow::event(event);
     } catch (const std::exception& e) {

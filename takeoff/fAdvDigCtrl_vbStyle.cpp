@@ -68,17 +68,8 @@ void TfrmAdvDigCtrl_VB::CreateSimpleStyleMenu()
         {{"Cross", 0}, {"Circle", 3}, {"Diamond", 5}, {"Square", 2}, {"Triangle", 4}, {"X", 1}},
         &TfrmAdvDigCtrl_VB::ChangePointStyle);
     // Opening a submenu checks the item of the takeoff's current style.
-    const auto checkCurrent = [this](QMenu* menu, std::function<int()> current) {
-        connect(menu, &QMenu::aboutToShow, this, [menu, current] {
-            const int value = current();
-            for (QAction* item : menu->actions())
-                item->setChecked(item->data().toInt() == value);
-        });
-    };
-    checkCurrent(mnuLineStyle,
-                 [this] { return fDrawList ? static_cast<int>(fDrawList->LineStyle()) : -1; });
-    checkCurrent(mnuPointStyle,
-                 [this] { return fDrawList ? static_cast<int>(fDrawList->PointStyle()) : -1; });
+    for (QMenu* menu : {mnuLineStyle, mnuPointStyle})
+        connect(menu, &QMenu::aboutToShow, this, [this] { CheckStyleItems(); });
 
     // Widths 1 to 4, one step wider or narrower (at least 1).
     mnuLineWidth = mnuSimpleStyle->addMenu("Line Width");
@@ -130,12 +121,9 @@ void TfrmAdvDigCtrl_VB::ChooseLineColor()
 {
     if (!fDrawList || fbtnBusy)
         return;
-    TSelectColorDlg dialog(this);
+    TSelectColorDlg& dialog = *fSelectColorDlg;
     dialog.SelectedColor = fDrawList->LineColor();
     dialog.HelpFile = HelpFile;
-    dialog.SetINIFile(fSaver->IniName());
-    dialog.SetUseRegistry(fSaver->UseRegistry());
-    dialog.OnMessageEvent = MessageEvent();
     if (!WhileBusy([&] { return int(dialog.Execute()); }))
         return;
     ChangeLineColor(dialog.SelectedColor);

@@ -4,8 +4,14 @@
 
 #include "takeoff/fAdvDigCtrl_vb.h"
 
+#include "ui/AdvStyleLegendDlg.h"
+#include "ui/TarnAdvStylePalette.h"
+#include "ui/TarnStyleExample.h"
 #include "ui/base/AdvStyleSet.h"
+#include "ui/base/StyleNode.h"
+#include "ui/base/TarnAdvTreeCombo.h"
 #include "ui/base/dlgAdvBaseNP.h"
+#include "ui/dlgAdvStyleLegend.h"
 #include "ui/dlgAdvStyleSet.h"
 
 #include <QAction>
@@ -25,15 +31,24 @@ void TfrmAdvDigCtrl_VB::CreateStyleSetMenu()
         Guarded([&] {
             SelectStyle(styleIndex);
             ApplySelectedStyle();
+            RefreshStyleLegend();
         });
     };
+    fStyleSet->SelectColorDialog = fSelectColorDlg.get();
+    fStyleLegend->SetStyleset(fStyleSet.get());
     mnuStyle = mnuMain->addMenu("Style");
     mnuStyle->setObjectName("mnuStyle");
     // Owned by the window: rebuilding the menu frees only the menu's own items.
     mnuStyleLegend = new QAction("Style Legend", this);
     mnuStyle->addAction(mnuStyleLegend);
     mnuStyleLegend->setCheckable(true);
-    OnTriggered(mnuStyleLegend, [this] { ShowStyleLegend = mnuStyleLegend->isChecked(); });
+    OnTriggered(mnuStyleLegend, [this] {
+        ShowStyleLegend = mnuStyleLegend->isChecked();
+        if (!ShowStyleLegend)
+            fStyleLegend->StyleLegendHide();
+        else if (fRunning && IsMeasuringAction(fTabletAction))
+            OpenStyleLegend();
+    });
     connect(mnuStyle, &QMenu::aboutToShow, this,
             [this] { mnuStyleLegend->setChecked(ShowStyleLegend); });
     Connect("actChangeStyles", &TfrmAdvDigCtrl_VB::actChangeStylesExecute);
@@ -55,6 +70,12 @@ void TfrmAdvDigCtrl_VB::ReloadStyles()
     // The legend item stays the menu's last item.
     mnuStyle->removeAction(mnuStyleLegend);
     mnuStyle->addAction(mnuStyleLegend);
+    fStyleSet->CreateListTree(*cmbStyle);
+    fStyleSet->CreatePalette(*AdvStylePalette);
+    if (fSelectedStyle >= 0)
+        SelectStyleNode(fSelectedStyle);
+    if (!pnlPalette->isHidden())
+        PlacePalette();
 }
 
 bool TfrmAdvDigCtrl_VB::SelectStyle(int styleIndex)
@@ -68,6 +89,7 @@ bool TfrmAdvDigCtrl_VB::SelectStyle(int styleIndex)
     if (found) {
         fStyleSet->SetStyleIndex(styleIndex);
         fSelectedStyle = styleIndex;
+        SelectStyleNode(styleIndex);
     }
     ShowStyleName();
     return found;
@@ -83,6 +105,16 @@ void TfrmAdvDigCtrl_VB::ShowStyleName()
 
 void TfrmAdvDigCtrl_VB::ApplySelectedStyle()
 {
+    // The example shows only while the tree's chosen node is a style.
+    QStandardItem* node = cmbStyle->Selected();
+    const bool style = node != nullptr && node->type() == TStyleNode::NodeType &&
+                       !static_cast<TStyleNode*>(node)->IsGroup;
+    SetToolbarWidgetVisible(StyleExample, style);
+    if (style) {
+        fSelectedStyle = static_cast<TStyleNode*>(node)->StyleIndex;
+        fStyleSet->SetStyleIndex(fSelectedStyle);
+        LoadStyleExample();
+    }
     if (fSelectedStyle < 0 || !fDrawList)
         return;
     fStyleSet->SetStyleIndex(fSelectedStyle);

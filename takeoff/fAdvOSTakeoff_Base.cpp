@@ -10,6 +10,8 @@
 #include "takeoff/TakeoffSnap.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvComboBox.h"
+#include "ui/base/TarnAdvEdit.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
 
 #include <QAction>
@@ -37,7 +39,7 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
     lblCurrent = new QLabel("Current:", atbMeasurement);
     lblCurrent->setContentsMargins(4, 0, 4, 0);
     atbMeasurement->addWidget(lblCurrent);
-    Edit4 = new QLineEdit(atbMeasurement);
+    Edit4 = new TTarnAdvEdit(atbMeasurement);
     Edit4->setObjectName("Edit4");
     Edit4->setReadOnly(true);
     Edit4->setAlignment(Qt::AlignRight);
@@ -60,13 +62,13 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
     atbSnap = addToolBar("Snap");
     atbSnap->setObjectName("atbSnap");
     atbSnap->addWidget(new QLabel("Snap Angle:", atbSnap));
-    cmbSnapAngle = new QComboBox(atbSnap);
+    cmbSnapAngle = new TTarnAdvComboBox(atbSnap);
     cmbSnapAngle->setObjectName("cmbSnapAngle");
     for (const std::string& item : SnapAngleItems())
         cmbSnapAngle->addItem(QString::fromStdString(item));
     atbSnap->addWidget(cmbSnapAngle);
     atbSnap->addWidget(new QLabel("Grid:", atbSnap));
-    cmbSnapGrid = new QComboBox(atbSnap);
+    cmbSnapGrid = new TTarnAdvComboBox(atbSnap);
     cmbSnapGrid->setObjectName("cmbSnapGrid");
     atbSnap->addWidget(cmbSnapGrid);
     ReloadSnapGrid();

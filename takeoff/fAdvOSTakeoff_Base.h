@@ -38,6 +38,8 @@ public:
     }
     virtual void WaitForDrawing() {}
     virtual void AfterDrawingLoaded() {}
+    // The engine's file and page of the current drawing (pass-through for the controller).
+    void setFileInfo(const std::string& fileName, int page);
     // The engine's current drawing file and page.
     virtual std::string GetFileName() const;
     virtual int GetPageNo() const;

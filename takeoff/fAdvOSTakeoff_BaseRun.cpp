@@ -72,6 +72,12 @@ bool TfrmAdvOSTakeoff_Base::LoadDrawingFile(const std::string&, int, bool)
     return true;
 }
 
+void TfrmAdvOSTakeoff_Base::setFileInfo(const std::string& fileName, int page)
+{
+    if (fDrawList)
+        fDrawList->setFileInfo(fileName, page, false);
+}
+
 std::string TfrmAdvOSTakeoff_Base::GetFileName() const
 {
     return fDrawList ? fDrawList->FullDrawingFileName() : std::string();

@@ -35,10 +35,23 @@ void TAdvPanel::SetBevel(TBevel bevel)
     AlignControls(this);
 }
 
+// The panel keeps its own colour under every style, so its text (and that of the controls on
+// it) takes the style's text colour only where that stays readable on the panel: the light
+// text of the black styles on a light panel would be near invisible.
 void TAdvPanel::SetComponentStyle(TTMSStyle style)
 {
     QPalette p = StylePalette(style);
-    p.setColor(QPalette::Window, ToQColor(color_));
+    const QColor own = ToQColor(color_);
+    p.setColor(QPalette::Window, own);
+    const bool lightPanel = own.lightness() >= 128;
+    if (lightPanel != (p.color(QPalette::WindowText).lightness() < 128)) {
+        const QColor text = lightPanel ? QColor(Qt::black) : QColor(Qt::white);
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::WindowText, text);
+            p.setColor(group, QPalette::Text, text);
+            p.setColor(group, QPalette::Base, own);
+        }
+    }
     setPalette(p);
     update();
 }
