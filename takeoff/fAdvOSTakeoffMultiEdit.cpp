@@ -27,6 +27,7 @@ void TfrmAdvOSTakeoffMulti::CreateObjectActions()
         int Tag;
         int Help;
         const char* Category;
+        int ShortCut = 0;
     };
     static constexpr Item kItems[] = {
         {"actTOCopy", "Copy Selected Object", 0, 7200, "Takeoff Select"},
@@ -42,15 +43,14 @@ void TfrmAdvOSTakeoffMulti::CreateObjectActions()
         {"actTOCancelSelect", "Cancel Select Object", 0, 5140, "Takeoff Select"},
         {"actTOEditDeletePoint", "Delete Point", 0, 6710, "Takeoff Edit"},
         {"actTOEditArc", "Change to Arc", 0, 6720, "Takeoff Edit"},
-        {"actTOEditUndo", "Undo", 0, 6730, "Takeoff Edit"},
+        {"actTOEditUndo", "Undo", 0, 6730, "Takeoff Edit", scCtrl | 'Z'},
         {"actTOEditFinish", "Finish Edit", 0, 0, "Takeoff Edit"},
         {"actTOEditCancel", "Cancel Edit", 1, 0, "Takeoff Edit"},
     };
     // The engine draws the editor's working copy while an edit is open.
     TarnDrawListOS1.SetEditPointList(fEditObject.WorkingPointListSlot());
     for (const Item& item : kItems) {
-        const int shortCut = std::string(item.Name) == "actTOEditUndo" ? scCtrl | 'Z' : 0;
-        QAction* a = AddAction(item.Name, item.Caption, shortCut, item.Tag);
+        QAction* a = AddAction(item.Name, item.Caption, item.ShortCut, item.Tag);
         a->setProperty("category", item.Category);
         if (item.Help != 0)
             a->setProperty("helpContext", item.Help);
