@@ -107,12 +107,18 @@ void TfrmAdvDigCtrl_VB::CreatePalette()
     autoHide->setCheckable(true);
     auto* autoHideButton = new QToolButton(pnlPalette);
     autoHideButton->setObjectName("btnPaletteAutoHide");
-    autoHideButton->setDefaultAction(autoHide);
     autoHideButton->setText("Auto");
+    autoHideButton->setToolTip(autoHide->text());
+    autoHideButton->setCheckable(true);
+    // The buttons run the actions but keep their short captions.
+    connect(autoHideButton, &QToolButton::clicked, autoHide, &QAction::trigger);
+    connect(autoHide, &QAction::toggled, autoHideButton, &QToolButton::setChecked);
     header->addWidget(autoHideButton);
     btnPaletteHide = new QToolButton(pnlPalette);
     btnPaletteHide->setObjectName("btnPaletteHide");
-    btnPaletteHide->setDefaultAction(Action("actStyleHidePalette"));
+    btnPaletteHide->setToolTip(Action("actStyleHidePalette")->text());
+    connect(btnPaletteHide, &QToolButton::clicked, Action("actStyleHidePalette"),
+            &QAction::trigger);
     btnPaletteHide->setText(QString::fromUtf8("\u00D7"));
     header->addWidget(btnPaletteHide);
     layout->addLayout(header);

@@ -92,6 +92,7 @@ void TfrmAdvOSTakeoffMulti::ViewerMouseEnter()
 {
     if (fSelectedViewer->focusPolicy() != Qt::NoFocus)
         fSelectedViewer->setFocus();
+    StartPaletteAutoHide();
 }
 
 void TfrmAdvOSTakeoffMulti::ViewerMouseExit()
