@@ -47,6 +47,7 @@ TTarnAdvDigitizer_InterfaceOSM::TTarnAdvDigitizer_InterfaceOSM()
     : fWindow(std::make_unique<TfrmAdvOSTakeoffMulti>())
 {
     SetFrmDigCtrl(fWindow.get());
+    fWindow->OnPrintFromTakeoff = [this](TObject*) { PrintFromTakeoff(); };
 }
 
 TTarnAdvDigitizer_InterfaceOSM::~TTarnAdvDigitizer_InterfaceOSM()
@@ -324,11 +325,10 @@ bool TTarnAdvDigitizer_InterfaceOSM::NextPrintCell(std::string& cell, std::strin
 {
     cell.clear();
     src.clear();
-    if (fPrintPosition > 0 || Engine() == nullptr)
-        return false;
-    ++fPrintPosition;
-    cell = Engine()->compressDrawing();
-    src = Engine()->SRC();
+    // Each print starts with the window's first cell to print.
+    if (fPrintPosition++ == 0)
+        fWindow->RestartPrintCells();
+    fWindow->GetNextPrintCell(cell, src);
     return !cell.empty();
 }
 

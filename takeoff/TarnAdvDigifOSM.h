@@ -80,7 +80,7 @@ protected:
     // The preview PrintInitiate makes.
     virtual std::unique_ptr<TfrmAdvPrintPrvw> CreatePreview();
     // The next (takeoff text, cell reference) to print; an empty text ends the print. The
-    // current cell is the only one printed from the takeoff.
+    // window hands out the cells its View Takeoff choice shows.
     virtual bool NextPrintCell(std::string& cell, std::string& src);
     void RestoreFullSize() override;
     int DwgFileUpdateType() const override;

@@ -47,6 +47,7 @@ TfrmAdvOSTakeoffMulti::TfrmAdvOSTakeoffMulti(QWidget* parent) : TfrmAdvOSTakeoff
     CreateMultiActions();
     CreateObjectActions();
     CreateViewers();
+    CreateDrawingActions();
     CreateCADOptions();
 
     BusyDialog1.SetINISection("Busy Dialog");

@@ -20,6 +20,7 @@
 #include "model/LinkedControl.h"
 #include "takeoff/TarnObjectEdit.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
+#include "takeoff/TakeoffPrintCells.h"
 #include "ui/base/AdvBusyDialog.h"
 // The busy window must be complete wherever the busy dialog is.
 #include "ui/base/dlgAdvBusy.h"
@@ -31,6 +32,7 @@
 #include <vector>
 
 class QComboBox;
+class QFileDialog;
 class QMenu;
 class QSplitter;
 
@@ -165,6 +167,43 @@ public:
     // One auto-scroll tick (timScroll's handler).
     void timScrollTimer();
     TTarnScrollMode ScrollMode() const { return fScrollMode; }
+
+    // --- Drawing files, rotation, PNG save and printing -------------------------------------
+    // The open dialog's choice: 0 nothing chosen (or an error, shown as "Load Drawing"), 1 one
+    // file and page chosen (sFileName and iPage become them), 2 every file of the chosen
+    // file's folder with its extension was added, 3 every page of the chosen file was added.
+    int BrowseDrawingFile(std::string& sFileName, int& iPage, bool SingleDrawing,
+                          bool DrawingManager);
+    // Add the files of StartDir whose names end with FileExt (compared without regard to
+    // case), or pages 1 to PageCount of a file, as drawings of the project; in multi-preview
+    // mode (not from the drawing manager) each is shown for acceptance inside the busy dialog.
+    void OpenFiles(const std::string& StartDir, const std::string& FileExt, bool DrawingManager);
+    void OpenPages(const std::string& FileName, int PageCount, bool DrawingManager);
+    // Re-points the current drawing at a file chosen in the open dialog; false when none was.
+    bool DoReplaceDrawing();
+    // OldType -1 takes the current drawing's file kind (TbsFileType) and answers true.
+    bool IsSameDrawingType(int& OldType);
+    // Saves the reworked raster drawing as a PNG file the user names (sFileName proposes it)
+    // and re-points the drawing at it; false only when the save failed.
+    bool SaveDialog(std::string& sFileName);
+    bool SaveDrawingAs() override;
+    bool CanSaveDrawing() override;
+    // Turns the selected viewer's drawing by `angle` hundredths of a degree (positive
+    // counter-clockwise).
+    virtual void RotateDrawing(int angle);
+    void DeskewFromPoints(const RXYCoord& first, const RXYCoord& second) override;
+    // The next cell of a print from this window (takeoff text and cell reference); an empty
+    // text ends the print. "Print..." starts the enumeration at its first cell.
+    void GetNextPrintCell(std::string& APrintCell, std::string& ASRC);
+    void RestartPrintCells() { fPrintCells.Restart(); }
+    // Raised by "Print..."; the controller prints the takeoff cells through its preview.
+    TNotifyEvent OnPrintFromTakeoff;
+    QToolBar* atbDrawing = nullptr;
+    QMenu* mnuRotate = nullptr;
+    QAction* mnuDeskew = nullptr;
+    QFileDialog* dlgSaveDrawing = nullptr;
+    // The printer "Print Setup..." chose: an index of PrinterNames(), -1 the default printer.
+    int PrinterIndex = -1;
 
     // --- CAD and vector-PDF options and layers ----------------------------------------------
     // The menus of the CAD layouts, the entity selection strictness and layer-selection mode.
@@ -348,6 +387,43 @@ private:
     // The missing drawing located in the open dialog: the entries are re-pointed and name and
     // page become the chosen ones; false when nothing was chosen or the update was refused.
     bool BrowseForMissing(std::string& name, int& page);
+
+    // --- Drawing files, rotation, PNG save and printing -------------------------------------
+    void CreateDrawingActions();
+    void CreatePrintActions();
+    // The Drawing menu and toolbar for the run's tablet action, and their items' states.
+    void ShowDrawingTools();
+    void UpdateDrawingActions(bool menuOpening);
+    void TakeViewerRotation();
+    void actRotOtherExecute();
+    void actDeskewExecute();
+    void actRotResetExecute();
+    void actFileSaveExecute();
+    void actFilePrintExecute();
+    void actFilePrintSetupExecute();
+    void LEADViewerResetDrawing(bool& result);
+    // Writes the raster image as PNG into a temporary file beside `fileName`, then moves it
+    // into place; false (with the file left as it was) when either step fails.
+    bool WritePNG(const std::string& fileName, int flags);
+    void RunMultiLoad(const std::string& caption, int count, bool fromManager,
+                      const std::function<void()>& work);
+    void LoadFilesWork();
+    void LoadPagesWork();
+    // The drawing just loaded, shown with "(Open Drawing)" for acceptance; true on OK.
+    bool AcceptLoadedDrawing();
+    bool HasDrawingEntry(const std::string& fileName, int page) const;
+    // A new entry of the project for the file and page, made current; the resolution is
+    // left unknown (-1) for pages not yet read.
+    void AddNewDrawingEntry(const std::string& fileName, int page, bool unknownResolution);
+    void CopyLoadedImageValues();
+    TTarnViewerType LoadedDrawingViewerType() const;
+    std::string fMultiLoadStartDir;
+    std::string fMultiLoadFileExt;
+    std::string fMultiLoadFileName;
+    int fMultiLoadPageCount = 0;
+    std::vector<std::string> fMultiLoadFiles;
+    bool fMultiLoadFromManager = false;
+    TTakeoffPrintCells fPrintCells;
 
     // --- CAD and vector-PDF options and layers ----------------------------------------------
     void CreateCADOptions();

@@ -155,6 +155,7 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
         }
     }
     fSelectedViewer->HideWindows();
+    ShowDrawingTools();
     fMouseBusy = false;
     RestoreTakeoffCursor();
     fIgnoreViewChanges = false;
@@ -398,19 +399,6 @@ bool TfrmAdvOSTakeoffMulti::BrowseForMissing(std::string& name, int& page)
     fOpenDialog->Buffer().SetLoadedPage(-1);
     name = chosen;
     page = chosenPage;
-    return true;
-}
-
-// One drawing, chosen in the open dialog; false when nothing was chosen.
-bool TfrmAdvOSTakeoffMulti::BrowseDrawingFile(const std::string& name, int, std::string& chosen,
-                                              int& chosenPage)
-{
-    fOpenDialog->SetInitialPath(ExtractFilePath(name));
-    fOpenDialog->SetSingleFileMode(true);
-    if (fOpenDialog->ShowModal() != mrOk)
-        return false;
-    chosen = fOpenDialog->FileName();
-    chosenPage = fOpenDialog->Page();
     return true;
 }
 

@@ -212,7 +212,9 @@ void TfrmAdvOSTakeoff_Base::FinishTakeoffInput()
                                  fDrawList->MakeRXY(list->Get(1)));
                 SetPrompt("");
             }
-            fDrawList->Clear();
+            // Only the two points go: the engine's Clear would empty the project's drawings.
+            if (TTarnPointList* points = fDrawList->CurrentList())
+                points->Clear();
         }
         fButton = ba_NoButton;
         return;

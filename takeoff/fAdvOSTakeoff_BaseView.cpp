@@ -110,7 +110,8 @@ void TfrmAdvOSTakeoff_Base::LayoutStatusPanels()
 
 bool TfrmAdvOSTakeoff_Base::ConfirmCloseWithChanges()
 {
-    if (fTabletAction != taNone || !CanSaveDrawing() || !IsDrawingResized())
+    const bool changed = Rotation() != 0 || IsDrawingResized();
+    if (fTabletAction != taNone || !CanSaveDrawing() || !changed)
         return true;
     if (!ShowClosePrompt)
         return !AlwaysSaveChanges || SaveDrawingAs();

@@ -1,0 +1,97 @@
+// Printing from the multi-drawing window: "Print..." lets the controller print the takeoff
+// cells of the drawing, which it asks for one after another (every cell, the selected cells or
+// the current one, as View Takeoff says), and "Print Setup..." chooses the printer.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "model/CustomCellList.h"
+#include "platform/report/PrinterDevice.h"
+#include "platform/shell/ScriptedAnswers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kPrintHelpContext = 7170;
+
+} // namespace
+
+void TfrmAdvOSTakeoffMulti::CreatePrintActions()
+{
+    QAction* print = AddAction("actFilePrint", "Print...", 0, 0);
+    print->setProperty("helpContext", kPrintHelpContext);
+    QAction* setup = AddAction("actFilePrintSetup", "Print Setup...", 0, 0);
+    QAction* close = Action("actClose");
+    mnuFile->insertAction(close, print);
+    mnuFile->insertAction(close, setup);
+    mnuFile->insertSeparator(close);
+    OnTriggered(print, [this] { actFilePrintExecute(); });
+    OnTriggered(setup, [this] { actFilePrintSetupExecute(); });
+}
+
+void TfrmAdvOSTakeoffMulti::actFilePrintExecute()
+{
+    fPrintCells.Restart();
+    if (OnPrintFromTakeoff)
+        OnPrintFromTakeoff(nullptr);
+}
+
+void TfrmAdvOSTakeoffMulti::GetNextPrintCell(std::string& APrintCell, std::string& ASRC)
+{
+    APrintCell.clear();
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    TTarnCustomCellList* cells = engine.CurrentCells();
+    if (!cells)
+        return;
+    const TPrintCellChoice choice = Action("actViewTakeoffAll")->isChecked() ? TPrintCellChoice::All
+                                    : Action("actViewTakeoffSelection")->isChecked()
+                                        ? TPrintCellChoice::Selection
+                                        : TPrintCellChoice::Current;
+    const int current = cells->CellIndex();
+    // The cell list's current cell comes back however the look-up ends.
+    struct TCurrentCellBack {
+        TTarnCustomCellList& cells;
+        int index;
+        ~TCurrentCellBack()
+        {
+            if (index < cells.Count())
+                cells.SetCellIndex(index);
+        }
+    } back{*cells, current};
+    const std::optional<int> index = fPrintCells.Next(
+        choice, cells->Count(), engine.CellSelection,
+        [cells](const std::string& ref) { return cells->FindCellInfo(ref); }, current);
+    if (!index)
+        return;
+    if (choice == TPrintCellChoice::Current) {
+        APrintCell = engine.compressDrawing();
+        ASRC = engine.SRC();
+        return;
+    }
+    cells->SetCellIndex(*index);
+    APrintCell = engine.compressDrawing();
+    ASRC = cells->CellRef();
+}
+
+void TfrmAdvOSTakeoffMulti::actFilePrintSetupExecute()
+{
+    QPrinter printer;
+    const std::vector<std::string> names = PrinterNames();
+    if (PrinterIndex >= 0 && PrinterIndex < static_cast<int>(names.size()))
+        printer.setPrinterName(QString::fromStdString(names[static_cast<size_t>(PrinterIndex)]));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Setup");
+    if (WhileBusy([&] { return ExecModal(dialog); }) != QDialog::Accepted)
+        return;
+    const auto found = std::find(names.begin(), names.end(), printer.printerName().toStdString());
+    PrinterIndex = found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
+} // namespace tarn

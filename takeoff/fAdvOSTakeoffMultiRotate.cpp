@@ -1,0 +1,374 @@
+// The Drawing menu and toolbar of the multi-drawing window: turning the drawing by quarter
+// turns, by a typed angle or by two points on a line that should be horizontal (deskew), the
+// reset that reloads it, and saving a reworked raster drawing as a PNG file that then
+// replaces the drawing in the project.
+
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnPaths.h"
+#include "Components/oem/TarnStrings.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/dlgShellOpenAdv.h"
+#include "model/PointList.h"
+#include "platform/raster/RasterFile.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TakeoffDeskew.h"
+#include "takeoff/TarnAdvDigif.h"
+#include "takeoff/dlgAdvRotate.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QToolBar>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tarn {
+
+namespace {
+
+constexpr int kDrawingHelpContext = 7180;
+constexpr int kRotateDialogHelpContext = 5660;
+constexpr TColor kRotateBackground = 0xFFFFFF;
+
+// The Drawing actions: name, caption, hint.
+struct TDrawingAction {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+};
+constexpr TDrawingAction kDrawingActions[] = {
+    {"actRotCCW90", "Counterclockwise 90", "Counterclockwise 90"},
+    {"actRotCW90", "Clockwise 90", "Clockwise 90"},
+    {"actRotCW180", "Clockwise 180", "Clockwise 180"},
+    {"actRotOther", "Other...", "Rotate by specified angle"},
+    {"actDeskew", "Deskew...", "Deskew Drawing"},
+    {"actRotReset", "Reset", "Reset All Rotations"},
+};
+
+} // namespace
+
+void TfrmAdvOSTakeoffMulti::CreateDrawingActions()
+{
+    for (const TDrawingAction& item : kDrawingActions) {
+        QAction* a = AddAction(item.Name, item.Caption, 0, 0);
+        a->setToolTip(item.Hint);
+        a->setStatusTip(item.Hint);
+        a->setProperty("category", "Drawing");
+        a->setProperty("helpContext", kDrawingHelpContext);
+    }
+    OnTriggered(Action("actRotCCW90"), [this] { RotateDrawing(9000); });
+    OnTriggered(Action("actRotCW90"), [this] { RotateDrawing(-9000); });
+    OnTriggered(Action("actRotCW180"), [this] { RotateDrawing(18000); });
+    OnTriggered(Action("actRotOther"), [this] { actRotOtherExecute(); });
+    OnTriggered(Action("actDeskew"), [this] { actDeskewExecute(); });
+    OnTriggered(Action("actRotReset"), [this] { actRotResetExecute(); });
+
+    atbDrawing = addToolBar("Drawing");
+    atbDrawing->setObjectName("atbDrawing");
+    atbDrawing->setProperty("helpContext", kDrawingHelpContext);
+    for (const TDrawingAction& item : kDrawingActions)
+        atbDrawing->addAction(Action(item.Name));
+    atbDrawing->hide();
+
+    mnuDrawing = new QMenu("Drawing", this);
+    mnuDrawing->setObjectName("mnuDrawing");
+    mnuMain->insertMenu(mnuOptions->menuAction(), mnuDrawing);
+    mnuRotate = mnuDrawing->addMenu("&Rotate");
+    mnuRotate->setObjectName("mnuRotate");
+    for (const char* name : {"actRotCCW90", "actRotCW90", "actRotCW180", "actRotOther"})
+        mnuRotate->addAction(Action(name));
+    mnuRotate->addSeparator();
+    mnuRotate->addAction(Action("actRotReset"));
+    // The menu item has its own enabled state: the toolbar's Deskew button follows the action.
+    mnuDeskew = mnuDrawing->addAction("&Deskew...");
+    mnuDeskew->setObjectName("mnuDeskew");
+    connect(mnuDeskew, &QAction::triggered, Action("actDeskew"), &QAction::trigger);
+    for (const char* caption : {"Modify Palette...", "Restore Palette"})
+        mnuDrawing->addAction(caption)->setVisible(false);
+    connect(mnuDrawing, &QMenu::aboutToShow, this,
+            [this] { Guarded([this] { UpdateDrawingActions(true); }); });
+
+    OnTriggered(Action("actFileSave"), [this] { actFileSaveExecute(); });
+    OnTriggered(Action("actFileSaveAs"), [this] { SaveDrawingAs(); });
+    dlgSaveDrawing = new QFileDialog(this);
+    dlgSaveDrawing->setObjectName("dlgSaveDrawing");
+    dlgSaveDrawing->setWindowTitle("Save As");
+    dlgSaveDrawing->setAcceptMode(QFileDialog::AcceptSave);
+    dlgSaveDrawing->setFileMode(QFileDialog::AnyFile);
+    dlgSaveDrawing->setNameFilter("Portable Network Graphics (*.png)");
+    dlgSaveDrawing->setDefaultSuffix("png");
+    dlgSaveDrawing->setOption(QFileDialog::DontUseNativeDialog);
+
+    LEADViewer->OnResetDrawing = [this](bool& result, TObject*) { LEADViewerResetDrawing(result); };
+    CreatePrintActions();
+}
+
+// The Drawing menu only for runs without a takeoff, the toolbar also for rotate/deskew runs;
+// the menu only while the raster viewer shows the drawing.
+void TfrmAdvOSTakeoffMulti::ShowDrawingTools()
+{
+    const bool menu = fTabletAction == taNone;
+    mnuDrawing->menuAction()->setVisible(menu && !SelectedIsCAD());
+    atbDrawing->setVisible(fTabletAction == taNone || fTabletAction == taRotateDeskew);
+    UpdateDrawingActions(false);
+}
+
+// Rotation is refused for DWF drawings and vector PDF pages; "Other..." and Deskew need a
+// raster drawing on the raster viewer. On opening the menu, its Rotate and Deskew items also
+// need a window without a takeoff and without a zoom or pan tool.
+void TfrmAdvOSTakeoffMulti::UpdateDrawingActions(bool menuOpening)
+{
+    const bool rasterShown = !SelectedIsCAD() && LEADViewer->isVisibleTo(this);
+    const bool rotate = fFileType != bsft_CAD2 && !(rasterShown && IsVectorPage());
+    for (const char* name : {"actRotCCW90", "actRotCW90", "actRotCW180", "actRotReset"})
+        Action(name)->setEnabled(rotate);
+    const bool other = rotate && fSelectedViewer->DrawingLoaded() && !SelectedIsCAD();
+    Action("actRotOther")->setEnabled(other);
+    Action("actDeskew")->setEnabled(other);
+    const bool idle = !menuOpening || (fTabletAction == taNone && fMouseAction == osm_None);
+    mnuRotate->menuAction()->setEnabled(rotate && idle);
+    mnuDeskew->setEnabled(other && idle);
+}
+
+// --- Rotation -------------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
+{
+    if (angle == 0 || fbtnBusy)
+        return;
+    const QScopedValueRollback busy(fbtnBusy, true);
+    const THourglassCursor hourglass;
+    struct TPromptCleared {
+        TfrmAdvOSTakeoffMulti& window;
+        ~TPromptCleared() { window.SetPrompt(""); }
+    } prompt{*this};
+    SetPrompt("Rotating Image");
+    fSelectedViewer->doRotate(angle, kRotateBackground);
+    doRestoretoFullSize();
+    fSelectedViewer->Invalidate();
+    if (fTabletAction != taRotateDeskew && OnAfterRotate)
+        OnAfterRotate(nullptr);
+    TakeViewerRotation();
+}
+
+// The engine takes the viewer's rotation and turned size, and the grid spans the drawing.
+void TfrmAdvOSTakeoffMulti::TakeViewerRotation()
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    engine.SetRotation(fSelectedViewer->Rotation());
+    const TTarnRealPoint extents = fSelectedViewer->DrawingExtents();
+    engine.SetSizeX(static_cast<int>(Round(extents.X)));
+    engine.SetSizeY(static_cast<int>(Round(extents.Y)));
+    SetGridFromViewer();
+}
+
+void TfrmAdvOSTakeoffMulti::actRotOtherExecute()
+{
+    TdlgAdvRotate dialog(this);
+    dialog.SetINIFile(Saver().IniName());
+    dialog.SetUseINI(!Saver().UseRegistry());
+    dialog.HelpFile = HelpFile;
+    dialog.HelpContext = kRotateDialogHelpContext;
+    dialog.setFont(font());
+    if (WhileBusy([&] { return ExecModal(dialog); }) == mrOk)
+        RotateDrawing(dialog.Rotation());
+}
+
+void TfrmAdvOSTakeoffMulti::actRotResetExecute()
+{
+    fSelectedViewer->ResetDrawing();
+    TakeViewerRotation();
+    fSelectedViewer->Invalidate();
+}
+
+// The drawing the open dialog opened last is read again, at the size its entry keeps (so
+// that its takeoff still fits): a raster page by its page, a vector PDF page at the dialog's
+// resolution.
+void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
+{
+    result = false;
+    if (!fOpenDialog)
+        return;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    switch (buffer.LastOpen()) {
+    case fo_LEAD: {
+        const std::string name = buffer.LoadedFileLEAD();
+        const int page = buffer.LoadedPageLEAD();
+        buffer.SetLoadedFileLEAD("");
+        result = buffer.LoadLead(name, page);
+        double multiplier = TarnDrawListOS1.Acrobat_Multiplier();
+        if (result && multiplier > 0 && multiplier != 1)
+            buffer.ResizeTIF(multiplier, false);
+        break;
+    }
+    case fo_Vector: {
+        const std::string name = buffer.LoadedFileVector();
+        const int page = buffer.LoadedPageVector();
+        const int dpi = buffer.DPI();
+        buffer.SetLoadedFileVector("");
+        result = buffer.LoadVector(name, page, dpi) == 1;
+        break;
+    }
+    case fo_Acrobat: {
+        const std::string name = buffer.LoadedFilePDF();
+        const int page = buffer.LoadedPagePDF();
+        buffer.SetLoadedFilePDF("");
+        result = buffer.LoadPDF(name, page);
+        break;
+    }
+    default:
+        break;
+    }
+    if (result)
+        LEADViewer->UpdateDrawingBitmap();
+}
+
+// --- Deskew ---------------------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::actDeskewExecute()
+{
+    const int answer = ShowMessage("Align Drawing",
+                                   "Digitize two points on a horizontal line. A large distance "
+                                   "between the points results in the best alignment.",
+                                   mtConfirmation, mbOKCancel);
+    if (answer != mrOk)
+        return;
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    engine.SetSRC("**");
+    if (TTarnPointList* points = engine.CurrentList())
+        points->Clear();
+    // The input's end gives the viewer back the entity options it has now.
+    FSnapToEntityPoint = fSelectedViewer->EntitySnap();
+    FSelectEntity = fSelectedViewer->SelectEntityEnable();
+    fScaleState = 1;
+    fTabletAction = taDeskew;
+    SetPrompt("Digitize first point on horizontal line.");
+    SetMouseAction(osm_Draw);
+    RestoreTakeoffCursor();
+    OpenTabletContext();
+    StartPointInput();
+}
+
+void TfrmAdvOSTakeoffMulti::DeskewFromPoints(const RXYCoord& first, const RXYCoord& second)
+{
+    if (const std::optional<int> angle = DeskewAngle(first, second))
+        RotateDrawing(*angle);
+}
+
+// --- Saving a reworked raster drawing -------------------------------------------------------
+
+bool TfrmAdvOSTakeoffMulti::CanSaveDrawing()
+{
+    if (fTabletAction != taNone || SelectedIsCAD() || !fOpenDialog)
+        return false;
+    const QFileInfo file(QString::fromStdString(fOpenDialog->Buffer().LoadedDrawing()));
+    return file.exists() && file.isWritable();
+}
+
+bool TfrmAdvOSTakeoffMulti::WritePNG(const std::string& fileName, int flags)
+{
+    TTarnVectorImage& image = fOpenDialog->Buffer().LeadImage();
+    namespace fs = std::filesystem;
+    const fs::path target(fileName);
+    const fs::path temporary =
+        target.parent_path() / ("." + target.filename().string() + ".saving");
+    std::error_code ignored;
+    if (!image.Save(temporary.string(), rffPng, image.BitmapBits(), 0, flags)) {
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code moved;
+    fs::rename(temporary, target, moved);
+    if (moved) {
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool TfrmAdvOSTakeoffMulti::SaveDialog(std::string& sFileName)
+{
+    const THourglassCursor hourglass;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    TTarnVectorImage& image = buffer.LeadImage();
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const std::string oldName = sFileName;
+    const int page = LEADViewer->PageNo();
+    if (image.InfoTotalPages() > 1)
+        sFileName = PageFileName(sFileName, page);
+    if (const double m = engine.Acrobat_Multiplier(); m == 1 || m == -1) {
+        double multiplier = -1;
+        buffer.ResizeTIF(multiplier, false);
+        engine.SetAcrobat_Multiplier(multiplier);
+    }
+
+    const std::string proposed = ChangeFileExt(sFileName, ".png");
+    dlgSaveDrawing->setDirectory(QString::fromStdString(ExtractFilePath(proposed)));
+    dlgSaveDrawing->selectFile(QString::fromStdString(ExtractFileName(proposed)));
+    if (WhileBusy([&] { return ExecModal(*dlgSaveDrawing); }) != QDialog::Accepted ||
+        dlgSaveDrawing->selectedFiles().isEmpty())
+        return true;
+    const std::string chosen = dlgSaveDrawing->selectedFiles().front().toStdString();
+    // The PNG writer's flags: none (its one flag appends pages, which PNG files cannot hold).
+    if (!WritePNG(chosen, 0)) {
+        ShowMessage("Save Drawing",
+                    "The drawing could not be saved as " + chosen + ".\n\n" + image.ErrorMsg(),
+                    mtError, {mbOK});
+        return false;
+    }
+
+    LEADViewer->SetDpiX(image.BitmapXRes());
+    LEADViewer->SetDpiY(image.BitmapYRes());
+    buffer.ConvertToRaster(chosen, 1);
+    engine.SetAcrobat_Multiplier(1);
+    engine.SetRotation(0);
+    engine.ReplaceDrawingFileInfo(oldName, chosen, page, 1, tv_Raster);
+    LEADViewer->SetFullFileName(chosen);
+    LEADViewer->SetPageNo(1);
+    image.UpdateFileInfo(chosen, 1, 1);
+    ShowDrawingName();
+    engine.setDrawingFileInfo(chosen, 1, LEADViewer->DpiX(), LEADViewer->DpiY(),
+                              LEADViewer->SizeX(), LEADViewer->SizeY());
+    LEADViewer->SetRotation(0);
+    fHaveSaved = true;
+    Action("actFileSave")->setEnabled(true);
+    sFileName = chosen;
+    return true;
+}
+
+bool TfrmAdvOSTakeoffMulti::SaveDrawingAs()
+{
+    if (!fOpenDialog)
+        return false;
+    std::string name = fOpenDialog->Buffer().LoadedDrawing();
+    return SaveDialog(name);
+}
+
+// Before the first save in this window "Save..." asks for the name; afterwards it writes the
+// same file again.
+void TfrmAdvOSTakeoffMulti::actFileSaveExecute()
+{
+    if (!fHaveSaved) {
+        SaveDrawingAs();
+        return;
+    }
+    const THourglassCursor hourglass;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    const std::string name = buffer.LoadedDrawing();
+    if (!WritePNG(name, 0)) {
+        ShowMessage("Save Drawing",
+                    "The drawing could not be saved as " + name + ".\n\n" +
+                        buffer.LeadImage().ErrorMsg(),
+                    mtError, {mbOK});
+        return;
+    }
+    buffer.ConvertToRaster(name, 1);
+    LEADViewer->SetRotation(0);
+}
+
+} // namespace tarn
