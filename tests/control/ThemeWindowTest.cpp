@@ -11,6 +11,7 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/base/AdvPanel.h"
+#include "ui/base/AdvStyleSet.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/dlgAdvMessage.h"
 
@@ -62,6 +63,35 @@ TEST_F(MainFormTest, ReplacedThemeStylesTheTakeoffWindowAndItsMessageIsReadable)
     EXPECT_EQ(21, form.Theme());
     EXPECT_EQ(tsOffice2019Black, WindowThemeOf(form));
     EXPECT_GT(contrast, 100);
+}
+
+// Another style file chosen in setup reaches the takeoff window, whose style file the form
+// keeps and saves.
+TEST_F(MainFormTest, StyleFileChosenInSetupIsTheWindowsAndIsSaved)
+{
+    WriteFile(DefaultStyleFilePath(), "[Style Sets]\r\n");
+    const std::string other = Path("styles/StyleSets.ini");
+    WriteFile(other, "[Walls]=0\r\n  Exterior=255,0,0,1,2,0\r\n");
+    TSirvella_IF_Adv& form = StartForm(16);
+    TTarnAdvDigitizer_InterfaceOSM& controller = *form.TarnDigitizer_InterfaceOSM();
+    ASSERT_NE(nullptr, controller.StyleSetControl());
+    EXPECT_EQ(DefaultStyleFilePath(), controller.StyleFile());
+    answers_->Push({"Sirvella XL Setup", [&](QDialog& dialog) {
+                        auto& setup = static_cast<TdlgAdvOSSetup_V4&>(dialog);
+                        setup.SetStyleFile(other);
+                        TStyleStringList* list = nullptr;
+                        setup.OnChangeStyleFile(other, list, &setup);
+                        EXPECT_EQ(&controller.StyleSetControl()->SetList(), list);
+                        return static_cast<int>(mrOk);
+                    }});
+    EXPECT_EQ(1, form.digitize_Setup());
+    EXPECT_EQ(other, controller.StyleFile());
+    EXPECT_EQ(other, controller.MultiWindow().StyleFile());
+    EXPECT_EQ(other, controller.InternalStyleFile());
+    EXPECT_EQ(other, controller.StyleSetControl()->StyleFile);
+    form_.reset();
+    EXPECT_NE(ReadFile(PerUserSettingsFile()).find("Style File=" + other + "\r\n"),
+              std::string::npos);
 }
 
 } // namespace
