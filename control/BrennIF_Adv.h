@@ -39,6 +39,7 @@ public:
     // Host operations, in the order of the interface slots.
     virtual void SetAppFile(const std::string& Value);
     virtual void SetHelpFile(const std::string& Value);
+    virtual int GetAbsoluteDrawingIndex() = 0;
     virtual std::string GetCellScale();
     virtual std::string GetCellType();
     virtual std::string GetDefaultData() = 0;
@@ -47,6 +48,9 @@ public:
     virtual void SetDefaultHeader(const std::string& Value) = 0;
     virtual std::string GetDrawingData() = 0;
     virtual void SetDrawingData(const std::string& Value) = 0;
+    // Entry texts of drawings by absolute index; an index out of range raises.
+    virtual std::string getDrawingInfo(int DrawingNo) = 0;
+    virtual void setDrawingInfo(int DrawingNo, const std::string& Value) = 0;
     virtual void SetExcelVersion(int Value);
     virtual double GetFactor();
     virtual std::string GetFactorString();
@@ -56,6 +60,10 @@ public:
     virtual std::string GetLastTakeoffInfo() = 0;
     virtual void SetLastTakeoffInfo(const std::string& Value) = 0;
     virtual TColor GetLineColor();
+    // The drawing manager's entries while it runs; without a manager they raise.
+    virtual std::string getManagerDrawingInfo(int DrawingNo) = 0;
+    virtual void setManagerDrawingInfo(int DrawingNo, const std::string& Value) = 0;
+    virtual int GetManagerDrawingCount() = 0;
     virtual bool GetNewCell();
     virtual std::string GetScaleY();
     virtual std::string GetScale();
@@ -64,6 +72,7 @@ public:
     virtual std::string GetSRC();
     virtual void SetSRC(const std::string& Value) = 0;
     virtual int GetUnits();
+    virtual std::string Get_VisibleDrawingName(int Index) = 0;
     virtual void StartSession();
     virtual void Append(const std::string& SRC, const std::string& DwgData) = 0;
     virtual void ApplyDefaults() = 0;
@@ -80,6 +89,7 @@ public:
     virtual int digitize_ContLen(double& Length) = 0;
     virtual int digitize_Count(double& Count) = 0;
     virtual void digitize_HelpAbout();
+    virtual bool digitize_ManageDrawings(bool NewCell) = 0;
     virtual int digitize_Print() = 0;
     virtual int digitize_Scale() = 0;
     virtual int digitize_SecLen(double& Length) = 0;
@@ -89,6 +99,9 @@ public:
     virtual int Get_CurrentCellStyle();
     virtual bool IsSameScaleType(int& OldType);
     virtual void Load(const std::string& DwgData) = 0;
+    // Kept for the host's manager calls; they do nothing.
+    virtual void Manager_Initiate() {}
+    virtual void Manager_Terminate() {}
     virtual void NewProject() = 0;
     virtual void Print_Append(const std::string& DwgData) = 0;
     virtual void Print_Initiate() = 0;

@@ -154,6 +154,9 @@ void TSirvella_IF_Adv::CreateOpenDialog()
     fOpenDialog->OnMessageEvent = [this](const std::string& c, const std::string& m, TMsgDlgType t,
                                          TMsgDlgButtons b, int h, TMsgDlgBtn d, int& r,
                                          TObject* s) { ShowMessageEvent(c, m, t, b, h, d, r, s); };
+    fOpenDialog->OnTestAlreadyOpened = [this](TObject* s, const std::string& f, int p, bool& a) {
+        OpenDialogTestAlreadyOpened(s, f, p, a);
+    };
     IF_Takeoff->SetOpenDialog(fOpenDialog);
 }
 

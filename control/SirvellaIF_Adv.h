@@ -17,6 +17,7 @@ class TTarnAdvScaleDlg_CAD;
 class TTarnAdvScaleDlg_base;
 class TTarnDrawingListOS;
 class TdlgShellOpenAdv;
+class TdlgAdvDwgMgr_OS;
 
 enum TTarnLastScaleType { ls_Unknown, ls_CAD, ls_NotCAD };
 
@@ -90,6 +91,65 @@ public:
     // Fills a cell from the drawing list's current drawing.
     void CellDefaultsFromDrawing(TTarnCellInfoOS& Cell);
 
+    // Drawing requests. Indexes are absolute (every entry of the drawing list) unless named
+    // visible (only the drawings not hidden); an index out of range raises.
+    int GetAbsoluteDrawingIndex() override;
+    std::string getDrawingInfo(int DrawingNo) override;
+    void setDrawingInfo(int DrawingNo, const std::string& Value) override;
+    std::string Get_VisibleDrawingName(int Index) override;
+    // The open dialog (help topic 1160), then OpenDrawingFile(true, false).
+    bool digitize_OpenDwgFile();
+    // Starts the program of the registry's "http\shell\open\command" (the web browser);
+    // false after an error was shown.
+    bool digitize_BrowseDwgFile();
+    bool digitize_OpenRefFile() { return true; }
+    bool digitize_BrowseRefFile() { return true; }
+    bool ReplaceDrawing();
+    bool IsSameDrawingType(int& OldType);
+    // Drawing receives the chosen drawing's visible index; it is never read.
+    bool digitize_SelectDrawing(int& Drawing);
+    int GetDrawingCount();
+    std::string GetPathData();
+    void SetPathData(const std::string& Value);
+    std::string getXRefSearchPaths(int DrawingNo);
+    void setXRefSearchPaths(int DrawingNo, const std::string& Value);
+    std::string Get_VisibleDescription(int Index);
+    std::string Get_VisibleFullDrawingName(int Index);
+    std::string Get_AbsoluteFullDrawingName(int Index);
+    bool Get_Hidden(int DrawingNo);
+    int GetVisibleDrawingCount();
+    bool GetDrawingListItemChange();
+    // Browses for drawings and adds them with the project defaults; with ALoad (and not
+    // AManager) a single new drawing is loaded and, when the controller asks for it, scaled.
+    // True when something was chosen (and loaded); errors are shown and give false.
+    bool OpenDrawingFile(bool ALoad, bool AManager);
+    // The controller's current entry becomes FileName and Page, with the resolution, size,
+    // multiplier and viewer type of the drawing the open dialog holds.
+    void SetNewDrawing(const std::string& FileName, int Page);
+    // Entries FromIndex to the last get the project's units, rounding and dual scale (ACAD:
+    // also its CAD display defaults); the last entry is current afterwards.
+    void ApplyProjectDefaults(int FromIndex, bool ACAD);
+    // The program part of a browser command, quoted: "C:\B\browser.exe -url "%1"" gives
+    // ""C:\B\browser.exe""; a program without an extension ends at the first blank outside
+    // quotes.
+    static std::string BrowserProgram(const std::string& Command);
+
+    // The drawing manager exchange: one modal run of the project and drawing manager,
+    // filled from the project and read back only after OK. NewCell: the host's cell is empty.
+    bool digitize_ManageDrawings(bool NewCell) override;
+    std::string getManagerDrawingInfo(int DrawingNo) override;
+    void setManagerDrawingInfo(int DrawingNo, const std::string& Value) override;
+    int GetManagerDrawingCount() override;
+    std::string GetmanagerPathData();
+    void SetmanagerPathData(const std::string& Value);
+    std::string getManagerXRefSearchPaths(int DrawingNo);
+    void setManagerXRefSearchPaths(int DrawingNo, const std::string& Value);
+    // The manager's path table, entries and search paths into the controller, whose current
+    // drawing becomes the manager's; answers that drawing.
+    int ApplyManagerDrawings();
+    // The manager while it runs (owned by the run), nullptr otherwise.
+    TdlgAdvDwgMgr_OS* dlgDwgMgr = nullptr;
+
     TTarnAdvDigitizer_InterfaceOSM* TarnDigitizer_InterfaceOSM() const { return fController.get(); }
     std::unique_ptr<TTarnAdvScaleDlg_CAD> ScaleDlg_CAD;
     std::unique_ptr<TTarnAdvCreditsDlg> CreditsDlg;
@@ -134,6 +194,24 @@ private:
     };
     int RunScaleDialog(TTarnAdvScaleDlg_base& Dialog, TTarnLastScaleType Kind, bool Dual,
                        bool Horizontal, TScaleRun& Values);
+    // The scale prompt after a new drawing was loaded: the current cell, made a cell "**" of
+    // the new drawing, runs the scale dialog; a cell that held a takeoff comes back as it was.
+    void PromptForNewDrawingScale(TTarnDrawingListOS& list);
+    // The open dialog's question whether a file and page are a drawing of the project.
+    void OpenDialogTestAlreadyOpened(TObject* Sender, const std::string& AFileName, int APage,
+                                     bool& AlreadyOpen);
+    // The manager exchange's steps and the manager's events.
+    void FillManager(bool EmptyCell);
+    void ReadManagerResults(bool NewCell);
+    void GetManagerDefaults();
+    void BindManagerEvents(TdlgAdvDwgMgr_OS& manager);
+    void ManagerScaleDrawing(int Units);
+    void ManagerOpenDrawing();
+    void ManagerRotateDrawing();
+    // The manager's entries and search paths taken from the controller.
+    void RefreshManagerEntry(int DrawingNo);
+    // The manager; raises when none runs.
+    TdlgAdvDwgMgr_OS& RunningManager() const;
 
     std::unique_ptr<TTarnAdvDigitizer_InterfaceOSM> fController;
     TdlgShellOpenAdv* fOpenDialog = nullptr;

@@ -176,13 +176,6 @@ bool TSirvella_IF_Adv::CheckScaleSet()
     return answer == mrOk && SetScaleForRequest(cell.DualScale);
 }
 
-// The drawing requests give this its run; without it nothing is loaded, so the gate stays
-// closed.
-bool TSirvella_IF_Adv::OpenDrawingForRequest()
-{
-    return false;
-}
-
 void TSirvella_IF_Adv::digitize_ChangeStyle(int& Style)
 {
     if (CheckDrawingLoaded() && CheckScaleSet())

@@ -161,6 +161,22 @@ int TTarnAdvDigitizer_InterfaceOSM::digitize_SelectDrawing(int Drawing)
     return Drawing;
 }
 
+int TTarnAdvDigitizer_InterfaceOSM::BrowseDrawingFile(std::string& sFileName, int& iPage,
+                                                      bool SingleDrawing, bool DrawingManager)
+{
+    return fWindow->BrowseDrawingFile(sFileName, iPage, SingleDrawing, DrawingManager);
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::ReplaceDrawing()
+{
+    return fWindow->DoReplaceDrawing();
+}
+
+bool TTarnAdvDigitizer_InterfaceOSM::IsSameDrawingType(int& OldType)
+{
+    return fWindow->IsSameDrawingType(OldType);
+}
+
 void TTarnAdvDigitizer_InterfaceOSM::PurgeCache()
 {
     fWindow->PurgeCache();
@@ -231,6 +247,8 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& s
     engine.SetWhiteBackground(list.WhiteBackground());
     engine.SetUnits(iUnits);
     SetFileNamePaged(fileName, page);
+    // The owner hands its hint setting to the controller.
+    window.SetShowHint(fShowHint);
 
     int result = 3;
     {

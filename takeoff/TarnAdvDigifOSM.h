@@ -50,6 +50,14 @@ public:
     void AddSelectedCell(const std::string& sRowCol);
     // No chooser here: the drawing number given is the one chosen.
     int digitize_SelectDrawing(int Drawing);
+    // The window's browse run for drawings to add: 0 nothing chosen, 1 one file and page
+    // (written back), 2 all files of its folder, 3 all pages of the file were added.
+    int BrowseDrawingFile(std::string& sFileName, int& iPage, bool SingleDrawing,
+                          bool DrawingManager);
+    // The window's re-pointing of the current drawing at another file.
+    bool ReplaceDrawing();
+    // Whether the current drawing is of file kind OldType (-1 takes its kind and answers true).
+    bool IsSameDrawingType(int& OldType);
     void PurgeCache();
     int VisibleToAbsolute(int iDrawing) const;
     int AbsoluteToVisible(int iDrawing) const;

@@ -91,12 +91,6 @@ HRESULT TISirvella_IF::SafeCall(const std::function<void()>& body)
     return E_UNEXPECTED;
 }
 
-HRESULT TISirvella_IF::NotAvailable(const char* member)
-{
-    SetErrorInfo(ToBSTR(std::string(member) + " is not available in this build"));
-    return E_NOTIMPL;
-}
-
 HRESULT TISirvella_IF::digitize_Area(double& Area, int32_t& Result)
 {
     return SafeCall([&] { Result = FMainForm->digitize_Area(Area); });
@@ -112,24 +106,24 @@ HRESULT TISirvella_IF::digitize_Count(double& Count, int32_t& Result)
     return SafeCall([&] { Result = FMainForm->digitize_Count(Count); });
 }
 
-HRESULT TISirvella_IF::digitize_OpenDwgFile(VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_OpenDwgFile(VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_OpenDwgFile");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_OpenDwgFile()); });
 }
 
-HRESULT TISirvella_IF::digitize_BrowseDwgFile(VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_BrowseDwgFile(VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_BrowseDwgFile");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_BrowseDwgFile()); });
 }
 
-HRESULT TISirvella_IF::digitize_OpenRefFile(VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_OpenRefFile(VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_OpenRefFile");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_OpenRefFile()); });
 }
 
-HRESULT TISirvella_IF::digitize_BrowseRefFile(VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_BrowseRefFile(VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_BrowseRefFile");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_BrowseRefFile()); });
 }
 
 HRESULT TISirvella_IF::digitize_Print(int32_t& Result)
@@ -206,9 +200,9 @@ HRESULT TISirvella_IF::digitize_ChangeStyle(int32_t& Style)
     return SafeCall([&] { FMainForm->digitize_ChangeStyle(Style); });
 }
 
-HRESULT TISirvella_IF::IsSameDrawingType(int32_t&, VARIANT_BOOL&)
+HRESULT TISirvella_IF::IsSameDrawingType(int32_t& OldType, VARIANT_BOOL& Result)
 {
-    return NotAvailable("IsSameDrawingType");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->IsSameDrawingType(OldType)); });
 }
 
 HRESULT TISirvella_IF::IsSirvellaCell(const BSTR& DwgData, int32_t& DrawingNo, BSTR& CellScale,
@@ -236,14 +230,14 @@ HRESULT TISirvella_IF::UpdateCheck()
     return SafeCall([&] { FMainForm->UpdateCheck(); });
 }
 
-HRESULT TISirvella_IF::ReplaceDrawing(VARIANT_BOOL&)
+HRESULT TISirvella_IF::ReplaceDrawing(VARIANT_BOOL& Result)
 {
-    return NotAvailable("ReplaceDrawing");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->ReplaceDrawing()); });
 }
 
-HRESULT TISirvella_IF::digitize_SelectDrawing(int32_t&, VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_SelectDrawing(int32_t& Drawing, VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_SelectDrawing");
+    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_SelectDrawing(Drawing)); });
 }
 
 HRESULT TISirvella_IF::digitize_HelpAbout()
@@ -333,9 +327,10 @@ HRESULT TISirvella_IF::Set_SRC(const BSTR& Value)
     return SafeCall([&] { FMainForm->SetSRC(FromBSTR(Value)); });
 }
 
-HRESULT TISirvella_IF::digitize_ManageDrawings(VARIANT_BOOL, VARIANT_BOOL&)
+HRESULT TISirvella_IF::digitize_ManageDrawings(VARIANT_BOOL NewCell, VARIANT_BOOL& Result)
 {
-    return NotAvailable("digitize_ManageDrawings");
+    return SafeCall(
+        [&] { Result = ToVariantBool(FMainForm->digitize_ManageDrawings(NewCell != 0)); });
 }
 
 HRESULT TISirvella_IF::Get_VisibleDrawingIndex(int32_t& Value)
@@ -351,65 +346,65 @@ HRESULT TISirvella_IF::Set_VisibleDrawingIndex(int32_t Value)
 HRESULT TISirvella_IF::Get_PathData(BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("PathData");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetPathData()); });
 }
 
-HRESULT TISirvella_IF::Set_PathData(const BSTR&)
+HRESULT TISirvella_IF::Set_PathData(const BSTR& Value)
 {
-    return NotAvailable("PathData");
+    return SafeCall([&] { FMainForm->SetPathData(FromBSTR(Value)); });
 }
 
-HRESULT TISirvella_IF::Get_DrawingInfo(int32_t, BSTR& Value)
-{
-    Value.clear();
-    return NotAvailable("DrawingInfo");
-}
-
-HRESULT TISirvella_IF::Set_DrawingInfo(int32_t, const BSTR&)
-{
-    return NotAvailable("DrawingInfo");
-}
-
-HRESULT TISirvella_IF::Get_DrawingCount(int32_t&)
-{
-    return NotAvailable("DrawingCount");
-}
-
-HRESULT TISirvella_IF::Get_ManagerDrawingInfo(int32_t, BSTR& Value)
+HRESULT TISirvella_IF::Get_DrawingInfo(int32_t DrawingNo, BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("ManagerDrawingInfo");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->getDrawingInfo(DrawingNo)); });
 }
 
-HRESULT TISirvella_IF::Set_ManagerDrawingInfo(int32_t, const BSTR&)
+HRESULT TISirvella_IF::Set_DrawingInfo(int32_t DrawingNo, const BSTR& Value)
 {
-    return NotAvailable("ManagerDrawingInfo");
+    return SafeCall([&] { FMainForm->setDrawingInfo(DrawingNo, FromBSTR(Value)); });
 }
 
-HRESULT TISirvella_IF::Get_ManagerDrawingCount(int32_t&)
+HRESULT TISirvella_IF::Get_DrawingCount(int32_t& Value)
 {
-    return NotAvailable("ManagerDrawingCount");
+    return SafeCall([&] { Value = FMainForm->GetDrawingCount(); });
+}
+
+HRESULT TISirvella_IF::Get_ManagerDrawingInfo(int32_t DrawingNo, BSTR& Value)
+{
+    Value.clear();
+    return SafeCall([&] { Value = ToBSTR(FMainForm->getManagerDrawingInfo(DrawingNo)); });
+}
+
+HRESULT TISirvella_IF::Set_ManagerDrawingInfo(int32_t DrawingNo, const BSTR& Value)
+{
+    return SafeCall([&] { FMainForm->setManagerDrawingInfo(DrawingNo, FromBSTR(Value)); });
+}
+
+HRESULT TISirvella_IF::Get_ManagerDrawingCount(int32_t& Value)
+{
+    return SafeCall([&] { Value = FMainForm->GetManagerDrawingCount(); });
 }
 
 HRESULT TISirvella_IF::Manager_Initiate()
 {
-    return NotAvailable("Manager_Initiate");
+    return SafeCall([&] { FMainForm->Manager_Initiate(); });
 }
 
 HRESULT TISirvella_IF::Manager_Terminate()
 {
-    return NotAvailable("Manager_Terminate");
+    return SafeCall([&] { FMainForm->Manager_Terminate(); });
 }
 
 HRESULT TISirvella_IF::Get_ManagerPathData(BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("ManagerPathData");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->GetmanagerPathData()); });
 }
 
-HRESULT TISirvella_IF::Set_ManagerPathData(const BSTR&)
+HRESULT TISirvella_IF::Set_ManagerPathData(const BSTR& Value)
 {
-    return NotAvailable("ManagerPathData");
+    return SafeCall([&] { FMainForm->SetmanagerPathData(FromBSTR(Value)); });
 }
 
 HRESULT TISirvella_IF::ApplyDefaults()
@@ -428,22 +423,22 @@ HRESULT TISirvella_IF::Set_DefaultData(const BSTR& Value)
     return SafeCall([&] { FMainForm->SetDefaultData(FromBSTR(Value)); });
 }
 
-HRESULT TISirvella_IF::Get_VisibleDescription(int32_t, BSTR& Value)
+HRESULT TISirvella_IF::Get_VisibleDescription(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("VisibleDescription");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_VisibleDescription(Index)); });
 }
 
-HRESULT TISirvella_IF::Get_VisibleDrawingName(int32_t, BSTR& Value)
+HRESULT TISirvella_IF::Get_VisibleDrawingName(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("VisibleDrawingName");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_VisibleDrawingName(Index)); });
 }
 
-HRESULT TISirvella_IF::Get_VisibleFullDrawingName(int32_t, BSTR& Value)
+HRESULT TISirvella_IF::Get_VisibleFullDrawingName(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("VisibleFullDrawingName");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_VisibleFullDrawingName(Index)); });
 }
 
 HRESULT TISirvella_IF::Get_CellStyle(int32_t& Value)
@@ -477,9 +472,9 @@ HRESULT TISirvella_IF::Set_DefaultHeader(const BSTR& Value)
     return SafeCall([&] { FMainForm->SetDefaultHeader(FromBSTR(Value)); });
 }
 
-HRESULT TISirvella_IF::Get_Hidden(int32_t, VARIANT_BOOL&)
+HRESULT TISirvella_IF::Get_Hidden(int32_t DrawingNo, VARIANT_BOOL& Value)
 {
-    return NotAvailable("Hidden");
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->Get_Hidden(DrawingNo)); });
 }
 
 HRESULT TISirvella_IF::Get_FastMode(VARIANT_BOOL& Value)
@@ -487,9 +482,9 @@ HRESULT TISirvella_IF::Get_FastMode(VARIANT_BOOL& Value)
     return SafeCall([&] { Value = ToVariantBool(FMainForm->GetFastMode()); });
 }
 
-HRESULT TISirvella_IF::Get_VisibleDrawingCount(int32_t&)
+HRESULT TISirvella_IF::Get_VisibleDrawingCount(int32_t& Value)
 {
-    return NotAvailable("VisibleDrawingCount");
+    return SafeCall([&] { Value = FMainForm->GetVisibleDrawingCount(); });
 }
 
 HRESULT TISirvella_IF::Get_UpdateRequired(VARIANT_BOOL& Value)
@@ -497,14 +492,14 @@ HRESULT TISirvella_IF::Get_UpdateRequired(VARIANT_BOOL& Value)
     return SafeCall([&] { Value = ToVariantBool(FMainForm->fUpdateRequired); });
 }
 
-HRESULT TISirvella_IF::Get_AbsoluteDrawingIndex(int32_t&)
+HRESULT TISirvella_IF::Get_AbsoluteDrawingIndex(int32_t& Value)
 {
-    return NotAvailable("AbsoluteDrawingIndex");
+    return SafeCall([&] { Value = FMainForm->GetAbsoluteDrawingIndex(); });
 }
 
-HRESULT TISirvella_IF::Get_DrawingListItemChange(VARIANT_BOOL&)
+HRESULT TISirvella_IF::Get_DrawingListItemChange(VARIANT_BOOL& Value)
 {
-    return NotAvailable("DrawingListItemChange");
+    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetDrawingListItemChange()); });
 }
 
 HRESULT TISirvella_IF::NewProject()
@@ -522,10 +517,10 @@ HRESULT TISirvella_IF::ClearCells()
     return SafeCall([&] { FMainForm->ClearCells(); });
 }
 
-HRESULT TISirvella_IF::Get_AbsoluteFullDrawingName(int32_t, BSTR& Value)
+HRESULT TISirvella_IF::Get_AbsoluteFullDrawingName(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("AbsoluteFullDrawingName");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_AbsoluteFullDrawingName(Index)); });
 }
 
 HRESULT TISirvella_IF::Get_Factory(double& Value)
@@ -592,15 +587,15 @@ HRESULT TISirvella_IF::Set_WebShell(int32_t Value)
     return SafeCall([&] { FMainForm->ShellToWeb(Value); });
 }
 
-HRESULT TISirvella_IF::Get_XRefSearchPaths(int32_t, BSTR& Value)
+HRESULT TISirvella_IF::Get_XRefSearchPaths(int32_t DrawingNo, BSTR& Value)
 {
     Value.clear();
-    return NotAvailable("XRefSearchPaths");
+    return SafeCall([&] { Value = ToBSTR(FMainForm->getXRefSearchPaths(DrawingNo)); });
 }
 
-HRESULT TISirvella_IF::Set_XRefSearchPaths(int32_t, const BSTR&)
+HRESULT TISirvella_IF::Set_XRefSearchPaths(int32_t DrawingNo, const BSTR& Value)
 {
-    return NotAvailable("XRefSearchPaths");
+    return SafeCall([&] { FMainForm->setXRefSearchPaths(DrawingNo, FromBSTR(Value)); });
 }
 
 HRESULT TISirvella_IF::ResetTabletAction()

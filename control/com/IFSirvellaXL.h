@@ -5,9 +5,6 @@
 // any non-zero value true, bool to -1 or 0). An exception leaving the form becomes
 // E_UNEXPECTED with its message as the error information and a string result left empty.
 //
-// Members whose form operation this build does not have answer E_NOTIMPL with a message
-// naming the member; they never pretend to have done something.
-//
 // Created by the class factory with one reference; the last Release destroys it and its form.
 // Every call arrives on the thread that created it.
 
@@ -142,7 +139,6 @@ private:
     ~TISirvella_IF() override;
     // Runs a call on the form; an exception becomes E_UNEXPECTED with its message kept.
     static HRESULT SafeCall(const std::function<void()>& body);
-    static HRESULT NotAvailable(const char* member);
 
     std::unique_ptr<TSirvella_IF_Adv> FMainForm;
     IISirvella_IFEvents* FEvents = nullptr;

@@ -125,6 +125,17 @@ TEST_F(ControllerStyleTest, MultiDrawingControllerHandsOutTheWindowsColourDialog
     }
     osm.SetStyle(tsOffice2013Gray);
     EXPECT_EQ(tsOffice2013Gray, multi.Theme());
+
+    // The scale run hands the window the hint setting too, whatever its result.
+    osm.SetINIFile(ini);
+    osm.SetShowHint(false);
+    multi.SetShowHint(true);
+    int units = 1;
+    std::string scale;
+    double factor = 0;
+    double skew = 0;
+    osm.Digitize_Scale_N(units, scale, factor, skew);
+    EXPECT_FALSE(multi.ShowHint());
 }
 
 } // namespace

@@ -124,7 +124,7 @@ TEST_F(ControlTest, AFormExceptionFailsBothPathsWithItsMessage)
     EXPECT_EQ(excep.bstrDescription, u"List index out of bounds (5)");
 }
 
-TEST_F(ControlTest, AMemberWithoutItsFormOperationFailsAndSaysSo)
+TEST_F(ControlTest, ManagerDrawingInfoWithoutAManagerFailsWithTheFormsError)
 {
     WriteModule("9.1.6.0");
     ControlRef control(new TISirvella_IF(std::make_unique<TSirvella_IF_Adv>()));
@@ -133,8 +133,8 @@ TEST_F(ControlTest, AMemberWithoutItsFormOperationFailsAndSaysSo)
     EXPECT_EQ(Call(*control, u"ManagerDrawingInfo", DISPATCH_PROPERTYGET, {TVariant::I4(0)},
                    &result, &excep),
               DISP_E_EXCEPTION);
-    EXPECT_EQ(excep.scode, E_NOTIMPL);
-    EXPECT_EQ(excep.bstrDescription, u"ManagerDrawingInfo is not available in this build");
+    EXPECT_EQ(excep.scode, E_UNEXPECTED);
+    EXPECT_EQ(excep.bstrDescription, u"The drawing manager is not open.");
 }
 
 TEST_F(ControlTest, EventSinkIsKeptOnlyWhenItOffersTheEventInterface)
