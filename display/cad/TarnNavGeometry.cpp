@@ -106,13 +106,21 @@ double ProjectWheelZoom(double percent, int notches, TShiftState shift)
     return percent * std::pow(notches > 0 ? up : down, std::abs(notches));
 }
 
-bool VPortWorthOpening(const TFRect& extents, double viewHeight, double viewAspectRatio)
+bool VPortWorthOpening(const TFRect& extents, const TFRect& view, double viewHeight,
+                       double viewAspectRatio)
 {
     double h = std::fabs(FBottom(extents) - FTop(extents));
     double w = std::fabs(FLeft(extents) - FRight(extents));
     double vh = viewHeight;
     double vw = vh * viewAspectRatio;
-    return (vh > h && vw > w) || 0.05 * h > vh || 0.05 * w > vw;
+    const double margin = 0.01 * std::max(w, h);
+    const auto inside = [margin](double lo, double hi, double a, double b) {
+        return std::min(lo, hi) <= std::min(a, b) + margin &&
+               std::max(lo, hi) >= std::max(a, b) - margin;
+    };
+    const bool holds = inside(FLeft(view), FRight(view), FLeft(extents), FRight(extents)) &&
+                       inside(FTop(view), FBottom(view), FTop(extents), FBottom(extents));
+    return (vh > h && vw > w && holds) || 0.05 * h > vh || 0.05 * w > vw;
 }
 
 double VPortWidthCorrection(int clientWidth, int clientHeight, double viewHeight,

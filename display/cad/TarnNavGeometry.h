@@ -42,10 +42,13 @@ private:
 // 0.99, 0.1 or 4/5 downwards.
 double ProjectWheelZoom(double percent, int notches, TShiftState shift);
 
-// Whether the saved viewport is the better first view: its view contains the whole drawing,
-// or the drawing is more than twenty times the view in height or width (stray entities far
-// away inflate the extents).
-bool VPortWorthOpening(const TFRect& extents, double viewHeight, double viewAspectRatio);
+// Whether the saved viewport is the better first view: its view (`view`, drawing coordinates
+// like `extents`) contains the whole drawing, or the drawing is more than twenty times the
+// view in height or width (stray entities far away inflate the extents). A view as large as
+// the drawing but beside it does not contain it: opening it would show the drawing cut off.
+// The extents' own margin of a hundredth of their size may lie outside the view.
+bool VPortWorthOpening(const TFRect& extents, const TFRect& view, double viewHeight,
+                       double viewAspectRatio);
 
 // After a viewport was fitted by its height into the client area: the factor that makes
 // its width fit too (1 when it already fits or the viewport has no size).

@@ -222,7 +222,8 @@ void TTarnsgImage::OpenDrawing()
     TsgDXFVport* vport = FNav->VPort();
     double vh = vport ? vport->ViewHeight : 0;
     double aspect = vport ? vport->ViewAspectRatio : 0;
-    if (VPortWorthOpening(FNav->Extents(), vh, aspect) && FImage->CurrentLayout().IsModel())
+    if (VPortWorthOpening(FNav->Extents(), FNav->VPortRect(), vh, aspect) &&
+        FImage->CurrentLayout().IsModel())
         FNav->OpenVPort();
     else
         FNav->FitToSize();

@@ -98,7 +98,10 @@ protected:
     }
     int Run(TTabletAction action, const std::string& caption = "Takeoff")
     {
-        steps.Start([this] { return window.Running() && window.isVisible(); });
+        // A CAD view is fitted after the window shows, with events running in between: the
+        // steps wait for that, as a user's first click comes after the drawing is shown.
+        steps.Start(
+            [this] { return window.Running() && window.isVisible() && !window.Restoring(); });
         return window.StartFunction(caption, action);
     }
     // The point line of a point recorded with the draw action's code.

@@ -87,22 +87,32 @@ TEST(TarnNavGeometry, WheelProjectionRaisesTheFactorToTheNotchCount)
 TEST(TarnNavGeometry, ASavedViewIsOpenedWhenItHoldsTheDrawingOrTheDrawingIsStrayFarOut)
 {
     TFRect extents = R(0, 100, 200, 0);
+    // A view of the given height and aspect centred on (cx, cy).
+    const auto view = [](double cx, double cy, double height, double aspect) {
+        const double w = height * aspect;
+        return R(cx - w / 2, cy + height / 2, cx + w / 2, cy - height / 2);
+    };
     struct Case {
         const char* Name;
         double ViewHeight;
         double Aspect;
+        double CentreX, CentreY;
         bool Open;
     } cases[] = {
-        {"view holds everything", 120, 2, true},
-        {"view partly inside", 80, 2, false},
-        {"taller but narrower", 120, 1, false},
-        {"extents over twenty times the view height", 4.9, 40, true},
-        {"extents over twenty times the view width", 50, 0.19, true},
-        {"exactly a twentieth", 5, 40, false},
-        {"no saved view", 0, 0, true},
+        {"view holds everything", 120, 2, 100, 50, true},
+        {"view larger than the drawing but beside it", 120, 2, 180, -30, false},
+        {"view partly inside", 80, 2, 100, 50, false},
+        {"taller but narrower", 120, 1, 100, 50, false},
+        {"extents over twenty times the view height", 4.9, 40, 500, 500, true},
+        {"extents over twenty times the view width", 50, 0.19, 100, 50, true},
+        {"exactly a twentieth", 5, 40, 100, 50, false},
+        {"no saved view", 0, 0, 0, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VPortWorthOpening(extents, c.ViewHeight, c.Aspect), c.Open) << c.Name;
+        EXPECT_EQ(VPortWorthOpening(extents, view(c.CentreX, c.CentreY, c.ViewHeight, c.Aspect),
+                                    c.ViewHeight, c.Aspect),
+                  c.Open)
+            << c.Name;
 }
 
 TEST(TarnNavGeometry, AViewFittedByItsHeightIsNarrowedUntilItsWidthFits)
