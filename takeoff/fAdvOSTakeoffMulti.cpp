@@ -137,12 +137,12 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
     Action("actSnapEntityPoint")->setChecked(true);
 
     mnuView->addSeparator();
-    for (const char* name :
-         {"actPanWindow", "actMagWindow", "actDrawingComments", "actViewLayerList", "actHideEmpty"})
+    CreateViewMenu();
+    for (const char* name : {"actViewLayerList", "actHideEmpty"})
         mnuView->addAction(Action(name));
     mnuOptions->addSeparator();
-    for (const char* name :
-         {"actShowTakeoff", "actAntiAliasing", "actSnapEntityPoint", "actSelectEntity"})
+    CreateOptionsMenu();
+    for (const char* name : {"actSnapEntityPoint", "actSelectEntity"})
         mnuOptions->addAction(Action(name));
     mnuCAD = mnuMain->addMenu("CAD");
     for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines",
@@ -375,6 +375,7 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     TarnDrawListOS1.SetAllCells(Action("actViewTakeoffAll")->isChecked());
     TarnDrawListOS1.SelectedCells = selection->isChecked();
     TfrmAdvOSTakeoff_Base::showEvent(event);
+    WatchToolbarExtensions();
     LEADViewer->SetMagPanMessageHandle(this);
     CADViewer()->SetMagPanMessageHandle(this);
     PostMessage(this, MsgAfterShow, 0, 0);

@@ -17,6 +17,7 @@
 #include "display/ViewerTimer.h"
 #include "display/takeoff/TarnDrawingCache.h"
 #include "model/AdvDrawListN.h"
+#include "model/Annotation.h"
 #include "model/LinkedControl.h"
 #include "takeoff/TarnObjectEdit.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
@@ -26,6 +27,7 @@
 #include "ui/base/dlgAdvBusy.h"
 
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -94,6 +96,40 @@ public:
     bool UseAutoScale() const { return fUseAutoScale; }
     int DwgFileUpdateType() const { return fDwgFileUpdateType; }
     TNotifyEvent OnAfterRotate;
+
+    // --- View and Options menus, style handling ------------------------------------------
+    // The Grid menu: "None", three sizes (tags: hundredths of a foot, or millimetres) and
+    // "Color".
+    QMenu* mnuGrid = nullptr;
+    QAction* mnuGridNone = nullptr;
+    std::array<QAction*, 3> mnuGridSize{};
+    QAction* mnuGridColor = nullptr;
+    QAction* mnuPointNumbers = nullptr;
+    QAction* mnuStylePalette = nullptr;
+    QMenu* mnuRubberband = nullptr;
+    QMenu* mnuPanning = nullptr;
+    QAction* mnuAutoScroll = nullptr;
+    // The current drawing's comments (the drawing list's text of the drawing), drawn over the
+    // selected viewer while "Drawing Comments" is checked.
+    TAnnotation DrawingComments;
+    // The engine's style index; setting another one selects that style and applies it.
+    int Style() const;
+    void SetStyle(int index);
+    void SetUseStyles(bool value) override;
+    // The style setters erase the rubber band and repaint during a run; the line colour is
+    // refused while another button operation runs and also colours the rubber band.
+    void SetLineColor(TColor value) override;
+    void SetLineStyle(TPenStyle value) override;
+    void SetPointStyle(TVeskPointStyle value) override;
+    void SetFillStyle(int value) override;
+    void SetLineWidth(int value) override;
+    void ApplySelectedStyle() override;
+    void RefreshAfterStyleChange() override;
+    void SetSelectionColor(TColor value) override;
+    void SetAllCells(bool value) override;
+    // Also the viewers' settings file (and the busy dialog's) and registry flag.
+    void SetINIFile(const std::string& fileName) override;
+    void SetUseRegistry(bool value) override;
 
     // The viewer in use; never null after creation.
     TTarnCustomViewer* SelectedViewer() const { return fSelectedViewer; }
@@ -301,6 +337,40 @@ protected:
     // The layer panel's width in pixels for a stored width: at least what its grid needs.
     int LayerPanelWidth(int storedWidth) const;
     int TakeoffMode(TTabletAction action) const;
+    // View and Options menus, style handling (fAdvOSTakeoffMultiView.cpp and
+    // fAdvOSTakeoffMultiOptions.cpp).
+    void CreateViewMenu();
+    void CreateOptionsMenu();
+    void ViewMenuPopup();
+    void OptionsMenuOpening();
+    void MainMenuPopup() override;
+    void MagPanWindowClick(QAction* clicked, QAction* other);
+    void GridMenuPopup();
+    void GridItemClick(int tag);
+    void ChooseGridColor();
+    void DrawDrawingComments(TTarnCustomViewer& viewer);
+    void RepaintViewer();
+    void RepaintDuringRun();
+    void StyleChangeOnViewer(const std::function<void()>& change);
+    bool PaletteHelpClick();
+    void WatchToolbarExtensions();
+    void PaletteStyleSelect(int styleIndex) override;
+    void PaletteGroupSelect() override;
+    void actChangeStylesExecute() override;
+    void ApplyViewerPopup();
+    void EngineStyleRequest();
+    void ChangeLineColor(TColor color) override;
+    void ChangeLineStyle(int style) override;
+    void ChangePointStyle(int style) override;
+    void ChangeFillStyle(int style) override;
+    void ChangeLineWidth(int width) override;
+    void FormStylerChange() override;
+    void actDeleteLastExecute() override;
+    void actDeleteAllExecute() override;
+    void actNegativeExecute() override;
+    void actViewTakeoffAllExecute() override;
+    void actViewTakeoffCurrentExecute() override;
+    void actViewTakeoffSelectionExecute();
 
     TdlgShellOpenAdv* fOpenDialog = nullptr;
     TTarnCustomViewer* fSelectedViewer = nullptr;

@@ -476,11 +476,8 @@ void TfrmAdvOSTakeoffMulti::ViewerDraw(TTarnCustomViewer* viewer)
         return;
     }
     PaintOnViewer([&] {
-        if (Action("actDrawingComments")->isChecked()) {
-            TAnnotation& comments = engine.Annotation();
-            comments.Clear();
-            comments.SetText(engine.DrawingListOS().getDrawingComments(engine.DrawingIndex()));
-        }
+        if (Action("actDrawingComments")->isChecked())
+            DrawDrawingComments(*viewer);
         switch (fTabletAction) {
         case taCount:
         case taContLine:
@@ -510,6 +507,7 @@ void TfrmAdvOSTakeoffMulti::ViewerStatusChange(TTarnCustomViewer* viewer)
         viewer->PointScreenToDrawing({8, 0}).X - viewer->PointScreenToDrawing({0, 0}).X;
     const double scale = SelectedIsCAD() ? viewer->Scale() * 0.5 : viewer->Scale() / 100 * 2;
     TarnDrawListOS1.Annotation().Zoom = scale * viewer->DpiX() / ScreenMetrics().PixelsPerInch;
+    DrawingComments.Zoom = TarnDrawListOS1.Annotation().Zoom;
     if (Action("actZoomSelection")->isChecked())
         Action("actZoomSelection")->trigger();
 }
