@@ -13,6 +13,7 @@
 #include "model/TarnScreenConst.h"
 #include "platform/shell/ProcessStarter.h"
 #include "takeoff/TarnAdvDigifOSM.h"
+#include "takeoff/fAdvOSTakeoffMultiRules.h"
 #include "ui/base/TarnRegistry.h"
 
 namespace tarn {
@@ -43,27 +44,19 @@ std::string ShellErrorReason(int error)
 }
 
 // The viewer type a new drawing of that kind gets from what the open dialog loaded;
-// bsft_Unknown keeps the entry's.
+// bsft_Unknown keeps the entry's. Raster and CAD kinds take the window's default.
 TTarnViewerType NewDrawingViewerType(TbsFileType kind, const TdlgShellOpenAdv& dialog,
                                      TTarnViewerType current)
 {
-    switch (kind) {
-    case bsft_LEAD:
-        return tv_Raster;
-    case bsft_CAD:
-    case bsft_CAD2:
-        return tv_CAD;
-    case bsft_PDF:
-        if (dialog.AcrobatEnabled() && dialog.EnableAcrobat())
-            return tv_Acrobat;
-        if (dialog.EnableVector() && dialog.Buffer().LastOpen() == fo_Vector)
-            return tv_Vector;
-        if (dialog.Buffer().UsePDFEngine())
-            return tv_RasterPDF;
-        return tv_Raster;
-    default:
+    if (kind == bsft_Unknown)
         return current;
-    }
+    if (kind != bsft_PDF)
+        return DefaultViewerType(kind, false, false);
+    if (dialog.AcrobatEnabled() && dialog.EnableAcrobat())
+        return tv_Acrobat;
+    if (dialog.EnableVector() && dialog.Buffer().LastOpen() == fo_Vector)
+        return tv_Vector;
+    return dialog.Buffer().UsePDFEngine() ? tv_RasterPDF : tv_Raster;
 }
 
 // The search folders as the drawing list keeps them: one per line, each ended by CR LF.
