@@ -395,7 +395,7 @@ protected:
     void ApplyRounding();
     void ApplyRoundUp();
     void RefreshRounding();
-    void RefreshStyleControls();
+    virtual void RefreshStyleControls();
     // The simple style settings of the current takeoff, as a control or menu item sets them;
     // nothing while the controls are refreshed or another change runs.
     virtual void ChangeLineColor(TColor color);

@@ -13,6 +13,7 @@
 #include "ui/base/TarnAdvComboBox.h"
 #include "ui/base/TarnAdvEdit.h"
 #include "ui/base/TarnAdvRoundingCombo.h"
+#include "ui/base/TarnAdvTreeCombo.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -24,6 +25,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -258,6 +260,17 @@ TTarnRealPoint TfrmAdvOSTakeoff_Base::TrackPoint(TTarnRealPoint p)
                        a == taDeskew || a == taHighlight))
         DrawRubberBand(p);
     return p;
+}
+
+void TfrmAdvOSTakeoff_Base::RefreshStyleControls()
+{
+    const bool red = fTabletAction == taScale || fTabletAction == taDeskew;
+    RubberBand.SetLineColor(red ? 255 : LineColor());
+    if (!SelectStyle(fDrawList ? fDrawList->Style() : 0))
+        SelectStyle(0);
+    if (fUseStyles && cmbStyle->Model()->rowCount() > 0)
+        ApplySelectedStyle();
+    TfrmAdvDigCtrl_VB::RefreshStyleControls();
 }
 
 void TfrmAdvOSTakeoff_Base::DrawRubberBand(TTarnRealPoint p)

@@ -155,6 +155,9 @@ protected:
     void AskScaleQuestion();
     void DrawRubberBand(TTarnRealPoint point);
     void ReloadSnapGrid();
+    // Also the elastic line's colour, and the takeoff's style chosen in the style tree (style
+    // 0 when no style has its index) and applied while styles are used.
+    void RefreshStyleControls() override;
 
     TOSMouseAction fMouseAction = osm_None;
     TTarnRealPoint fRubberBand;

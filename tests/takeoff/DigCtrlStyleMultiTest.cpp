@@ -5,6 +5,7 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include "ui/base/AdvStyleSet.h"
+#include "ui/base/TarnAdvTreeCombo.h"
 
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 
@@ -34,8 +35,13 @@ TEST_F(OSTakeoffMultiTest, StyleToolbarAndPaletteHideOnceThePointerEntersTheDraw
     window.SetInternalStyleFile(styles);
     window.ShowStylePalette = true;
     window.AutoHideStylePalette = false;
+    Engine().SetStyle(4);
     Step([this] {
         EXPECT_TRUE(window.atbStyle->isVisible());
+        // The run starts on the takeoff's own style.
+        ASSERT_NE(nullptr, window.cmbStyle->Selected());
+        EXPECT_EQ("Interior", window.cmbStyle->Selected()->text().toStdString());
+        EXPECT_EQ(4, Engine().Style());
         ASSERT_TRUE(window.pnlPalette->isVisible());
         window.SelectStyle(3);
         window.ApplySelectedStyle();
