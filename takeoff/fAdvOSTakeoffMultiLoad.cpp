@@ -177,7 +177,12 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
             else
                 FreezeCADLayers(list.LayersFrozen());
         }
-        fSelectedViewer->SetRotation(engine.Rotation());
+        // A drawing read afresh from its file comes unturned and is turned by its stored
+        // rotation again; one the open dialog kept in memory is shown as it already is.
+        if (reloaded && engine.Rotation() != 0)
+            RotateDrawing(engine.Rotation());
+        else
+            fSelectedViewer->SetRotation(engine.Rotation());
         BandOff();
         fSelectedViewer->ChangeBuffer();
         fIgnoreViewChanges = false;
