@@ -246,6 +246,8 @@ void TfrmAdvOSTakeoffMulti::ApplyCADDisplayOptions()
 void TfrmAdvOSTakeoffMulti::actXRefsExecute()
 {
     Tdlg_XRefs dialog(this);
+    dialog.SetAppColor(FormStyler()->AppColor());
+    dialog.SetTheme(Theme());
     dialog.SetDialogCaption("External References");
     dialog.SetINIFile(fSaver->IniName());
     dialog.SetUseINI(!fSaver->UseRegistry());

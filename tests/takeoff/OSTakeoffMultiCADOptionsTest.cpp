@@ -148,11 +148,17 @@ TEST_F(OSTakeoffMultiCADTest, ExternalReferencesShowTheViewersList)
 {
     const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
     ASSERT_TRUE(window.LoadDrawingFile(plan, 0, false));
+    window.FormStyler()->SetAppColor(0x336699);
+    window.SetTheme(tsOffice2016Gray);
     std::string caption;
     int help = 0;
+    TColor appColor = 0;
+    TTMSStyle theme = tsWindows10;
     script->Push({"External References", [&](QDialog& d) {
                       caption = d.windowTitle().toStdString();
                       help = dynamic_cast<TdlgAdvBaseNP&>(d).HelpContext;
+                      appColor = dynamic_cast<TdlgAdvBaseNP&>(d).AppColor();
+                      theme = dynamic_cast<TdlgAdvBaseNP&>(d).Theme();
                       test::SaveScreenshot(d, "multi_cad_external_references");
                       return static_cast<int>(mrOk);
                   }});
@@ -160,6 +166,8 @@ TEST_F(OSTakeoffMultiCADTest, ExternalReferencesShowTheViewersList)
     window.Action("actXRefs")->trigger();
     EXPECT_EQ("External References", caption);
     EXPECT_EQ(7130, help);
+    EXPECT_EQ(TColor(0x336699), appColor);
+    EXPECT_EQ(tsOffice2016Gray, theme);
     EXPECT_TRUE(script->Unanswered().empty());
 }
 
