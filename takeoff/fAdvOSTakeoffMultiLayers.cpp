@@ -210,6 +210,10 @@ void TfrmAdvOSTakeoffMulti::actLayersExecute()
     LayerPanel->INIFile = fSaver->IniName();
     LayerPanel->INISection = "Layers Dialog";
     LayerPanel->UseINI = true;
+    LayerPanel->AppColor = FormStyler()->AppColor();
+    LayerPanel->Theme = Theme();
+    LayerPanel->HelpFile = HelpFile;
+    LayerPanel->DialogHelpContext = 4870;
     WhileBusy([this] {
         LayerPanel->ShowDialog();
         return 0;

@@ -447,6 +447,8 @@ void TTarnLayerPanel_II::ShowDialog()
     dialog.SetRegKey(RegKey);
     dialog.SetTheme(Theme);
     dialog.SetUseINI(UseINI);
+    dialog.HelpFile = HelpFile;
+    dialog.HelpContext = DialogHelpContext;
     dialog.HideEmptyLayers = fHideEmptyLayers;
     dialog.LayersVisible = before;
     dialog.Page = Page;

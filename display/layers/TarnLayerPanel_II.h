@@ -118,6 +118,9 @@ public:
     std::string INIFile;
     std::string INISection;
     std::string RegKey;
+    // Help file and topic of the layers dialog that ShowDialog runs.
+    std::string HelpFile;
+    int DialogHelpContext = 0;
     TTMSStyle Theme = tsWindows10;
     bool UseINI = true;
 

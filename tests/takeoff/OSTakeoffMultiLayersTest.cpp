@@ -239,23 +239,38 @@ TEST_F(OSTakeoffMultiCADTest, LayerPanelAreaFollowsTheRunAndLayerList)
 }
 
 // "Layers..." runs the panel's dialog with the window's settings file, section "Layers
-// Dialog".
+// Dialog", the window's colour, theme and help file, and topic 4870.
 TEST_F(OSTakeoffMultiCADTest, LayersDialogUsesTheWindowsSettings)
 {
     const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
     ASSERT_TRUE(window.LoadDrawingFile(plan, 0, false));
+    window.FormStyler()->SetAppColor(0x336699);
+    window.SetTheme(tsOffice2016Gray);
+    window.HelpFile = "takeoff-help.chm";
     bool shown = false;
+    TColor appColor = 0;
+    TTMSStyle theme = tsWindows10;
+    int help = 0;
+    std::string helpFile;
     script->Push({"", [&](QDialog& d) {
                       shown = true;
+                      appColor = dynamic_cast<TdlgAdvBaseNP&>(d).AppColor();
+                      theme = dynamic_cast<TdlgAdvBaseNP&>(d).Theme();
+                      help = dynamic_cast<TdlgAdvBaseNP&>(d).HelpContext;
+                      helpFile = dynamic_cast<TdlgAdvBaseNP&>(d).HelpFile;
                       test::SaveScreenshot(d, "multi_layers_dialog");
                       return static_cast<int>(mrCancel);
                   }});
     window.Action("actLayers")->setEnabled(true);
     window.Action("actLayers")->trigger();
     EXPECT_TRUE(shown);
+    EXPECT_EQ(TColor(0x336699), appColor);
+    EXPECT_EQ(tsOffice2016Gray, theme);
     EXPECT_EQ("Layers Dialog", window.LayerPanel->INISection);
     EXPECT_EQ(window.Saver().IniName(), window.LayerPanel->INIFile);
     EXPECT_EQ(4870, window.Action("actLayers")->property("helpContext").toInt());
+    EXPECT_EQ(4870, help);
+    EXPECT_EQ(window.HelpFile, helpFile);
 }
 
 // The three-layer PDF: an entity on a layer is picked, its layer hidden; the entry's text
