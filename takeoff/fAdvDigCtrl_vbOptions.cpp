@@ -75,13 +75,10 @@ void TfrmAdvDigCtrl_VB::ChooseSelectionColor()
         bool& busy;
         ~Release() { busy = false; }
     } release{fSelectionColorBusy};
-    TSelectColorDlg dialog(this);
+    // The window's colour dialog, with the settings file it shares with the window.
+    TSelectColorDlg& dialog = *fSelectColorDlg;
     dialog.SelectedColor = fSelectionColor;
     dialog.HelpFile = HelpFile;
-    dialog.SetINIFile(fSaver->IniName());
-    dialog.SetUseRegistry(fSaver->UseRegistry());
-    dialog.SetINISection("Alternate Color Dialog");
-    dialog.OnMessageEvent = MessageEvent();
     if (WhileBusy([&] { return int(dialog.Execute()); }))
         SetSelectionColor(dialog.SelectedColor);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/shell/HelpViewer.h"
 #include "takeoff/dlgAdvSaveDrawing.h"
+#include "ui/SelectColorDlg.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/dlgColorSelect.h"
 
@@ -103,6 +104,8 @@ TEST_F(OSTakeoffOptionsTest, SelectionColorComesFromTheColourDialog)
     window.mnuSelectionColor->trigger();
     EXPECT_EQ(0x0000FFu, window.SelectionColor());
     EXPECT_EQ(0x0000FFu, engine.SelectionColor);
+    // The window's own colour dialog ran (the one the setup and the style editor share).
+    EXPECT_EQ(0x0000FFu, window.SelectColorDlg().SelectedColor);
     EXPECT_FALSE(window.mnuSelectionColor->icon().isNull());
     window.mnuSelectionColor->trigger();
     EXPECT_EQ(0x0000FFu, window.SelectionColor());
