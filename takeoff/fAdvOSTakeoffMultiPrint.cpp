@@ -27,7 +27,8 @@ void TfrmAdvOSTakeoffMulti::CreatePrintActions()
 {
     QAction* print = AddAction("actFilePrint", "Print...", 0, 0);
     print->setProperty("helpContext", kPrintHelpContext);
-    QAction* setup = AddAction("actFilePrintSetup", "Print Setup...", 0, 0);
+    // The printer choice keeps its shortcut out of the user's keyboard shortcuts.
+    QAction* setup = AddAction("actFilePrintSetup", "Print Setup...", 0, TagNotStored);
     QAction* close = Action("actClose");
     mnuFile->insertAction(close, print);
     mnuFile->insertAction(close, setup);

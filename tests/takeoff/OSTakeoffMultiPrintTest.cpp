@@ -115,6 +115,9 @@ TEST(OSTakeoffMultiPrintControllerTest, PrintAsksTheWindowForEveryCellItShows)
     QAction* print = window.Action("actFilePrint");
     ASSERT_NE(nullptr, print);
     EXPECT_EQ(7170, print->property("helpContext").toInt());
+    // Print's shortcut is the user's to store; Print Setup's is not.
+    EXPECT_EQ(0, TfrmAdvDigCtrl_VB::ActionTag(*print));
+    EXPECT_GE(TfrmAdvDigCtrl_VB::ActionTag(*window.Action("actFilePrintSetup")), 1000);
     int titleAsked = 0;
     controller.OnExecuteTitleDialog = [&](int& result, TObject*) {
         ++titleAsked;
