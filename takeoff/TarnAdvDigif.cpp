@@ -705,7 +705,7 @@ int TTarnAdvCustomDigitizerInterfaceVB::Digitize_Setup()
     fSetupDialog->SetINIFile(window.Saver().IniName());
     fSetupDialog->SetINISection("Setup");
     fSetupDialog->SetUseRegistry(window.Saver().UseRegistry());
-    fSetupDialog->ShowHints = fShowHint;
+    fSetupDialog->ShowHints = window.ShowHint();
     form->SetInstallPath(InstallPath);
     const std::string styleFile = styles != nullptr ? styles->StyleFile : std::string();
     form->SetStyleFile(styleFile);

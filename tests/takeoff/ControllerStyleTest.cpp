@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <fstream>
 
 namespace tarn {
@@ -92,6 +93,25 @@ TEST_F(ControllerStyleTest, EveryRunAndScaleChangeHandsTheHintSettingToTheWindow
     window.SetShowHint(true);
     controller.Digitize_ChangeScale();
     EXPECT_FALSE(window.ShowHint());
+}
+
+// The setup dialog shows tool tips as the window does, whatever the controller last handed it.
+TEST_F(ControllerStyleTest, SetupTakesTheWindowsHintSetting)
+{
+    Attach();
+    for (bool hints : {false, true}) {
+        controller.SetShowHint(!hints);
+        window.SetShowHint(hints);
+        TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
+        bool shown = !hints;
+        script->Push({"Sirvella XL Setup", [&](QDialog&) {
+                          shown = form->ShowHint();
+                          return static_cast<int>(mrCancel);
+                      }});
+        EXPECT_EQ(mrCancel, controller.Digitize_Setup());
+        controller.FreeSetupDialog();
+        EXPECT_EQ(hints, shown);
+    }
 }
 
 TEST_F(ControllerStyleTest, StyleFileStaysApartFromTheMappedFileTheSetsAreReadFrom)
