@@ -64,6 +64,7 @@ int TfrmAdvOSTakeoffMulti::BrowseDrawingFile(std::string& sFileName, int& iPage,
     dialog.SetEnableVector(fUseVector);
     dialog.SetPreviewEnabled(true);
     dialog.SetCustomButtonPath(DefaultDrawingFilePath);
+    dialog.SetTheme(Theme());
     struct TCaptionBack {
         TdlgShellOpenAdv& dialog;
         ~TCaptionBack() { dialog.SetDialogCaption("Open Drawing File"); }

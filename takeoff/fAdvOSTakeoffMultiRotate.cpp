@@ -174,6 +174,7 @@ void TfrmAdvOSTakeoffMulti::actRotOtherExecute()
     dialog.SetUseINI(!Saver().UseRegistry());
     dialog.HelpFile = HelpFile;
     dialog.HelpContext = kRotateDialogHelpContext;
+    dialog.SetTheme(Theme());
     dialog.setFont(font());
     if (WhileBusy([&] { return ExecModal(dialog); }) == mrOk)
         RotateDrawing(dialog.Rotation());
@@ -299,6 +300,7 @@ bool TfrmAdvOSTakeoffMulti::SaveDialog(std::string& sFileName)
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     const std::string oldName = sFileName;
     const int page = LEADViewer->PageNo();
+    fOpenDialog->SetTheme(Theme());
     if (image.InfoTotalPages() > 1)
         sFileName = PageFileName(sFileName, page);
     if (const double m = engine.Acrobat_Multiplier(); m == 1 || m == -1) {

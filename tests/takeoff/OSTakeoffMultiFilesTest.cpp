@@ -148,17 +148,24 @@ TEST_F(OSTakeoffMultiFilesTest, BrowseAnswersNothingOneDrawingAllFilesOrAllPages
     EXPECT_TRUE(script->Unanswered().empty());
 }
 
+// The dialog also takes the window's theme.
 TEST_F(OSTakeoffMultiFilesTest, BrowseStartsInTheDrawingFolderElseTheDefault)
 {
     window.DefaultDrawingFilePath = Folder("default");
+    window.SetTheme(tsOffice2016Gray);
     for (const std::string& path : {std::string(), Folder("last")}) {
         window.DrawingFilePath = path;
         std::string initial;
-        AnswerOpen("", nullptr, [&](TdlgShellOpenAdv& d) { initial = d.InitialPath(); });
+        TTMSStyle theme = tsCustom;
+        AnswerOpen("", nullptr, [&](TdlgShellOpenAdv& d) {
+            initial = d.InitialPath();
+            theme = d.Theme();
+        });
         std::string name;
         int page = 1;
         EXPECT_EQ(0, window.BrowseDrawingFile(name, page, true, false));
         EXPECT_EQ(path.empty() ? window.DefaultDrawingFilePath : path, initial);
+        EXPECT_EQ(tsOffice2016Gray, theme);
     }
 }
 

@@ -112,15 +112,19 @@ TEST_F(OSTakeoffMultiRotateTest, QuarterTurnsRotateByTheirAnglesAndReportIt)
 TEST_F(OSTakeoffMultiRotateTest, OtherTurnsByTheAngleOfTheRotateDialog)
 {
     ShowRaster();
+    window.SetTheme(tsOffice2016Gray);
     int helpContext = 0;
+    TTMSStyle theme = tsCustom;
     script->Push({"Rotation", [&](QDialog& d) {
                       auto& rotate = dynamic_cast<TdlgAdvRotate&>(d);
                       helpContext = rotate.HelpContext;
+                      theme = rotate.Theme();
                       rotate.edRotation->setText("-12.5");
                       return int(mrOk);
                   }});
     window.Action("actRotOther")->trigger();
     EXPECT_EQ(5660, helpContext);
+    EXPECT_EQ(tsOffice2016Gray, theme) << "the window's theme";
     EXPECT_EQ(-1250, window.LEADViewer->Rotation());
     EXPECT_EQ(-1250, Engine().Rotation());
     EXPECT_GT(Engine().SizeX(), 1000) << "the turned picture needs more room";
@@ -244,6 +248,7 @@ TEST_F(OSTakeoffMultiRotateTest, SavedPngReplacesTheDrawingAndKeepsItsTakeoff)
 TEST_F(OSTakeoffMultiRotateTest, CancelledSaveChangesNothingAndAFailedSaveKeepsTheWindowOpen)
 {
     const std::string tif = ShowRaster();
+    window.SetTheme(tsOffice2016Gray);
     Trigger("actRotCW90");
     Step([&] {
         script->Push(mrOk, "Save Drawing Changes");
@@ -251,6 +256,7 @@ TEST_F(OSTakeoffMultiRotateTest, CancelledSaveChangesNothingAndAFailedSaveKeepsT
         window.Action("actClose")->trigger();
     });
     EXPECT_EQ(1, Run(taNone, "(Open Drawing)")) << "closing goes on";
+    EXPECT_EQ(tsOffice2016Gray, open.Theme()) << "the open dialog takes the window's theme";
     EXPECT_EQ(tif, Engine().FullDrawingFileName());
     EXPECT_EQ(tif, open.Buffer().LoadedDrawing());
     EXPECT_FALSE(std::filesystem::exists(dir.File("plan.png")));
