@@ -23,6 +23,7 @@ void TfrmAdvOSTakeoff_Base::CreateOnScreenMenus()
     mnuFile->insertAction(Action("actClose"), Action("actFileSave"));
     mnuFile->insertAction(Action("actClose"), Action("actFileSaveAs"));
     mnuHelpDigitizerInfo->setVisible(false);
+    mnuFillStyle->setText("F&ill Style...");
 
     // The snap menus mirror the combos item by item.
     using Setter = void (TfrmAdvOSTakeoff_Base::*)(int);

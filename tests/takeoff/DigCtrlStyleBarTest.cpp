@@ -327,6 +327,7 @@ TEST_F(DigCtrlStyleBarTest, OptionsMenuChecksTheStyleItems)
 {
     engine.SetLineStyle(psDot);
     engine.SetPointStyle(veskpsCircle);
+    EXPECT_EQ("Fill Style ...", window.mnuFillStyle->text().toStdString());
     emit window.mnuOptions->aboutToShow();
     EXPECT_FALSE(window.mnuFillStyle->isEnabled()) << "no takeoff runs";
     for (QAction* item : window.mnuLineStyle->actions())

@@ -36,6 +36,8 @@ TEST_F(OSTakeoffMultiTest, StyleToolbarAndPaletteHideOnceThePointerEntersTheDraw
     window.ShowStylePalette = true;
     window.AutoHideStylePalette = false;
     Engine().SetStyle(4);
+    // The window that shows the drawing has its own caption for the fill item.
+    EXPECT_EQ("F&ill Style...", window.mnuFillStyle->text().toStdString());
     Step([this] {
         EXPECT_TRUE(window.atbStyle->isVisible());
         // The run starts on the takeoff's own style.
