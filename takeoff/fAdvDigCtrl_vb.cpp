@@ -604,6 +604,10 @@ void TfrmAdvDigCtrl_VB::ApplyActionStates(const TTakeoffActionStates& a)
     for (QToolBar* bar : {atbMeasurement, atbScale, atbSimpleStyle, atbStyle})
         for (QAction* item : bar->actions())
             item->setEnabled(a.MeasuringControlsEnabled);
+    // Edit Styles sits on the Style toolbar but keeps its own rule: shared styles are edited
+    // only where writing them is allowed.
+    Action("actChangeStyles")
+        ->setEnabled(a.MeasuringControlsEnabled && fUseStyles && (!ShareStyles || AllowWriting));
     for (QAction* item : atbRounding->actions())
         item->setEnabled(a.RoundingControlsEnabled);
 }

@@ -139,6 +139,28 @@ TEST_F(DigCtrlStyleBarTest, StyleTreeChoosesTheStyleAndTheExampleShowsOnlyForSty
     EXPECT_EQ(2, Run(taArea));
 }
 
+// Edit Styles on the Style toolbar keeps the share rule while the toolbar's controls are
+// enabled for the takeoff, also when the share options change after styles were switched on
+// (as the setup writes them back).
+TEST_F(DigCtrlStyleBarTest, EditStylesFollowsTheShareRuleDuringARun)
+{
+    struct Case {
+        bool share;
+        bool allowWriting;
+        bool enabled;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    for (const Case& c : cases) {
+        window.ShareStyles = c.share;
+        window.AllowWriting = c.allowWriting;
+        steps.Add([this, c] {
+            EXPECT_EQ(c.enabled, window.Action("actChangeStyles")->isEnabled())
+                << c.share << c.allowWriting;
+        });
+        CancelStep();
+        EXPECT_EQ(2, Run(taArea));
+    }
+}
+
 TEST_F(DigCtrlStyleBarTest, SimpleStyleToolbarWithoutStylesAndNoStyleToolsOutsideMeasuring)
 {
     window.SetUseStyles(false);
