@@ -320,6 +320,13 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     connect(mnu1200x900, &QAction::triggered, this, [this] { resize(1200, 900); });
     connect(mnuMain, &QMenu::aboutToShow, this, [this] { Guarded([this] { MainMenuPopup(); }); });
 
+    // The pager's application button, in front of the Menu button, opens the File menu.
+    btnFile = new QToolButton(atbMenu);
+    btnFile->setObjectName("btnFile");
+    btnFile->setText("File");
+    btnFile->setPopupMode(QToolButton::InstantPopup);
+    btnFile->setAutoFillBackground(true);
+    atbMenu->addWidget(btnFile);
     btnMenu = new QToolButton(atbMenu);
     btnMenu->setObjectName("btnMenu");
     btnMenu->setText("Menu");
@@ -338,6 +345,7 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     mnuFile = new QMenu("File", this);
     mnuFile->addAction(Action("actClose"));
     mnuFile->addAction(Action("actCancel"));
+    btnFile->setMenu(mnuFile);
 
     mnuPopup = new QMenu(this);
     for (const char* name : {"actCloseArea_EndLine", "actStopTakeoff", "actNegative", "actArc",

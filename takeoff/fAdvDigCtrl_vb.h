@@ -302,6 +302,8 @@ public:
     QFrame* pnlPalette = nullptr;
     TTarnADVStylePalette* AdvStylePalette = nullptr;
     QToolButton* btnPaletteHide = nullptr;
+    // The pager's application button (its File menu) and the Menu button (the main menu).
+    QToolButton* btnFile = nullptr;
     QToolButton* btnMenu = nullptr;
     QToolBar* atbView = nullptr;
     QToolBar* atbMenu = nullptr;
@@ -411,7 +413,7 @@ protected:
     virtual void ChooseFillStyle();
     void RelabelRoundingMenu();
     // The form styler's change: the edits, combos and pickers take the style's border
-    // colour, the Menu button the style, the help button its colour.
+    // colour, the Menu button the style, the application (File) button its colour.
     virtual void FormStylerChange();
     // The Fill, Line and Point items as the Options menu opens: enabled for the measuring
     // actions, the current line and point style checked.

@@ -59,12 +59,14 @@ void TfrmAdvDigCtrl_VB::FormStylerChange()
         m->setPalette(menu);
     const bool office2013 =
         style == tsOffice2013White || style == tsOffice2013LightGray || style == tsOffice2013Gray;
-    QPalette shape = btnHelpCursor->palette();
+    // The application button (the File menu's) has the colour of the host's File tab.
+    QPalette shape = btnFile->palette();
     const QColor shapeColor = ToQColor(office2013 ? TColor(0x467321) : TColor(0xC67200));
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         shape.setColor(group, QPalette::Button, shapeColor);
-    btnHelpCursor->setPalette(shape);
-    btnHelpCursor->setAutoFillBackground(true);
+        shape.setColor(group, QPalette::ButtonText, Qt::white);
+    }
+    btnFile->setPalette(shape);
 }
 
 void TfrmAdvDigCtrl_VB::SetShowHint(bool value)

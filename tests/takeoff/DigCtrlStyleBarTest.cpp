@@ -324,6 +324,8 @@ TEST_F(DigCtrlStyleBarTest, ThemeColoursTheWindowsControls)
         {tsWindows10, 0xC67200, true},
         {tsOffice2019Black, 0xC67200, false},
     };
+    // The application button is the File menu's.
+    EXPECT_EQ(window.mnuFile, window.btnFile->menu());
     for (const Case& c : cases) {
         window.SetTheme(c.style);
         EXPECT_EQ(c.style, window.Theme());
@@ -331,7 +333,7 @@ TEST_F(DigCtrlStyleBarTest, ThemeColoursTheWindowsControls)
         const TColor border = StyleBorderColor(ToAdvTarnStyle(c.style));
         EXPECT_EQ(border, static_cast<TTarnAdvEdit*>(window.Edit1)->BorderColor()) << c.style;
         EXPECT_EQ(border, window.cmbStyle->BorderColor()) << c.style;
-        EXPECT_EQ(ToQColor(c.shape), window.btnHelpCursor->palette().color(QPalette::Button));
+        EXPECT_EQ(ToQColor(c.shape), window.btnFile->palette().color(QPalette::Button));
         const QColor menuText = window.mnuMain->palette().color(QPalette::HighlightedText);
         EXPECT_EQ(c.systemMenuText, menuText == ToQColor(clWindowText)) << c.style;
     }

@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <fstream>
 
@@ -38,6 +40,9 @@ TEST_F(OSTakeoffMultiTest, StyleToolbarAndPaletteHideOnceThePointerEntersTheDraw
     Engine().SetStyle(4);
     // The window that shows the drawing has its own caption for the fill item.
     EXPECT_EQ("F&ill Style...", window.mnuFillStyle->text().toStdString());
+    // Print... is reached through the application button's File menu.
+    ASSERT_EQ(window.mnuFile, window.btnFile->menu());
+    EXPECT_TRUE(window.mnuFile->actions().contains(window.Action("actFilePrint")));
     Step([this] {
         EXPECT_TRUE(window.atbStyle->isVisible());
         // The run starts on the takeoff's own style.
