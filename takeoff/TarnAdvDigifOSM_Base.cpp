@@ -149,7 +149,11 @@ int TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Print(const std::vector<std::s
     }
     if (window->SelectedViewer() != nullptr)
         preview->SetDrawingRect(window->SelectedViewer()->DrawingRectangle());
+    // The printer chosen with the window's "Print Setup...", and back the one chosen in the
+    // preview's.
+    preview->PrinterIndex = window->PrinterIndex;
     preview->ShowModal();
+    window->PrinterIndex = preview->PrinterIndex;
     window->PrintMetaFiles = false;
     window->CompressPDF = preview->CompressPDF;
     window->PrintStyle_2nd = preview->PrintStyle_2nd;

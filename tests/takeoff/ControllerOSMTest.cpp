@@ -320,13 +320,22 @@ TEST_F(ControllerOSMTest, PrintIsReportedDoneOnlyWhenThePreviewShowed)
     controller.PrintInitiate();
     controller.PrintSetup();
     controller.PrintAppend(engine().compressDrawing(), "Sheet1!$B$2");
-    script->Push({"", [](QDialog& d) {
+    // The preview prints on the printer of the window's "Print Setup...", and the printer
+    // chosen in the preview stays the window's.
+    window().PrinterIndex = 1;
+    int previewPrinter = -1;
+    script->Push({"", [&previewPrinter](QDialog& d) {
                       test::SaveScreenshot(d, "controller_print_preview");
+                      auto& preview = dynamic_cast<TfrmAdvPrintPrvw&>(d);
+                      previewPrinter = preview.PrinterIndex;
+                      preview.PrinterIndex = 2;
                       return 2;
                   }});
     EXPECT_EQ(1, controller.Digitize_Print(nullptr));
     EXPECT_EQ(nullptr, controller.Preview());
     EXPECT_EQ(2u, messages.size());
+    EXPECT_EQ(1, previewPrinter);
+    EXPECT_EQ(2, window().PrinterIndex);
 }
 
 TEST_F(ControllerOSMTest, PrintFromTakeoffNeedsTheTitleDialogAndRestoresTheTitles)
