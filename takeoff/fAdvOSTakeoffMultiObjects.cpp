@@ -74,6 +74,11 @@ void TfrmAdvOSTakeoffMulti::ViewPopupOpening()
     Action("actTOCopy")->setEnabled(selected && !IsAnnotationAction(type));
     Action("actSelectLayers")->setEnabled(EntitySelected() && !selecting);
     Action("actTOChangeSign")->setEnabled(selected && !HasNoSign(type));
+
+    // The view actions follow the selected viewer as the pop-up opens.
+    ViewChanged();
+    Action("actPan")->setEnabled(fSelectedViewer->PanEnable());
+    Action("actScrollBars")->setEnabled(fSelectedViewer->Enable_ScrollBars());
 }
 
 // --- Change Sign ---------------------------------------------------------------------------

@@ -266,7 +266,7 @@ TEST_F(OSTakeoffMultiObjectsTest, ChangeSignSwapsTheFiguresFirstAction)
 // While objects are selectable the pop-up offers the object items for the selected point:
 // comments cannot be copied, counts and comments have no sign, nothing is offered without a
 // selected point; outside selection Select Layers shows (disabled without a selected entity)
-// and the object items do not.
+// and the object items do not. Pan and Scroll Bars follow the viewer as the pop-up opens.
 TEST_F(OSTakeoffMultiObjectsTest, ViewPopupOffersTheObjectItemsForTheSelectedPoint)
 {
     CellWith(taArea, ObjectsJoined(SquareArea(),
@@ -283,7 +283,15 @@ TEST_F(OSTakeoffMultiObjectsTest, ViewPopupOffersTheObjectItemsForTheSelectedPoi
                  {"nothing", 900, 700, false, false, false}};
     std::vector<std::vector<std::pair<std::string, bool>>> offered;
     std::vector<std::pair<std::string, bool>> outside;
-    Step([&] { outside = PopupItems(*window.popView); });
+    bool panEnabled = false;
+    bool scrollBarsEnabled = false;
+    Step([&] {
+        window.Action("actPan")->setEnabled(false);
+        window.Action("actScrollBars")->setEnabled(false);
+        outside = PopupItems(*window.popView);
+        panEnabled = window.Action("actPan")->isEnabled();
+        scrollBarsEnabled = window.Action("actScrollBars")->isEnabled();
+    });
     for (const Case& c : cases) {
         SelectAt(c.X, c.Y);
         Step([&] { offered.push_back(PopupItems(*window.popView)); });
@@ -298,6 +306,8 @@ TEST_F(OSTakeoffMultiObjectsTest, ViewPopupOffersTheObjectItemsForTheSelectedPoi
                 return enabled;
         return std::nullopt;
     };
+    EXPECT_TRUE(panEnabled) << "the viewer can pan";
+    EXPECT_TRUE(scrollBarsEnabled) << "the viewer can show scroll bars";
     EXPECT_EQ(std::optional<bool>(false), state(outside, "Select Layers"));
     EXPECT_EQ(std::nullopt, state(outside, "Copy Selected Object"));
     EXPECT_EQ(std::nullopt, state(outside, "Change Sign"));
