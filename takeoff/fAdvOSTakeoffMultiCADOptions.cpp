@@ -116,7 +116,9 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
     for (const char* name : {"actLayers", "actViewLayerList", "actSelectLayers"})
         mnuVector->addAction(Action(name));
 
-    mnuEntitySelection = mnuOptions->addMenu("Entity Selection");
+    // Between "Rubberband Width" and "Panning" in the Options menu.
+    mnuEntitySelection = new QMenu("Entity Selection", mnuOptions);
+    mnuOptions->insertMenu(mnuPanning->menuAction(), mnuEntitySelection);
     mnuEntitySelection->setObjectName("mnuEntitySelection");
     for (auto [name, caption, tag] :
          {std::tuple{"mnuRelaxed", "Relaxed", 1}, std::tuple{"mnuStrict", "Strict", 2},

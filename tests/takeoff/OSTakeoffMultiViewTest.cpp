@@ -440,6 +440,15 @@ TEST_F(OSTakeoffMultiViewTest, EntitySelectionEnabledOnlyWhereEntitiesAre)
         return nullptr;
     };
     ASSERT_NE(nullptr, entitySelection());
+    // The window's own Options items, in their order.
+    std::vector<std::string> submenus;
+    for (QAction* item : window.mnuOptions->actions())
+        if (item->menu() == window.mnuRubberband || item->menu() == window.mnuPanning ||
+            item == entitySelection() || item == window.mnuAutoScroll)
+            submenus.push_back(item->text().toStdString());
+    EXPECT_EQ((std::vector<std::string>{"Rubberband Width", "Entity Selection", "Panning",
+                                        "AutoScroll"}),
+              submenus);
     const std::string dxf = dir.File("plan.dxf");
     WriteAll(dxf, test::LayeredDrawing().Ascii());
     for (const auto& [file, enabled] :
