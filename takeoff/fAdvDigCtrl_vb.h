@@ -131,6 +131,9 @@ public:
     // Repaints the drawing after a style or object change; the level that shows the drawing
     // does it.
     virtual void RefreshAfterStyleChange() {}
+    // Moves the engine's cursor (the outline of an object being copied, the comment box) to a
+    // drawing point; (-1, -1) takes it away.
+    virtual void SetTakeoffCursor(double x, double y);
 
     // --- Options ---------------------------------------------------------------------
 

@@ -97,6 +97,12 @@ void TfrmAdvDigCtrl_VB::ContinueFigure(double x, double y)
     Action("actCloseArea_EndLine")->setEnabled(CompletesFigure(next));
 }
 
+void TfrmAdvDigCtrl_VB::SetTakeoffCursor(double x, double y)
+{
+    if (fDrawList)
+        fDrawList->SetCursor(x, y);
+}
+
 void TfrmAdvDigCtrl_VB::AddTakeoffPoint(double x, double y, bool closing)
 {
     if (!fDrawList)

@@ -194,6 +194,7 @@ public:
     virtual TTarnRealPoint AdjustTakeoffPoint(double x, double y, bool closing,
                                               TTabletAction action);
     TTarnRealPoint TrackPoint(TTarnRealPoint drawingPoint) override;
+    void SetTakeoffCursor(double x, double y) override;
     void TakeEntity();
     TTarnRealPoint ScreenToDrawing(TPoint screenPoint) const;
     void BandOff() override;

@@ -184,6 +184,18 @@ TTarnRealPoint TfrmAdvOSTakeoffMulti::TrackPoint(TTarnRealPoint p)
     return r;
 }
 
+// The cursor is drawn inverting on the viewer, so it is painted there only while the engine
+// shows one (an object being copied or a comment being placed); otherwise only its position
+// is kept.
+void TfrmAdvOSTakeoffMulti::SetTakeoffCursor(double x, double y)
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    if (engine.CopyObject() || engine.DrawAnnotateCursor)
+        PaintOnViewer([&] { TfrmAdvOSTakeoff_Base::SetTakeoffCursor(x, y); });
+    else
+        TfrmAdvOSTakeoff_Base::SetTakeoffCursor(x, y);
+}
+
 void TfrmAdvOSTakeoffMulti::BandOff()
 {
     if (!fSelectedViewer || !RubberBand.RubberBandOn())

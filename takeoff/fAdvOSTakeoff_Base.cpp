@@ -3,6 +3,7 @@
 
 #include "takeoff/fAdvOSTakeoff_Base.h"
 
+#include "Components/oem/TarnNumbers.h"
 #include "display/PostedMessage.h"
 #include "platform/shell/SoundPlayer.h"
 #include "takeoff/PointSound.h"
@@ -299,6 +300,13 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
         return;
     const TButtonAction previous = GetLastButtonAction();
     SetLastButtonAction(button);
+    // The engine's cursor is taken away first and follows the pointer on every way out.
+    SetTakeoffCursor(-1, -1);
+    struct TCursorFollows {
+        TfrmAdvOSTakeoff_Base& window;
+        TTarnRealPoint p;
+        ~TCursorFollows() { window.SetTakeoffCursor(p.X, p.Y); }
+    } follows{*this, p};
     if (fDrawList && fDrawList->ShowPoints() && fTabletAction != taMovePoint) {
         if (button == ba_NoAction || button == ba_NoButton || button == ba_Point) {
             fDrawList->TestPoint(p.X, p.Y);
@@ -344,7 +352,22 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
         TrackPoint(p);
         fOld_X = -1;
         fOld_Y = -1;
+        ShowCurrentDistance(p);
     }
+}
+
+// "Current:" shows the distance from the figure's last point to the hovered one, as the
+// segment would measure.
+void TfrmAdvOSTakeoff_Base::ShowCurrentDistance(TTarnRealPoint p)
+{
+    const bool lineOrArea =
+        fTabletAction == taContLine || fTabletAction == taSecLine || fTabletAction == taArea;
+    if (!fDrawList || !lineOrArea || PointCount() == 0 || GetFirstPoint())
+        return;
+    const double d = fDrawList->DualDistance(fDrawList->PointRXY(fDrawList->LastPoint()),
+                                             fDrawList->PointRXY(p));
+    Edit4->setText(
+        QString::fromStdString(FormatFixed(d, fDrawList->NumDecimals, 16, FormatSettings())));
 }
 
 void TfrmAdvOSTakeoff_Base::AddTakeoffPoint(double x, double y, bool closing)

@@ -62,6 +62,7 @@ public:
     // A hovered drawing point snapped by angle or grid while a figure is open; the elastic
     // line follows it.
     virtual TTarnRealPoint TrackPoint(TTarnRealPoint drawingPoint);
+    void ShowCurrentDistance(TTarnRealPoint drawingPoint);
     void AddTakeoffPoint(double x, double y, bool closing) override;
     // The grid sizes and the grid menu follow the units.
     void SetUnits(int value) override;
