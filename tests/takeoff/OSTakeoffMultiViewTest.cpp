@@ -446,9 +446,9 @@ TEST_F(OSTakeoffMultiViewTest, EntitySelectionEnabledOnlyWhereEntitiesAre)
         if (item->menu() == window.mnuRubberband || item->menu() == window.mnuPanning ||
             item == entitySelection() || item == window.mnuAutoScroll)
             submenus.push_back(item->text().toStdString());
-    EXPECT_EQ((std::vector<std::string>{"Rubberband Width", "Entity Selection", "Panning",
-                                        "AutoScroll"}),
-              submenus);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Rubberband Width", "Entity Selection", "Panning", "AutoScroll"}),
+        submenus);
     const std::string dxf = dir.File("plan.dxf");
     WriteAll(dxf, test::LayeredDrawing().Ascii());
     for (const auto& [file, enabled] :
