@@ -331,7 +331,8 @@ int TSirvella_IF_Adv::RunScaleDialog(TTarnAdvScaleDlg_base& Dialog, TTarnLastSca
     Dialog.SetScaleSkew(Values.Skew);
     Dialog.DualScales = Dual;
     Dialog.XScale = Horizontal;
-    Dialog.FormStyler = afsMain;
+    // The dialog belongs to the takeoff window's drawing and takes that window's look.
+    Dialog.FormStyler = IF_Takeoff->FormStyler();
     const int result = Dialog.Execute_Int();
     if (ScaleAccepted(result)) {
         Values.Units = Dialog.GetUnits();

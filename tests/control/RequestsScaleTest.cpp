@@ -9,6 +9,7 @@
 #include "takeoff/dlgAdvScaleDist.h"
 #include "takeoff/dlgAdvScale_base.h"
 #include "ui/TarnAdvFloatEdit.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/TarnAdvGlowButton.h"
 
 namespace tarn::test {
@@ -23,6 +24,7 @@ struct ScaleDialogSeen {
     bool dual = false;
     bool horizontal = false;
     int helpContext = 0;
+    TTMSStyle theme = tsCustom;
 };
 
 class RequestsScaleTest : public RequestsTest {
@@ -39,7 +41,7 @@ protected:
                                 SaveScreenshot(d, screenshot);
                             seen.push_back({d.windowTitle().toStdString(), form.Units(),
                                             form.Scale(), form.Factor(), form.DualScales(),
-                                            form.XScale(), form.HelpContext});
+                                            form.XScale(), form.HelpContext, form.Theme()});
                             if (units != 0) {
                                 form.SetUnits(units);
                                 form.SetScale(scale);
@@ -56,11 +58,15 @@ TEST_F(RequestsScaleTest, ScaleOfANewCellGoesToTheControllerTheCellAndTheDrawing
 {
     LoadTiff("plan.tif");
     SelectCell("Sheet1!B2", 0);
+    // The dialog takes the takeoff window's look, not the form's.
+    form->afsMain->SetStyle(tsOffice2003Blue);
+    controller().FormStyler()->SetStyle(tsOffice2007Obsidian);
     AnswerScale(mrOk, 1, "1/4\"", 48, "requests_scale_dialog");
     EXPECT_EQ(1, form->digitize_Scale());
     ASSERT_EQ(1u, seen.size());
     EXPECT_EQ("Scale", seen[0].caption);
     EXPECT_EQ(121, seen[0].helpContext);
+    EXPECT_EQ(tsOffice2007Obsidian, seen[0].theme);
     EXPECT_FALSE(seen[0].dual);
     EXPECT_TRUE(seen[0].horizontal);
 
