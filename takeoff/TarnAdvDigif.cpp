@@ -770,6 +770,9 @@ int TTarnAdvCustomDigitizerInterfaceVB::Digitize_Setup()
     window.SetUseStyles(form->UseStyles());
     window.ShareStyles = form->ShareStyles();
     window.AllowWriting = form->AllowWriting();
+    // The share options re-apply the style rule: the style sets' own flags (which decide
+    // whether the save below may write the file) and Edit Styles.
+    window.SetUseStyles(form->UseStyles());
     window.ShowStylePalette = form->ShowStylePanel();
     window.SetTakeoffCurrent(form->TakeoffCurrent());
     window.SetAllCells(form->ShowAll());

@@ -10,13 +10,17 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/base/AdvStyleSet.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/StyleNode.h"
+#include "ui/frmAdvStyleSet.h"
 
 #include "tests/takeoff/ControllerTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QTabWidget>
 #include <fstream>
+#include <iterator>
 
 namespace tarn {
 namespace {
@@ -112,6 +116,37 @@ TEST_F(ControllerStyleTest, SetupTakesTheWindowsHintSetting)
         controller.FreeSetupDialog();
         EXPECT_EQ(hints, shown);
     }
+}
+
+// Styles edited and then shared without writing in the same setup are not written to the
+// shared file: the style sets take the share options before they save.
+TEST_F(ControllerStyleTest, SetupSharingStylesWithoutWritingLeavesTheStyleFileAlone)
+{
+    Attach();
+    const std::string file = dir.File("StyleSets.ini");
+    const std::string content = "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n";
+    {
+        std::ofstream(file, std::ios::binary) << content;
+    }
+    controller.Styles = &window.StyleSetControl();
+    window.SetInternalStyleFile(file);
+    window.SetUseStyles(true);
+    TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
+    script->Push({"Sirvella XL Setup", [form](QDialog&) {
+                      form->pcSetup->setCurrentIndex(TdlgAdvSetup_Base::pgStyles);
+                      TfrmAdvStyleSet& frame = *form->StyleFrame;
+                      frame.Select(static_cast<TStyleNode*>(frame.Root()->child(0)));
+                      frame.btnAddGroupClick();
+                      form->SetShareStyles(true);
+                      form->SetAllowWriting(false);
+                      return static_cast<int>(mrOk);
+                  }});
+    EXPECT_EQ(mrOk, controller.Digitize_Setup());
+    controller.FreeSetupDialog();
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(content, std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_TRUE(window.StyleSetControl().ShareStyles);
+    EXPECT_FALSE(window.Action("actChangeStyles")->isEnabled());
 }
 
 TEST_F(ControllerStyleTest, StyleFileStaysApartFromTheMappedFileTheSetsAreReadFrom)
