@@ -346,6 +346,15 @@ TEST_F(OSTakeoffMultiFilesTest, ReplaceDrawingRepointsTheEntry)
     TTarnDrawingListOS& list = Engine().DrawingListOS();
     EXPECT_EQ(moved, list.getDrawingAndPath(list.DrawingNo()));
 
+    // The question cancelled: a file was chosen, but nothing is re-pointed.
+    const std::string copy = Folder("copy") + "/renamed.tif";
+    WriteTestTiff(copy, 500, 400, 1);
+    AnswerOpen(copy, [](TdlgShellOpenAdv& d) { return d.btnOK; });
+    script->Push(mrCancel, "Update Drawing Location");
+    EXPECT_TRUE(window.DoReplaceDrawing());
+    EXPECT_EQ("Update Drawing Location", Asked().back().Caption);
+    EXPECT_EQ(moved, list.getDrawingAndPath(list.DrawingNo()));
+
     AnswerOpen("", nullptr);
     EXPECT_FALSE(window.DoReplaceDrawing()) << "nothing chosen";
     EXPECT_TRUE(script->Unanswered().empty());
