@@ -7,6 +7,7 @@
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "tools/host/HostValues.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace tarn {
@@ -49,9 +50,24 @@ std::string THostCallResult::FailureText() const
     return text;
 }
 
+// What an installer leaves behind besides the registration: the installed style sets become
+// the shared style file when there is none yet, so the first start finds one.
+static void InstallStyleFile(const std::string& installFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path installed = fs::u8path(installFolder) / "StyleSets.ini";
+    const fs::path shared = fs::u8path(DefaultStyleFilePath());
+    std::error_code error;
+    if (fs::exists(shared, error) || !fs::is_regular_file(installed, error))
+        return;
+    fs::create_directories(shared.parent_path(), error);
+    fs::copy_file(installed, shared, error);
+}
+
 THostControl::THostControl(const std::string& installFolder, const std::string& hostVersion)
     : installFolder_(installFolder)
 {
+    InstallStyleFile(installFolder_);
     if (CLSIDFromProgID(ProgID_ISirvella_IF).empty() &&
         FAILED(RegisterControlServer(installFolder_ + ModuleFileName)))
         throw std::runtime_error("Registering the control failed: " + FromBSTR(TakeErrorInfo()));
