@@ -8,6 +8,7 @@
 #include "control/SirvellaIF_Adv.h"
 #include "platform/core/Clock.h"
 #include "platform/folders/SpecialFolders.h"
+#include "tests/control/TestSpecialFolders.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/DesktopLauncher.h"
 #include "platform/shell/HelpViewer.h"
@@ -31,13 +32,7 @@ namespace tarn::test {
 class MainFormTest : public ::testing::Test {
 protected:
     // Each special folder the form uses, as a folder of the test.
-    static constexpr std::pair<TSpecialFolder, const char*> kFolders[] = {
-        {sfLocalAppData, "appdata"},
-        {sfDocuments, "documents"},
-        {sfCommonDocuments, "commondocs"},
-        {sfCommonAppData, "commonappdata"},
-        {sfDesktop, "desktop"},
-        {sfTemp, "temp"}};
+    static constexpr const auto& kFolders = test::kControlTestFolders;
 
     MainFormTest()
     {

@@ -35,6 +35,21 @@ protected:
         const double dpi = window.LEADViewer->DpiX();
         return {x * dpi, y * dpi};
     }
+    // An area on the wall plan at 1/8" (96 building inches per inch of the sheet), with the
+    // snap settings the test asks for once the run shows the page.
+    void AreaOnTheWallPlan(bool selectEntity, bool snapEntity)
+    {
+        Drawing(WallPdf(), 1);
+        Cell("A1", taArea);
+        Step([this, selectEntity, snapEntity] {
+            Engine().SetFactor(96);
+            window.SetAdjFactor(8);
+            window.SetAdjFactorY(8);
+            window.SetSnapEntityPoint(snapEntity);
+            if (selectEntity)
+                window.Action("actSelectEntity")->setChecked(true);
+        });
+    }
     // The viewer finds entities through a matrix it fills once the view has rested after a
     // paint; wait for that as a user's pointer would.
     void LetTheViewSettle()
@@ -78,14 +93,7 @@ protected:
 
 TEST_F(OSTakeoffMultiEntityTest, ClickOnAWallTakesTheWholeRectangleAsAnArea)
 {
-    Drawing(WallPdf(), 1);
-    Cell("A1", taArea);
-    Step([this] {
-        Engine().SetFactor(96);
-        window.SetAdjFactor(8);
-        window.SetAdjFactorY(8);
-        window.Action("actSelectEntity")->setChecked(true);
-    });
+    AreaOnTheWallPlan(true, false);
     LetTheViewSettle();
     ClickInches(1.05, 1.05); // near the wall rectangle's top left corner
     double area = 0;
@@ -112,14 +120,7 @@ TEST_F(OSTakeoffMultiEntityTest, ClickOnAWallTakesTheWholeRectangleAsAnArea)
 
 TEST_F(OSTakeoffMultiEntityTest, EntitySnapMovesEveryPointButTheClosingOne)
 {
-    Drawing(WallPdf(), 1);
-    Cell("A1", taArea);
-    Step([this] {
-        Engine().SetFactor(96);
-        window.SetAdjFactor(8);
-        window.SetAdjFactorY(8);
-        window.SetSnapEntityPoint(true);
-    });
+    AreaOnTheWallPlan(false, true);
     LetTheViewSettle();
     // A tenth of an inch off three corners, inside the snap radius of half an inch of screen.
     ClickInches(1.1, 1.1);
@@ -144,14 +145,7 @@ TEST_F(OSTakeoffMultiEntityTest, EntitySnapMovesEveryPointButTheClosingOne)
 // taken, with no repaint of the view in between.
 TEST_F(OSTakeoffMultiEntityTest, DeductedRectangleShowsAsAHoleAtOnce)
 {
-    Drawing(WallPdf(), 1);
-    Cell("A1", taArea);
-    Step([this] {
-        Engine().SetFactor(96);
-        window.SetAdjFactor(8);
-        window.SetAdjFactorY(8);
-        window.SetSnapEntityPoint(false);
-    });
+    AreaOnTheWallPlan(false, false);
     for (auto [x, y] : std::vector<std::pair<double, double>>{{2, 2}, {6, 2}, {6, 9}, {2, 9}})
         ClickInches(x, y);
     Trigger("actCloseArea_EndLine");

@@ -5,6 +5,7 @@
 
 #include "model/LineList.h"
 #include "platform/folders/SpecialFolders.h"
+#include "tests/control/TestSpecialFolders.h"
 
 #include "tests/platform/settings/TempFolder.h"
 
@@ -33,13 +34,7 @@ struct THostRun {
 
 class THostFolder {
 public:
-    static constexpr std::pair<TSpecialFolder, const char*> kFolders[] = {
-        {sfLocalAppData, "appdata"},
-        {sfDocuments, "documents"},
-        {sfCommonDocuments, "commondocs"},
-        {sfCommonAppData, "commonappdata"},
-        {sfDesktop, "desktop"},
-        {sfTemp, "temp"}};
+    static constexpr const auto& kFolders = test::kControlTestFolders;
 
     THostFolder()
     {
