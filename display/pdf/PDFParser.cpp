@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 
 namespace tarn {
@@ -219,218 +218,208 @@ constexpr std::array<bool, 256> OperandStarts = MakeOperandStarts();
 
 void TPDFParser::Dispatch(std::string_view op)
 {
-    const size_t len = op.size();
-    const char c0 = op[0];
-    if (OperandStarts[static_cast<unsigned char>(c0)]) {
+    if (OperandStarts[static_cast<unsigned char>(op[0])]) {
         stack_.push_back(op);
         return;
     }
+    const uint32_t code = PDFOperatorCode(op);
+    switch (code) {
     // Path construction and painting.
-    if (len == 1) {
-        switch (c0) {
-        case 'm': {
-            TTarnRealPoint p = PopPoint();
-            BeginPathIfClosed();
-            Picasso->MoveTo(p.X, p.Y);
-            gs_.XPos = p.X;
-            gs_.YPos = p.Y;
-            return;
-        }
-        case 'l': {
-            TTarnRealPoint p = PopPoint();
-            if (p.X == gs_.XPos && p.Y == gs_.YPos) {
-                // A zero-length line still shows as a dot; keep its two points apart.
-                double d = 0.01 * gs_.LineWidth;
-                Picasso->AddLineToPath(p.X - d, p.Y - d);
-            } else {
-                Picasso->AddLineToPath(p.X, p.Y);
-            }
-            gs_.XPos = p.X;
-            gs_.YPos = p.Y;
-            return;
-        }
-        case 'c': {
-            TTarnRealPoint p3 = PopPoint();
-            TTarnRealPoint p2 = PopPoint();
-            TTarnRealPoint p1 = PopPoint();
-            Picasso->AddBezierToPath(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
-            gs_.XPos = p3.X;
-            gs_.YPos = p3.Y;
-            return;
-        }
-        case 'v': {
-            TTarnRealPoint p3 = PopPoint();
-            TTarnRealPoint p2 = PopPoint();
-            Picasso->AddBezierToPath(gs_.XPos, gs_.YPos, p2.X, p2.Y, p3.X, p3.Y);
-            gs_.XPos = p3.X;
-            gs_.YPos = p3.Y;
-            return;
-        }
-        case 'y': {
-            TTarnRealPoint p3 = PopPoint();
-            TTarnRealPoint p1 = PopPoint();
-            Picasso->AddBezierToPath(p1.X, p1.Y, p3.X, p3.Y, p3.X, p3.Y);
-            gs_.XPos = p3.X;
-            gs_.YPos = p3.Y;
-            return;
-        }
-        case 'h':
-            Picasso->ClosePath();
-            return;
-        case 'S':
-            pathOpen_ = false;
-            Emit(pde_PolyLine);
-            return;
-        case 's':
-            pathOpen_ = false;
-            Picasso->ClosePath();
-            Emit(pde_Polygon);
-            return;
-        case 'f':
-        case 'F':
-        case 'B':
-            pathOpen_ = false;
-            gs_.FillMode = pfWinding;
-            Emit(pde_PolyLine);
-            return;
-        case 'b':
-            pathOpen_ = false;
-            gs_.FillMode = pfWinding;
-            Picasso->ClosePath();
-            Emit(pde_Polygon);
-            return;
-        case 'n':
-            pathOpen_ = false;
-            Picasso->NullPath();
-            return;
-        case 'W':
-            Picasso->SetClippingPath(pfWinding);
-            return;
-        case 'q':
-            SaveState();
-            return;
-        case 'Q':
-            RestoreState();
-            return;
-        case 'w':
-            SetLineWidth(PopNumber());
-            return;
-        case 'J':
-            gs_.LineCap = static_cast<int>(Round(PopNumber()));
-            return;
-        case 'j':
-            gs_.LineJoin = static_cast<int>(Round(PopNumber()));
-            return;
-        case 'M':
-            gs_.MiterLimit = PopNumber();
-            return;
-        case 'd': {
-            gs_.DashPhase = PopNumber();
-            std::vector<double> dashes(static_cast<size_t>(std::max(arrayCount_, 0)));
-            for (size_t i = dashes.size(); i-- > 0;)
-                dashes[i] = PopNumber();
-            gs_.DashArray = std::move(dashes);
-            arrayCount_ = 0;
-            return;
-        }
-        case '[': {
-            arrayCount_ = 0;
-            for (;;) {
-                std::string_view t = tokens_.Next();
-                if (t.empty() || t == "]")
-                    break;
-                stack_.push_back(t);
-                ++arrayCount_;
-            }
-            return;
-        }
-        default:
-            break;
-        }
-    } else if (len == 2) {
-        if (op == "re") {
-            double h = PopNumber(), w = PopNumber(), y = PopNumber(), x = PopNumber();
-            BeginPathIfClosed();
-            TTarnRealPoint p = CanvasMat.Apply(x, y);
-            Picasso->MoveTo(p.X, p.Y);
-            gs_.XPos = p.X;
-            gs_.YPos = p.Y;
-            TTarnRealPoint p1 = CanvasMat.Apply(x + w, y);
-            TTarnRealPoint p2 = CanvasMat.Apply(x + w, y + h);
-            TTarnRealPoint p3 = CanvasMat.Apply(x, y + h);
-            Picasso->AddLineToPath(p1.X, p1.Y);
-            Picasso->AddLineToPath(p2.X, p2.Y);
-            Picasso->AddLineToPath(p3.X, p3.Y);
-            Picasso->ClosePath();
-            return;
-        }
-        if (op == "f*" || op == "B*") {
-            pathOpen_ = false;
-            gs_.FillMode = pfAlternate;
-            Emit(pde_PolyLine);
-            return;
-        }
-        if (op == "b*") {
-            pathOpen_ = false;
-            gs_.FillMode = pfAlternate;
-            Picasso->ClosePath();
-            Emit(pde_Polygon);
-            return;
-        }
-        if (op == "W*") {
-            Picasso->SetClippingPath(pfAlternate);
-            return;
-        }
-        if (op == "cm") {
-            double f = PopNumber(), e = PopNumber(), d = PopNumber(), c = PopNumber(),
-                   b = PopNumber(), a = PopNumber();
-            CanvasMat = TPDFXForm{a, b, c, d, e, f} * CanvasMat;
-            gs_.CTM = CanvasMat;
-            return;
-        }
-        if (op == "BI") {
-            Emit(pde_Image);
-            SkipInlineImage();
-            return;
-        }
-        if (op == "Do" || op == "ri") {
-            PopToken(); // XObjects are not entered; rendering intents do not matter here
-            return;
-        }
-        if (op == "sh") {
-            std::string_view name = PopToken();
-            if (!uncolouredGlyph_) {
-                gs_.FillColorSpace = "Pattern:" + std::string(name);
-                SetColor(true);
-            }
-            gs_.FillMode = pfWinding;
-            return;
-        }
-        if (op == "gs") {
-            ApplyExtGState(PopToken());
-            return;
-        }
-        if (op == "d1") {
-            uncolouredGlyph_ = true;
-            return;
-        }
-    } else if (len == 3) {
-        if (op == "BDC") {
-            std::string_view properties = PopToken();
-            std::string_view tag = PopToken();
-            OpenTaggedSequence(tag, properties);
-            return;
-        }
-        if (op == "BMC") {
-            OpenTaggedSequence(PopToken(), std::string_view());
-            return;
-        }
-        if (op == "EMC") {
-            CloseTaggedSequence();
-            return;
-        }
+    case PDFOperatorCode("m"): {
+        TTarnRealPoint p = PopPoint();
+        BeginPathIfClosed();
+        Picasso->MoveTo(p.X, p.Y);
+        gs_.XPos = p.X;
+        gs_.YPos = p.Y;
+        return;
     }
-    if (ColorOperator(op) || TextOperator(op))
+    case PDFOperatorCode("l"): {
+        TTarnRealPoint p = PopPoint();
+        if (p.X == gs_.XPos && p.Y == gs_.YPos) {
+            // A zero-length line still shows as a dot; keep its two points apart.
+            double d = 0.01 * gs_.LineWidth;
+            Picasso->AddLineToPath(p.X - d, p.Y - d);
+        } else {
+            Picasso->AddLineToPath(p.X, p.Y);
+        }
+        gs_.XPos = p.X;
+        gs_.YPos = p.Y;
+        return;
+    }
+    case PDFOperatorCode("c"): {
+        TTarnRealPoint p3 = PopPoint();
+        TTarnRealPoint p2 = PopPoint();
+        TTarnRealPoint p1 = PopPoint();
+        Picasso->AddBezierToPath(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
+        gs_.XPos = p3.X;
+        gs_.YPos = p3.Y;
+        return;
+    }
+    case PDFOperatorCode("v"): {
+        TTarnRealPoint p3 = PopPoint();
+        TTarnRealPoint p2 = PopPoint();
+        Picasso->AddBezierToPath(gs_.XPos, gs_.YPos, p2.X, p2.Y, p3.X, p3.Y);
+        gs_.XPos = p3.X;
+        gs_.YPos = p3.Y;
+        return;
+    }
+    case PDFOperatorCode("y"): {
+        TTarnRealPoint p3 = PopPoint();
+        TTarnRealPoint p1 = PopPoint();
+        Picasso->AddBezierToPath(p1.X, p1.Y, p3.X, p3.Y, p3.X, p3.Y);
+        gs_.XPos = p3.X;
+        gs_.YPos = p3.Y;
+        return;
+    }
+    case PDFOperatorCode("h"):
+        Picasso->ClosePath();
+        return;
+    case PDFOperatorCode("re"): {
+        double h = PopNumber(), w = PopNumber(), y = PopNumber(), x = PopNumber();
+        BeginPathIfClosed();
+        TTarnRealPoint p = CanvasMat.Apply(x, y);
+        Picasso->MoveTo(p.X, p.Y);
+        gs_.XPos = p.X;
+        gs_.YPos = p.Y;
+        TTarnRealPoint p1 = CanvasMat.Apply(x + w, y);
+        TTarnRealPoint p2 = CanvasMat.Apply(x + w, y + h);
+        TTarnRealPoint p3 = CanvasMat.Apply(x, y + h);
+        Picasso->AddLineToPath(p1.X, p1.Y);
+        Picasso->AddLineToPath(p2.X, p2.Y);
+        Picasso->AddLineToPath(p3.X, p3.Y);
+        Picasso->ClosePath();
+        return;
+    }
+    case PDFOperatorCode("S"):
+        pathOpen_ = false;
+        Emit(pde_PolyLine);
+        return;
+    case PDFOperatorCode("s"):
+        pathOpen_ = false;
+        Picasso->ClosePath();
+        Emit(pde_Polygon);
+        return;
+    case PDFOperatorCode("f"):
+    case PDFOperatorCode("F"):
+    case PDFOperatorCode("B"):
+        pathOpen_ = false;
+        gs_.FillMode = pfWinding;
+        Emit(pde_PolyLine);
+        return;
+    case PDFOperatorCode("f*"):
+    case PDFOperatorCode("B*"):
+        pathOpen_ = false;
+        gs_.FillMode = pfAlternate;
+        Emit(pde_PolyLine);
+        return;
+    case PDFOperatorCode("b"):
+        pathOpen_ = false;
+        gs_.FillMode = pfWinding;
+        Picasso->ClosePath();
+        Emit(pde_Polygon);
+        return;
+    case PDFOperatorCode("b*"):
+        pathOpen_ = false;
+        gs_.FillMode = pfAlternate;
+        Picasso->ClosePath();
+        Emit(pde_Polygon);
+        return;
+    case PDFOperatorCode("n"):
+        pathOpen_ = false;
+        Picasso->NullPath();
+        return;
+    case PDFOperatorCode("W"):
+        Picasso->SetClippingPath(pfWinding);
+        return;
+    case PDFOperatorCode("W*"):
+        Picasso->SetClippingPath(pfAlternate);
+        return;
+    // Graphics state.
+    case PDFOperatorCode("q"):
+        SaveState();
+        return;
+    case PDFOperatorCode("Q"):
+        RestoreState();
+        return;
+    case PDFOperatorCode("cm"): {
+        double f = PopNumber(), e = PopNumber(), d = PopNumber(), c = PopNumber(), b = PopNumber(),
+               a = PopNumber();
+        CanvasMat = TPDFXForm{a, b, c, d, e, f} * CanvasMat;
+        gs_.CTM = CanvasMat;
+        return;
+    }
+    case PDFOperatorCode("w"):
+        SetLineWidth(PopNumber());
+        return;
+    case PDFOperatorCode("J"):
+        gs_.LineCap = static_cast<int>(Round(PopNumber()));
+        return;
+    case PDFOperatorCode("j"):
+        gs_.LineJoin = static_cast<int>(Round(PopNumber()));
+        return;
+    case PDFOperatorCode("M"):
+        gs_.MiterLimit = PopNumber();
+        return;
+    case PDFOperatorCode("d"): {
+        gs_.DashPhase = PopNumber();
+        std::vector<double> dashes(static_cast<size_t>(std::max(arrayCount_, 0)));
+        for (size_t i = dashes.size(); i-- > 0;)
+            dashes[i] = PopNumber();
+        gs_.DashArray = std::move(dashes);
+        arrayCount_ = 0;
+        return;
+    }
+    case PDFOperatorCode("["): {
+        arrayCount_ = 0;
+        for (;;) {
+            std::string_view t = tokens_.Next();
+            if (t.empty() || t == "]")
+                break;
+            stack_.push_back(t);
+            ++arrayCount_;
+        }
+        return;
+    }
+    case PDFOperatorCode("gs"):
+        ApplyExtGState(PopToken());
+        return;
+    case PDFOperatorCode("Do"):
+    case PDFOperatorCode("ri"):
+        PopToken(); // XObjects are not entered; rendering intents do not matter here
+        return;
+    case PDFOperatorCode("sh"): {
+        std::string_view name = PopToken();
+        if (!uncolouredGlyph_) {
+            gs_.FillColorSpace = "Pattern:" + std::string(name);
+            SetColor(true);
+        }
+        gs_.FillMode = pfWinding;
+        return;
+    }
+    case PDFOperatorCode("d1"):
+        uncolouredGlyph_ = true;
+        return;
+    case PDFOperatorCode("BI"):
+        Emit(pde_Image);
+        SkipInlineImage();
+        return;
+    // Optional content.
+    case PDFOperatorCode("BDC"): {
+        std::string_view properties = PopToken();
+        std::string_view tag = PopToken();
+        OpenTaggedSequence(tag, properties);
+        return;
+    }
+    case PDFOperatorCode("BMC"):
+        OpenTaggedSequence(PopToken(), std::string_view());
+        return;
+    case PDFOperatorCode("EMC"):
+        CloseTaggedSequence();
+        return;
+    default:
+        break;
+    }
+    if (ColorOperator(code) || TextOperator(code))
         return;
     stack_.push_back(op);
 }

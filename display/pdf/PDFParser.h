@@ -19,6 +19,7 @@
 #include "platform/pdf/PdfLibrary.h"
 #include "platform/pdf/PdfObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,19 @@ namespace tarn {
 
 // Colour-space objects are addressed by handle: this base plus their index in FIntCasts.
 constexpr long long PDFColorSpaceHandleBase = 0x58000000;
+
+// An operator token of up to three characters packed with its length into one number, so
+// that the interpreter picks its handler with one switch instead of string comparisons;
+// longer tokens, which name no operator, give 0.
+constexpr uint32_t PDFOperatorCode(std::string_view op)
+{
+    if (op.size() > 3)
+        return 0;
+    uint32_t code = static_cast<uint32_t>(op.size()) << 24;
+    for (size_t i = 0; i < op.size(); ++i)
+        code |= static_cast<uint32_t>(static_cast<unsigned char>(op[i])) << (8 * i);
+    return code;
+}
 
 class TPDFParser {
 public:
@@ -85,14 +99,14 @@ private:
     void RestoreState();
     void SetLineWidth(double width);
     void ApplyExtGState(std::string_view name);
-    bool ColorOperator(std::string_view op);
+    bool ColorOperator(uint32_t code);
     std::string ResolveColorSpaceName(std::string_view operand);
     void SetColor(bool fill);
     std::string CastHandleName(const char* prefix, TPdfColorSpace* space);
     TPdfColorSpace* CastFromName(std::string_view name, size_t prefixLength) const;
 
     // Text.
-    bool TextOperator(std::string_view op);
+    bool TextOperator(uint32_t code);
     void SelectFont();
     void ShowText();
     void NextLine(double tx, double ty);

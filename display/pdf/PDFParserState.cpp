@@ -91,25 +91,40 @@ void TPDFParser::ApplyExtGState(std::string_view name)
     }
 }
 
-bool TPDFParser::ColorOperator(std::string_view op)
+bool TPDFParser::ColorOperator(uint32_t code)
 {
-    bool fill;
     enum { kSpace, kColor, kColorN, kGray, kRGB, kCMYK } kind;
-    if (op == "cs" || op == "CS")
+    switch (code) {
+    case PDFOperatorCode("cs"):
+    case PDFOperatorCode("CS"):
         kind = kSpace;
-    else if (op == "sc" || op == "SC")
+        break;
+    case PDFOperatorCode("sc"):
+    case PDFOperatorCode("SC"):
         kind = kColor;
-    else if (op == "scn" || op == "SCN")
+        break;
+    case PDFOperatorCode("scn"):
+    case PDFOperatorCode("SCN"):
         kind = kColorN;
-    else if (op == "g" || op == "G")
+        break;
+    case PDFOperatorCode("g"):
+    case PDFOperatorCode("G"):
         kind = kGray;
-    else if (op == "rg" || op == "RG")
+        break;
+    case PDFOperatorCode("rg"):
+    case PDFOperatorCode("RG"):
         kind = kRGB;
-    else if (op == "k" || op == "K")
+        break;
+    case PDFOperatorCode("k"):
+    case PDFOperatorCode("K"):
         kind = kCMYK;
-    else
+        break;
+    default:
         return false;
-    fill = std::islower(static_cast<unsigned char>(op[0])) != 0;
+    }
+    // Lower-case operators set the fill colour, upper-case ones the stroke colour.
+    const char first = static_cast<char>(code & 0xFF);
+    const bool fill = first >= 'a' && first <= 'z';
     // Inside an uncoloured glyph description colour operators leave everything as it is.
     if (uncolouredGlyph_)
         return true;

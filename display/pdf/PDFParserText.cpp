@@ -22,48 +22,67 @@ bool EndsWithReferenceMark(const std::string& s)
 
 } // namespace
 
-bool TPDFParser::TextOperator(std::string_view op)
+bool TPDFParser::TextOperator(uint32_t code)
 {
-    if (op == "BT") {
+    switch (code) {
+    case PDFOperatorCode("BT"):
         gs_.TM = gs_.TLM = TPDFXForm::Identity();
-    } else if (op == "Tf") {
+        return true;
+    case PDFOperatorCode("Tf"): {
         double size = PopNumber();
         gs_.TextSize = size;
         gs_.TextFont = std::string(PopToken());
         SelectFont();
-    } else if (op == "Tm") {
+        return true;
+    }
+    case PDFOperatorCode("Tm"): {
         double f = PopNumber(), e = PopNumber(), d = PopNumber(), c = PopNumber(), b = PopNumber(),
                a = PopNumber();
         gs_.TM = gs_.TLM = TPDFXForm{a, b, c, d, e, f};
-    } else if (op == "Td") {
+        return true;
+    }
+    case PDFOperatorCode("Td"): {
         double ty = PopNumber(), tx = PopNumber();
         NextLine(tx, ty);
-    } else if (op == "TD") {
+        return true;
+    }
+    case PDFOperatorCode("TD"): {
         double ty = PopNumber(), tx = PopNumber();
         gs_.TextLeading = -ty;
         NextLine(tx, ty);
-    } else if (op == "T*") {
+        return true;
+    }
+    case PDFOperatorCode("T*"):
         NextLine(0, -gs_.TextLeading);
-    } else if (op == "Tc") {
+        return true;
+    case PDFOperatorCode("Tc"):
         gs_.CharSpacing = PopNumber();
-    } else if (op == "Tw") {
+        return true;
+    case PDFOperatorCode("Tw"):
         gs_.WordSpacing = PopNumber();
-    } else if (op == "Tz") {
+        return true;
+    case PDFOperatorCode("Tz"):
         gs_.TextScaling = PopNumber();
-    } else if (op == "TL") {
+        return true;
+    case PDFOperatorCode("TL"):
         gs_.TextLeading = PopNumber();
-    } else if (op == "Ts") {
+        return true;
+    case PDFOperatorCode("Ts"):
         gs_.TextRise = PopNumber();
-    } else if (op == "Tr") {
+        return true;
+    case PDFOperatorCode("Tr"):
         gs_.TextRenderingMode = static_cast<int>(Round(PopNumber()));
-    } else if (op == "Tj") {
+        return true;
+    case PDFOperatorCode("Tj"):
         arrayCount_ = 1;
         ShowText();
-    } else if (op == "'") {
+        return true;
+    case PDFOperatorCode("'"):
         NextLine(0, -gs_.TextLeading);
         arrayCount_ = 1;
         ShowText();
-    } else if (op == "\"") {
+        return true;
+    case PDFOperatorCode("\""): {
         NextLine(0, -gs_.TextLeading);
         std::string_view text = PopToken();
         gs_.CharSpacing = PopNumber();
@@ -71,13 +90,15 @@ bool TPDFParser::TextOperator(std::string_view op)
         stack_.push_back(text);
         arrayCount_ = 1;
         ShowText();
-    } else if (op == "TJ") {
+        return true;
+    }
+    case PDFOperatorCode("TJ"):
         if (arrayCount_ > 0)
             ShowText();
-    } else {
+        return true;
+    default:
         return false;
     }
-    return true;
 }
 
 void TPDFParser::NextLine(double tx, double ty)
@@ -133,13 +154,19 @@ void TPDFParser::ShowText()
     // Displacement in thousandths of text space; horizontal scaling is applied once, when
     // the text matrix moves.
     double displacement = 0;
+    // The strings of one operator share the matrix, so their angle is computed once.
+    double angle = 0;
+    bool angleKnown = false;
     const size_t count = std::min(static_cast<size_t>(std::max(n, 0)), stack_.size());
     for (size_t i = stack_.size() - count; i < stack_.size(); ++i) {
         std::string_view entry = stack_[i];
         if (!entry.empty() && (entry[0] == '(' || entry[0] == '<')) {
             if (!CurrentLayerTakesEntities())
                 continue;
-            const double angle = std::atan2(-CanvasMat.eM12, CanvasMat.eM11);
+            if (!angleKnown) {
+                angle = std::atan2(-CanvasMat.eM12, CanvasMat.eM11);
+                angleKnown = true;
+            }
             gs_.TextRotation = angle;
             TTarnPDFEntity& e = NewEntity(pde_Text);
             e.fPath.push_back({{CanvasMat.eDx, CanvasMat.eDy}, ept_Move});
