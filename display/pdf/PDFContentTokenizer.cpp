@@ -112,8 +112,15 @@ double PDFStrToFloat(std::string_view token)
     if (digits == 0)
         return 0;
     double value = 0;
-    if (digits <= 15) {
-        // Leading zeros count as digits here, so 15 digits always stay below 2^53.
+    if (digits <= 19) {
+        // Nineteen digits cannot overflow the mantissa. Zeros that end the fraction (some
+        // writers pad every number to 17 places) leave the value as it is.
+        while (fraction > 0 && mantissa % 10 == 0) {
+            mantissa /= 10;
+            --fraction;
+        }
+    }
+    if (digits <= 19 && mantissa <= (uint64_t{1} << 53)) {
         value = static_cast<double>(mantissa) / kPow10[fraction];
     } else if (std::from_chars(start, p, value).ec != std::errc()) {
         return 0;

@@ -97,6 +97,9 @@ TEST(PDFContentTokenizerTest, NumbersReadAsTheCorrectlyRoundedDouble)
         const int point = std::uniform_int_distribution<int>(0, count)(rng);
         if (point < count)
             text.insert(text.begin() + point, '.');
+        // Some writers pad every number with zeros to a fixed count of places.
+        if (n % 3 == 0)
+            text += (point < count ? "" : ".") + std::string(digitCount(rng), '0');
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         mismatches += PDFStrToFloat(text) != expected || PDFStrToFloat("-" + text) != -expected;
