@@ -357,15 +357,19 @@ bool InflateAppend(std::string_view data, std::string& out)
     out.resize(start + std::max<size_t>(data.size() * 4, 4096));
     size_t produced = start;
     int rc = Z_OK;
-    while (rc == Z_OK) {
+    for (;;) {
         if (produced == out.size())
             out.resize(out.size() * 2);
         const size_t room =
             std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
         z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
         z.avail_out = static_cast<uInt>(room);
-        rc = inflate(&z, Z_NO_FLUSH);
+        // Finishing at once spares zlib its sliding window whenever the room suffices; it
+        // answers Z_BUF_ERROR when the room ran out (more is given) or the input did.
+        rc = inflate(&z, Z_FINISH);
         produced += room - z.avail_out;
+        if (rc != Z_BUF_ERROR || z.avail_out != 0)
+            break;
     }
     inflateEnd(&z);
     out.resize(rc == Z_STREAM_END ? produced : start);

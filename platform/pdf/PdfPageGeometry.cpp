@@ -44,22 +44,10 @@ std::optional<TPdfBox> ReadBox(const TPdfObject& page, TPdfBoxType type)
                    std::max(v[1], v[3])};
 }
 
-} // namespace
-
-TPdfObject PdfInheritedKey(const TPdfObject& page, std::string_view key)
+// The box of that kind given the page's media box as read already, so that a caller wanting
+// both reads the media box once.
+TPdfBox PageBoxOver(const TPdfObject& page, TPdfBoxType type, const std::optional<TPdfBox>& media)
 {
-    TPdfObject node = page;
-    for (int depth = 0; depth < MaxParentDepth && node.IsDictionary(); ++depth) {
-        if (node.HasKey(key))
-            return node.Key(key);
-        node = node.Key("Parent");
-    }
-    return {};
-}
-
-TPdfBox PdfPageBox(const TPdfObject& page, TPdfBoxType type)
-{
-    std::optional<TPdfBox> media = ReadBox(page, pbMediaBox);
     if (type == pbMediaBox)
         return media.value_or(TPdfBox{});
     if (auto box = ReadBox(page, type))
@@ -70,10 +58,30 @@ TPdfBox PdfPageBox(const TPdfObject& page, TPdfBoxType type)
     return media.value_or(TPdfBox{});
 }
 
+} // namespace
+
+TPdfObject PdfInheritedKey(const TPdfObject& page, std::string_view key)
+{
+    TPdfObject node = page;
+    for (int depth = 0; depth < MaxParentDepth && node.IsDictionary(); ++depth) {
+        // A key with a null value counts as absent, so one lookup answers both questions.
+        if (TPdfObject value = node.Key(key); !value.IsNull())
+            return value;
+        node = node.Key("Parent");
+    }
+    return {};
+}
+
+TPdfBox PdfPageBox(const TPdfObject& page, TPdfBoxType type)
+{
+    return PageBoxOver(page, type, ReadBox(page, pbMediaBox));
+}
+
 TPdfBox PdfVisibleBox(const TPdfObject& page, TPdfBoxType type)
 {
-    TPdfBox box = PdfPageBox(page, type);
-    TPdfBox media = PdfPageBox(page, pbMediaBox);
+    const std::optional<TPdfBox> readMedia = ReadBox(page, pbMediaBox);
+    TPdfBox box = PageBoxOver(page, type, readMedia);
+    TPdfBox media = readMedia.value_or(TPdfBox{});
     return {std::max(box.X0, media.X0), std::max(box.Y0, media.Y0), std::min(box.X1, media.X1),
             std::min(box.Y1, media.Y1)};
 }

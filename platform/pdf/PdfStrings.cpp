@@ -2,6 +2,7 @@
 
 #include "platform/core/Unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tarn {
@@ -121,6 +122,10 @@ std::string DecodePdfStringToken(std::string_view token)
 std::string PdfContentStringToUtf8(std::string_view token)
 {
     std::string bytes = DecodePdfStringToken(token);
+    // Plain ASCII, most drawing texts, is its own UTF-8.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
     std::string out;
     out.reserve(bytes.size());
     bool utf16 = !token.empty() && token[0] == '<' && bytes.size() > 2 &&
