@@ -165,7 +165,9 @@ private:
     bool fPagePending = false;
     // The library's visibility count when the whole-page pixels were rendered.
     int fBitmapVisibility = -1;
-    TPdfTileCache fTiles;
+    // Tiles of 64 pixels cover a view with little more than its own pixels, so a fresh view
+    // renders hardly more than it shows.
+    TPdfTileCache fTiles{64};
 };
 
 } // namespace tarn

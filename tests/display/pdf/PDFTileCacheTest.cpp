@@ -144,5 +144,84 @@ TEST(PDFTileCacheTest, TilesPaintedLongestAgoGoFirstButNeverThoseInView)
     EXPECT_TRUE(cache.Missing(huge).isEmpty());
 }
 
+// Pixels of device that differ from the page's where visible lands with origin, or from black
+// elsewhere.
+int WrongPixels(const QImage& device, QPoint origin, const QRect& visible)
+{
+    int wrong = 0;
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            const QPoint page = QPoint(x, y) - origin;
+            const QRgb expected =
+                visible.contains(page) ? PagePixel(page.x(), page.y()) : qRgb(0, 0, 0);
+            wrong += device.pixel(x, y) != expected;
+        }
+    }
+    return wrong;
+}
+
+TEST(PDFTileCacheTest, ViewsOverTilesOfSeveralRendersShowThePagePixels)
+{
+    // Tiles of one render are painted together; after diagonal pans a view holds tiles of
+    // several renders, some stored over again, and edge tiles clipped to the page.
+    for (const int side : {T, 64, 50}) {
+        TPdfTileCache cache(side);
+        const QSize page(7 * side + 13, 6 * side + 5);
+        cache.Select(Key(page));
+        const QRect views[] = {QRect(side / 2, side / 3, 3 * side, 2 * side),
+                               QRect(side + side / 2, side + 7, 3 * side, 2 * side),
+                               QRect(side / 4, 2 * side + 3, 7 * side, 4 * side),
+                               QRect(0, 0, page.width(), page.height())};
+        for (const QRect& view : views) {
+            Fill(cache, view);
+            QImage device(page.width() + 40, page.height() + 30, QImage::Format_RGB32);
+            device.fill(Qt::black);
+            const QPoint origin(20 - view.left() / 2, 10 - view.top() / 2);
+            {
+                QPainter painter(&device);
+                cache.Paint(painter, origin, view);
+            }
+            EXPECT_EQ(WrongPixels(device, origin, view.intersected(QRect(QPoint(), page))), 0)
+                << "side " << side << ", view at " << view.x() << "," << view.y();
+        }
+        EXPECT_EQ(cache.StoreCount(), 4) << side;
+    }
+}
+
+TEST(PDFTileCacheTest, ATileKeptFromAMostlyDroppedRenderPaintsAndHoldsOnlyItself)
+{
+    for (const int side : {T, 64}) {
+        TPdfTileCache cache(side);
+        cache.Select(Key(QSize(200 * side, 200 * side)));
+        QImage device(side, side, QImage::Format_RGB32);
+        QPainter painter(&device);
+        // Sixteen tiles in one render, of which the first stays in view throughout.
+        const QRect kept(0, 0, side, side);
+        Fill(cache, QRect(0, 0, 4 * side, 4 * side));
+        const qint64 allowance = qint64(TPdfTileCache::MaxTiles) * T * T * 4;
+        const qint64 tileBytes = qint64(side) * side * 4;
+        for (int i = 0; i < allowance / tileBytes + 20; ++i) {
+            const QRect view((i % 190 + 10) * side, (i / 190 + 10) * side, 5, 5);
+            Fill(cache, view);
+            cache.Paint(painter, QPoint(), view);
+            cache.Paint(painter, QPoint(), kept);
+        }
+        painter.end();
+        EXPECT_TRUE(cache.Missing(kept).isEmpty()) << side;
+        EXPECT_FALSE(cache.Missing(QRect(side, 0, 1, 1)).isEmpty()) << side;
+        // The render it came from is gone: every render held is one tile's size.
+        EXPECT_LE(cache.HeldBytes(), allowance) << side;
+        EXPECT_EQ(cache.HeldBytes(), cache.TileCount() * tileBytes) << side;
+
+        QImage shown(side + 10, side + 10, QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        {
+            QPainter again(&shown);
+            cache.Paint(again, QPoint(5, 5), kept);
+        }
+        EXPECT_EQ(WrongPixels(shown, QPoint(5, 5), kept), 0) << side;
+    }
+}
+
 } // namespace
 } // namespace tarn
