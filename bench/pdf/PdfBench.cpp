@@ -18,7 +18,8 @@
 //                      page's centre at 100 % zoom (page pixels at the page source's render
 //                      resolution), through the page source's tiles; beside Floor1x1, one pixel
 //                      of the same page at the same zoom, what any render of the page costs in
-//                      Qt PDF (it reads the whole page for every call)
+//                      Qt PDF (it reads the whole page for every call); rendered_per_shown_px
+//                      is the pixels the view rendered (whole tiles) over those it shows
 // Times are wall-clock (the reference is another process, so no CPU time is comparable).
 // rss_added_MB is the most resident memory our process gained in the first run (parsing) or
 // any run (rendering); pdftoppm_rss_MB is the child's whole peak resident set. A summary of the
@@ -458,6 +459,11 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
         return source->Ok();
     };
     TimePairs(state, page->Name, "View100", "Floor1x1", view, floor, {false, true, fresh});
+    if (source && source->Ok()) {
+        const TRect shown = CentredView(source->Image());
+        state.counters["rendered_per_shown_px"] =
+            source->Image().Tiles().HeldBytes() / 4.0 / (double(shown.Width()) * shown.Height());
+    }
 }
 
 // Each measure timed in the same iterations as its reference.
