@@ -13,11 +13,12 @@ function(tarn_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# tarn_test(<target> [QT] SOURCES ... DEPS ...)
+# tarn_test(<target> [QT] [SHARDS <n>] SOURCES ... DEPS ...)
 # Tests run from the build tree with no install step. QT tests get a QApplication on the
-# offscreen platform before any test runs.
+# offscreen platform before any test runs. SHARDS sets how many processes share the target's
+# tests when TARN_TEST_SHARDS is on (default: one per eight test files).
 function(tarn_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # Test files compile in batches of eight when TARN_UNITY_TESTS is on (the CI build), one by
   # one otherwise. Batched files share a translation unit, so helpers in their anonymous
@@ -40,11 +41,30 @@ function(tarn_test name)
   target_compile_definitions(${name} PRIVATE TARN_FIXTURES_DIR="${TARN_FIXTURES_DIR}"
     TARN_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots/${name}")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  set(environment
+    "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  if(TARN_TEST_SHARDS)
+    # The CI build runs a test program's tests in a few processes (GoogleTest's own sharding)
+    # instead of one process per test: starting a sanitized test program takes 0.2 to 0.8 s,
+    # more than most tests, and one process per test made that most of the CI time.
+    if(ARG_SHARDS)
+      set(shards ${ARG_SHARDS})
+    else()
+      list(LENGTH ARG_SOURCES files)
+      math(EXPR shards "(${files} + 7) / 8")
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+      add_test(NAME ${name}.shard${index} COMMAND ${name})
+      set_tests_properties(${name}.shard${index} PROPERTIES ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 
 # tarn_qpdf_sources(<file> ...)
