@@ -15,12 +15,11 @@
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 namespace tarn {
@@ -341,39 +340,48 @@ bool AppendRawStream(QPDFObjectHandle stream, size_t fileBytes, std::string& out
     return false;
 }
 
+void FreeContentInflater(libdeflate_decompressor* d)
+{
+    libdeflate_free_decompressor(d);
+}
+
+// One decompressor a thread, made at its first use; it holds no state between streams.
+libdeflate_decompressor* ContentInflater()
+{
+    thread_local std::unique_ptr<libdeflate_decompressor, decltype(&FreeContentInflater)> inflater(
+        libdeflate_alloc_decompressor(), &FreeContentInflater);
+    return inflater.get();
+}
+
 // Appends the zlib-decoded bytes of data to out, decoding straight into out's buffer; true
-// only when the data decodes to its end without error (out is then as it was otherwise).
+// only when the data decodes to the end of its zlib stream, checksum included (out is then
+// as it was otherwise). Bytes after the stream's end are ignored, as zlib itself does.
 bool InflateAppend(std::string_view data, std::string& out)
 {
-    if (data.size() > std::numeric_limits<uInt>::max())
+    libdeflate_decompressor* inflater = ContentInflater();
+    if (!inflater)
         return false;
     const size_t start = out.size();
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK)
-        return false;
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = static_cast<uInt>(data.size());
-    // Content streams of drawings deflate to about a quarter.
-    out.resize(start + std::max<size_t>(data.size() * 4, 4096));
-    size_t produced = start;
-    int rc = Z_OK;
+    // The decoder needs room for the whole result at once. Content streams of drawings
+    // deflate to a quarter or a fifth; a stream that needs more room is decoded again with
+    // twice the room, up to the most any deflate data can expand.
+    const size_t most = data.size() * 1032 + 4096;
+    size_t room = std::max<size_t>(data.size() * 8, 4096);
     for (;;) {
-        if (produced == out.size())
-            out.resize(out.size() * 2);
-        const size_t room =
-            std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max());
-        z.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
-        z.avail_out = static_cast<uInt>(room);
-        // Finishing at once spares zlib its sliding window whenever the room suffices; it
-        // answers Z_BUF_ERROR when the room ran out (more is given) or the input did.
-        rc = inflate(&z, Z_FINISH);
-        produced += room - z.avail_out;
-        if (rc != Z_BUF_ERROR || z.avail_out != 0)
-            break;
+        out.resize(start + room);
+        size_t produced = 0;
+        const libdeflate_result rc = libdeflate_zlib_decompress(
+            inflater, data.data(), data.size(), out.data() + start, room, &produced);
+        if (rc == LIBDEFLATE_SUCCESS) {
+            out.resize(start + produced);
+            return true;
+        }
+        if (rc != LIBDEFLATE_INSUFFICIENT_SPACE || room >= most) {
+            out.resize(start);
+            return false;
+        }
+        room = std::min(room * 2, most);
     }
-    inflateEnd(&z);
-    out.resize(rc == Z_STREAM_END ? produced : start);
-    return rc == Z_STREAM_END;
 }
 
 // Decode parameters that leave Flate data as it inflates: none, or a predictor of 1 (the
