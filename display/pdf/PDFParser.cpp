@@ -165,13 +165,8 @@ bool TPDFParser::CurrentLayerTakesEntities() const
 TTarnPDFEntity& TPDFParser::NewEntity(TTarnPDFEntityType kind)
 {
     TTarnPDFEntityArray& layer = FEntities[currentLayer_];
-    if (layer.capacity() == 0) {
-        // Room for as many entities as the rest of the content can hold at one in
-        // EntityContentBytes, so that a dense layer is neither grown step by step (each step
-        // moving every entity) nor given back afterwards.
-        const size_t rest = FPageString.size() - std::min(FPageString.size(), tokens_.Position());
-        layer.reserve(std::min<size_t>(rest / EntityContentBytes + 1, size_t{1} << 22));
-    }
+    if (layer.size() == layer.capacity())
+        MakeRoom(layer);
     TTarnPDFEntity& e = layer.emplace_back();
     e.FEntityNumber = fEntityNo++;
     e.FLayer = currentLayer_;
@@ -183,6 +178,26 @@ TTarnPDFEntity& TPDFParser::NewEntity(TTarnPDFEntityType kind)
     e.FLineWidth = gs_.LineWidth;
     e.FSelectedPoint = -1;
     return e;
+}
+
+void TPDFParser::MakeRoom(TTarnPDFEntityArray& layer) const
+{
+    const size_t read = std::min(FPageString.size(), tokens_.Position());
+    const size_t rest = FPageString.size() - read;
+    if (layer.capacity() == 0) {
+        // Room for as many entities as the rest of the content can hold at one in
+        // EntityContentBytes, so that a dense layer is neither grown step by step (each step
+        // moving every entity) nor given back afterwards.
+        layer.reserve(std::min<size_t>(rest / EntityContentBytes + 1, size_t{1} << 22));
+        return;
+    }
+    // Denser content than that (a page of short texts takes 10 to 20 bytes an entity): the
+    // layer's density so far, extrapolated over the rest with a quarter to spare, so that it
+    // moves its entities once more rather than at every doubling and again to fit.
+    const size_t n = layer.size();
+    const double perByte = static_cast<double>(n) / static_cast<double>(std::max<size_t>(read, 1));
+    const size_t expected = n + static_cast<size_t>(perByte * static_cast<double>(rest) * 1.25);
+    layer.reserve(std::max(expected, n + n / 2 + 16));
 }
 
 void TPDFParser::Emit(TTarnPDFEntityType kind)

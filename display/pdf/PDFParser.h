@@ -92,6 +92,7 @@ private:
     void Emit(TTarnPDFEntityType kind);
     bool CurrentLayerTakesEntities() const;
     TTarnPDFEntity& NewEntity(TTarnPDFEntityType kind);
+    void MakeRoom(TTarnPDFEntityArray& layer) const;
     void SkipInlineImage();
 
     // Graphics state and colour.
