@@ -1,6 +1,7 @@
 #include "platform/raster/RasterBitmap.h"
 
 #include "platform/raster/RasterCodes.h"
+#include "platform/qt/LargeImage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -260,7 +261,7 @@ int RasterCreateBitmap(TRasterBitmap& bitmap, int width, int height, int bitsPer
     default:
         return RASTER_ERR_BITS_PER_PIXEL;
     }
-    QImage img(width, height, format);
+    QImage img = NewImage(width, height, format);
     if (img.isNull())
         return RASTER_ERR_NO_MEMORY;
     img.fill(0);

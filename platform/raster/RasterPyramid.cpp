@@ -1,4 +1,5 @@
 #include "platform/raster/RasterPyramid.h"
+#include "platform/qt/LargeImage.h"
 
 #include <QList>
 #include <algorithm>
@@ -285,7 +286,7 @@ bool ComputeLevels(const TRasterBitmap& source, bool grey, const PlaneIn* above,
         PlaneOut plane{nullptr, qsizetype{w} * channels, w, h, 0};
         scratchAt.push_back(scratchBytes);
         if (keepAll || i == last) {
-            made.emplace_back(w, h, format);
+            made.push_back(NewImage(w, h, format));
             if (made.back().isNull())
                 return false;
             plane.bits = made.back().bits();

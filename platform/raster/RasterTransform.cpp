@@ -3,6 +3,7 @@
 #include "platform/raster/AreaResampler.h"
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterColor.h"
+#include "platform/qt/LargeImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void Transpose8(const uint8_t in[8], uint8_t out[8])
 QImage Transposed(const QImage& in)
 {
     const int w = in.width(), h = in.height();
-    QImage out(h, w, in.format());
+    QImage out = NewImage(h, w, in.format());
     if (out.isNull())
         return out;
     out.setColorTable(in.colorTable());
@@ -198,7 +199,7 @@ int RotateFree(TRasterBitmap& bitmap, int angle, bool resize, QRgb fill)
         ow = std::max(ow, 1);
         oh = std::max(oh, 1);
     }
-    QImage out(ow, oh, in.format());
+    QImage out = NewImage(ow, oh, in.format());
     if (out.isNull())
         return RASTER_ERR_NO_MEMORY;
     out.setColorTable(in.colorTable());
@@ -324,7 +325,7 @@ int RasterResize(TRasterBitmap& bitmap, int width, int height, int flags)
     const int w = in.width(), h = in.height();
     ProgressSteps progress(height);
     if (!(flags & RASTER_SIZE_RESAMPLE)) {
-        QImage out(width, height, in.format());
+        QImage out = NewImage(width, height, in.format());
         if (out.isNull())
             return RASTER_ERR_NO_MEMORY;
         out.setColorTable(in.colorTable());

@@ -1,6 +1,7 @@
 #include "platform/raster/TiffCodec.h"
 
 #include "platform/raster/RasterCodes.h"
+#include "platform/qt/LargeImage.h"
 
 #include <tiffio.h>
 
@@ -399,7 +400,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
     // The rows go to the image as they are decoded (no conversion) in these layouts.
     bool plainCopy = false;
     if (f.spp == 1 && f.bps == 1) {
-        img = QImage(w, h, QImage::Format_Mono);
+        img = NewImage(w, h, QImage::Format_Mono);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
         QList<QRgb> table = palette ? ColorMap(tif, 1) : GreyTable(1, minIsWhite);
@@ -412,7 +413,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
             std::memcpy(img.scanLine(row), data, bytes);
         };
     } else if (f.spp == 1 && f.bps <= 8 && (palette || f.bps < 8)) {
-        img = QImage(w, h, QImage::Format_Indexed8);
+        img = NewImage(w, h, QImage::Format_Indexed8);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
         QList<QRgb> table = palette ? ColorMap(tif, f.bps) : GreyTable(f.bps, minIsWhite);
@@ -434,7 +435,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
             }
         };
     } else if (f.spp == 1 && f.bps == 8) {
-        img = QImage(w, h, QImage::Format_Grayscale8);
+        img = NewImage(w, h, QImage::Format_Grayscale8);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
         plainCopy = !minIsWhite;
@@ -448,7 +449,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
                 line[x] = static_cast<uchar>(255 - data[x]);
         };
     } else if (f.spp == 1 && f.bps == 16) {
-        img = QImage(w, h, QImage::Format_Grayscale16);
+        img = NewImage(w, h, QImage::Format_Grayscale16);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
         sink = [&img, w, minIsWhite](int row, const uint8_t* data) {
@@ -459,7 +460,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
                     line[x] = static_cast<quint16>(65535 - line[x]);
         };
     } else if (f.spp == 3) {
-        img = QImage(w, h, QImage::Format_RGB888);
+        img = NewImage(w, h, QImage::Format_RGB888);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
         plainCopy = true;
@@ -467,7 +468,7 @@ int ReadDirect(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
             std::memcpy(img.scanLine(row), data, static_cast<size_t>(w) * 3);
         };
     } else {
-        img = QImage(w, h, QImage::Format_ARGB32);
+        img = NewImage(w, h, QImage::Format_ARGB32);
         if (img.isNull())
             return RASTER_ERR_NO_MEMORY;
         sink = [&img, w](int row, const uint8_t* data) {
@@ -504,7 +505,7 @@ int ReadRgba(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
     if (!TIFFReadRGBAImageOriented(tif, f.width, f.height, raster.data(), f.orientation, 0))
         return RASTER_ERR_FILE_CORRUPT;
     const bool alpha = f.extraCount > 0;
-    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    QImage img = NewImage(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     if (img.isNull())
         return RASTER_ERR_NO_MEMORY;
     for (int y = 0; y < h; ++y) {
