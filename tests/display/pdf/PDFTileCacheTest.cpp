@@ -39,6 +39,22 @@ TPdfTileCache::TKey Key(QSize scaled, int page = 1)
     return {1, page, scaled, 0};
 }
 
+// Pixels of device that differ from the page's where visible lands with origin, or from black
+// elsewhere.
+int WrongPixels(const QImage& device, QPoint origin, const QRect& visible)
+{
+    int wrong = 0;
+    for (int y = 0; y < device.height(); ++y) {
+        for (int x = 0; x < device.width(); ++x) {
+            const QPoint page = QPoint(x, y) - origin;
+            const QRgb expected =
+                visible.contains(page) ? PagePixel(page.x(), page.y()) : qRgb(0, 0, 0);
+            wrong += device.pixel(x, y) != expected;
+        }
+    }
+    return wrong;
+}
+
 TEST(PDFTileCacheTest, MissingCoversWholeTilesClippedToThePage)
 {
     TPdfTileCache cache;
@@ -85,16 +101,7 @@ TEST(PDFTileCacheTest, PaintShowsThePagePixelsOfTheVisibleRectangleOnly)
         QPainter painter(&device);
         cache.Paint(painter, origin, visible);
     }
-    int wrong = 0;
-    for (int y = 0; y < device.height(); ++y) {
-        for (int x = 0; x < device.width(); ++x) {
-            const QPoint page = QPoint(x, y) - origin;
-            const QRgb expected =
-                visible.contains(page) ? PagePixel(page.x(), page.y()) : qRgb(0, 0, 0);
-            wrong += device.pixel(x, y) != expected;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(WrongPixels(device, origin, visible), 0);
 }
 
 TEST(PDFTileCacheTest, AnotherPageZoomOrVisibilityDropsTheTiles)
@@ -142,22 +149,6 @@ TEST(PDFTileCacheTest, TilesPaintedLongestAgoGoFirstButNeverThoseInView)
     cache.Paint(painter, QPoint(), huge);
     EXPECT_EQ(cache.TileCount(), 400);
     EXPECT_TRUE(cache.Missing(huge).isEmpty());
-}
-
-// Pixels of device that differ from the page's where visible lands with origin, or from black
-// elsewhere.
-int WrongPixels(const QImage& device, QPoint origin, const QRect& visible)
-{
-    int wrong = 0;
-    for (int y = 0; y < device.height(); ++y) {
-        for (int x = 0; x < device.width(); ++x) {
-            const QPoint page = QPoint(x, y) - origin;
-            const QRgb expected =
-                visible.contains(page) ? PagePixel(page.x(), page.y()) : qRgb(0, 0, 0);
-            wrong += device.pixel(x, y) != expected;
-        }
-    }
-    return wrong;
 }
 
 TEST(PDFTileCacheTest, ViewsOverTilesOfSeveralRendersShowThePagePixels)
