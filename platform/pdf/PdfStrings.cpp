@@ -26,15 +26,21 @@ constexpr uint16_t Cp1252High[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-std::string DecodeLiteral(std::string_view t)
+// The bytes between the outer parentheses of a literal token; an unterminated string runs
+// to the end.
+std::string_view LiteralBody(std::string_view t)
 {
+    const size_t end = t.size() >= 2 && t.back() == ')' ? t.size() - 1 : t.size();
+    return t.substr(1, end - 1);
+}
+
+std::string DecodeLiteral(std::string_view token)
+{
+    const std::string_view t = LiteralBody(token);
     std::string out;
     out.reserve(t.size());
-    // Without the outer parentheses; an unterminated string runs to the end.
-    size_t end = t.size();
-    if (end >= 2 && t.back() == ')')
-        --end;
-    for (size_t i = 1; i < end; ++i) {
+    const size_t end = t.size();
+    for (size_t i = 0; i < end; ++i) {
         char c = t[i];
         if (c == '\r') {
             // An end of line inside a string is one line feed.
@@ -121,6 +127,15 @@ std::string DecodePdfStringToken(std::string_view token)
 
 std::string PdfContentStringToUtf8(std::string_view token)
 {
+    // A literal of plain ASCII without escapes or line ends, most drawing texts, is its own
+    // text.
+    if (!token.empty() && token[0] == '(') {
+        const std::string_view body = LiteralBody(token);
+        if (std::all_of(body.begin(), body.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x80 && c != '\\' && c != '\r';
+            }))
+            return std::string(body);
+    }
     std::string bytes = DecodePdfStringToken(token);
     // Plain ASCII, most drawing texts, is its own UTF-8.
     if (std::all_of(bytes.begin(), bytes.end(),
