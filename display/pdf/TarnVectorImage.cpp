@@ -9,6 +9,7 @@
 
 #include <QIODevice>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -255,10 +256,11 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
     // is not rendered it fills the whole client, and the visible part of the page is
     // rendered over it at the zoom shown.
     DropStalePixels();
-    TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
     if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
-        ADestRect.Width() <= 0 || ADestRect.Height() <= 0)
+        ADestRect.Width() <= 0 || ADestRect.Height() <= 0) {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
         return;
+    }
 
     const double zx = static_cast<double>(ADestRect.Width()) / ASrcRect.Width();
     const double zy = static_cast<double>(ADestRect.Height()) / ASrcRect.Height();
@@ -268,21 +270,37 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
     const QPoint origin(ADestRect.Left - static_cast<int>(Round(ASrcRect.Left * zx)),
                         ADestRect.Top - static_cast<int>(Round(ASrcRect.Top * zy)));
     QRect visible = ToQRect(ADestRect).intersected(QRect(origin, scaled));
-    if (const QPaintDevice* device = ACanvas.device())
-        visible = visible.intersected(QRect(0, 0, device->width(), device->height()));
+    QRect deviceRect;
+    if (const QPaintDevice* device = ACanvas.device()) {
+        deviceRect = QRect(0, 0, device->width(), device->height());
+        visible = visible.intersected(deviceRect);
+    }
     if (ACanvas.hasClipping())
         visible = visible.intersected(ACanvas.clipBoundingRect().toAlignedRect());
-    if (visible.isEmpty())
+    if (visible.isEmpty()) {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
         return;
+    }
     fTiles.Select({fPDFDocument, fPendingPage, scaled, QuickPDF->VisibilityChanges()});
     const QRect onPage = visible.translated(-origin);
     const QRect missing = fTiles.Missing(onPage);
-    if (!missing.isEmpty()) {
-        QImage pixels;
-        if (!RenderScaled(scaled, missing, pixels))
-            return;
-        fTiles.Store(missing, pixels);
+    QImage pixels;
+    if (!missing.isEmpty() && !RenderScaled(scaled, missing, pixels)) {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+        return;
     }
+    // The tiles cover every visible pixel of the page: the background is filled around them
+    // only, not first under them.
+    if (!deviceRect.isEmpty() && ACanvas.transform().isIdentity()) {
+        ACanvas.save();
+        ACanvas.setClipRegion(QRegion(deviceRect).subtracted(QRegion(visible)), Qt::IntersectClip);
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+        ACanvas.restore();
+    } else {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+    }
+    if (!missing.isEmpty())
+        fTiles.Store(missing, pixels);
     fTiles.Paint(ACanvas, origin, onPage);
 }
 

@@ -1,4 +1,5 @@
 #include "display/pdf/TarnVectorImage.h"
+#include "platform/qt/QtConvert.h"
 #include "tests/display/pdf/PdfParseTestDoc.h"
 
 #include <QBuffer>
@@ -267,6 +268,33 @@ TEST_F(TarnVectorImageTest, PanningRendersOnlyWhatComesIntoViewAndShowsTheSamePa
     paint(first);
     EXPECT_EQ(image.Tiles().StoreCount(), 1);
     EXPECT_GT(qGray(device.pixel(150, 270)), 224);
+}
+
+TEST_F(TarnVectorImageTest, PaintCanvasFillsAroundThePageAndKeepsToThePaintersClip)
+{
+    Open(TwoLayerDoc(), 72);
+    // At twice the size, from 25 page pixels left of and 20 above the page: the page's top
+    // left corner lands at (50, 40); the painter may touch only the rows above 150.
+    const TRect view{-25, -20, 125, 80}, screen{0, 0, 300, 200};
+    QImage device(300, 200, QImage::Format_RGB32);
+    device.fill(Qt::red);
+    {
+        QPainter painter(&device);
+        painter.setClipRect(QRect(0, 0, 300, 150));
+        image.PaintCanvas(painter, view, screen, screen);
+    }
+    const QImage page = image.RenderPageRect(view, QSize(300, 200));
+    const QRgb background = ToQColor(image.Color()).rgb();
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const QRgb expected = y >= 150             ? qRgb(255, 0, 0)
+                                  : x >= 50 && y >= 40 ? page.pixel(x, y)
+                                                       : background;
+            wrong += device.pixel(x, y) != expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(TarnVectorImageTest, PreviewPaintsThePageScaledIntoTheControl)
