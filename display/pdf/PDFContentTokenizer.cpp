@@ -84,6 +84,47 @@ std::string_view TPDFContentTokenizer::Next()
     return s_.substr(start, p_ - start);
 }
 
+namespace {
+
+enum : unsigned char { ecString = 1, ecPainting = 2 };
+
+// ecString: starts a string operand; ecPainting: the letter of a painting operator (S s f F
+// B b, alone or with "*").
+constexpr std::array<unsigned char, 256> MakeEntityCharTable()
+{
+    std::array<unsigned char, 256> t{};
+    t['('] = t['<'] = ecString;
+    for (unsigned char c : {'S', 's', 'f', 'F', 'B', 'b'})
+        t[c] = ecPainting;
+    return t;
+}
+constexpr std::array<unsigned char, 256> EntityCharTable = MakeEntityCharTable();
+
+} // namespace
+
+size_t PDFCountEntityTokens(std::string_view content)
+{
+    const size_t n = content.size();
+    size_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char kind = EntityCharTable[static_cast<unsigned char>(content[i])];
+        if (kind == 0)
+            continue;
+        if (kind == ecString) {
+            // "<<" opens a dictionary, not a hexadecimal string.
+            if (content[i] == '(' ||
+                ((i + 1 == n || content[i + 1] != '<') && (i == 0 || content[i - 1] != '<')))
+                ++count;
+            continue;
+        }
+        const bool alone =
+            (i == 0 || (ContentCharClass(content[i - 1]) & ctWhite)) &&
+            (i + 1 == n || content[i + 1] == '*' || (ContentCharClass(content[i + 1]) & ctWhite));
+        count += alone;
+    }
+    return count;
+}
+
 double PDFStrToFloat(std::string_view token)
 {
     // Exact powers of ten: a mantissa below 2^53 divided by one of them is the correctly

@@ -28,6 +28,11 @@ private:
     size_t p_ = 0;
 };
 
+// Painting operators and string operands in content, each of which gives the interpreter one
+// entity, counted in one pass without tokenizing: an estimate, as parentheses within strings
+// and operator letters inside strings count too.
+size_t PDFCountEntityTokens(std::string_view content);
+
 // Number operands as content streams write them: leading blanks, signs (negative when at
 // least one minus), digits and an optional point with digits; reading stops at any other
 // character, and a token that starts with no number reads as 0.

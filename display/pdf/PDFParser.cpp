@@ -13,6 +13,22 @@ namespace {
 // Content bytes of an entity of a dense drawing: a path of a few points and its painting
 // operator ("1069.2 310.44 m 1069.2 318.36 l S" and the like) take 30 to 60.
 constexpr size_t EntityContentBytes = 32;
+// Content longer than this is sampled for its entities instead (its room matters): the
+// sample costs a few hundredths of what interpreting the content does.
+constexpr size_t EntitySampleBytes = 64 * 1024;
+
+// Entities a byte of content, counted in pieces spread evenly over it: drawings often keep
+// their texts, denser than their lines, together in one part of the page. Content longer than
+// EntitySampleBytes only.
+double SampledEntityDensity(std::string_view content)
+{
+    constexpr size_t pieces = 8, piece = EntitySampleBytes / pieces;
+    size_t count = 0;
+    for (size_t k = 0; k < pieces; ++k)
+        count += PDFCountEntityTokens(
+            content.substr(k * (content.size() - piece) / (pieces - 1), piece));
+    return static_cast<double>(count) / static_cast<double>(pieces * piece);
+}
 
 } // namespace
 
@@ -83,6 +99,7 @@ void TPDFParser::InterpretContent()
     gsStack_.clear();
     mcStack_.clear();
     arrayCount_ = 0;
+    entitiesPerByte_ = -1;
     uncolouredGlyph_ = false;
     pathOpen_ = false;
 
@@ -180,15 +197,23 @@ TTarnPDFEntity& TPDFParser::NewEntity(TTarnPDFEntityType kind)
     return e;
 }
 
-void TPDFParser::MakeRoom(TTarnPDFEntityArray& layer) const
+void TPDFParser::MakeRoom(TTarnPDFEntityArray& layer)
 {
     const size_t read = std::min(FPageString.size(), tokens_.Position());
     const size_t rest = FPageString.size() - read;
     if (layer.capacity() == 0) {
-        // Room for as many entities as the rest of the content can hold at one in
-        // EntityContentBytes, so that a dense layer is neither grown step by step (each step
-        // moving every entity) nor given back afterwards.
-        layer.reserve(std::min<size_t>(rest / EntityContentBytes + 1, size_t{1} << 22));
+        // Room for the entities the rest of the content holds, so that a dense layer is
+        // neither grown step by step (each step moving every entity) nor given back
+        // afterwards: as many as a sample of it holds a byte, with an eighth to spare, or at
+        // one in EntityContentBytes when it is short.
+        size_t expected = rest / EntityContentBytes + 1;
+        if (rest > EntitySampleBytes) {
+            if (entitiesPerByte_ < 0)
+                entitiesPerByte_ = SampledEntityDensity(FPageString.substr(read));
+            expected =
+                static_cast<size_t>(entitiesPerByte_ * static_cast<double>(rest) * 1.125) + 16;
+        }
+        layer.reserve(std::min<size_t>(expected, size_t{1} << 22));
         return;
     }
     // Denser content than that (a page of short texts takes 10 to 20 bytes an entity): the

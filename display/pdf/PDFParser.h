@@ -92,7 +92,7 @@ private:
     void Emit(TTarnPDFEntityType kind);
     bool CurrentLayerTakesEntities() const;
     TTarnPDFEntity& NewEntity(TTarnPDFEntityType kind);
-    void MakeRoom(TTarnPDFEntityArray& layer) const;
+    void MakeRoom(TTarnPDFEntityArray& layer);
     void SkipInlineImage();
 
     // Graphics state and colour.
@@ -124,6 +124,7 @@ private:
     TPDFContentTokenizer tokens_{std::string_view()};
     std::vector<std::string_view> stack_;
     int arrayCount_ = 0;
+    double entitiesPerByte_ = -1; // in the first sampled part of the content; -1 not yet
     TTarnPDFGraphicsState gs_;
     std::vector<TTarnPDFGraphicsState> gsStack_;
     TTarnMCStack mcStack_;

@@ -68,6 +68,28 @@ TEST(PDFContentTokenizerTest, PositionCountsFromOne)
     EXPECT_TRUE(t.Next().empty());
 }
 
+// The interpreter sizes its entity arrays by this count: painting operators and strings,
+// nothing else that looks like them.
+TEST(PDFContentTokenizerTest, EntityTokensAreCountedWithoutTokenizing)
+{
+    const struct {
+        const char* Content;
+        size_t Count;
+    } cases[] = {
+        {"", 0},
+        {"0 0 m 1 1 l S", 1},
+        {"0 0 10 10 re f*", 1},
+        {"S\ns\rf\tF B b B* b* f*", 9},
+        {"BT /F1 12 Tf (AB) Tj ET", 1},
+        {"[(A) -20 <0102> 5 (B)] TJ", 3},
+        {"/OC << /MCID 0 >> BDC EMC", 0},
+        {"q /Sh sh /S1 gs /Fm0 Do Q", 0},
+        {"1 0 0 RG 0 g 0 0 1 1 re W n", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PDFCountEntityTokens(c.Content), c.Count) << c.Content;
+}
+
 TEST(PDFContentTokenizerTest, NumberReader)
 {
     const struct {
