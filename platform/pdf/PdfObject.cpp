@@ -162,14 +162,23 @@ QPDFObjectHandle DictionaryOf(QPDFObjectHandle& object)
     return object;
 }
 
+// qpdf's spelling of a dictionary key: the name with its slash.
+std::string QpdfKey(std::string_view key)
+{
+    std::string name;
+    name.reserve(key.size() + 1);
+    name += '/';
+    name += key;
+    return name;
+}
+
 } // namespace
 
 bool TPdfObject::HasKey(std::string_view key) const
 {
     if (!IsDictionary() && !IsStream())
         return false;
-    return SafeRead([&] { return DictionaryOf(impl_->Object).hasKey("/" + std::string(key)); },
-                    false);
+    return SafeRead([&] { return DictionaryOf(impl_->Object).hasKey(QpdfKey(key)); }, false);
 }
 
 TPdfObject TPdfObject::Key(std::string_view key) const
@@ -179,7 +188,7 @@ TPdfObject TPdfObject::Key(std::string_view key) const
     return SafeRead(
         [&] {
             QPDFObjectHandle dict = DictionaryOf(impl_->Object);
-            return MakePdfObject(impl_->Document, dict.getKey("/" + std::string(key)));
+            return MakePdfObject(impl_->Document, dict.getKey(QpdfKey(key)));
         },
         TPdfObject());
 }
