@@ -31,28 +31,34 @@ inline unsigned char ContentCharClass(char c)
 
 std::string_view TPDFContentTokenizer::Next()
 {
+    // The position lives in a local while scanning: stored in the member, it would be written
+    // back before every character read (a char may alias it).
+    const char* const s = s_.data();
     const size_t n = s_.size();
+    size_t p = p_;
     for (;;) {
-        while (p_ < n && (ContentCharClass(s_[p_]) & ctWhite))
-            ++p_;
-        if (p_ < n && s_[p_] == '%') {
-            while (p_ < n && s_[p_] != '\r' && s_[p_] != '\n')
-                ++p_;
+        while (p < n && (ContentCharClass(s[p]) & ctWhite))
+            ++p;
+        if (p < n && s[p] == '%') {
+            while (p < n && s[p] != '\r' && s[p] != '\n')
+                ++p;
             continue;
         }
         break;
     }
-    if (p_ >= n)
+    if (p >= n) {
+        p_ = p;
         return {};
+    }
 
-    const size_t start = p_;
-    const char c = s_[p_];
+    const size_t start = p;
+    const char c = s[p];
     if (c == '(') {
         int depth = 0;
-        while (p_ < n) {
-            char ch = s_[p_++];
+        while (p < n) {
+            char ch = s[p++];
             if (ch == '\\') {
-                ++p_;
+                ++p;
             } else if (ch == '(') {
                 ++depth;
             } else if (ch == ')') {
@@ -60,28 +66,25 @@ std::string_view TPDFContentTokenizer::Next()
                     break;
             }
         }
-        if (p_ > n)
-            p_ = n;
-        return s_.substr(start, p_ - start);
-    }
-    if (c == '<') {
-        if (p_ + 1 < n && s_[p_ + 1] == '<') {
-            size_t close = s_.find(">>", p_ + 2);
-            p_ = close == std::string_view::npos ? n : close + 2;
+        if (p > n)
+            p = n;
+    } else if (c == '<') {
+        if (p + 1 < n && s[p + 1] == '<') {
+            size_t close = s_.find(">>", p + 2);
+            p = close == std::string_view::npos ? n : close + 2;
         } else {
-            size_t close = s_.find('>', p_ + 1);
-            p_ = close == std::string_view::npos ? n : close + 1;
+            size_t close = s_.find('>', p + 1);
+            p = close == std::string_view::npos ? n : close + 1;
         }
-        return s_.substr(start, p_ - start);
+    } else if (c == '\'' || c == '[' || c == ']') {
+        ++p;
+    } else {
+        ++p;
+        while (p < n && !(ContentCharClass(s[p]) & ctEnd))
+            ++p;
     }
-    if (c == '\'' || c == '[' || c == ']') {
-        ++p_;
-        return s_.substr(start, 1);
-    }
-    ++p_;
-    while (p_ < n && !(ContentCharClass(s_[p_]) & ctEnd))
-        ++p_;
-    return s_.substr(start, p_ - start);
+    p_ = p;
+    return s_.substr(start, p - start);
 }
 
 namespace {

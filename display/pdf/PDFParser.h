@@ -111,6 +111,16 @@ private:
     void SelectFont();
     void ShowText();
     void NextLine(double tx, double ty);
+    // The baseline angle of text drawn with a matrix of these first-row values; the last
+    // answer is kept, as runs of strings share their matrix's rotation.
+    struct TTextAngle {
+        bool Known = false;
+        double M11 = 0;
+        double M12 = 0;
+        double Radians = 0;
+        int Degrees = 0; // whole degrees
+    };
+    const TTextAngle& TextAngle(double m11, double m12);
 
     // Optional content.
     void OpenTaggedSequence(std::string_view tag, std::string_view properties);
@@ -124,7 +134,8 @@ private:
     TPDFContentTokenizer tokens_{std::string_view()};
     std::vector<std::string_view> stack_;
     int arrayCount_ = 0;
-    double entitiesPerByte_ = -1; // in the first sampled part of the content; -1 not yet
+    TTextAngle textAngle_;
+    double entitiesPerByte_ = -1; // in a sample of the content; -1 not yet sampled
     TTarnPDFGraphicsState gs_;
     std::vector<TTarnPDFGraphicsState> gsStack_;
     TTarnMCStack mcStack_;

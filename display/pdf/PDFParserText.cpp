@@ -7,6 +7,7 @@
 #include "Components/oem/TarnStrings.h"
 #include "platform/pdf/PdfStrings.h"
 
+#include <bit>
 #include <cmath>
 
 namespace tarn {
@@ -130,6 +131,21 @@ void TPDFParser::SelectFont()
     FFontCol->LoadFont(memo->second);
 }
 
+const TPDFParser::TTextAngle& TPDFParser::TextAngle(double m11, double m12)
+{
+    // Compared bit for bit: signed zeros give other angles.
+    TTextAngle& last = textAngle_;
+    if (last.Known && std::bit_cast<uint64_t>(last.M11) == std::bit_cast<uint64_t>(m11) &&
+        std::bit_cast<uint64_t>(last.M12) == std::bit_cast<uint64_t>(m12))
+        return last;
+    last.Known = true;
+    last.M11 = m11;
+    last.M12 = m12;
+    last.Radians = std::atan2(-m12, m11);
+    last.Degrees = static_cast<int>(Round(last.Radians * DegreesPerRadian));
+    return last;
+}
+
 void TPDFParser::ShowText()
 {
     const int n = arrayCount_;
@@ -154,20 +170,17 @@ void TPDFParser::ShowText()
     // Displacement in thousandths of text space; horizontal scaling is applied once, when
     // the text matrix moves.
     double displacement = 0;
-    // The strings of one operator share the matrix, so their angle is computed once.
-    double angle = 0;
-    bool angleKnown = false;
+    // The strings of one operator share the matrix, so their angle is looked up once.
+    const TTextAngle* angle = nullptr;
     const size_t count = std::min(static_cast<size_t>(std::max(n, 0)), stack_.size());
     for (size_t i = stack_.size() - count; i < stack_.size(); ++i) {
         std::string_view entry = stack_[i];
         if (!entry.empty() && (entry[0] == '(' || entry[0] == '<')) {
             if (!CurrentLayerTakesEntities())
                 continue;
-            if (!angleKnown) {
-                angle = std::atan2(-CanvasMat.eM12, CanvasMat.eM11);
-                angleKnown = true;
-            }
-            gs_.TextRotation = angle;
+            if (!angle)
+                angle = &TextAngle(CanvasMat.eM11, CanvasMat.eM12);
+            gs_.TextRotation = angle->Radians;
             TTarnPDFEntity& e = NewEntity(pde_Text);
             e.fPath.push_back({{CanvasMat.eDx, CanvasMat.eDy}, ept_Move});
             e.FText = PdfContentStringToUtf8(entry);
@@ -176,7 +189,7 @@ void TPDFParser::ShowText()
             e.FTextScaling = gs_.TextScaling;
             e.FTextMode = gs_.TextRenderingMode;
             e.FFillMode = pfUnknown;
-            e.FTextRotation = static_cast<int>(Round(angle * DegreesPerRadian));
+            e.FTextRotation = angle->Degrees;
         } else if (s != 0) {
             displacement -= PDFStrToFloat(entry) * k / 1000.0 / s;
         }
