@@ -184,7 +184,9 @@ TTarnPDFEntity& TPDFParser::NewEntity(TTarnPDFEntityType kind)
     TTarnPDFEntityArray& layer = FEntities[currentLayer_];
     if (layer.size() == layer.capacity())
         MakeRoom(layer);
-    TTarnPDFEntity& e = layer.emplace_back();
+    // Copied from a blank entity: value-initialising one zero-fills all of it first.
+    static const TTarnPDFEntity blank;
+    TTarnPDFEntity& e = layer.emplace_back(blank);
     e.FEntityNumber = fEntityNo++;
     e.FLayer = currentLayer_;
     e.FEntityType = kind;
