@@ -13,16 +13,18 @@ namespace {
 // Content bytes of an entity of a dense drawing: a path of a few points and its painting
 // operator ("1069.2 310.44 m 1069.2 318.36 l S" and the like) take 30 to 60.
 constexpr size_t EntityContentBytes = 32;
-// Content longer than this is sampled for its entities instead (its room matters): the
-// sample costs a few hundredths of what interpreting the content does.
-constexpr size_t EntitySampleBytes = 64 * 1024;
+// Content longer than EntitySampledContent is sampled for its entities instead (its room
+// matters), EntitySampleBytes of it: the sample costs a few hundredths of what interpreting
+// the content does.
+constexpr size_t EntitySampledContent = 64 * 1024;
+constexpr size_t EntitySampleBytes = 32 * 1024;
 
 // Entities a byte of content, counted in pieces spread evenly over it: drawings often keep
 // their texts, denser than their lines, together in one part of the page. Content longer than
 // EntitySampleBytes only.
 double SampledEntityDensity(std::string_view content)
 {
-    constexpr size_t pieces = 8, piece = EntitySampleBytes / pieces;
+    constexpr size_t pieces = 16, piece = EntitySampleBytes / pieces;
     size_t count = 0;
     for (size_t k = 0; k < pieces; ++k)
         count += PDFCountEntityTokens(
@@ -209,7 +211,7 @@ void TPDFParser::MakeRoom(TTarnPDFEntityArray& layer)
         // afterwards: as many as a sample of it holds a byte, with an eighth to spare, or at
         // one in EntityContentBytes when it is short.
         size_t expected = rest / EntityContentBytes + 1;
-        if (rest > EntitySampleBytes) {
+        if (rest > EntitySampledContent) {
             if (entitiesPerByte_ < 0)
                 entitiesPerByte_ = SampledEntityDensity(FPageString.substr(read));
             expected =
