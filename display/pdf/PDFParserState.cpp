@@ -269,7 +269,7 @@ void TPDFParser::SetColor(bool fill)
         Picasso->SetBlendMode(gs_.BlendMode);
         gs_.AlternateFillCS.clear();
     }
-    const std::string name = fill ? gs_.FillColorSpace : gs_.StrokeColorSpace;
+    const std::string& name = fill ? gs_.FillColorSpace : gs_.StrokeColorSpace;
     TColor& color = fill ? gs_.FillColor : gs_.StrokeColor;
 
     if (name == "DeviceRGB") {

@@ -41,9 +41,10 @@ bool TPdfFontCollection::LoadFont(const TPdfObject& font)
         auto it = byObjectNumber_.find(number);
         if (it == byObjectNumber_.end())
             it = byObjectNumber_.emplace(number, ReadFontInfo(font)).first;
-        current_ = it->second;
+        current_ = &it->second;
     } else {
-        current_ = ReadFontInfo(font);
+        direct_ = ReadFontInfo(font);
+        current_ = &direct_;
     }
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/pdf/PdfObject.h"
 
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -25,16 +24,22 @@ struct TPdfFontInfo {
 
 class TPdfFontCollection {
 public:
+    TPdfFontCollection() = default;
+    TPdfFontCollection(const TPdfFontCollection&) = delete;
+    TPdfFontCollection& operator=(const TPdfFontCollection&) = delete;
+
     // Reads a font dictionary (directly or through its reference) and makes it the current
     // font; false, with the current font unchanged, when the object is no font dictionary.
     bool LoadFont(const TPdfObject& font);
-    bool HasCurrentFont() const { return current_.has_value(); }
+    bool HasCurrentFont() const { return current_ != nullptr; }
     // Valid only while HasCurrentFont().
     const TPdfFontInfo& CurrentFont() const { return *current_; }
 
 private:
+    // The current font points into these: map nodes stay where they are as the map grows.
     std::unordered_map<int, TPdfFontInfo> byObjectNumber_;
-    std::optional<TPdfFontInfo> current_;
+    TPdfFontInfo direct_; // the last font given as a direct object
+    const TPdfFontInfo* current_ = nullptr;
 };
 
 } // namespace tarn
