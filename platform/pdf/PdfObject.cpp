@@ -153,6 +153,27 @@ TPdfObject TPdfObject::Item(int index) const
         TPdfObject());
 }
 
+bool TPdfObject::NumberItems(double* values, int count) const
+{
+    if (!IsArray())
+        return false;
+    // Read through qpdf directly: a handle for each item costs more than the number.
+    return SafeRead(
+        [&] {
+            QPDFObjectHandle& array = impl_->Object;
+            if (array.getArrayNItems() != count)
+                return false;
+            for (int i = 0; i < count; ++i) {
+                QPDFObjectHandle item = array.getArrayItem(i);
+                if (!item.isNumber())
+                    return false;
+                values[i] = item.getNumericValue();
+            }
+            return true;
+        },
+        false);
+}
+
 namespace {
 
 QPDFObjectHandle DictionaryOf(QPDFObjectHandle& object)

@@ -50,6 +50,9 @@ public:
     // Arrays; out-of-range items are null.
     int Count() const;
     TPdfObject Item(int index) const;
+    // The items of an array of exactly count numbers (an indirect item reads as the number
+    // it names) into values; false, values partly written, for anything else.
+    bool NumberItems(double* values, int count) const;
 
     // Dictionaries and the dictionaries of streams; a missing key is null.
     bool HasKey(std::string_view key) const;

@@ -30,16 +30,9 @@ const char* BoxKey(TPdfBoxType type)
 
 std::optional<TPdfBox> ReadBox(const TPdfObject& page, TPdfBoxType type)
 {
-    TPdfObject array = PdfInheritedKey(page, BoxKey(type));
-    if (!array.IsArray() || array.Count() != 4)
-        return std::nullopt;
     double v[4];
-    for (int i = 0; i < 4; ++i) {
-        TPdfObject item = array.Item(i); // an indirect item reads as the number it names
-        if (!item.IsNumber())
-            return std::nullopt;
-        v[i] = item.Number();
-    }
+    if (!PdfInheritedKey(page, BoxKey(type)).NumberItems(v, 4))
+        return std::nullopt;
     return TPdfBox{std::min(v[0], v[2]), std::min(v[1], v[3]), std::max(v[0], v[2]),
                    std::max(v[1], v[3])};
 }

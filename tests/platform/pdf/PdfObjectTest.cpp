@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace tarn {
 namespace {
 
@@ -23,7 +25,8 @@ protected:
                             std::to_string(number) + " 0 R /Arr " + std::to_string(array) +
                             " 0 R /Direct [true false] /Str <FEFF00E9> "
                             "/Stream " +
-                            std::to_string(stream) + " 0 R /Missing 99 0 R >>");
+                            std::to_string(stream) + " 0 R /Missing 99 0 R /Box [1 2.5 " +
+                            std::to_string(number) + " 0 R -4] >>");
         ASSERT_EQ(lib.LoadFromString(f.Bytes(catalog), ""), 1);
         root = lib.Catalog();
     }
@@ -53,6 +56,17 @@ TEST_F(PdfObjectTest, ArrayItemsResolveAndOutOfRangeIsNull)
     EXPECT_DOUBLE_EQ(a.Item(3).Number(), 42.5);
     EXPECT_TRUE(a.Item(4).IsNull());
     EXPECT_TRUE(a.Item(-1).IsNull());
+}
+
+TEST_F(PdfObjectTest, NumberItemsReadArraysOfExactlyThatManyNumbers)
+{
+    double v[4] = {};
+    ASSERT_TRUE(root.Key("Box").NumberItems(v, 4));
+    EXPECT_EQ(std::vector<double>(v, v + 4), (std::vector<double>{1, 2.5, 42.5, -4}));
+    EXPECT_FALSE(root.Key("Box").NumberItems(v, 3));
+    EXPECT_FALSE(root.Key("Arr").NumberItems(v, 4)); // a name and a string among them
+    EXPECT_FALSE(root.Key("Num").NumberItems(v, 1));
+    EXPECT_FALSE(root.Key("Nothing").NumberItems(v, 0));
 }
 
 TEST_F(PdfObjectTest, MissingKeysAndDanglingReferencesReadAsNull)
