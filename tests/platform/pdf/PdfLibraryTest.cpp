@@ -203,8 +203,9 @@ TEST(PdfLibraryTest, EveryKindOfContentStreamDecodesAsQpdfDecodesIt)
             byQpdf = std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
         } catch (const std::exception&) {
         }
-        if (c.Decoded)
+        if (c.Decoded) {
             EXPECT_EQ(byQpdf, c.Decoded) << c.Kind;
+        }
 
         TPdfLibrary lib;
         ASSERT_EQ(lib.LoadFromString(bytes, ""), 1) << c.Kind;
