@@ -20,11 +20,11 @@ endfunction()
 function(tarn_test name)
   cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  # Test files compile in batches of eight when TARN_UNITY_TESTS is on (the CI build), one by
+  # Test files compile in batches of sixteen when TARN_UNITY_TESTS is on (the CI build), one by
   # one otherwise. Batched files share a translation unit, so helpers in their anonymous
   # namespaces need names unique within the test target; shared helpers go in a header.
   if(TARN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   else()
     set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   endif()

@@ -55,7 +55,7 @@ TPoint TraceRoundedPixel(const TTarnRealPoint& p)
 
 } // namespace
 
-THSV RGBToHSV(TColor theColor)
+trace::THSV RGBToHSV(TColor theColor)
 {
     const double r = GetRValue(theColor), g = GetGValue(theColor), b = GetBValue(theColor);
     const double M = std::max({r, g, b});
@@ -71,7 +71,7 @@ THSV RGBToHSV(TColor theColor)
         else
             h = (r - g) / delta + 4;
     }
-    THSV hsv;
+    trace::THSV hsv;
     hsv.Hue = h * 60;
     if (hsv.Hue < 0)
         hsv.Hue += 360;
@@ -80,7 +80,7 @@ THSV RGBToHSV(TColor theColor)
     return hsv;
 }
 
-double HSVDistance(const THSV& a, const THSV& b)
+double HSVDistance(const trace::THSV& a, const trace::THSV& b)
 {
     return std::fabs((a.Hue - b.Hue) / 360 * 2) + std::fabs((a.Sat - b.Sat) / 100) +
            std::fabs((a.Val - b.Val) / 100);

@@ -14,12 +14,15 @@
 
 namespace tarn {
 
-// A colour in hue (degrees, 0 to under 360), saturation and value (percent).
+// A colour in hue (degrees, 0 to under 360), saturation and value (percent). In a namespace of
+// its own: the colour dialog's THSV (whole numbers, 0 to 255) lives in the same program.
+namespace trace {
 struct THSV {
     double Hue = 0;
     double Sat = 0;
     double Val = 0;
 };
+} // namespace trace
 
 // One pixel of a traced path with the direction it was reached in (0 to 15) and the last
 // turn tried from it (-1 for none).
@@ -32,11 +35,11 @@ struct TFoundPoint {
 using TPointDynArray = std::vector<TPoint>;
 
 // Every grey (no saturation) has hue 300.
-THSV RGBToHSV(TColor theColor);
+trace::THSV RGBToHSV(TColor theColor);
 
 // |(a.Hue - b.Hue) / 360 * 2| + |(a.Sat - b.Sat) / 100| + |(a.Val - b.Val) / 100|; hues are
 // not compared round the circle.
-double HSVDistance(const THSV& a, const THSV& b);
+double HSVDistance(const trace::THSV& a, const trace::THSV& b);
 
 // Reads the colour of pixel (x, y); false when the pixel lies outside the bitmap.
 using TTracePixelReader = std::function<bool(int x, int y, TColor& color)>;
@@ -78,7 +81,7 @@ public:
 
 private:
     TTracePixelReader reader_;
-    THSV background_;
+    trace::THSV background_;
     double tolerance_;
 };
 

@@ -135,7 +135,7 @@ public:
     int AutoTrace(const TTarnRealPoint& AStart, const TTarnRealPoint& ADir,
                   const TTarnRealPoint& AEnd, int ATraceRes, TColor BackColor,
                   TPointDynArray& APoints);
-    THSV RGBToHSV(TColor theColor) const { return tarn::RGBToHSV(theColor); }
+    trace::THSV RGBToHSV(TColor theColor) const { return tarn::RGBToHSV(theColor); }
     bool ClipToView() const { return fClipToView; }
     void SetClipToView(bool Value) { fClipToView = Value; }
     bool TraceIgnoreBoundaries() const { return fTraceIgnoreBoundaries; }

@@ -11,18 +11,19 @@
 #include "model/DrawPrimitives.h"
 #include "platform/canvas/RecordingCanvas.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace tarn;
+using tarn::test::kRed;
 using tarn::test::Pts;
 using tarn::test::Pt;
 using tarn::test::TestControl;
 
 namespace {
-
-constexpr TArgb kRed = MakeArgb(255, 255, 0, 0);
 
 class OneStyleSet : public TTarnCustomStyleSet {
 public:

@@ -3,15 +3,16 @@
 
 #include "Components/oem/FormatSettings.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace tarn;
+using tarn::test::kBig;
 
 namespace {
-
-constexpr double kBig = std::numeric_limits<double>::max();
 
 const char* const kNewOnScreen =
     "Sheet1!$B$4=1.79769313486232E308,-1.79769313486232E308,1.79769313486232E308,"

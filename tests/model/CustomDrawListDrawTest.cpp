@@ -9,17 +9,19 @@
 #include "model/DrawPrimitives.h"
 #include "platform/canvas/RecordingCanvas.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace tarn;
+using tarn::test::kRed;
 using tarn::test::Pts;
 using namespace tarn::test;
 
 namespace {
 
-constexpr TArgb kRed = MakeArgb(255, 255, 0, 0);
 constexpr TArgb kWhite = MakeArgb(255, 255, 255, 255);
 constexpr TArgb kAqua = MakeArgb(255, 0, 255, 255);
 

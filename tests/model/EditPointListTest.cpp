@@ -3,16 +3,17 @@
 #include "model/GKernel.h"
 #include "model/ModelExceptions.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 using namespace tarn;
+using tarn::test::kBig;
 
 namespace {
-
-constexpr double kBig = std::numeric_limits<double>::max();
 
 // Move (0,0), line (10,0), line (10,10).
 void Triangle(TTarnEditPointList& l)

@@ -3,16 +3,17 @@
 #include "model/GKernel.h"
 #include "model/ModelExceptions.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
 using namespace tarn;
+using tarn::test::kBig;
 
 namespace {
-
-constexpr double kBig = std::numeric_limits<double>::max();
 
 void Fill(TTarnPointList& l, const std::vector<std::string>& lines)
 {

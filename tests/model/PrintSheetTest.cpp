@@ -12,6 +12,8 @@
 #include "platform/core/Clock.h"
 #include "platform/report/PageBitmap.h"
 
+#include "TestValues.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,12 +21,12 @@
 #include <map>
 
 using namespace tarn;
+using tarn::test::kRed;
 using tarn::test::Pt;
 
 namespace {
 
 constexpr TArgb kBlack = MakeArgb(255, 0, 0, 0);
-constexpr TArgb kRed = MakeArgb(255, 255, 0, 0);
 
 // The engine with its page state open to the test and the layers of a page recorded.
 class PrintEngine : public TTarnAdvDrawListN {

@@ -1,5 +1,6 @@
 #include "ui/TarnCADPaintBox.h"
 
+#include "platform/cad/CadGeometry.h"
 #include "tests/support/Screenshot.h"
 
 #include <QPainter>
@@ -8,11 +9,6 @@
 
 namespace tarn {
 namespace {
-
-TFRect Box(double l, double t, double r, double b)
-{
-    return {{l, t, 0}, {r, b, 0}};
-}
 
 TEST(CADPageMappingTest, DrawingPointsMapIntoTheDestinationByMode)
 {
@@ -32,8 +28,8 @@ TEST(CADPageMappingTest, DrawingPointsMapIntoTheDestinationByMode)
         TCADPageMapping m;
         m.RasterMode = c.raster;
         m.SetDestRect({5, 7, 5 + 200, 7 + 200});
-        m.SetDrawingRect(Box(0, 0, 100, 100));
-        m.SetSourceRect(Box(10, 20, 110, 120));
+        m.SetDrawingRect(MakeFRect(0, 0, 100, 100));
+        m.SetSourceRect(MakeFRect(10, 20, 110, 120));
         ASSERT_DOUBLE_EQ(2, m.CnvFactor);
         EXPECT_EQ(c.expected, m.PrintDrawingToScreen(c.p, c.rotated))
             << "raster " << c.raster << " rotated " << c.rotated << " " << c.p.X << "," << c.p.Y;
@@ -43,28 +39,28 @@ TEST(CADPageMappingTest, DrawingPointsMapIntoTheDestinationByMode)
 TEST(CADPageMappingTest, SourceNeedsADestinationAndCadTakesTheLargerFactor)
 {
     TCADPageMapping m;
-    m.SetDrawingRect(Box(0, 0, 100, 50));
+    m.SetDrawingRect(MakeFRect(0, 0, 100, 50));
     EXPECT_EQ(0, m.CnvFactor) << "no destination yet";
     EXPECT_EQ(TFRect{}, m.SourceRect());
     EXPECT_EQ(100, m.SizeX());
     EXPECT_EQ(50, m.SizeY());
 
     m.SetDestRect({0, 0, 200, 400});
-    m.SetSourceRect(Box(0, 0, 100, 50));
+    m.SetSourceRect(MakeFRect(0, 0, 100, 50));
     EXPECT_DOUBLE_EQ(8, m.CnvFactor) << "CAD: the larger of 2 and 8";
     m.RasterMode = true;
-    m.SetSourceRect(Box(0, 0, 100, 50));
+    m.SetSourceRect(MakeFRect(0, 0, 100, 50));
     EXPECT_DOUBLE_EQ(2, m.CnvFactor);
-    m.SetSourceRect(Box(0, 0, 100, 0));
-    EXPECT_EQ(Box(0, 0, 100, 50), m.SourceRect()) << "a source without area is ignored";
+    m.SetSourceRect(MakeFRect(0, 0, 100, 0));
+    EXPECT_EQ(MakeFRect(0, 0, 100, 50), m.SourceRect()) << "a source without area is ignored";
 
     // A drawing without width keeps the factor.
     TCADPageMapping flat;
     flat.SetDestRect({0, 0, 200, 200});
-    flat.SetDrawingRect(Box(0, 0, 0, 50));
-    flat.SetSourceRect(Box(0, 0, 10, 10));
+    flat.SetDrawingRect(MakeFRect(0, 0, 0, 50));
+    flat.SetSourceRect(MakeFRect(0, 0, 10, 10));
     EXPECT_EQ(0, flat.CnvFactor);
-    EXPECT_EQ(Box(0, 0, 10, 10), flat.SourceRect());
+    EXPECT_EQ(MakeFRect(0, 0, 10, 10), flat.SourceRect());
 }
 
 TEST(CADPageMappingTest, PanningMovesTheSourceAgainstTheDragAndOnlyOnceItMaps)
@@ -76,14 +72,14 @@ TEST(CADPageMappingTest, PanningMovesTheSourceAgainstTheDragAndOnlyOnceItMaps)
     EXPECT_EQ(0, m.CnvFactor);
 
     m.SetDestRect({0, 0, 200, 200});
-    m.SetDrawingRect(Box(0, 0, 100, 100));
+    m.SetDrawingRect(MakeFRect(0, 0, 100, 100));
     m.Pan(100, 40);
-    EXPECT_EQ(Box(-50, -20, 50, 80), m.SourceRect());
+    EXPECT_EQ(MakeFRect(-50, -20, 50, 80), m.SourceRect());
     EXPECT_EQ(m.SourceRect(), m.OriginalSourceRect());
 
     m.RasterMode = false;
     m.Pan(0, 40);
-    EXPECT_EQ(Box(-50, 0, 50, 100), m.SourceRect()) << "CAD Y grows upwards";
+    EXPECT_EQ(MakeFRect(-50, 0, 50, 100), m.SourceRect()) << "CAD Y grows upwards";
 }
 
 TEST(CADPaintBoxTest, NewBoxIsWhiteAndADragPansTheSource)
@@ -99,7 +95,7 @@ TEST(CADPaintBoxTest, NewBoxIsWhiteAndADragPansTheSource)
 
     box.Mapping().RasterMode = true;
     box.SetDestRect({0, 0, 100, 100});
-    box.SetDrawingRect(Box(0, 0, 50, 50));
+    box.SetDrawingRect(MakeFRect(0, 0, 50, 50));
     int paints = 0;
     box.OnPaint = [&](QPainter& p) {
         ++paints;
@@ -111,7 +107,7 @@ TEST(CADPaintBoxTest, NewBoxIsWhiteAndADragPansTheSource)
     QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(60, 50));
     QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(40, 50));
     EXPECT_EQ(QPoint(60, 50), box.PanStart());
-    EXPECT_EQ(Box(10, 0, 60, 50), box.Mapping().SourceRect());
+    EXPECT_EQ(MakeFRect(10, 0, 60, 50), box.Mapping().SourceRect());
     box.show();
     tarn::test::SaveScreenshot(box, "CADPaintBox");
     EXPECT_GT(paints, 0);

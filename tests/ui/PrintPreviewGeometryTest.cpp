@@ -4,16 +4,12 @@
 #include "ui/fAdvPrintPrvwGeometry.h"
 
 #include "Components/oem/FormatSettings.h"
+#include "platform/cad/CadGeometry.h"
 
 #include <gtest/gtest.h>
 
 namespace tarn {
 namespace {
-
-TFRect Box(double l, double t, double r, double b)
-{
-    return {{l, t, 0}, {r, b, 0}};
-}
 
 // Letter paper at 600 dpi with unprintable edges of 0.3 inch left and 0.2 inch top.
 TPrinterCaps Letter(int ox = 180, int oy = 120)
@@ -157,35 +153,35 @@ TEST(PrintPreviewViewTest, RasterAndCadViewsOfAScale)
     // times that down, held inside the 850 x 1100 bitmap.
     const TRasterPreviewView raster = RasterPreviewView(in, 96, 400, 100, 100, 850, 1100);
     EXPECT_FALSE(raster.TooSmall);
-    EXPECT_EQ(Box(25, 0, 775, 900), raster.View);
+    EXPECT_EQ(MakeFRect(25, 0, 775, 900), raster.View);
     // A scale 40 times the takeoff's spans more than five pages each way: too small.
     EXPECT_TRUE(RasterPreviewView(in, 96 * 40, 400, 100, 100, 850, 1100).TooSmall);
     EXPECT_FALSE(RasterPreviewView(in, 96 * 30, 400, 100, 100, 850, 1100).TooSmall);
 
     double scale = 0;
-    const TFRect cad = CADPreviewView(in, 192, 500, 500, Box(0, 1000, 1000, 0), scale);
+    const TFRect cad = CADPreviewView(in, 192, 500, 500, MakeFRect(0, 1000, 1000, 0), scale);
     EXPECT_DOUBLE_EQ(100.0 / 600 * 2, scale);
     // 1500 x 1800 units: wider and higher than the drawing, held at its left and bottom.
-    EXPECT_EQ(Box(0, 1800, 1500, 0), cad);
+    EXPECT_EQ(MakeFRect(0, 1800, 1500, 0), cad);
     // Turned about the origin: the centre (750, 900) goes to (-900, 750).
-    EXPECT_EQ(Box(-900 - 750, 750 + 900, -900 + 750, 750 - 900), RotatedCADSource(cad));
+    EXPECT_EQ(MakeFRect(-900 - 750, 750 + 900, -900 + 750, 750 - 900), RotatedCADSource(cad));
 }
 
 TEST(PrintPreviewViewTest, PrintedViewFitsTheSourceOrStaysWithoutOne)
 {
     const TRect page{0, 0, 375, 450};
     // Same proportions: unchanged.
-    EXPECT_EQ(page, FitViewToSource(page, Box(25, 0, 775, 900)));
+    EXPECT_EQ(page, FitViewToSource(page, MakeFRect(25, 0, 775, 900)));
     // A wide source narrows the view's height, centred.
-    EXPECT_EQ((TRect{0, 75, 375, 375}), FitViewToSource(page, Box(0, 0, 1000, 800)));
+    EXPECT_EQ((TRect{0, 75, 375, 375}), FitViewToSource(page, MakeFRect(0, 0, 1000, 800)));
     // A tall source narrows its width.
-    EXPECT_EQ((TRect{75, 0, 300, 450}), FitViewToSource(page, Box(0, 0, 500, 1000)));
+    EXPECT_EQ((TRect{75, 0, 300, 450}), FitViewToSource(page, MakeFRect(0, 0, 500, 1000)));
     // CAD sources run upwards; only the sizes count.
-    EXPECT_EQ((TRect{0, 75, 375, 375}), FitViewToSource(page, Box(0, 800, 1000, 0)));
+    EXPECT_EQ((TRect{0, 75, 375, 375}), FitViewToSource(page, MakeFRect(0, 800, 1000, 0)));
     // No drawing: no width or no height leaves nothing to fit (not 0 / 0).
     EXPECT_EQ(std::nullopt, FitViewToSource(page, TFRect{}));
-    EXPECT_EQ(std::nullopt, FitViewToSource(page, Box(0, 0, 100, 0)));
-    EXPECT_EQ(std::nullopt, FitViewToSource(page, Box(0, 0, 0, 100)));
+    EXPECT_EQ(std::nullopt, FitViewToSource(page, MakeFRect(0, 0, 100, 0)));
+    EXPECT_EQ(std::nullopt, FitViewToSource(page, MakeFRect(0, 0, 0, 100)));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ TEST(AutoTraceColour, HSVOfColoursWithGreysAtHue300)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.colour);
-        const THSV hsv = RGBToHSV(c.colour);
+        const trace::THSV hsv = RGBToHSV(c.colour);
         EXPECT_NEAR(hsv.Hue, c.hue, 1e-3);
         EXPECT_NEAR(hsv.Sat, c.sat, 1e-3);
         EXPECT_NEAR(hsv.Val, c.val, 1e-3);
