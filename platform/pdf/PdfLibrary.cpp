@@ -679,14 +679,34 @@ inline quint32 OverWhite(quint32 pixel)
 // Qt PDF renders into an image of its own making, transparent where nothing is painted, and
 // takes no background colour; the page is put on white paper in that same buffer, which
 // then becomes RGB32 without a copy. image is ARGB32 and not shared.
+//
+// A drawing is mostly bare paper and solid ink: runs of eight pixels that are all transparent
+// become white without blending, and runs that are all opaque are left as they are (not even
+// written back), which takes most of the pass's time off a large render.
 void PutOnWhitePaper(QImage& image)
 {
+    constexpr int run = 8;
     const int width = image.width();
     const qsizetype stride = image.bytesPerLine();
     uchar* bits = image.bits();
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<quint32*>(bits + y * stride);
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        for (; x + run <= width; x += run) {
+            quint32 all = ~0u, any = 0;
+            for (int k = 0; k < run; ++k) {
+                all &= row[x + k];
+                any |= row[x + k];
+            }
+            if ((any >> 24) == 0) {
+                for (int k = 0; k < run; ++k)
+                    row[x + k] = 0xFFFFFFFFu;
+            } else if ((all >> 24) != 0xFF) {
+                for (int k = 0; k < run; ++k)
+                    row[x + k] = OverWhite(row[x + k]);
+            }
+        }
+        for (; x < width; ++x)
             row[x] = OverWhite(row[x]);
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);

@@ -79,6 +79,26 @@ TEST(PdfLibraryRenderTest, TranslucentInkIsBlendedOverWhite)
     EXPECT_EQ(quarter.green(), quarter.blue());
 }
 
+// Paper is laid under runs of pixels at a time: a lone translucent pixel among bare paper is
+// still blended, and solid ink next to it keeps its colour.
+TEST(PdfLibraryRenderTest, LoneTranslucentPixelsAndSolidRunsOnWhitePaper)
+{
+    TPdfTestPages pages;
+    pages.Contents = {"/H gs 13 0 1 100 re f /S gs 0 0 1 rg 40 0 16 100 re f"};
+    pages.PageEntries = "/MediaBox [0 0 200 100] /Resources << /ExtGState << /H << /ca 0.5 >> "
+                        "/S << /ca 1 >> >> >>";
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(pages), ""), 1);
+    QImage img;
+    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    EXPECT_NEAR(img.pixelColor(13, 50).red(), 128, 1);
+    EXPECT_EQ(img.pixel(12, 50), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(14, 50), qRgb(255, 255, 255));
+    for (int x = 40; x < 56; ++x)
+        EXPECT_EQ(img.pixel(x, 50), qRgb(0, 0, 255)) << x;
+    EXPECT_EQ(img.pixel(56, 50), qRgb(255, 255, 255));
+}
+
 TEST(PdfLibraryRenderTest, ClipPixelsEqualThoseOfTheWholePage)
 {
     const struct {
