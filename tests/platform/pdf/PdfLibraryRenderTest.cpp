@@ -59,17 +59,28 @@ std::string GridPage(const std::string& rotate)
     return MakeTestPdf(pages);
 }
 
+// A 200 x 100 point page of the content with graphics states /H (half opaque), /Q (a quarter)
+// and /S (solid), rendered at one pixel a point.
+QImage RenderedWithOpacities(const std::string& content)
+{
+    TPdfTestPages pages;
+    pages.Contents = {content};
+    pages.PageEntries = "/MediaBox [0 0 200 100] /Resources << /ExtGState << /H << /ca 0.5 >> "
+                        "/Q << /ca 0.25 >> /S << /ca 1 >> >> >>";
+    TPdfLibrary lib;
+    QImage img;
+    if (lib.LoadFromString(MakeTestPdf(pages), "") != 1 ||
+        lib.RenderPage(1, QSize(200, 100), QRect(), img) != 1)
+        ADD_FAILURE() << "the page did not render";
+    return img;
+}
+
 TEST(PdfLibraryRenderTest, TranslucentInkIsBlendedOverWhite)
 {
     // Black at 50 % opacity over the left half, red at 25 % over the right half.
-    TPdfTestPages pages;
-    pages.Contents = {"/H gs 0 0 100 100 re f /Q gs 1 0 0 rg 100 0 100 100 re f"};
-    pages.PageEntries = "/MediaBox [0 0 200 100] /Resources << /ExtGState << /H << /ca 0.5 >> "
-                        "/Q << /ca 0.25 >> >> >>";
-    TPdfLibrary lib;
-    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(pages), ""), 1);
-    QImage img;
-    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    const QImage img =
+        RenderedWithOpacities("/H gs 0 0 100 100 re f /Q gs 1 0 0 rg 100 0 100 100 re f");
+    ASSERT_EQ(img.size(), QSize(200, 100));
     const QColor half = img.pixelColor(50, 50), quarter = img.pixelColor(150, 50);
     EXPECT_NEAR(half.red(), 128, 1);
     EXPECT_EQ(half.red(), half.green());
@@ -83,14 +94,8 @@ TEST(PdfLibraryRenderTest, TranslucentInkIsBlendedOverWhite)
 // still blended, and solid ink next to it keeps its colour.
 TEST(PdfLibraryRenderTest, LoneTranslucentPixelsAndSolidRunsOnWhitePaper)
 {
-    TPdfTestPages pages;
-    pages.Contents = {"/H gs 13 0 1 100 re f /S gs 0 0 1 rg 40 0 16 100 re f"};
-    pages.PageEntries = "/MediaBox [0 0 200 100] /Resources << /ExtGState << /H << /ca 0.5 >> "
-                        "/S << /ca 1 >> >> >>";
-    TPdfLibrary lib;
-    ASSERT_EQ(lib.LoadFromString(MakeTestPdf(pages), ""), 1);
-    QImage img;
-    ASSERT_EQ(lib.RenderPage(1, QSize(200, 100), QRect(), img), 1);
+    const QImage img = RenderedWithOpacities("/H gs 13 0 1 100 re f /S gs 0 0 1 rg 40 0 16 100 re f");
+    ASSERT_EQ(img.size(), QSize(200, 100));
     EXPECT_NEAR(img.pixelColor(13, 50).red(), 128, 1);
     EXPECT_EQ(img.pixel(12, 50), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(14, 50), qRgb(255, 255, 255));
