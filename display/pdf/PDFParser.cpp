@@ -273,8 +273,7 @@ void TPDFParser::Dispatch(std::string_view op)
         TTarnRealPoint p = PopPoint();
         BeginPathIfClosed();
         Picasso->MoveTo(p.X, p.Y);
-        gs_.XPos = p.X;
-        gs_.YPos = p.Y;
+        SetCurrentPoint(p);
         return;
     }
     case PDFOperatorCode("l"): {
@@ -286,8 +285,7 @@ void TPDFParser::Dispatch(std::string_view op)
         } else {
             Picasso->AddLineToPath(p.X, p.Y);
         }
-        gs_.XPos = p.X;
-        gs_.YPos = p.Y;
+        SetCurrentPoint(p);
         return;
     }
     case PDFOperatorCode("c"): {
@@ -295,24 +293,21 @@ void TPDFParser::Dispatch(std::string_view op)
         TTarnRealPoint p2 = PopPoint();
         TTarnRealPoint p1 = PopPoint();
         Picasso->AddBezierToPath(p1.X, p1.Y, p2.X, p2.Y, p3.X, p3.Y);
-        gs_.XPos = p3.X;
-        gs_.YPos = p3.Y;
+        SetCurrentPoint(p3);
         return;
     }
     case PDFOperatorCode("v"): {
         TTarnRealPoint p3 = PopPoint();
         TTarnRealPoint p2 = PopPoint();
         Picasso->AddBezierToPath(gs_.XPos, gs_.YPos, p2.X, p2.Y, p3.X, p3.Y);
-        gs_.XPos = p3.X;
-        gs_.YPos = p3.Y;
+        SetCurrentPoint(p3);
         return;
     }
     case PDFOperatorCode("y"): {
         TTarnRealPoint p3 = PopPoint();
         TTarnRealPoint p1 = PopPoint();
         Picasso->AddBezierToPath(p1.X, p1.Y, p3.X, p3.Y, p3.X, p3.Y);
-        gs_.XPos = p3.X;
-        gs_.YPos = p3.Y;
+        SetCurrentPoint(p3);
         return;
     }
     case PDFOperatorCode("h"):
@@ -323,8 +318,7 @@ void TPDFParser::Dispatch(std::string_view op)
         BeginPathIfClosed();
         TTarnRealPoint p = CanvasMat.Apply(x, y);
         Picasso->MoveTo(p.X, p.Y);
-        gs_.XPos = p.X;
-        gs_.YPos = p.Y;
+        SetCurrentPoint(p);
         TTarnRealPoint p1 = CanvasMat.Apply(x + w, y);
         TTarnRealPoint p2 = CanvasMat.Apply(x + w, y + h);
         TTarnRealPoint p3 = CanvasMat.Apply(x, y + h);

@@ -89,6 +89,11 @@ private:
 
     // Paths and emission.
     void BeginPathIfClosed();
+    void SetCurrentPoint(TTarnRealPoint p)
+    {
+        gs_.XPos = p.X;
+        gs_.YPos = p.Y;
+    }
     void Emit(TTarnPDFEntityType kind);
     bool CurrentLayerTakesEntities() const;
     TTarnPDFEntity& NewEntity(TTarnPDFEntityType kind);
