@@ -6,6 +6,7 @@
 
 #include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
+#include "bench/common/ProcessTime.h"
 #include "display/raster/TarnLEADImage.h"
 #include "display/raster/TarnVectorViewer_Base.h"
 #include "platform/raster/RasterCodes.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <tiffio.h>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -185,25 +187,59 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// libtiff decoding every strip of the page into a buffer the caller keeps: the decode work
+// alone, without the first touch of fresh memory that the other floor (a decode into a new
+// buffer, as a program decoding one page does) and the opening both pay in some form.
+bool DecodeIntoKeptBuffer(const std::string& path, std::vector<uint8_t>& buffer)
+{
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (!tif)
+        return false;
+    const tmsize_t size = TIFFStripSize(tif);
+    if (buffer.size() < static_cast<size_t>(size))
+        buffer.resize(static_cast<size_t>(size));
+    bool ok = size > 0;
+    for (uint32_t s = 0; ok && s < TIFFNumberOfStrips(tif); ++s)
+        ok = TIFFReadEncodedStrip(tif, s, buffer.data(), size) >= 0;
+    TIFFClose(tif);
+    return ok;
+}
+
 // Each iteration decodes the page with libtiff alone, then opens it to the first fitted paint,
 // so that the ratio of the two (to_floor, of the medians) is taken side by side even on a
 // machine whose load drifts. The time reported is the opening's.
 void BM_OpenToFirstFittedPaint(benchmark::State& state)
 {
     ShownPlan shown;
+    // What showing the page adds is counted from before the first open; that first open (the
+    // libraries' first use, the first huge-page mappings) is reported apart.
+    bench::ResetPeakResident();
+    const double before = bench::PeakResidentMegabytes();
     // Warm: the file in the page cache, the libraries loaded.
-    if (RasterDecodeTiffPageOnly(PlanPath(), 1) <= 0 || !shown.Open()) {
+    if (RasterDecodeTiffPageOnly(PlanPath(), 1) <= 0) {
         state.SkipWithError("cannot open the plan");
         return;
     }
-    bench::ResetPeakResident();
-    const double before = bench::PeakResidentMegabytes();
-    std::vector<double> floor, open;
+    const auto firstStart = std::chrono::steady_clock::now();
+    if (!shown.Open()) {
+        state.SkipWithError("cannot open the plan");
+        return;
+    }
+    state.counters["first_open_ms"] = SecondsSince(firstStart) * 1e3;
+    std::vector<double> floor, decodeOnly, open, openCpu;
+    std::vector<uint8_t> kept;
+    if (!DecodeIntoKeptBuffer(PlanPath(), kept))
+        state.SkipWithError("libtiff could not decode the plan");
     for (auto _ : state) {
         const auto decodeStart = std::chrono::steady_clock::now();
         if (RasterDecodeTiffPageOnly(PlanPath(), 1) <= 0)
             state.SkipWithError("libtiff could not decode the plan");
         floor.push_back(SecondsSince(decodeStart));
+        const auto keptStart = std::chrono::steady_clock::now();
+        if (!DecodeIntoKeptBuffer(PlanPath(), kept))
+            state.SkipWithError("libtiff could not decode the plan");
+        decodeOnly.push_back(SecondsSince(keptStart));
+        const double cpuStart = bench::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         // A fresh page source each time: closing the last one, decoding, the reduced level
         // and the paint all count.
@@ -212,6 +248,7 @@ void BM_OpenToFirstFittedPaint(benchmark::State& state)
         if (!shown.Open())
             state.SkipWithError(shown.image->ErrorMsg().c_str());
         open.push_back(SecondsSince(start));
+        openCpu.push_back(bench::ProcessCpuSeconds() - cpuStart);
         state.SetIterationTime(open.back());
         state.counters["scale_pct"] = shown.viewer->Scale();
         // Untimed: a view at 25 % reads the largest reduced level, so the levels the worker
@@ -221,7 +258,13 @@ void BM_OpenToFirstFittedPaint(benchmark::State& state)
     }
     state.counters["floor_ms"] = bench::Median(floor) * 1e3;
     state.counters["to_floor"] = bench::Median(open) / bench::Median(floor);
-    // Peak resident memory of the process, and what showing the page added to it.
+    state.counters["decode_only_ms"] = bench::Median(decodeOnly) * 1e3;
+    state.counters["to_decode_only"] = bench::Median(open) / bench::Median(decodeOnly);
+    // The open decodes and reduces on every hardware thread, the floor on one: the processor
+    // time of the whole process up to the first paint says what the open costs.
+    state.counters["open_cpu_ms"] = bench::Median(openCpu) * 1e3;
+    // Peak resident memory of the process, and what showing the page added to it (from
+    // before the first open).
     state.counters["peak_MB"] = bench::PeakResidentMegabytes();
     state.counters["page_MB"] = bench::PeakResidentMegabytes() - before;
 }
