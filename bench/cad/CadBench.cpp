@@ -4,16 +4,20 @@
 // entry, block and entity with its handle, owner and subclass markers, and the named object
 // dictionary with the model and paper layouts. Per size, side by side in one run:
 //   WcLines/<n>    `wc -l` on the file, as a child process: the floor of reading its lines
-//                  (empty_input_ms: the same on an empty input, the cost of the process)
+//                  (empty_input_ms: the same on an empty input in the same iterations, the
+//                  cost of the process, which our loads timed inside their process do not pay)
 //   ScanGroups/<n> our own group splitter alone over the mapped file: the floor of parsing
 //   FirstLoad/<n>  reading the drawing in a fresh process (this program run again): the load's
 //                  time, and the resident memory it added to that process at its peak and
 //                  after the load
 //   Load/<n>       reading it again in this process after a first load (the heap is warm)
-// and on 10^6 entities: building the spatial index, drawing the fitted view and a view zoomed
-// 50 times into a 1920 x 1080 image (large drawings are drawn in bands on worker threads), and
-// an object snap. Times are wall-clock; a summary of the ratios, the number of hardware threads
-// and the load average follows the runs.
+// and on 10^6 entities: building the spatial index; the first fitted draw after a load, which
+// builds the index (what a user waits for after opening the drawing); drawing the fitted view
+// again and a view zoomed 50 times into a 1920 x 1080 image (large drawings are drawn in bands
+// on worker threads); and an object snap. Times are wall-clock (the report has no processor
+// time column: the default one counts the main thread only, while loads and draws use every
+// core; process_cpu_ms counts them all); a summary of the ratios, the number of hardware
+// threads and the load average follows the runs.
 #include "bench/common/ChildProcess.h"
 #include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
@@ -30,6 +34,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -513,21 +518,25 @@ std::string Named(const char* what, int64_t entities)
 void BM_WcLines(benchmark::State& state)
 {
     const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
-    std::vector<double> seconds;
+    std::vector<double> seconds, empty, lessStart;
     for (auto _ : state) {
+        // What of it is starting a process: the same on an empty input, next to it.
+        const bench::TChildRun start = bench::RunChild({"wc", "-l", "/dev/null"});
         const bench::TChildRun run = bench::RunChild({"wc", "-l", path});
-        if (!run.Succeeded) {
+        if (!run.Succeeded || !start.Succeeded) {
             state.SkipWithError("wc -l failed");
             return;
         }
         state.SetIterationTime(run.Seconds);
         seconds.push_back(run.Seconds);
+        empty.push_back(start.Seconds);
+        lessStart.push_back(run.Seconds - start.Seconds);
         state.counters["lines"] = std::stod(run.Output);
     }
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
-    // What of it is starting a process: the same on an empty input.
-    state.counters["empty_input_ms"] = bench::RunChild({"wc", "-l", "/dev/null"}).Seconds * 1e3;
+    state.counters["empty_input_ms"] = bench::Median(empty) * 1e3;
     Record(Named("WcLines", state.range(0)), seconds);
+    Record(Named("WcLinesLessStart", state.range(0)), lessStart);
 }
 
 void BM_ScanGroups(benchmark::State& state)
@@ -640,34 +649,68 @@ void BM_BuildIndex(benchmark::State& state)
     }
 }
 
-void Draw(benchmark::State& state, double zoom, const char* name)
+// The image's extents zoomed `zoom` times about their middle.
+TFRect ZoomedSource(const TsgCADImage& image, double zoom)
 {
-    TsgCADImage& image = Loaded();
-    QImage out(1920, 1080, QImage::Format_RGB32);
     const TFRect e = image.Extents();
     const double cx = (e.TopLeft.X + e.BottomRight.X) / 2, cy = (e.TopLeft.Y + e.BottomRight.Y) / 2;
     const double hw = (e.BottomRight.X - e.TopLeft.X) / 2 / zoom,
                  hh = (e.TopLeft.Y - e.BottomRight.Y) / 2 / zoom;
-    const TFRect source = MakeFRect(cx - hw, cy + hh, cx + hw, cy - hh);
-    std::vector<double> seconds, cpu;
-    for (auto _ : state) {
+    return MakeFRect(cx - hw, cy + hh, cx + hw, cy - hh);
+}
+
+// Per-iteration wall and process processor seconds of the draws of one benchmark.
+struct TDrawTimes {
+    std::vector<double> Seconds, Cpu;
+
+    // Draws `zoom` of the image into out as a 1920 x 1080 view does, as this iteration's time.
+    void Draw(benchmark::State& state, TsgCADImage& image, double zoom, QImage& out)
+    {
+        const TFRect source = ZoomedSource(image, zoom);
         const double cpuStart = bench::ProcessCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         out.fill(Qt::white);
         QPainter p(&out);
-        image.DrawRect(p, source, QRectF(0, 0, 1920, 1080));
+        image.DrawRect(p, source, QRectF(0, 0, out.width(), out.height()));
         p.end();
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(s);
-        seconds.push_back(s);
-        cpu.push_back(bench::ProcessCpuSeconds() - cpuStart);
+        Seconds.push_back(s);
+        Cpu.push_back(bench::ProcessCpuSeconds() - cpuStart);
     }
-    state.counters["process_cpu_ms"] = bench::Median(cpu) * 1e3;
-    Record(name, seconds);
-    Record(std::string(name) + "Cpu", cpu);
+
+    void Report(benchmark::State& state, const std::string& name) const
+    {
+        state.counters["process_cpu_ms"] = bench::Median(Cpu) * 1e3;
+        Record(name, Seconds);
+        Record(name + "Cpu", Cpu);
+    }
+};
+
+void Draw(benchmark::State& state, double zoom, const char* name)
+{
+    TsgCADImage& image = Loaded();
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    TDrawTimes times;
+    for (auto _ : state)
+        times.Draw(state, image, zoom, out);
+    times.Report(state, name);
 }
 
+// The first fitted draw after opening the drawing: loading leaves the spatial index to the
+// first draw, so it is built inside the timed draw. Each iteration loads afresh, untimed, and
+// frees the drawing untimed.
+void BM_FirstDrawFitted(benchmark::State& state)
+{
+    QImage out(1920, 1080, QImage::Format_RGB32);
+    TDrawTimes times;
+    for (auto _ : state) {
+        const std::shared_ptr<TsgCADImage> image = LoadCADImage(DrawingPath(LargestCount));
+        times.Draw(state, *image, 1, out);
+    }
+    times.Report(state, "FirstDrawFitted");
+}
 void BM_DrawFitted(benchmark::State& state)
 {
     Draw(state, 1, "DrawFitted");
@@ -702,9 +745,48 @@ BENCHMARK(BM_ScanGroups)->Apply(Sizes)->Iterations(5);
 BENCHMARK(BM_FirstLoad)->Apply(Sizes)->Iterations(3);
 BENCHMARK(BM_Load)->Apply(Sizes)->Iterations(3);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstDrawFitted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_DrawFitted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_DrawZoomed50)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SnapQuery)->Unit(benchmark::kMicrosecond);
+
+// Each run's mean wall time per iteration and its counters. No processor time column: the default
+// one counts the main thread only, while loads and draws run on every core.
+class TCadWallTimeReporter : public benchmark::BenchmarkReporter {
+public:
+    bool ReportContext(const Context& context) override
+    {
+        width_ = static_cast<int>(context.name_field_width);
+        std::printf("%d x %.0f MHz CPU, load average %.1f\n%-*s %13s %6s  counters\n",
+                    context.cpu_info.num_cpus, context.cpu_info.cycles_per_second / 1e6,
+                    context.cpu_info.load_avg.empty() ? 0.0 : context.cpu_info.load_avg[0], width_,
+                    "benchmark", "mean wall", "iters");
+        return true;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            if (run.error_occurred) {
+                std::printf("%-*s ERROR %s\n", width_, name.c_str(), run.error_message.c_str());
+                continue;
+            }
+            std::printf("%-*s %10.3f %-2s %6lld ", width_, name.c_str(), run.GetAdjustedRealTime(),
+                        benchmark::GetTimeUnitString(run.time_unit),
+                        static_cast<long long>(run.iterations));
+            for (const auto& [key, counter] : run.counters) {
+                const double v = counter.value;
+                std::printf(v == std::floor(v) && std::fabs(v) < 1e12 ? " %s=%.0f" : " %s=%.4g",
+                            key.c_str(), v);
+            }
+            std::printf("\n");
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    int width_ = 0;
+};
 
 // Ratios of the medians that were run (a filter may have left some out).
 void PrintSummary()
@@ -714,17 +796,29 @@ void PrintSummary()
         const auto x = m.find(a), y = m.find(b);
         return x != m.end() && y != m.end() && y->second > 0 ? x->second / y->second : -1.0;
     };
-    std::printf("\nentities   first load / wc -l   load / wc -l   load / group splitter\n");
+    // Our loads are timed inside their process; `wc -l` with the start of its process, which
+    // the second ratio of each pair takes off (the median of wc's time less an empty input's).
+    std::printf("\nRatios of medians; wc: `wc -l` with its process start-up, wc-start: without it\n"
+                "entities   first load / wc   first load / wc-start   load / wc   load / wc-start"
+                "   load / group splitter\n");
     for (int n : {10000, 100000, LargestCount})
         if (m.count(Named("Load", n)) || m.count(Named("FirstLoad", n)))
-            std::printf("%-10d %18.1f %14.1f %23.2f\n", n,
+            std::printf("%-10d %15.1f %23.1f %11.1f %17.1f %23.2f\n", n,
                         ratio(Named("FirstLoad", n), Named("WcLines", n)),
+                        ratio(Named("FirstLoad", n), Named("WcLinesLessStart", n)),
                         ratio(Named("Load", n), Named("WcLines", n)),
+                        ratio(Named("Load", n), Named("WcLinesLessStart", n)),
                         ratio(Named("Load", n), Named("ScanGroups", n)));
-    if (m.count("DrawFitted") && m.count("DrawZoomed50"))
-        std::printf("fitted draw of %d entities: %.0f ms, %.1f times a draw zoomed 50 times\n",
-                    LargestCount, m.at("DrawFitted") * 1e3, ratio("DrawFitted", "DrawZoomed50"));
-    std::printf("(-1: a side was not run)\n");
+    const auto ms = [&m](const char* name) {
+        const auto x = m.find(name);
+        return x != m.end() ? x->second * 1e3 : -1.0;
+    };
+    if (m.count("FirstDrawFitted") || m.count("DrawFitted"))
+        std::printf("fitted draw of %d entities: first after a load (spatial index built) %.0f "
+                    "ms; again %.0f ms, %.1f times a draw zoomed 50 times\n",
+                    LargestCount, ms("FirstDrawFitted"), ms("DrawFitted"),
+                    ratio("DrawFitted", "DrawZoomed50"));
+    std::printf("(-1: a side was not run, or wc took no longer than its start-up)\n");
     // Loading and drawing use every core: what else ran at the time moves their figures.
     double load[3];
     if (getloadavg(load, 3) == 3)
@@ -742,7 +836,8 @@ int main(int argc, char** argv)
     if (argc == 2 && std::string(argv[1]).rfind(FirstLoadOption, 0) == 0)
         return FirstLoadInThisProcess(std::string(argv[1]).substr(std::strlen(FirstLoadOption)));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TCadWallTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     PrintSummary();
     return 0;
