@@ -10,21 +10,27 @@
 //   Store/<page>       the page source's whole extraction into the entity store (layer table,
 //                      group lookups); only for documents with optional content: without it
 //                      the store has no layer to take an entity and keeps nothing
-//   Render150/<page>   the whole job of `pdftoppm -r 150` in our process: load the file and
-//                      render the page at 150 dpi on white; beside Pdftoppm150, that command
-//                      (`-f N -l N`, `-cropbox` where the page has a CropBox, as we render the
-//                      CropBox) as a child process, output discarded
-//   View100/<page>     the document loaded: the first paint of a fresh 1920 x 1080 view at the
-//                      page's centre at 100 % zoom (page pixels at the page source's render
-//                      resolution), through the page source's tiles; beside Floor1x1, one pixel
-//                      of the same page at the same zoom, what any render of the page costs in
-//                      Qt PDF (it reads the whole page for every call); rendered_per_shown_px
-//                      is the pixels the view rendered (whole tiles) over those it shows
+//   Render150/<page>   the whole job of `pdftoppm -r 150` as a process of ours: this program
+//                      started again, it loads the file, renders the page at 150 dpi on white
+//                      and exits; timed from the spawn to the exit, start-up of the executable
+//                      and of Qt included. Beside Pdftoppm150, that command (`-f N -l N`,
+//                      `-cropbox` where the page has a CropBox, as we render the CropBox), timed
+//                      the same way, output discarded
+//   View100/<page>     the document loaded in this process: the first paint of a fresh
+//                      1920 x 1080 view at the page's centre at 100 % zoom (page pixels at the
+//                      page source's render resolution), through the page source's tiles;
+//                      beside Floor1x1, one pixel of the same page at the same zoom, what any
+//                      render of the page costs in Qt PDF (it reads the whole page for every
+//                      call); rendered_per_shown_px is the pixels the view rendered (whole
+//                      tiles) over those it shows
 // Times are wall-clock (the reference is another process, so no CPU time is comparable).
-// rss_added_MB is the most resident memory our process gained in the first run (parsing) or
-// any run (rendering); pdftoppm_rss_MB is the child's whole peak resident set. A summary of the
-// ratios per file (worst page, total, median page) follows the runs.
+// rss_added_MB is the most resident memory our process gained in its first run of the
+// extraction alone. For the full page, rss_MB is the peak resident set of our whole child
+// process, as it reads it before exiting; pdftoppm_rss_MB is pdftoppm's, from one more run of it
+// (untimed) under GNU time. A summary of the ratios per file (worst page, total, median page)
+// follows the runs.
 
+#include "bench/common/ChildProcess.h"
 #include "bench/common/ProcessMemory.h"
 #include "bench/common/ProcessTime.h"
 #include "display/pdf/PDFParser.h"
@@ -38,6 +44,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -45,13 +52,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -172,19 +180,27 @@ std::optional<double> Median(const std::string& name)
     return MedianOf(found->second);
 }
 
-// The median of ours / reference over the iterations that timed both; without pairs (two
-// separate benchmarks) the ratio of their medians.
+// The median of ours / reference over the iterations that timed both (one after the other in
+// each); nothing unless both have the same iterations.
 std::optional<double> Ratio(const std::string& ours, const std::string& reference)
 {
     auto a = Samples().find(ours), b = Samples().find(reference);
-    if (a == Samples().end() || b == Samples().end() || a->second.empty() || b->second.empty())
+    if (a == Samples().end() || b == Samples().end() || a->second.empty() ||
+        a->second.size() != b->second.size())
         return std::nullopt;
-    if (a->second.size() != b->second.size())
-        return MedianOf(a->second) / MedianOf(b->second);
     std::vector<double> ratios;
     for (size_t i = 0; i < a->second.size(); ++i)
         ratios.push_back(a->second[i] / b->second[i]);
     return MedianOf(ratios);
+}
+
+// For measures of separate benchmarks, whose iterations do not pair: median / median.
+std::optional<double> RatioOfMedians(const std::string& ours, const std::string& reference)
+{
+    const std::optional<double> a = Median(ours), b = Median(reference);
+    if (!a || !b)
+        return std::nullopt;
+    return *a / *b;
 }
 
 // Most resident memory gained over `before` since the last reset, in megabytes.
@@ -197,8 +213,8 @@ double ResidentAdded(double before)
 using TWork = std::function<bool()>;
 
 struct TPairOptions {
-    // Run both once untimed first: the first run faults in memory that later runs reuse (our
-    // resident growth in it is reported).
+    // Run both once untimed first: the first run faults in memory that later runs reuse (the
+    // resident growth of ours alone in it is reported).
     bool Warm = false;
     // Both run in this thread: their thread CPU times are kept too, as "cpu:<name>".
     bool InThread = false;
@@ -215,11 +231,15 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
     if (options.Warm) {
         bench::ResetPeakResident();
         const double before = bench::ResidentMegabytes();
-        if (!ours() || !reference()) {
+        if (!ours()) {
             state.SkipWithError("failed");
             return;
         }
         state.counters["rss_added_MB"] = ResidentAdded(before);
+        if (!reference()) {
+            state.SkipWithError("reference failed");
+            return;
+        }
     }
     const std::string oursKey = std::string(oursName) + "/" + page;
     const std::string refKey = std::string(refName) + "/" + page;
@@ -339,57 +359,88 @@ QSize PageSizeAt(const TPdfLibrary& lib, int resolution)
     return QSize(s.cx, s.cy);
 }
 
-// `pdftoppm -r 150` on the page as a child process; its peak resident set in rssMB.
-TWork Pdftoppm150(const TBenchPage& page, double& rssMB)
+// Runs this program again to render one page at 150 dpi: the option, then the file and the page.
+const char* const RenderChildOption = "--render-page-at-150-dpi";
+
+// The child's side of Render150: what `pdftoppm -r 150 -f N -l N` does, in a process of ours.
+// Prints the process's peak resident megabytes; fails when the page does not render.
+int RenderInThisProcess(int argc, char** argv, const std::string& path, int page)
+{
+    QGuiApplication app(argc, argv);
+    TPdfLibrary lib;
+    QImage img;
+    if (lib.LoadFromFile(path, "") != 1 || lib.SelectPage(page) != 1 ||
+        lib.RenderPage(page, PageSizeAt(lib, 150), QRect(), img) != 1 || img.isNull())
+        return 1;
+    std::printf("%.3f\n", bench::PeakResidentMegabytes());
+    return 0;
+}
+
+// Runs argv to its end (argv[0] looked up in PATH) with standard output discarded: true when it
+// exited with status 0.
+bool RunDiscardingOutput(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int status = 0;
+    const bool ran = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                     waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                     WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return ran;
+}
+
+// `pdftoppm -r 150` on the page.
+std::vector<std::string> Pdftoppm150(const TBenchPage& page)
 {
     const std::string number = std::to_string(page.Page);
     std::vector<std::string> args = {"pdftoppm", "-r", "150", "-f", number, "-l", number};
     if (page.CropBox)
         args.push_back("-cropbox");
     args.push_back(page.Document->Path);
-    return [args, &rssMB]() mutable {
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        int status = 0;
-        rusage usage{};
-        const bool ran =
-            posix_spawnp(&child, "pdftoppm", &actions, nullptr, argv.data(), environ) == 0 &&
-            wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
-            WEXITSTATUS(status) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        rssMB = std::max(rssMB, usage.ru_maxrss / 1024.0);
-        return ran;
-    };
+    return args;
+}
+
+// The peak resident megabytes of a run of args, or nothing. The kernel counts the pages of the
+// process that spawns a program in that program's peak, so a spawn from here would report at
+// least this benchmark's resident set: GNU time, a small process, runs it and reports instead.
+std::optional<double> PeakResidentOfRun(const std::vector<std::string>& args)
+{
+    const std::string report =
+        (std::filesystem::temp_directory_path() / "tarn_bench_peak_rss.txt").string();
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", report};
+    timed.insert(timed.end(), args.begin(), args.end());
+    double kilobytes = 0;
+    if (!RunDiscardingOutput(timed) || !(std::ifstream(report) >> kilobytes))
+        return std::nullopt;
+    return kilobytes / 1024;
 }
 
 void BM_Render150(benchmark::State& state, const TBenchPage* page)
 {
-    double added = 0, childRss = 0;
+    const std::vector<std::string> child = {bench::OwnExecutable(), RenderChildOption,
+                                            page->Document->Path, std::to_string(page->Page)};
+    double ourRss = 0;
     const TWork ours = [&] {
-        bench::ResetPeakResident();
-        const double before = bench::ResidentMegabytes();
-        {
-            TPdfLibrary lib;
-            QImage img;
-            if (lib.LoadFromFile(page->Document->Path, "") != 1 ||
-                lib.SelectPage(page->Page) != 1 ||
-                lib.RenderPage(page->Page, PageSizeAt(lib, 150), QRect(), img) != 1)
-                return false;
-            benchmark::DoNotOptimize(img.constBits());
-        }
-        added = std::max(added, ResidentAdded(before));
+        const bench::TChildRun run = bench::RunChild(child);
+        double peak = 0;
+        if (!run.Succeeded || std::sscanf(run.Output.c_str(), "%lf", &peak) != 1)
+            return false;
+        ourRss = std::max(ourRss, peak);
         return true;
     };
-    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, Pdftoppm150(*page, childRss),
-              {});
-    state.counters["rss_added_MB"] = added;
-    state.counters["pdftoppm_rss_MB"] = childRss;
+    const std::vector<std::string> pdftoppm = Pdftoppm150(*page);
+    const TWork reference = [&] { return RunDiscardingOutput(pdftoppm); };
+    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, reference, {});
+    state.counters["rss_MB"] = ourRss;
+    if (const std::optional<double> peak = PeakResidentOfRun(pdftoppm))
+        state.counters["pdftoppm_rss_MB"] = *peak;
     state.counters["cropbox"] = page->CropBox ? 1 : 0;
 }
 
@@ -512,10 +563,13 @@ public:
 
 // Per document: the worst page's ratio, the ratio of the totals (of the per-page medians) and
 // the median page ratio of ours / reference, over the pages where both were measured. A page's
-// ratio is the median of its per-iteration ratios where both were timed together.
-void PrintRatios(const char* title, const char* ours, const char* reference)
+// ratio is the median of its per-iteration ratios when both were timed together (paired), else
+// the ratio of their medians.
+void PrintRatios(const char* title, const char* ours, const char* reference, bool paired = true)
 {
-    std::printf("\n%s (%s / %s)\n%-52s %5s %10s %10s %8s %8s %8s\n", title, ours, reference,
+    std::printf("\n%s (%s / %s, %s)\n%-52s %5s %10s %10s %8s %8s %8s\n", title, ours, reference,
+                paired ? "median of the per-iteration ratios"
+                       : "ratio of the medians, separate runs",
                 "document", "pages", "ours ms", "ref ms", "worst", "total", "median");
     std::vector<double> all;
     for (const TBenchDocument& doc : Documents()) {
@@ -526,7 +580,7 @@ void PrintRatios(const char* title, const char* ours, const char* reference)
                 continue;
             const std::string a = std::string(ours) + "/" + page.Name;
             const std::string b = std::string(reference) + "/" + page.Name;
-            const std::optional<double> ratio = Ratio(a, b);
+            const std::optional<double> ratio = paired ? Ratio(a, b) : RatioOfMedians(a, b);
             if (!ratio)
                 continue;
             sumOurs += *Median(a);
@@ -626,6 +680,8 @@ void RegisterBenchmarks()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && std::strcmp(argv[1], tarn::RenderChildOption) == 0)
+        return tarn::RenderInThisProcess(argc, argv, argv[2], std::atoi(argv[3]));
     QApplication app(argc, argv);
     tarn::RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
@@ -635,8 +691,8 @@ int main(int argc, char** argv)
     tarn::PrintRatios("Vector extraction, wall time", "Extract", "QpdfParse");
     tarn::PrintRatios("Vector extraction, thread CPU time", "cpu:Extract", "cpu:QpdfParse");
     tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
-    tarn::PrintRatios("Visible 1920 x 1080 at 100 %, document loaded / full page", "View100",
-                      "Render150");
+    tarn::PrintRatios("Visible 1920 x 1080 at 100 %, document loaded / full page process",
+                      "View100", "Render150", false);
     tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100", "Floor1x1");
     tarn::PrintRatios("The same, thread CPU time", "cpu:View100", "cpu:Floor1x1");
     return 0;
