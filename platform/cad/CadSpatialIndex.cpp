@@ -1,5 +1,7 @@
 #include "platform/cad/CadSpatialIndex.h"
 
+#include "platform/cad/CadParallel.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,19 +44,61 @@ TCadSpatialIndex::Item BoxOf(const std::vector<T>& v, uint32_t first, uint32_t c
     return b;
 }
 
+// Below this many items one thread sorts faster than several start.
+constexpr size_t SortAloneBelow = size_t{1} << 16;
+
+// Sorts v by less: on several threads where it is long, in runs sorted apart and then merged
+// pairwise. Items that compare equal may end in another order than one sort would leave them;
+// a query's answer does not depend on it.
+template <typename T, typename Less> void SortInParts(std::vector<T>& v, Less less)
+{
+    const size_t threads = CadThreads();
+    if (v.size() < SortAloneBelow || threads < 2) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    size_t parts = 1;
+    while (parts < threads)
+        parts *= 2;
+    std::vector<std::ptrdiff_t> bounds(parts + 1);
+    for (size_t k = 0; k <= parts; ++k)
+        bounds[k] = static_cast<std::ptrdiff_t>(v.size() * k / parts);
+    RunInParts(parts, [&](size_t k) {
+        std::sort(v.begin() + bounds[k], v.begin() + bounds[k + 1], less);
+    });
+    std::vector<T> merged(v.size());
+    for (size_t width = 1; width < parts; width *= 2) {
+        RunInParts(parts / (2 * width), [&](size_t m) {
+            const auto a = v.begin() + bounds[2 * m * width];
+            const auto b = v.begin() + bounds[(2 * m + 1) * width];
+            const auto c = v.begin() + bounds[(2 * m + 2) * width];
+            std::merge(a, b, b, c, merged.begin() + bounds[2 * m * width], less);
+        });
+        v.swap(merged);
+    }
+}
+
 // Sort-tile-recursive packing: slices by X centre, runs by Y centre within each slice.
 template <typename T, typename GetBox> void PackSTR(std::vector<T>& v, GetBox box)
 {
     auto cx = [&](const T& t) { return box(t).MinX + box(t).MaxX; };
     auto cy = [&](const T& t) { return box(t).MinY + box(t).MaxY; };
-    std::sort(v.begin(), v.end(), [&](const T& a, const T& b) { return cx(a) < cx(b); });
+    SortInParts(v, [&](const T& a, const T& b) { return cx(a) < cx(b); });
     size_t leaves = (v.size() + NodeCapacity - 1) / NodeCapacity;
     size_t slices = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(leaves))));
     size_t perSlice = slices * NodeCapacity;
-    for (size_t s = 0; s < v.size(); s += perSlice) {
+    const size_t count = (v.size() + perSlice - 1) / perSlice;
+    const auto sortSlice = [&](size_t k) {
+        const size_t s = k * perSlice;
         auto end = v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), s + perSlice));
         std::sort(v.begin() + static_cast<std::ptrdiff_t>(s), end,
                   [&](const T& a, const T& b) { return cy(a) < cy(b); });
+    };
+    if (v.size() < SortAloneBelow) {
+        for (size_t k = 0; k < count; ++k)
+            sortSlice(k);
+    } else {
+        RunInParts(count, sortSlice);
     }
 }
 

@@ -156,31 +156,42 @@ TEST(CadGeometry, SweepsAreHeldToOneTurn)
 
 TEST(CadSpatialIndex, FindsExactlyTheBoxesMeetingTheQuery)
 {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> pos(-1e6, 1e6), size(0, 5e3);
-    std::vector<TCadBox> boxes;
-    std::vector<TCadSpatialIndex::Item> items;
-    for (uint32_t i = 0; i < 5000; ++i) {
-        double x = pos(rng), y = pos(rng);
-        boxes.push_back(TCadBox::Of(x, y, x + size(rng), y + size(rng)));
-        items.push_back(TCadSpatialIndex::MakeItem(boxes.back(), i));
-    }
-    TCadSpatialIndex index;
-    index.Build(items);
-    ASSERT_EQ(index.Size(), 5000u);
-    for (int q = 0; q < 200; ++q) {
-        double x = pos(rng), y = pos(rng), w = size(rng) * 40;
-        TCadBox query = TCadBox::Of(x, y, x + w, y + w);
-        std::vector<uint32_t> found;
-        index.Query(query, [&](uint32_t id) { found.push_back(id); });
-        std::sort(found.begin(), found.end());
-        std::vector<uint32_t> expected;
-        for (uint32_t i = 0; i < boxes.size(); ++i)
-            if (boxes[i].Intersects(query))
-                expected.push_back(i);
-        // Float boxes are rounded outwards: nothing is missed, a touching neighbour may come.
-        EXPECT_TRUE(std::includes(found.begin(), found.end(), expected.begin(), expected.end()));
-        EXPECT_LE(found.size(), expected.size() + 2);
+    // A small index is packed on one thread, a large one on several; every tenth box of the
+    // large one repeats the box before it, so equal keys meet in the merges.
+    for (const uint32_t count : {5000u, 150000u}) {
+        SCOPED_TRACE(count);
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> pos(-1e6, 1e6), size(0, 5e3);
+        std::vector<TCadBox> boxes;
+        std::vector<TCadSpatialIndex::Item> items;
+        for (uint32_t i = 0; i < count; ++i) {
+            double x = pos(rng), y = pos(rng);
+            if (count > 5000 && i % 10 == 9)
+                boxes.push_back(boxes.back());
+            else
+                boxes.push_back(TCadBox::Of(x, y, x + size(rng), y + size(rng)));
+            items.push_back(TCadSpatialIndex::MakeItem(boxes.back(), i));
+        }
+        TCadSpatialIndex index;
+        index.Build(items);
+        ASSERT_EQ(index.Size(), count);
+        for (int q = 0; q < 200; ++q) {
+            double x = pos(rng), y = pos(rng), w = size(rng) * 40;
+            TCadBox query = TCadBox::Of(x, y, x + w, y + w);
+            std::vector<uint32_t> found;
+            index.Query(query, [&](uint32_t id) { found.push_back(id); });
+            std::sort(found.begin(), found.end());
+            std::vector<uint32_t> expected;
+            for (uint32_t i = 0; i < boxes.size(); ++i)
+                if (boxes[i].Intersects(query))
+                    expected.push_back(i);
+            // Float boxes are rounded outwards: nothing is missed, a touching neighbour may come.
+            EXPECT_TRUE(
+                std::includes(found.begin(), found.end(), expected.begin(), expected.end()));
+            EXPECT_LE(found.size(), expected.size() + 2);
+            EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end())
+                << "reported twice";
+        }
     }
     TCadSpatialIndex empty;
     empty.Build({});
