@@ -94,26 +94,8 @@ const TCadBox& TsgDXFBlock::Box() const
 
 const TCadSpatialIndex& TsgDXFBlock::Index() const
 {
-    if (indexValid_.load(std::memory_order_acquire))
+    if (indexValid_)
         return index_;
-    const std::vector<TCadBox>& boxes = EntityBoxes();
-    std::lock_guard<std::mutex> building(indexBuild_);
-    if (indexValid_.load(std::memory_order_relaxed))
-        return index_;
-    std::vector<TCadSpatialIndex::Item> items;
-    items.reserve(boxes.size() - unbounded_.size());
-    for (size_t i = 0; i < boxes.size(); ++i)
-        if (boxes[i].Valid())
-            items.push_back(TCadSpatialIndex::MakeItem(boxes[i], static_cast<uint32_t>(i)));
-    index_.Build(std::move(items));
-    indexValid_.store(true, std::memory_order_release);
-    return index_;
-}
-
-const std::vector<TCadBox>& TsgDXFBlock::EntityBoxes() const
-{
-    if (boxesValid_)
-        return boxes_;
     const auto& entities = DrawnEntities();
     boxes_.assign(entities.size(), TCadBox{});
     const auto bound = [&](size_t from, size_t to) {
@@ -137,25 +119,36 @@ const std::vector<TCadBox>& TsgDXFBlock::EntityBoxes() const
             },
             threads);
     }
+    std::vector<TCadSpatialIndex::Item> items;
+    items.reserve(entities.size());
     unbounded_.clear();
-    for (size_t i = 0; i < entities.size(); ++i)
+    for (size_t i = 0; i < entities.size(); ++i) {
         if (entities[i]->Unbounded())
             unbounded_.push_back(static_cast<uint32_t>(i));
-    boxesValid_ = true;
-    return boxes_;
+        else if (boxes_[i].Valid())
+            items.push_back(TCadSpatialIndex::MakeItem(boxes_[i], static_cast<uint32_t>(i)));
+    }
+    index_.Build(std::move(items));
+    indexValid_ = true;
+    return index_;
 }
 
 const std::vector<uint32_t>& TsgDXFBlock::UnboundedEntities() const
 {
-    EntityBoxes();
+    Index();
     return unbounded_;
+}
+
+const std::vector<TCadBox>& TsgDXFBlock::EntityBoxes() const
+{
+    Index();
+    return boxes_;
 }
 
 void TsgDXFBlock::Changed()
 {
     boxValid_ = false;
-    boxesValid_ = false;
-    indexValid_.store(false, std::memory_order_relaxed);
+    indexValid_ = false;
     index_.Clear();
     unbounded_.clear();
     boxes_.clear();

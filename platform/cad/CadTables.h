@@ -5,10 +5,8 @@
 #include "platform/cad/CadEntities.h"
 #include "platform/cad/CadSpatialIndex.h"
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,15 +68,12 @@ public:
     const std::vector<std::unique_ptr<TsgDXFEntity>>& DrawnEntities() const;
     // Bounds of DrawnEntities in block coordinates, cached until Changed().
     const TCadBox& Box() const;
-    // Index over DrawnEntities (ids are positions), built on first use. Once EntityBoxes()
-    // has been called, threads may ask for it at once: one builds it, the others wait. A view
-    // that holds the whole block never needs it, so a drawing's first fitted view does not
-    // wait for it.
+    // Index over DrawnEntities (ids are positions), built on first use. Unbounded entities
+    // have no box and are listed apart, in order.
     const TCadSpatialIndex& Index() const;
-    // Unbounded entities have no box and are listed apart, in order.
     const std::vector<uint32_t>& UnboundedEntities() const;
-    // The Box() of each of DrawnEntities by position (invalid for unbounded entities), found
-    // on first use: a drawing culls by these instead of bounding every entity again.
+    // The Box() of each of DrawnEntities by position (invalid for unbounded entities), kept
+    // with the index: a drawing culls by these instead of bounding every entity again.
     const std::vector<TCadBox>& EntityBoxes() const;
     // Forget the cached bounds and index after an edit.
     void Changed();
@@ -103,9 +98,7 @@ private:
     mutable TCadSpatialIndex index_;
     mutable std::vector<uint32_t> unbounded_;
     mutable std::vector<TCadBox> boxes_;
-    mutable bool boxesValid_ = false;
-    mutable std::atomic<bool> indexValid_{false};
-    mutable std::mutex indexBuild_;
+    mutable bool indexValid_ = false;
     // Guards against blocks that contain themselves through their inserts.
     mutable bool computing_ = false;
 };

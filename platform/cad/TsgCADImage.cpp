@@ -195,7 +195,7 @@ void TsgCADImage::WarmCaches(const TsgDXFConverter& db)
     for (int i = 0; i < db.BlocksCount(); ++i) {
         const TsgDXFBlock& block = db.Blocks(i);
         block.Box();
-        block.EntityBoxes();
+        block.Index();
         if (block.XRef)
             WarmCaches(*block.XRef);
     }
