@@ -29,8 +29,8 @@ float FloatUp(double v)
                                       : f;
 }
 
-template <typename T>
-TCadSpatialIndex::Item BoxOf(const std::vector<T>& v, uint32_t first, uint32_t count,
+template <typename V, typename T = typename V::value_type>
+TCadSpatialIndex::Item BoxOf(const V& v, uint32_t first, uint32_t count,
                              const TCadSpatialIndex::Item& (*get)(const T&))
 {
     TCadSpatialIndex::Item b = get(v[first]);
@@ -50,7 +50,7 @@ constexpr size_t SortAloneBelow = size_t{1} << 16;
 // Sorts v by less: on several threads where it is long, in runs sorted apart and then merged
 // pairwise. Items that compare equal may end in another order than one sort would leave them;
 // a query's answer does not depend on it.
-template <typename T, typename Less> void SortInParts(std::vector<T>& v, Less less)
+template <typename V, typename Less> void SortInParts(V& v, Less less)
 {
     const size_t threads = CadThreads();
     if (v.size() < SortAloneBelow || threads < 2) {
@@ -66,7 +66,7 @@ template <typename T, typename Less> void SortInParts(std::vector<T>& v, Less le
     RunInParts(parts, [&](size_t k) {
         std::sort(v.begin() + bounds[k], v.begin() + bounds[k + 1], less);
     });
-    std::vector<T> merged(v.size());
+    V merged(v.size());
     for (size_t width = 1; width < parts; width *= 2) {
         RunInParts(parts / (2 * width), [&](size_t m) {
             const auto a = v.begin() + bounds[2 * m * width];
@@ -79,8 +79,9 @@ template <typename T, typename Less> void SortInParts(std::vector<T>& v, Less le
 }
 
 // Sort-tile-recursive packing: slices by X centre, runs by Y centre within each slice.
-template <typename T, typename GetBox> void PackSTR(std::vector<T>& v, GetBox box)
+template <typename V, typename GetBox> void PackSTR(V& v, GetBox box)
 {
+    using T = typename V::value_type;
     auto cx = [&](const T& t) { return box(t).MinX + box(t).MaxX; };
     auto cy = [&](const T& t) { return box(t).MinY + box(t).MaxY; };
     SortInParts(v, [&](const T& a, const T& b) { return cx(a) < cx(b); });
@@ -115,7 +116,7 @@ void TCadSpatialIndex::Clear()
     levels_.clear();
 }
 
-void TCadSpatialIndex::Build(std::vector<Item> items)
+void TCadSpatialIndex::Build(Items items)
 {
     Clear();
     items_ = std::move(items);

@@ -4,6 +4,7 @@
 // misses an item; callers test the exact geometry of what it returns.
 
 #include "platform/cad/CadGeometry.h"
+#include "platform/core/LargeMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +18,13 @@ public:
         float MinX, MinY, MaxX, MaxY;
         uint32_t Id;
     };
+    // A drawing's items run to tens of megabytes.
+    using Items = TLargeVector<Item>;
 
     static Item MakeItem(const TCadBox& box, uint32_t id);
 
     // Replaces the contents; items with an invalid box should not be passed.
-    void Build(std::vector<Item> items);
+    void Build(Items items);
     void Clear();
     size_t Size() const { return items_.size(); }
 
@@ -65,7 +68,7 @@ private:
         return a.MinX <= b.MaxX && b.MinX <= a.MaxX && a.MinY <= b.MaxY && b.MinY <= a.MaxY;
     }
 
-    std::vector<Item> items_;
+    Items items_;
     // levels_[0] groups items, each higher level groups the nodes below it.
     std::vector<std::vector<Node>> levels_;
 };

@@ -98,36 +98,53 @@ const TCadSpatialIndex& TsgDXFBlock::Index() const
         return index_;
     const auto& entities = DrawnEntities();
     boxes_.assign(entities.size(), TCadBox{});
-    const auto bound = [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i)
-            if (!entities[i]->Unbounded())
-                boxes_[i] = entities[i]->Box();
-    };
     const size_t threads = CadThreads();
-    if (entities.size() < CadBoxInPartsFrom || threads < 2) {
-        bound(0, entities.size());
-    } else {
+    const bool inParts = entities.size() >= CadBoxInPartsFrom && threads >= 2;
+    if (inParts) {
         // Each entity is bounded by one thread, after this block and the blocks its inserts
         // place (an insert of the block itself asks for this block's bounds).
         Box();
         BoundPlacedBlocks();
-        const size_t count = std::min<size_t>(4 * threads, 64);
-        RunInParts(
-            count,
-            [&](size_t k) {
-                bound(entities.size() * k / count, entities.size() * (k + 1) / count);
-            },
-            threads);
     }
-    std::vector<TCadSpatialIndex::Item> items;
-    items.reserve(entities.size());
+    const size_t count = inParts ? std::min<size_t>(4 * threads, 64) : 1;
+    const auto from = [&](size_t k) { return entities.size() * k / count; };
+    // Per part: its unbounded entities and how many of the others have a valid box.
+    std::vector<std::vector<uint32_t>> unbounded(count);
+    std::vector<size_t> valid(count, 0);
+    const auto bound = [&](size_t k) {
+        for (size_t i = from(k); i < from(k + 1); ++i) {
+            if (entities[i]->Unbounded()) {
+                unbounded[k].push_back(static_cast<uint32_t>(i));
+            } else {
+                boxes_[i] = entities[i]->Box();
+                valid[k] += boxes_[i].Valid();
+            }
+        }
+    };
+    // The items in the order of the entities, each part writing its own stretch (unbounded
+    // entities keep the empty box).
+    std::vector<size_t> firstItem(count + 1, 0);
+    TCadSpatialIndex::Items items;
+    const auto collect = [&](size_t k) {
+        size_t out = firstItem[k];
+        for (size_t i = from(k); i < from(k + 1); ++i)
+            if (boxes_[i].Valid())
+                items[out++] = TCadSpatialIndex::MakeItem(boxes_[i], static_cast<uint32_t>(i));
+    };
+    if (inParts)
+        RunInParts(count, bound, threads);
+    else
+        bound(0);
+    for (size_t k = 0; k < count; ++k)
+        firstItem[k + 1] = firstItem[k] + valid[k];
+    items.resize(firstItem[count]);
+    if (inParts)
+        RunInParts(count, collect, threads);
+    else
+        collect(0);
     unbounded_.clear();
-    for (size_t i = 0; i < entities.size(); ++i) {
-        if (entities[i]->Unbounded())
-            unbounded_.push_back(static_cast<uint32_t>(i));
-        else if (boxes_[i].Valid())
-            items.push_back(TCadSpatialIndex::MakeItem(boxes_[i], static_cast<uint32_t>(i)));
-    }
+    for (const std::vector<uint32_t>& part : unbounded)
+        unbounded_.insert(unbounded_.end(), part.begin(), part.end());
     index_.Build(std::move(items));
     indexValid_ = true;
     return index_;
@@ -139,7 +156,7 @@ const std::vector<uint32_t>& TsgDXFBlock::UnboundedEntities() const
     return unbounded_;
 }
 
-const std::vector<TCadBox>& TsgDXFBlock::EntityBoxes() const
+const TLargeVector<TCadBox>& TsgDXFBlock::EntityBoxes() const
 {
     Index();
     return boxes_;

@@ -74,7 +74,7 @@ public:
     const std::vector<uint32_t>& UnboundedEntities() const;
     // The Box() of each of DrawnEntities by position (invalid for unbounded entities), kept
     // with the index: a drawing culls by these instead of bounding every entity again.
-    const std::vector<TCadBox>& EntityBoxes() const;
+    const TLargeVector<TCadBox>& EntityBoxes() const;
     // Forget the cached bounds and index after an edit.
     void Changed();
 
@@ -97,7 +97,7 @@ private:
     mutable bool boxValid_ = false;
     mutable TCadSpatialIndex index_;
     mutable std::vector<uint32_t> unbounded_;
-    mutable std::vector<TCadBox> boxes_;
+    mutable TLargeVector<TCadBox> boxes_;
     mutable bool indexValid_ = false;
     // Guards against blocks that contain themselves through their inserts.
     mutable bool computing_ = false;

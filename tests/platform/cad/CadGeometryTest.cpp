@@ -163,7 +163,7 @@ TEST(CadSpatialIndex, FindsExactlyTheBoxesMeetingTheQuery)
         std::mt19937 rng(7);
         std::uniform_real_distribution<double> pos(-1e6, 1e6), size(0, 5e3);
         std::vector<TCadBox> boxes;
-        std::vector<TCadSpatialIndex::Item> items;
+        TCadSpatialIndex::Items items;
         for (uint32_t i = 0; i < count; ++i) {
             double x = pos(rng), y = pos(rng);
             if (count > 5000 && i % 10 == 9)

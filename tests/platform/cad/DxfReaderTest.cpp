@@ -722,6 +722,24 @@ std::string Describe(const TsgDXFConverter& db)
                 out += " '" + t->Text + "'";
             out += "\n";
         }
+        // What a draw asks of the block: its endless entities, the boxes it culls by, and
+        // what its index finds in the left half of the block.
+        out += "unbounded";
+        for (uint32_t id : block.UnboundedEntities())
+            out += " " + std::to_string(id);
+        out += "\nboxes";
+        for (const TCadBox& b : block.EntityBoxes())
+            for (double v : {b.Left, b.Bottom, b.Right, b.Top})
+                number(v);
+        const TCadBox& all = block.Box();
+        std::vector<uint32_t> found;
+        block.Index().Query(TCadBox::Of(all.Left, all.Bottom, (all.Left + all.Right) / 2, all.Top),
+                            [&](uint32_t id) { found.push_back(id); });
+        std::sort(found.begin(), found.end());
+        out += "\nfound";
+        for (uint32_t id : found)
+            out += " " + std::to_string(id);
+        out += "\n";
     }
     return out;
 }
@@ -756,6 +774,9 @@ TDxfTestFile ManyEntities(int count, bool strayLayer)
             f.G(0, "LINE").G(8, "Walls").G(67, 1).Point(10, 0, i).Point(11, 5, i);
         if (strayLayer && i == count / 2)
             f.Line("Stray", x, y, x + 1, y + 1);
+        // Endless lines, which have no box.
+        if (i % 40 == 7)
+            f.G(0, i % 80 == 7 ? "XLINE" : "RAY").G(8, "Walls").Point(10, x, y).Point(11, 1, 1);
         // An old-style polyline whose end is the next record, not a SEQEND.
         if (i % 3 == 0)
             f.G(0, "POLYLINE")
@@ -797,6 +818,12 @@ TEST(DxfReader, EntitiesReadInPartsMakeTheDatabaseOfASinglePass)
         const size_t paper = single.find("block *Paper_Space ");
         ASSERT_NE(paper, std::string::npos);
         EXPECT_EQ(single.substr(single.find('\n', paper) + 1, 8), "1 Walls ") << "paper space";
+        // Ten endless lines in model space; the index finds the first entities.
+        const size_t unbounded = single.find("unbounded ");
+        ASSERT_NE(unbounded, std::string::npos);
+        const std::string ids = single.substr(unbounded, single.find('\n', unbounded) - unbounded);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), ' '), 10) << ids;
+        EXPECT_NE(single.find("found 0 1 "), std::string::npos);
         for (size_t bytes : {size_t{1000}, size_t{7777}, text.size() / 3})
             EXPECT_EQ(read(text, bytes), single) << bytes;
     }
