@@ -1,5 +1,6 @@
 #include "display/pdf/PDFContentTokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -9,6 +10,11 @@ namespace tarn {
 namespace {
 
 enum : unsigned char { ctWhite = 1, ctEnd = 2 };
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // ctWhite: skipped between tokens; ctEnd: ends a regular token.
 constexpr std::array<unsigned char, 256> MakeContentCharTable()
@@ -145,28 +151,32 @@ double PDFStrToFloat(std::string_view token)
         ++p;
     }
     const char* const start = p;
+    const char* const integerEnd = std::find_if_not(p, end, IsDigit);
+    const char* numberEnd = integerEnd;
+    // Zeros that end the fraction leave the value as it is (some writers pad every number to
+    // 17 places): the significant part ends before them.
+    const char* significantEnd = integerEnd;
+    if (integerEnd < end && *integerEnd == '.') {
+        numberEnd = std::find_if_not(integerEnd + 1, end, IsDigit);
+        significantEnd = numberEnd;
+        while (significantEnd > integerEnd + 1 && significantEnd[-1] == '0')
+            --significantEnd;
+    }
+    if (numberEnd - start == (numberEnd > integerEnd ? 1 : 0))
+        return 0; // no digit at all
     uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    if (p < end && *p == '.') {
-        for (++p; p < end && *p >= '0' && *p <= '9'; ++p, ++digits, ++fraction)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    int significant = 0, fraction = 0;
+    for (const char* c = start; c < significantEnd && significant <= 19; ++c) {
+        if (c == integerEnd)
+            continue;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+        significant += mantissa != 0;
+        fraction += c > integerEnd;
     }
-    if (digits == 0)
-        return 0;
     double value = 0;
-    if (digits <= 19) {
-        // Nineteen digits cannot overflow the mantissa. Zeros that end the fraction (some
-        // writers pad every number to 17 places) leave the value as it is.
-        while (fraction > 0 && mantissa % 10 == 0) {
-            mantissa /= 10;
-            --fraction;
-        }
-    }
-    if (digits <= 19 && mantissa <= (uint64_t{1} << 53)) {
+    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && fraction <= 22) {
         value = static_cast<double>(mantissa) / kPow10[fraction];
-    } else if (std::from_chars(start, p, value).ec != std::errc()) {
+    } else if (std::from_chars(start, numberEnd, value).ec != std::errc()) {
         return 0;
     }
     return negative ? -value : value;

@@ -99,6 +99,8 @@ TEST(PDFContentTokenizerTest, NumberReader)
         {"12", 12}, {"-3.5", -3.5}, {".25", 0.25}, {"4.", 4},     {"--2", -2},
         {"+7", 7},  {"12abc", 12},  {"/Name", 0},  {"", 0},       {"-", 0},
         {"  8", 8}, {"1.5.5", 1.5}, {"0.1", 0.1},  {"-.5", -0.5},
+        {".", 0},   {"-.", 0},      {"100.00000000000000000", 100},
+        {"0.00000000000000000000000000000025", 2.5e-31},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(PDFStrToFloat(c.Token), c.Value) << c.Token;
@@ -122,6 +124,9 @@ TEST(PDFContentTokenizerTest, NumbersReadAsTheCorrectlyRoundedDouble)
         // Some writers pad every number with zeros to a fixed count of places.
         if (n % 3 == 0)
             text += (point < count ? "" : ".") + std::string(digitCount(rng), '0');
+        // Small values: many zeros before the first significant digit.
+        if (n % 3 == 1 && point == count)
+            text = "0." + std::string(digitCount(rng), '0') + text;
         double expected = 0;
         std::from_chars(text.data(), text.data() + text.size(), expected);
         mismatches += PDFStrToFloat(text) != expected || PDFStrToFloat("-" + text) != -expected;
