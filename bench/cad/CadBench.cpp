@@ -12,7 +12,8 @@
 //                  after the load
 //   Load/<n>       reading it again in this process after a first load (the heap is warm)
 // and on 10^6 entities: building the spatial index; the first fitted draw after a load, which
-// builds the index (what a user waits for after opening the drawing); drawing the fitted view
+// finds every entity's box (what a user waits for after opening the drawing), and the first
+// zoomed draw after it, which builds the index (first_zoomed_ms); drawing the fitted view
 // again and a view zoomed 50 times into a 1920 x 1080 image (large drawings are drawn in bands
 // on worker threads); and an object snap. Times are wall-clock (the report has no processor
 // time column: the default one counts the main thread only, while loads and draws use every
@@ -663,8 +664,10 @@ TFRect ZoomedSource(const TsgCADImage& image, double zoom)
 struct TDrawTimes {
     std::vector<double> Seconds, Cpu;
 
-    // Draws `zoom` of the image into out as a 1920 x 1080 view does, as this iteration's time.
-    void Draw(benchmark::State& state, TsgCADImage& image, double zoom, QImage& out)
+    // Draws `zoom` of the image into out as a 1920 x 1080 view does, as this iteration's time
+    // unless the iteration times another draw.
+    void Draw(benchmark::State& state, TsgCADImage& image, double zoom, QImage& out,
+              bool iterationTime = true)
     {
         const TFRect source = ZoomedSource(image, zoom);
         const double cpuStart = bench::ProcessCpuSeconds();
@@ -675,7 +678,8 @@ struct TDrawTimes {
         p.end();
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(s);
+        if (iterationTime)
+            state.SetIterationTime(s);
         Seconds.push_back(s);
         Cpu.push_back(bench::ProcessCpuSeconds() - cpuStart);
     }
@@ -704,12 +708,15 @@ void Draw(benchmark::State& state, double zoom, const char* name)
 void BM_FirstDrawFitted(benchmark::State& state)
 {
     QImage out(1920, 1080, QImage::Format_RGB32);
-    TDrawTimes times;
+    TDrawTimes times, zoomed;
     for (auto _ : state) {
         const std::shared_ptr<TsgCADImage> image = LoadCADImage(DrawingPath(LargestCount));
         times.Draw(state, *image, 1, out);
+        zoomed.Draw(state, *image, 50, out, false);
     }
     times.Report(state, "FirstDrawFitted");
+    state.counters["first_zoomed_ms"] = bench::Median(zoomed.Seconds) * 1e3;
+    Record("FirstDrawZoomed", zoomed.Seconds);
 }
 void BM_DrawFitted(benchmark::State& state)
 {
@@ -814,9 +821,10 @@ void PrintSummary()
         return x != m.end() ? x->second * 1e3 : -1.0;
     };
     if (m.count("FirstDrawFitted") || m.count("DrawFitted"))
-        std::printf("fitted draw of %d entities: first after a load (spatial index built) %.0f "
-                    "ms; again %.0f ms, %.1f times a draw zoomed 50 times\n",
-                    LargestCount, ms("FirstDrawFitted"), ms("DrawFitted"),
+        std::printf("fitted draw of %d entities: first after a load (entity boxes found) %.0f "
+                    "ms, then the first zoomed 50 times (spatial index built) %.0f ms; fitted "
+                    "again %.0f ms, %.1f times a draw zoomed 50 times\n",
+                    LargestCount, ms("FirstDrawFitted"), ms("FirstDrawZoomed"), ms("DrawFitted"),
                     ratio("DrawFitted", "DrawZoomed50"));
     std::printf("(-1: a side was not run, or wc took no longer than its start-up)\n");
     // Loading and drawing use every core: what else ran at the time moves their figures.

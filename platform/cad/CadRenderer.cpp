@@ -284,7 +284,8 @@ void TCadRenderer::DrawSource(const TCadSource& source)
     WalkSource(source, clipBox_,
                [this](TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box) {
                    return Visit(e, params, box);
-               });
+               },
+               scan_);
     if (clipped) {
         Flush();
         painter_.restore();

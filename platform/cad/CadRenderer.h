@@ -44,6 +44,9 @@ public:
     void DrawSource(const TCadSource& source);
     // At most `pieces` line pieces and dots (MaxWalkPieces unless set).
     void LimitPieces(size_t pieces) { maxPieces_ = pieces; }
+    // Blocks whose index is not built are searched through their entity boxes (an overview
+    // drawn in bands, whose threads must not build an index).
+    void ScanBlocksWithoutIndex(bool scan) { scan_ = scan; }
 
 private:
     // Block coordinates to painter coordinates (plan: Z is dropped).
@@ -123,6 +126,7 @@ private:
     size_t buffered_ = 0;
     size_t pieces_ = 0; // line pieces and dots asked for so far, drawn or clipped away
     size_t maxPieces_ = MaxWalkPieces;
+    bool scan_ = false;
     // The dash pattern of the entity being drawn in painter pixels (empty: solid) and its
     // length.
     std::vector<double> dash_;

@@ -85,7 +85,8 @@ bool Reaches(const TsgDXFBlock& block, const TCadBox& blockBox)
     return all.Valid() && all.Intersects(blockBox);
 }
 
-bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out)
+bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out,
+                bool scan)
 {
     const auto& entities = block.DrawnEntities();
     const TCadBox& all = block.Box();
@@ -93,6 +94,20 @@ bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<u
                  blockBox.Bottom <= all.Bottom && blockBox.Top >= all.Top;
     if (whole || entities.size() <= 32)
         return false;
+    if (scan && !block.IndexBuilt()) {
+        // In order already; the unbounded entities are merged in.
+        const auto& boxes = block.EntityBoxes();
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (boxes[i].Intersects(blockBox))
+                out.push_back(static_cast<uint32_t>(i));
+        const std::vector<uint32_t>& unbounded = block.UnboundedEntities();
+        if (!unbounded.empty()) {
+            std::vector<uint32_t> merged(out.size() + unbounded.size());
+            std::merge(out.begin(), out.end(), unbounded.begin(), unbounded.end(), merged.begin());
+            out.swap(merged);
+        }
+        return true;
+    }
     block.Index().Query(blockBox, [&](uint32_t id) { out.push_back(id); });
     const std::vector<uint32_t>& unbounded = block.UnboundedEntities();
     out.insert(out.end(), unbounded.begin(), unbounded.end());

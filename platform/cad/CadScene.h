@@ -43,9 +43,10 @@ inline size_t MaxWalkPieces = size_t{1} << 27;
 // block whose box misses `box` are skipped, and so are placements repeating one they are
 // nested in (RepeatsAncestor). A visit that takes a third argument is given the entity's
 // box as the block keeps it (TsgDXFBlock::EntityBoxes). Returns the steps taken, at most
-// MaxWalkSteps.
+// MaxWalkSteps. With `scan`, a block whose index is not built yet is searched through its
+// entity boxes instead of building the index (see EntitiesIn).
 template <typename Visit>
-size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit);
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan = false);
 
 namespace cad_scene_detail {
 
@@ -54,7 +55,11 @@ bool Shown(const TCadSource& source, const TsgCADIterate& params, const TsgDXFEn
 bool Reaches(const TsgDXFBlock& block, const TCadBox& blockBox);
 // The entity positions of the block meeting the query box (block coordinates), unbounded
 // entities included, in order; false (and nothing filled in) when every entity may meet it.
-bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out);
+// With `scan`, a block without its index is searched box by box: a query that shows much of
+// the block (an overview, drawn in bands on several threads) costs little more that way,
+// and the index need not be built first.
+bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out,
+                bool scan = false);
 
 // Whether a placement lies exactly on one of the placements it is nested in: the same block
 // under the same transform with the same inherited layer, colour, line weight and line type.
@@ -75,7 +80,7 @@ inline bool RepeatsAncestor(const TsgCADIterate& placement)
 // steps counts the entities and array placements walked so far (up to MaxWalkSteps).
 template <typename Visit>
 void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADIterate& params,
-               const TCadBox& box, Visit& visit, size_t& steps)
+               const TCadBox& box, Visit& visit, size_t& steps, bool scan)
 {
     TFMatrix inverse;
     if (!FMatInverse(params.Matrix, inverse))
@@ -90,7 +95,7 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     const TCadBox* boxes = nullptr;
     if constexpr (WithBox)
         boxes = block.EntityBoxes().data();
-    bool some = EntitiesIn(block, local, ids);
+    bool some = EntitiesIn(block, local, ids, scan);
     size_t count = some ? ids.size() : entities.size();
     constexpr size_t Ahead = 8;
     for (size_t n = 0; n < count && steps < MaxWalkSteps; ++n) {
@@ -129,7 +134,7 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
                 ++steps;
                 inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
                 if (!RepeatsAncestor(inner))
-                    WalkBlock(source, *insert.Block, inner, box, visit, steps);
+                    WalkBlock(source, *insert.Block, inner, box, visit, steps, scan);
             }
     }
 }
@@ -137,14 +142,14 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
 } // namespace cad_scene_detail
 
 template <typename Visit>
-size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit)
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan)
 {
     size_t steps = 0;
     if (!source.Block)
         return steps;
     TsgCADIterate params;
     params.Matrix = source.Matrix;
-    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps);
+    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps, scan);
     return steps;
 }
 

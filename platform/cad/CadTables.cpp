@@ -92,59 +92,87 @@ const TCadBox& TsgDXFBlock::Box() const
     return box_;
 }
 
-const TCadSpatialIndex& TsgDXFBlock::Index() const
+namespace {
+
+// How a block's entities are split among threads: the parts and where part k starts.
+struct TEntityParts {
+    size_t Entities, Count;
+    size_t From(size_t k) const { return Entities * k / Count; }
+};
+
+TEntityParts EntityPartsOf(size_t entities, bool inParts)
 {
-    if (indexValid_)
-        return index_;
+    return {entities, inParts ? std::min<size_t>(4 * CadThreads(), 64) : 1};
+}
+
+bool BoundInParts(size_t entities)
+{
+    return entities >= CadBoxInPartsFrom && CadThreads() >= 2;
+}
+
+template <typename Work> void RunEntityParts(const TEntityParts& parts, Work&& work)
+{
+    if (parts.Count > 1)
+        RunInParts(parts.Count, work);
+    else
+        work(0);
+}
+
+} // namespace
+
+void TsgDXFBlock::BoundEntities() const
+{
+    if (boxesValid_)
+        return;
     const auto& entities = DrawnEntities();
     boxes_.assign(entities.size(), TCadBox{});
-    const size_t threads = CadThreads();
-    const bool inParts = entities.size() >= CadBoxInPartsFrom && threads >= 2;
+    const bool inParts = BoundInParts(entities.size());
     if (inParts) {
         // Each entity is bounded by one thread, after this block and the blocks its inserts
         // place (an insert of the block itself asks for this block's bounds).
         Box();
         BoundPlacedBlocks();
     }
-    const size_t count = inParts ? std::min<size_t>(4 * threads, 64) : 1;
-    const auto from = [&](size_t k) { return entities.size() * k / count; };
-    // Per part: its unbounded entities and how many of the others have a valid box.
-    std::vector<std::vector<uint32_t>> unbounded(count);
-    std::vector<size_t> valid(count, 0);
-    const auto bound = [&](size_t k) {
-        for (size_t i = from(k); i < from(k + 1); ++i) {
-            if (entities[i]->Unbounded()) {
+    const TEntityParts parts = EntityPartsOf(entities.size(), inParts);
+    std::vector<std::vector<uint32_t>> unbounded(parts.Count);
+    RunEntityParts(parts, [&](size_t k) {
+        for (size_t i = parts.From(k); i < parts.From(k + 1); ++i) {
+            if (entities[i]->Unbounded())
                 unbounded[k].push_back(static_cast<uint32_t>(i));
-            } else {
+            else
                 boxes_[i] = entities[i]->Box();
-                valid[k] += boxes_[i].Valid();
-            }
         }
-    };
-    // The items in the order of the entities, each part writing its own stretch (unbounded
-    // entities keep the empty box).
-    std::vector<size_t> firstItem(count + 1, 0);
-    TCadSpatialIndex::Items items;
-    const auto collect = [&](size_t k) {
-        size_t out = firstItem[k];
-        for (size_t i = from(k); i < from(k + 1); ++i)
-            if (boxes_[i].Valid())
-                items[out++] = TCadSpatialIndex::MakeItem(boxes_[i], static_cast<uint32_t>(i));
-    };
-    if (inParts)
-        RunInParts(count, bound, threads);
-    else
-        bound(0);
-    for (size_t k = 0; k < count; ++k)
-        firstItem[k + 1] = firstItem[k] + valid[k];
-    items.resize(firstItem[count]);
-    if (inParts)
-        RunInParts(count, collect, threads);
-    else
-        collect(0);
+    });
     unbounded_.clear();
     for (const std::vector<uint32_t>& part : unbounded)
         unbounded_.insert(unbounded_.end(), part.begin(), part.end());
+    boxesValid_ = true;
+}
+
+const TCadSpatialIndex& TsgDXFBlock::Index() const
+{
+    if (indexValid_)
+        return index_;
+    BoundEntities();
+    // The items in the order of the entities, each part writing its own stretch (unbounded
+    // entities have the empty box).
+    const TEntityParts parts = EntityPartsOf(boxes_.size(), BoundInParts(boxes_.size()));
+    std::vector<size_t> firstItem(parts.Count + 1, 0);
+    RunEntityParts(parts, [&](size_t k) {
+        size_t valid = 0;
+        for (size_t i = parts.From(k); i < parts.From(k + 1); ++i)
+            valid += boxes_[i].Valid();
+        firstItem[k + 1] = valid;
+    });
+    for (size_t k = 0; k < parts.Count; ++k)
+        firstItem[k + 1] += firstItem[k];
+    TCadSpatialIndex::Items items(firstItem[parts.Count]);
+    RunEntityParts(parts, [&](size_t k) {
+        size_t out = firstItem[k];
+        for (size_t i = parts.From(k); i < parts.From(k + 1); ++i)
+            if (boxes_[i].Valid())
+                items[out++] = TCadSpatialIndex::MakeItem(boxes_[i], static_cast<uint32_t>(i));
+    });
     index_.Build(std::move(items));
     indexValid_ = true;
     return index_;
@@ -152,19 +180,20 @@ const TCadSpatialIndex& TsgDXFBlock::Index() const
 
 const std::vector<uint32_t>& TsgDXFBlock::UnboundedEntities() const
 {
-    Index();
+    BoundEntities();
     return unbounded_;
 }
 
 const TLargeVector<TCadBox>& TsgDXFBlock::EntityBoxes() const
 {
-    Index();
+    BoundEntities();
     return boxes_;
 }
 
 void TsgDXFBlock::Changed()
 {
     boxValid_ = false;
+    boxesValid_ = false;
     indexValid_ = false;
     index_.Clear();
     unbounded_.clear();

@@ -71,9 +71,10 @@ public:
     // Index over DrawnEntities (ids are positions), built on first use. Unbounded entities
     // have no box and are listed apart, in order.
     const TCadSpatialIndex& Index() const;
+    bool IndexBuilt() const { return indexValid_; }
     const std::vector<uint32_t>& UnboundedEntities() const;
-    // The Box() of each of DrawnEntities by position (invalid for unbounded entities), kept
-    // with the index: a drawing culls by these instead of bounding every entity again.
+    // The Box() of each of DrawnEntities by position (invalid for unbounded entities), found
+    // on first use: a drawing culls by these instead of bounding every entity again.
     const TLargeVector<TCadBox>& EntityBoxes() const;
     // Forget the cached bounds and index after an edit.
     void Changed();
@@ -92,12 +93,15 @@ private:
     // The bounds of the blocks that inserts here place, found before entities are bounded in
     // parts (the parts share them).
     void BoundPlacedBlocks() const;
+    // Fills boxes_ and unbounded_.
+    void BoundEntities() const;
 
     mutable TCadBox box_;
     mutable bool boxValid_ = false;
     mutable TCadSpatialIndex index_;
     mutable std::vector<uint32_t> unbounded_;
     mutable TLargeVector<TCadBox> boxes_;
+    mutable bool boxesValid_ = false;
     mutable bool indexValid_ = false;
     // Guards against blocks that contain themselves through their inserts.
     mutable bool computing_ = false;

@@ -190,14 +190,16 @@ int TsgCADImage::BandCount(const QRectF& visible)
     return static_cast<int>(std::clamp(rows, 1.0, threads));
 }
 
-void TsgCADImage::WarmCaches(const TsgDXFConverter& db)
+void TsgCADImage::WarmCaches(const TsgDXFConverter& db, bool indexes)
 {
     for (int i = 0; i < db.BlocksCount(); ++i) {
         const TsgDXFBlock& block = db.Blocks(i);
         block.Box();
-        block.Index();
+        block.EntityBoxes();
+        if (indexes)
+            block.Index();
         if (block.XRef)
-            WarmCaches(*block.XRef);
+            WarmCaches(*block.XRef, indexes);
     }
 }
 
@@ -207,7 +209,16 @@ void TsgCADImage::RenderInBands(QImage& target, int bands, const TCadRenderSetti
 {
     // The workers only read the database: the boxes and indexes built on first use are built
     // here first. Each band is one renderer with its own painter on its rows of the image.
-    WarmCaches(*converter_);
+    // A view of most of the drawing (the first fitted view of a drawing just opened) needs no
+    // index: its bands search the entity boxes, which the index would be built from anyway;
+    // an index not built yet is left to the first closer view.
+    const double left = ox + extents_.TopLeft.X * sx, right = ox + extents_.BottomRight.X * sx;
+    const double upper = oy - extents_.TopLeft.Y * sy, lower = oy - extents_.BottomRight.Y * sy;
+    const QRectF drawing = QRectF(QPointF(left, upper), QPointF(right, lower)).normalized();
+    const QRectF shown = drawing.intersected(visible);
+    const bool overview = drawing.width() * drawing.height() > 0 &&
+                          shown.width() * shown.height() >= drawing.width() * drawing.height() / 2;
+    WarmCaches(*converter_, !overview);
     uchar* bits = target.bits();
     const qsizetype stride = target.bytesPerLine();
     const double top = std::floor(visible.top()), bottom = std::ceil(visible.bottom());
@@ -224,6 +235,7 @@ void TsgCADImage::RenderInBands(QImage& target, int bands, const TCadRenderSetti
         p.setClipRect(part);
         TCadRenderer renderer(p, settings, sx, sy, ox, oy, part);
         renderer.LimitPieces(pieces);
+        renderer.ScanBlocksWithoutIndex(overview);
         for (const TCadSource& s : sources)
             renderer.DrawSource(s);
     };

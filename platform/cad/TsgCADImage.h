@@ -104,7 +104,8 @@ private:
     // none otherwise.
     QImage* BandTarget(QPainter& painter, const std::vector<TCadSource>& sources) const;
     static int BandCount(const QRectF& visible);
-    static void WarmCaches(const TsgDXFConverter& db);
+    // Builds the boxes (and, with indexes, the spatial indexes) that bands only read.
+    static void WarmCaches(const TsgDXFConverter& db, bool indexes);
     void RenderInBands(QImage& target, int bands, const TCadRenderSettings& settings, double sx,
                        double sy, double ox, double oy, const QRectF& visible,
                        const std::vector<TCadSource>& sources);

@@ -593,6 +593,61 @@ TEST(TsgCADImage, DrawingInBandsInksThePixelsOfOneRenderer)
     EXPECT_LT(colour, inked / 20) << colour << " of " << inked;
 }
 
+// A view of most of a drawing drawn in bands searches the entity boxes instead of building
+// the spatial index first; it inks exactly what the same view drawn through the index inks:
+// endless lines, a large block placed across band edges and entities of the drawing itself.
+// A closer view builds the index.
+TEST(TsgCADImage, AnOverviewInBandsDrawsWithoutTheIndexAsThroughIt)
+{
+    TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER").Layer("Red", 1).Layer("Blue", 5);
+    f.G(0, "ENDTAB").End();
+    f.Begin("BLOCKS").G(0, "BLOCK").G(2, "GRID").Point(10, 0, 0);
+    for (int i = 0; i < 40; ++i)
+        f.Line("Blue", i * 0.5, 0, i * 0.5, 20);
+    f.G(0, "ENDBLK").End().Begin("ENTITIES");
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> at(0, 100), size(0.5, 12);
+    for (int i = 0; i < 300; ++i) {
+        const double x = at(rng), y = at(rng), s = size(rng);
+        if (i % 50 == 7)
+            f.G(0, i % 100 == 7 ? "XLINE" : "RAY").G(8, "Red").Point(10, x, y).Point(11, 1, 0.3);
+        else if (i % 40 == 3)
+            f.G(0, "INSERT").G(8, "Blue").G(2, "GRID").Point(10, x, y);
+        else if (i % 2)
+            f.Line("Red", x, y, x + s, y + s / 3);
+        else
+            f.G(0, "CIRCLE").G(8, "Blue").Point(10, x, y).G(40, s / 2);
+    }
+    f.End().Eof();
+    auto image = Image(f);
+    const TsgDXFBlock& model = *image->Converter().ModelLayout().Block;
+    const size_t from = CadBandedDrawFrom;
+    CadBandedDrawFrom = 1;
+    const auto draw = [&](const TFRect& source) {
+        QImage out(400, 400, QImage::Format_RGB32);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        image->DrawRect(p, source, QRectF(0, 0, 400, 400));
+        return out;
+    };
+    const TFRect whole = MakeFRect(0, 100, 100, 0);
+    const QImage scanned = draw(whole);
+    EXPECT_FALSE(model.IndexBuilt());
+    draw(MakeFRect(40, 60, 60, 40));
+    EXPECT_TRUE(model.IndexBuilt());
+    const QImage indexed = draw(whole);
+    CadBandedDrawFrom = from;
+    int inked = 0, differing = 0;
+    for (int y = 0; y < scanned.height(); ++y)
+        for (int x = 0; x < scanned.width(); ++x) {
+            inked += At(indexed, x, y) != White;
+            differing += scanned.pixel(x, y) != indexed.pixel(x, y);
+        }
+    EXPECT_GT(inked, 10000);
+    EXPECT_EQ(differing, 0);
+}
+
 // Drawings cull entities by the boxes their block keeps. What lies mostly outside the view
 // but reaches into it is still drawn, in one pass and in bands alike: an arc bulging in from
 // vertices outside, a circle and an arc centred outside, a block placed outside whose line
