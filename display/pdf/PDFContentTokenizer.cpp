@@ -134,6 +134,35 @@ size_t PDFCountEntityTokens(std::string_view content)
     return count;
 }
 
+namespace {
+
+// The significant digits of a number of digits and at most one point, [start, end), that has
+// more digits than a 64-bit mantissa holds: zeros ending the fraction (some writers pad every
+// number to 17 places) and zeros leading a small value do not count. False when more than
+// 19 digits remain.
+bool ShortSignificand(const char* start, const char* end, uint64_t& mantissa, int& fraction)
+{
+    const char* const point = std::find(start, end, '.');
+    if (point != end)
+        while (end > point + 1 && end[-1] == '0')
+            --end;
+    mantissa = 0;
+    fraction = 0;
+    int significant = 0;
+    for (const char* c = start; c < end; ++c) {
+        if (c == point)
+            continue;
+        mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
+        significant += mantissa != 0;
+        fraction += c > point && point != end;
+        if (significant > 19)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 double PDFStrToFloat(std::string_view token)
 {
     // Exact powers of ten: a mantissa below 2^53 divided by one of them is the correctly
@@ -151,32 +180,33 @@ double PDFStrToFloat(std::string_view token)
         ++p;
     }
     const char* const start = p;
-    const char* const integerEnd = std::find_if_not(p, end, IsDigit);
-    const char* numberEnd = integerEnd;
-    // Zeros that end the fraction leave the value as it is (some writers pad every number to
-    // 17 places): the significant part ends before them.
-    const char* significantEnd = integerEnd;
-    if (integerEnd < end && *integerEnd == '.') {
-        numberEnd = std::find_if_not(integerEnd + 1, end, IsDigit);
-        significantEnd = numberEnd;
-        while (significantEnd > integerEnd + 1 && significantEnd[-1] == '0')
-            --significantEnd;
-    }
-    if (numberEnd - start == (numberEnd > integerEnd ? 1 : 0))
-        return 0; // no digit at all
     uint64_t mantissa = 0;
-    int significant = 0, fraction = 0;
-    for (const char* c = start; c < significantEnd && significant <= 19; ++c) {
-        if (c == integerEnd)
-            continue;
-        mantissa = mantissa * 10 + static_cast<unsigned>(*c - '0');
-        significant += mantissa != 0;
-        fraction += c > integerEnd;
+    int digits = 0, fraction = 0;
+    for (; p < end && IsDigit(*p); ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && IsDigit(*p); ++p, ++digits, ++fraction)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (digits == 0)
+        return 0;
+    bool exact = true;
+    if (digits <= 19) {
+        // Nineteen digits cannot overflow the mantissa. Zeros that end the fraction leave
+        // the value as it is (a zero is zero whatever its places).
+        if (mantissa == 0)
+            fraction = 0;
+        while (fraction > 0 && mantissa % 10 == 0) {
+            mantissa /= 10;
+            --fraction;
+        }
+    } else {
+        exact = ShortSignificand(start, p, mantissa, fraction);
     }
     double value = 0;
-    if (significant <= 19 && mantissa <= (uint64_t{1} << 53) && fraction <= 22) {
+    if (exact && mantissa <= (uint64_t{1} << 53) && fraction <= 22) {
         value = static_cast<double>(mantissa) / kPow10[fraction];
-    } else if (std::from_chars(start, numberEnd, value).ec != std::errc()) {
+    } else if (std::from_chars(start, p, value).ec != std::errc()) {
         return 0;
     }
     return negative ? -value : value;
