@@ -16,6 +16,9 @@
 //                      and of Qt included. Beside Pdftoppm150, that command (`-f N -l N`,
 //                      `-cropbox` where the page has a CropBox, as we render the CropBox), timed
 //                      the same way, output discarded
+//   StartUp            the start-up of that process alone (page 0: it renders nothing) beside
+//                      `pdftoppm -v`; the summary also gives the full page less each side's
+//                      median start-up
 //   View100/<page>     the document loaded in this process: the first paint of a fresh
 //                      1920 x 1080 view at the page's centre at 100 % zoom (page pixels at the
 //                      page source's render resolution), through the page source's tiles;
@@ -368,6 +371,11 @@ int RenderInThisProcess(int argc, char** argv, const std::string& path, int page
 {
     QGuiApplication app(argc, argv);
     TPdfLibrary lib;
+    // Page 0: the process's start-up alone, what every render in a process of its own pays.
+    if (page == 0) {
+        std::printf("%.3f\n", bench::PeakResidentMegabytes());
+        return 0;
+    }
     QImage img;
     if (lib.LoadFromFile(path, "") != 1 || lib.SelectPage(page) != 1 ||
         lib.RenderPage(page, PageSizeAt(lib, 150), QRect(), img) != 1 || img.isNull())
@@ -376,9 +384,9 @@ int RenderInThisProcess(int argc, char** argv, const std::string& path, int page
     return 0;
 }
 
-// Runs argv to its end (argv[0] looked up in PATH) with standard output discarded: true when it
-// exited with status 0.
-bool RunDiscardingOutput(std::vector<std::string> args)
+// Runs argv to its end (argv[0] looked up in PATH) with standard output discarded, and its
+// error output too where `quiet`: true when it exited with status 0.
+bool RunDiscardingOutput(std::vector<std::string> args, bool quiet = false)
 {
     std::vector<char*> argv;
     for (auto& a : args)
@@ -387,6 +395,8 @@ bool RunDiscardingOutput(std::vector<std::string> args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     int status = 0;
     const bool ran = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
@@ -442,6 +452,38 @@ void BM_Render150(benchmark::State& state, const TBenchPage* page)
     if (const std::optional<double> peak = PeakResidentOfRun(pdftoppm))
         state.counters["pdftoppm_rss_MB"] = *peak;
     state.counters["cropbox"] = page->CropBox ? 1 : 0;
+}
+
+// Each side's start-up alone: this program started as a render process that renders nothing
+// (page 0) beside `pdftoppm -v`, which loads its libraries, prints its version and exits.
+void BM_StartUp(benchmark::State& state)
+{
+    const std::vector<std::string> child = {bench::OwnExecutable(), RenderChildOption, "", "0"};
+    const TWork ours = [&] { return bench::RunChild(child).Succeeded; };
+    const std::vector<std::string> pdftoppm = {"pdftoppm", "-v"};
+    const TWork reference = [&] { return RunDiscardingOutput(pdftoppm, true); };
+    TimePairs(state, "process", "StartUp", "PdftoppmStartUp", ours, reference, {});
+}
+
+// The full page less each side's median start-up, sample by sample: the rendering work.
+void AddRendersLessStartUp()
+{
+    const std::optional<double> ours = Median("StartUp/process"),
+                                reference = Median("PdftoppmStartUp/process");
+    if (!ours || !reference)
+        return;
+    for (const TBenchPage& page : Pages()) {
+        const auto a = Samples().find("Render150/" + page.Name);
+        const auto b = Samples().find("Pdftoppm150/" + page.Name);
+        if (a == Samples().end() || b == Samples().end())
+            continue;
+        for (double s : a->second)
+            Samples()["Render150LessStartUp/" + page.Name].push_back(s - *ours);
+        for (double s : b->second)
+            Samples()["Pdftoppm150LessStartUp/" + page.Name].push_back(s - *reference);
+    }
+    std::printf("\nStart-up of a render process: ours %.1f ms, pdftoppm %.1f ms (medians)\n",
+                *ours * 1e3, *reference * 1e3);
 }
 
 // The page source of a viewer with the document open and the page selected (its resolution
@@ -519,7 +561,10 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
 
 // Each measure timed in the same iterations as its reference.
 constexpr std::pair<const char*, const char*> kPairs[] = {
-    {"Extract", "QpdfParse"}, {"Render150", "Pdftoppm150"}, {"View100", "Floor1x1"}};
+    {"Extract", "QpdfParse"},
+    {"Render150", "Pdftoppm150"},
+    {"StartUp", "PdftoppmStartUp"},
+    {"View100", "Floor1x1"}};
 
 // Prints real time only: a CPU column would count our process and not the reference's.
 class TWallTimeReporter : public benchmark::BenchmarkReporter {
@@ -543,8 +588,9 @@ public:
             const std::optional<double> median = Median(name);
             std::printf("%-64s %10.3f %6lld ", name.c_str(), median ? *median * 1000 : 0.0,
                         static_cast<long long>(run.iterations));
-            const std::string measure = name.substr(0, name.find('/'));
-            const std::string page = name.substr(name.find('/'));
+            const size_t slash = std::min(name.find('/'), name.size());
+            const std::string measure = name.substr(0, slash);
+            const std::string page = name.substr(slash);
             for (const auto& [ours, reference] : kPairs)
                 if (measure == ours)
                     if (auto ref = Median(reference + page)) {
@@ -652,6 +698,10 @@ void RegisterBenchmarks()
         }
     }
 
+    benchmark::RegisterBenchmark("StartUp/process", BM_StartUp)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
     for (const TBenchPage& p : Pages()) {
         const bool large = p.Document->Name.rfind("generated", 0) == 0;
         auto add = [&](const std::string& name, auto fn) {
@@ -691,6 +741,9 @@ int main(int argc, char** argv)
     tarn::PrintRatios("Vector extraction, wall time", "Extract", "QpdfParse");
     tarn::PrintRatios("Vector extraction, thread CPU time", "cpu:Extract", "cpu:QpdfParse");
     tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
+    tarn::AddRendersLessStartUp();
+    tarn::PrintRatios("Full page at 150 dpi, less each side's start-up", "Render150LessStartUp",
+                      "Pdftoppm150LessStartUp");
     tarn::PrintRatios("Visible 1920 x 1080 at 100 %, document loaded / full page process",
                       "View100", "Render150", false);
     tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100", "Floor1x1");
