@@ -89,10 +89,12 @@ TEST_F(DwgMgrAnnotationTest, EveryHighlightKindEndsByItsOwnRule)
         const size_t clicks = c.EndsAt ? c.EndsAt : 4;
         for (size_t k = 0; k < clicks; ++k) {
             Click(pts[k].X, pts[k].Y);
-            if (c.EndsAt == 0)
+            if (c.EndsAt == 0) {
                 EXPECT_EQ(k + 1 >= c.CloseFrom, A("actClose")->isEnabled()) << c.Action << k;
-            if (c.EndsAt && k + 1 < c.EndsAt)
+            }
+            if (c.EndsAt && k + 1 < c.EndsAt) {
                 EXPECT_EQ(before, mgr.Annotation1.HighlightCount()) << c.Action << k;
+            }
         }
         if (c.EndsAt == 0)
             A("actClose")->trigger();

@@ -68,8 +68,9 @@ TEST_F(SmallDialogsTest, NoFileOffersBlankOnlyWhenAskedAndEndsWithTheButtonsResu
         EXPECT_EQ(c.result, ExecModal(form));
         EXPECT_EQ(c.showBlank, blankShown);
         EXPECT_FALSE(okShown);
-        if (c.instructions != nullptr)
+        if (c.instructions != nullptr) {
             EXPECT_EQ(c.instructions, instructions);
+        }
     }
 }
 

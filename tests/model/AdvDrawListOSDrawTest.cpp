@@ -459,8 +459,6 @@ TEST_F(GridTest, TheGridFollowsTheCurrentDrawing)
     EXPECT_EQ(Calls(TCanvasOp::DrawLine).size(), 7u);
 }
 
-} // namespace
-
 TEST_F(OSDrawTest, ThePrimitiveCountFollowsEveryRedraw)
 {
     // A deleted last point leaves the count to the redraw: three points of the run remain.
@@ -483,3 +481,5 @@ TEST_F(OSDrawTest, ThePrimitiveCountFollowsEveryRedraw)
     EXPECT_EQ(e.PointCount(), 1);
     EXPECT_EQ(e.StartPoint().X, 300);
 }
+
+} // namespace

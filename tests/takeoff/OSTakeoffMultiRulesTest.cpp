@@ -105,7 +105,7 @@ int Width(const std::string& text)
 {
     return static_cast<int>(text.size()) * 10;
 }
-std::string Shorten(const std::string& name, int room)
+std::string Shorten(const std::string& /*name*/, int room)
 {
     return Width("/a/.../plan.tif") <= room ? "/a/.../plan.tif" : "/.../plan.tif";
 }

@@ -225,8 +225,9 @@ TEST_F(OSTakeoffMultiTest, MissingDrawingLocatedWithBrowse)
         EXPECT_EQ(chosen, browsing.LEADViewer->FullFileName());
         EXPECT_TRUE(engine.UsingBlank_or_NameChanged);
         EXPECT_EQ(sameName ? 2u : 1u, Asked().size());
-        if (!sameName)
+        if (!sameName) {
             EXPECT_EQ(0, browsing.DwgFileUpdateType()) << "the entry is replaced";
+        }
         EXPECT_TRUE(script->Unanswered().empty());
         browsing.SetOpenDialog(nullptr);
     }
