@@ -78,12 +78,20 @@ template <typename V, typename Less> void SortInParts(V& v, Less less)
     }
 }
 
+// Twice a box's centre along one axis, as a sort key: a box reaching to both infinities has no
+// centre and comes first, so that the sorts compare in a strict weak order.
+float CentreKey(float low, float high)
+{
+    const float key = low + high;
+    return key == key ? key : -std::numeric_limits<float>::infinity();
+}
+
 // Sort-tile-recursive packing: slices by X centre, runs by Y centre within each slice.
 template <typename V, typename GetBox> void PackSTR(V& v, GetBox box)
 {
     using T = typename V::value_type;
-    auto cx = [&](const T& t) { return box(t).MinX + box(t).MaxX; };
-    auto cy = [&](const T& t) { return box(t).MinY + box(t).MaxY; };
+    auto cx = [&](const T& t) { return CentreKey(box(t).MinX, box(t).MaxX); };
+    auto cy = [&](const T& t) { return CentreKey(box(t).MinY, box(t).MaxY); };
     SortInParts(v, [&](const T& a, const T& b) { return cx(a) < cx(b); });
     size_t leaves = (v.size() + NodeCapacity - 1) / NodeCapacity;
     size_t slices = static_cast<size_t>(std::ceil(std::sqrt(static_cast<double>(leaves))));

@@ -156,18 +156,25 @@ TEST(CadGeometry, SweepsAreHeldToOneTurn)
 
 TEST(CadSpatialIndex, FindsExactlyTheBoxesMeetingTheQuery)
 {
-    // A small index is packed on one thread, a large one on several; every tenth box of the
-    // large one repeats the box before it, so equal keys meet in the merges.
+    // A small index is packed on one thread, a large one on several. Every tenth box of the
+    // large one repeats the box before it (equal keys), every seventh lies in one tiny cluster
+    // (many slices end among its keys), and some boxes reach to both infinities as floats
+    // (they have no centre to order by).
     for (const uint32_t count : {5000u, 150000u}) {
         SCOPED_TRACE(count);
         std::mt19937 rng(7);
-        std::uniform_real_distribution<double> pos(-1e6, 1e6), size(0, 5e3);
+        std::uniform_real_distribution<double> pos(-1e6, 1e6), size(0, 5e3), unit(0, 1);
         std::vector<TCadBox> boxes;
         TCadSpatialIndex::Items items;
         for (uint32_t i = 0; i < count; ++i) {
             double x = pos(rng), y = pos(rng);
             if (count > 5000 && i % 10 == 9)
                 boxes.push_back(boxes.back());
+            else if (count > 5000 && i % 7 == 3)
+                boxes.push_back(TCadBox::Of(x * 1e-9, y * 1e-9, x * 1e-9 + unit(rng) * 1e-4,
+                                            y * 1e-9 + unit(rng) * 1e-4));
+            else if (i % 997 == 5)
+                boxes.push_back(TCadBox::Of(-1e300, -1e300, 1e300, 1e300));
             else
                 boxes.push_back(TCadBox::Of(x, y, x + size(rng), y + size(rng)));
             items.push_back(TCadSpatialIndex::MakeItem(boxes.back(), i));
@@ -177,6 +184,11 @@ TEST(CadSpatialIndex, FindsExactlyTheBoxesMeetingTheQuery)
         ASSERT_EQ(index.Size(), count);
         for (int q = 0; q < 200; ++q) {
             double x = pos(rng), y = pos(rng), w = size(rng) * 40;
+            if (q % 10 == 0) { // into the cluster
+                x = (unit(rng) - 0.5) * 2e-3;
+                y = (unit(rng) - 0.5) * 2e-3;
+                w = unit(rng) * 1e-4;
+            }
             TCadBox query = TCadBox::Of(x, y, x + w, y + w);
             std::vector<uint32_t> found;
             index.Query(query, [&](uint32_t id) { found.push_back(id); });
