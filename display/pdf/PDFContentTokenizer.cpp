@@ -11,11 +11,6 @@ namespace {
 
 enum : unsigned char { ctWhite = 1, ctEnd = 2 };
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // ctWhite: skipped between tokens; ctEnd: ends a regular token.
 constexpr std::array<unsigned char, 256> MakeContentCharTable()
 {
@@ -181,27 +176,36 @@ double PDFStrToFloat(std::string_view token)
     }
     const char* const start = p;
     uint64_t mantissa = 0;
-    int digits = 0, fraction = 0;
-    for (; p < end && IsDigit(*p); ++p, ++digits)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    unsigned d = 0;
+    while (p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+        mantissa = mantissa * 10 + d;
+        ++p;
+    }
+    int digits = static_cast<int>(p - start), fraction = 0;
     if (p < end && *p == '.') {
-        for (++p; p < end && IsDigit(*p); ++p, ++digits, ++fraction)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+        const char* const first = ++p;
+        while (p < end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+            mantissa = mantissa * 10 + d;
+            ++p;
+        }
+        fraction = static_cast<int>(p - first);
+        digits += fraction;
     }
     if (digits == 0)
         return 0;
     bool exact = true;
-    if (digits <= 19) {
+    if (digits > 19) {
+        exact = ShortSignificand(start, p, mantissa, fraction);
+    } else if (mantissa > (uint64_t{1} << 53) || fraction > 22) {
         // Nineteen digits cannot overflow the mantissa. Zeros that end the fraction leave
-        // the value as it is (a zero is zero whatever its places).
+        // the value as it is (a zero is zero whatever its places); below these bounds they
+        // need not go, as the quotient is the same real number either way.
         if (mantissa == 0)
             fraction = 0;
         while (fraction > 0 && mantissa % 10 == 0) {
             mantissa /= 10;
             --fraction;
         }
-    } else {
-        exact = ShortSignificand(start, p, mantissa, fraction);
     }
     double value = 0;
     if (exact && mantissa <= (uint64_t{1} << 53) && fraction <= 22) {

@@ -186,19 +186,8 @@ TTarnPDFEntity& TPDFParser::NewEntity(TTarnPDFEntityType kind)
     TTarnPDFEntityArray& layer = FEntities[currentLayer_];
     if (layer.size() == layer.capacity())
         MakeRoom(layer);
-    // Copied from a blank entity: value-initialising one zero-fills all of it first.
-    static const TTarnPDFEntity blank;
-    TTarnPDFEntity& e = layer.emplace_back(blank);
-    e.FEntityNumber = fEntityNo++;
-    e.FLayer = currentLayer_;
-    e.FEntityType = kind;
-    e.FFillColor = gs_.FillColor;
-    e.FFillColorSpace = gs_.FillColorSpace;
-    e.FStrokeColor = gs_.StrokeColor;
-    e.FStrokeColorSpace = gs_.StrokeColorSpace;
-    e.FLineWidth = gs_.LineWidth;
-    e.FSelectedPoint = -1;
-    return e;
+    return layer.emplace_back(kind, currentLayer_, fEntityNo++, gs_.LineWidth, gs_.FillColor,
+                              gs_.FillColorSpace, gs_.StrokeColor, gs_.StrokeColorSpace);
 }
 
 void TPDFParser::MakeRoom(TTarnPDFEntityArray& layer)

@@ -13,6 +13,15 @@ double EntityPointDistance(const TTarnRealPoint& a, const TTarnRealPoint& b)
 
 } // namespace
 
+TTarnPDFEntity::TTarnPDFEntity(TTarnPDFEntityType type, int layer, int number, double lineWidth,
+                               TColor fillColor, const std::string& fillColorSpace,
+                               TColor strokeColor, const std::string& strokeColorSpace)
+    : FLineWidth(lineWidth), FLayer(layer), FEntityNumber(number), FSelectedPoint(-1),
+      FEntityType(type), FFillColor(fillColor), FFillColorSpace(fillColorSpace),
+      FStrokeColorSpace(strokeColorSpace), FStrokeColor(strokeColor)
+{
+}
+
 void TTarnPDFEntity::CopyEntity(const TTarnPDFEntity& Value)
 {
     if (this != &Value)

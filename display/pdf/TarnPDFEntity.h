@@ -41,6 +41,15 @@ enum TPDFFillMode : uint8_t { pfUnknown, pfWinding, pfAlternate };
 
 // Every field the emitting operator does not set is zero or empty.
 struct TTarnPDFEntity {
+    TTarnPDFEntity() = default;
+    // An entity as the page parser starts one: its kind, layer and number, and the current
+    // colours and line width; no point selected, every other field zero or empty. Built in
+    // place, it skips zero-filling the whole record first, which a page of thousands of
+    // short texts would feel.
+    TTarnPDFEntity(TTarnPDFEntityType type, int layer, int number, double lineWidth,
+                   TColor fillColor, const std::string& fillColorSpace, TColor strokeColor,
+                   const std::string& strokeColorSpace);
+
     TTarnObjPointArray fPath; // page pixels; one point for a text entity
     double FLineWidth = 0;    // user-space units, not transformed
     int FLayer = 0;

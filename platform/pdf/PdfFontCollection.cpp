@@ -34,14 +34,20 @@ TPdfFontInfo ReadFontInfo(const TPdfObject& font)
 
 bool TPdfFontCollection::LoadFont(const TPdfObject& font)
 {
+    // A font read before is known by its object number: asking the document whether an
+    // object is a dictionary costs far more than the look-up, and a page selects its fonts
+    // again and again.
+    const int number = font.ObjectNumber();
+    if (number > 0) {
+        if (auto it = byObjectNumber_.find(number); it != byObjectNumber_.end()) {
+            current_ = &it->second;
+            return true;
+        }
+    }
     if (!font.IsDictionary())
         return false;
-    int number = font.ObjectNumber();
     if (number > 0) {
-        auto it = byObjectNumber_.find(number);
-        if (it == byObjectNumber_.end())
-            it = byObjectNumber_.emplace(number, ReadFontInfo(font)).first;
-        current_ = &it->second;
+        current_ = &byObjectNumber_.emplace(number, ReadFontInfo(font)).first->second;
     } else {
         direct_ = ReadFontInfo(font);
         current_ = &direct_;

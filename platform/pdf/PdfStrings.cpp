@@ -94,7 +94,10 @@ std::string DecodeLiteral(std::string_view token)
 
 std::string DecodeHex(std::string_view t)
 {
-    std::string out;
+    // Sized once and written in place: most hexadecimal strings of drawings are one or two
+    // glyph codes, where appending byte by byte costs more than the decoding.
+    std::string out((t.size() + 1) / 2, '\0');
+    size_t n = 0;
     int high = -1;
     for (size_t i = 1; i < t.size() && t[i] != '>'; ++i) {
         int v = HexDigitValue(t[i]);
@@ -103,12 +106,13 @@ std::string DecodeHex(std::string_view t)
         if (high < 0) {
             high = v;
         } else {
-            out += static_cast<char>(high * 16 + v);
+            out[n++] = static_cast<char>(high * 16 + v);
             high = -1;
         }
     }
     if (high >= 0)
-        out += static_cast<char>(high * 16);
+        out[n++] = static_cast<char>(high * 16);
+    out.resize(n);
     return out;
 }
 
