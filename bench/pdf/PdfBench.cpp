@@ -26,6 +26,11 @@
 //                      render of the page costs in Qt PDF (it reads the whole page for every
 //                      call); rendered_per_shown_px is the pixels the view rendered (whole
 //                      tiles) over those it shows
+//   LibraryView100/<page>  the same 1920 x 1080 rectangle of a fresh view rendered by the
+//                      library in one call, without tiles or paint: what rendering that area
+//                      costs in Qt PDF; beside LibraryFloor1x1, the one pixel again. The summary
+//                      gives the library's own view over its floor (the bound any viewer over
+//                      it meets) and our view over the library's own render of the same area
 // Times are wall-clock (the reference is another process, so no CPU time is comparable).
 // rss_added_MB is the most resident memory our process gained in its first run of the
 // extraction alone. For the full page, rss_MB is the peak resident set of our whole child
@@ -559,12 +564,41 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
     }
 }
 
+// The view's rectangle rendered by the library in one call, on a fresh document like the
+// view's, beside the same one pixel: the part of the view's time that is Qt PDF's own.
+void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
+{
+    std::unique_ptr<TViewSource> source;
+    const TWork view = [&] {
+        TTarnVectorImage& image = source->Image();
+        const TRect shown = CentredView(image);
+        QImage pixels;
+        return source->Library().RenderPage(
+                   page->Page, QSize(image.BitmapWidth(), image.BitmapHeight()),
+                   QRect(shown.Left, shown.Top, shown.Width(), shown.Height()), pixels) == 1;
+    };
+    const TWork floor = [&] {
+        TTarnVectorImage& image = source->Image();
+        const QSize size(image.BitmapWidth(), image.BitmapHeight());
+        QImage pixel;
+        return source->Library().RenderPage(
+                   page->Page, size, QRect(size.width() / 2, size.height() / 2, 1, 1), pixel) == 1;
+    };
+    const TWork fresh = [&] {
+        source = std::make_unique<TViewSource>(*page);
+        return source->Ok();
+    };
+    TimePairs(state, page->Name, "LibraryView100", "LibraryFloor1x1", view, floor,
+              {false, true, fresh});
+}
+
 // Each measure timed in the same iterations as its reference.
 constexpr std::pair<const char*, const char*> kPairs[] = {
     {"Extract", "QpdfParse"},
     {"Render150", "Pdftoppm150"},
     {"StartUp", "PdftoppmStartUp"},
-    {"View100", "Floor1x1"}};
+    {"View100", "Floor1x1"},
+    {"LibraryView100", "LibraryFloor1x1"}};
 
 // Prints real time only: a CPU column would count our process and not the reference's.
 class TWallTimeReporter : public benchmark::BenchmarkReporter {
@@ -721,6 +755,7 @@ void RegisterBenchmarks()
             parse(add("Store", BM_Store));
         add("Render150", BM_Render150)->Iterations(3);
         add("View100", BM_View100)->Iterations(5);
+        add("LibraryView100", BM_LibraryView100)->Iterations(5);
     }
 }
 
@@ -748,5 +783,9 @@ int main(int argc, char** argv)
                       "View100", "Render150", false);
     tarn::PrintRatios("Visible 1920 x 1080 at 100 % / the library's floor", "View100", "Floor1x1");
     tarn::PrintRatios("The same, thread CPU time", "cpu:View100", "cpu:Floor1x1");
+    tarn::PrintRatios("The same area rendered by the library in one call / its floor",
+                      "LibraryView100", "LibraryFloor1x1");
+    tarn::PrintRatios("Our view / the library's own render of the same area", "View100",
+                      "LibraryView100", false);
     return 0;
 }
