@@ -531,6 +531,27 @@ TRect CentredView(const TTarnVectorImage& image)
     return {left, top, left + w, top + h};
 }
 
+// One pixel at the page's centre at 100 %, rendered by the library for the view source.
+TWork FloorOf(const std::unique_ptr<TViewSource>& source, const TBenchPage& page)
+{
+    return [&source, &page] {
+        TTarnVectorImage& image = source->Image();
+        const QSize size(image.BitmapWidth(), image.BitmapHeight());
+        QImage pixel;
+        return source->Library().RenderPage(
+                   page.Page, size, QRect(size.width() / 2, size.height() / 2, 1, 1), pixel) == 1;
+    };
+}
+
+// A fresh view source of the page, for each iteration.
+TWork FreshView(std::unique_ptr<TViewSource>& source, const TBenchPage& page)
+{
+    return [&source, &page] {
+        source = std::make_unique<TViewSource>(page);
+        return source->Ok();
+    };
+}
+
 // The first paint of a fresh view of the page at 100 %, beside one pixel of the same page at
 // the same zoom rendered by the library.
 void BM_View100(benchmark::State& state, const TBenchPage* page)
@@ -545,17 +566,8 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
         image.PaintCanvas(painter, shown, screenRect, screenRect);
         return image.Tiles().TileCount() > 0;
     };
-    const TWork floor = [&] {
-        TTarnVectorImage& image = source->Image();
-        const QSize size(image.BitmapWidth(), image.BitmapHeight());
-        QImage pixel;
-        return source->Library().RenderPage(
-                   page->Page, size, QRect(size.width() / 2, size.height() / 2, 1, 1), pixel) == 1;
-    };
-    const TWork fresh = [&] {
-        source = std::make_unique<TViewSource>(*page);
-        return source->Ok();
-    };
+    const TWork floor = FloorOf(source, *page);
+    const TWork fresh = FreshView(source, *page);
     TimePairs(state, page->Name, "View100", "Floor1x1", view, floor, {false, true, fresh});
     if (source && source->Ok()) {
         const TRect shown = CentredView(source->Image());
@@ -577,17 +589,8 @@ void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
                    page->Page, QSize(image.BitmapWidth(), image.BitmapHeight()),
                    QRect(shown.Left, shown.Top, shown.Width(), shown.Height()), pixels) == 1;
     };
-    const TWork floor = [&] {
-        TTarnVectorImage& image = source->Image();
-        const QSize size(image.BitmapWidth(), image.BitmapHeight());
-        QImage pixel;
-        return source->Library().RenderPage(
-                   page->Page, size, QRect(size.width() / 2, size.height() / 2, 1, 1), pixel) == 1;
-    };
-    const TWork fresh = [&] {
-        source = std::make_unique<TViewSource>(*page);
-        return source->Ok();
-    };
+    const TWork floor = FloorOf(source, *page);
+    const TWork fresh = FreshView(source, *page);
     TimePairs(state, page->Name, "LibraryView100", "LibraryFloor1x1", view, floor,
               {false, true, fresh});
 }
