@@ -104,7 +104,10 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
         });
     }
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString& path) { loaded_.insert(path); });
+            [this](const QString& path) {
+                loaded_.insert(path);
+                emit FolderLoaded(path);
+            });
     SetViewStyle(vsReport);
 }
 

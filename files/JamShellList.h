@@ -91,6 +91,10 @@ public:
     std::function<void()> OnMouseUp;
     TNotifyEvent OnResize;
 
+signals:
+    // The model has read a folder (the one shown once Loaded answers true).
+    void FolderLoaded(const QString& path);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

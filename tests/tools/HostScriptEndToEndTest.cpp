@@ -1,7 +1,9 @@
 // takeoff-host --script as the add-in's stand-in, end to end in child processes: start-up,
 // a generated drawing opened, its scale set, an area taken off by points, the cell's texts
 // read, the workbook saved and reopened in a new process, a print run to a PDF file, and the
-// printed lines compared with the expected transcript kept beside this test.
+// printed lines compared with the expected transcript kept beside this test. Workbooks that
+// cannot be opened leave the open one to be saved unchanged; a PDF page is chosen in the open
+// dialog; a takeoff window with nothing queued ends rather than waiting.
 
 #include "tests/tools/HostTestSupport.h"
 
@@ -9,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -153,6 +157,122 @@ TEST_F(HostScriptEndToEndTest, StatementsThatCannotRunAreReportedAndTheScriptGoe
         "call digitize_OpenRefFile -> true",
     };
     EXPECT_EQ(expected, folder.Lines(run.Out));
+}
+
+// Copies of a saved workbook, damaged as a hand edit damages them: each open fails and says
+// what is wrong, and the control, the cells and the current file stay as they were, so the
+// save that follows writes the workbook byte for byte.
+TEST_F(HostScriptEndToEndTest, AFailedOpenLeavesTheOpenWorkbookToBeSavedUnchanged)
+{
+    RunAreaTakeoff();
+    const std::string saved = ReadAll(folder.File("book.json"));
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"paths.json", "PathCount=1\\r", "PathCount=7\\r",
+         "the project text cannot be loaded: PathCount=7 (project line 25) and DrawingCount=1 "
+         "(project line 13) call for 8 lines after \"//Drawing Data Part 2//\" (project line "
+         "26), but 2 follow"},
+        {"drawings.json", "DrawingCount=1\\r", "DrawingCount=3\\r",
+         "the project text cannot be loaded: PathCount=1 (project line 25) and DrawingCount=3 "
+         "(project line 13) call for 4 lines after \"//Drawing Data Part 2//\" (project line "
+         "26), but 2 follow"},
+        {"negative.json", "PathCount=1\\r", "PathCount=-1\\r",
+         "the project text cannot be loaded: PathCount=-1 (project line 25) is below 0"},
+        {"cut.json", "\"version\"", "", "is not valid JSON"},
+    };
+    std::string script = "open \"book.json\"\nget DrawingCount\n";
+    for (const Case& c : cases) {
+        std::string text = saved;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text = c.to[0] != '\0' ? text.replace(at, std::strlen(c.from), c.to) : text.substr(0, at);
+        std::ofstream(folder.File(c.file), std::ios::binary) << text;
+        script += "open \"" + std::string(c.file) + "\"\nget DrawingCount\n";
+    }
+    script += "set SRC \"Sheet1!$B$2\"\nget CellType\nsave\n";
+    std::ofstream(folder.File("failed.script")) << script;
+
+    const THostRun run = folder.RunScript(folder.File("failed.script"));
+    EXPECT_EQ(1, run.ExitCode) << run.Err;
+    const std::vector<std::string> lines = folder.Lines(run.Out);
+    ASSERT_EQ(2 + 2 * std::size(cases) + 3, lines.size()) << run.Out;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string open =
+            "open \"" + std::string(cases[i].file) + "\" -> error: Workbook " + cases[i].file;
+        EXPECT_EQ(0u, lines[2 + 2 * i].rfind(open, 0)) << lines[2 + 2 * i];
+        EXPECT_NE(lines[2 + 2 * i].find(cases[i].message), std::string::npos) << lines[2 + 2 * i];
+        EXPECT_EQ("get DrawingCount -> 1", lines[3 + 2 * i]) << cases[i].file;
+    }
+    EXPECT_EQ("get CellType -> \"Area\"", lines[lines.size() - 2]);
+    EXPECT_EQ("save -> saved 1 cells", lines.back());
+    EXPECT_EQ(saved, ReadAll(folder.File("book.json")));
+}
+
+// A page of a PDF file picked in the open dialog's page box, a page the file does not have
+// and a file the folder does not hold (both end the dialog with Cancel and say why), and an
+// area takeoff with no clicks queued, which ends with Cancel instead of waiting for ever.
+TEST_F(HostScriptEndToEndTest, OpenDialogTakesAPageAndATakeoffWithNothingQueuedEnds)
+{
+    {
+        QPdfWriter writer(QString::fromStdString(folder.File("sheets.pdf")));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawRect(QRectF(72, 72, 36.0 * page, 36));
+        }
+    }
+    const std::string script = folder.File("pages.script");
+    std::ofstream(script) << "set SRC \"Sheet1!$B$2\"\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.pdf\" 3\n"
+                             "takeoff Ctrl+F4\n"
+                             "call digitize_OpenDwgFile\n"
+                             "get VisibleDrawingName 0\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.pdf\" 4\n"
+                             "call digitize_OpenDwgFile\n"
+                             "answer 1 \"Open Drawing File\" \"nothere.pdf\"\n"
+                             "call digitize_OpenDwgFile\n"
+                             "get DrawingCount\n"
+                             "answer 1 \"AutoScale\"\n"
+                             "answer 1 \"Scale\" 96\n"
+                             "call digitize_Scale\n"
+                             "call digitize_Area 0\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.pdf\" 0\n";
+    const THostRun run = folder.RunScript(script);
+    EXPECT_EQ(1, run.ExitCode) << run.Err;
+    const std::vector<std::string> expected = {
+        "set SRC \"Sheet1!$B$2\" -> S_OK",
+        "answer 1 \"Open Drawing File\" \"sheets.pdf\" 3 -> queued",
+        "takeoff Ctrl+F4 -> queued",
+        "call digitize_OpenDwgFile -> true",
+        "get VisibleDrawingName 0 -> \"sheets.pdf, Page 3\"",
+        "answer 1 \"Open Drawing File\" \"sheets.pdf\" 4 -> queued",
+        "call digitize_OpenDwgFile -> false",
+        "answer 1 \"Open Drawing File\" \"nothere.pdf\" -> queued",
+        "call digitize_OpenDwgFile -> false",
+        "get DrawingCount -> 1",
+        "answer 1 \"AutoScale\" -> queued",
+        "answer 1 \"Scale\" 96 -> queued",
+        "call digitize_Scale -> 1",
+        "call digitize_Area 0 -> 2 Area=0",
+        "answer 1 \"Open Drawing File\" \"sheets.pdf\" 0 -> error: an answer's page is a whole "
+        "number from 1",
+    };
+    EXPECT_EQ(expected, folder.Lines(run.Out));
+    for (const char* fault :
+         {"takeoff-host: Open Drawing File: sheets.pdf has no page 4 (pages 1 to 3)",
+          "takeoff-host: Open Drawing File: <dir> lists no file nothere.pdf",
+          "takeoff-host: the takeoff window had no takeoff statement queued; it ended with "
+          "Cancel"}) {
+        const std::vector<std::string> err = folder.Lines(run.Err);
+        EXPECT_NE(std::find(err.begin(), err.end(), fault), err.end()) << fault << "\n" << run.Err;
+    }
 }
 
 } // namespace
