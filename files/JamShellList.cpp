@@ -103,11 +103,10 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
                 OnDefaultCommand();
         });
     }
-    connect(fileModel_, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString& path) {
-                loaded_.insert(path);
-                emit FolderLoaded(path);
-            });
+    connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        loaded_.insert(path);
+        emit FolderLoaded(path);
+    });
     SetViewStyle(vsReport);
 }
 

@@ -10,6 +10,7 @@
 #include "Components/oem/FormatSettings.h"
 #include "Components/oem/TarnNumbers.h"
 #include "control/update/TarnUpdate.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ScriptedAnswers.h"
 
@@ -83,7 +84,8 @@ protected:
     void ChooseWorkbookFile(const std::string& file)
     {
         script_->Push({"Open Workbook", [file](QDialog& dialog) {
-                           static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(file));
+                           static_cast<QFileDialog&>(dialog).selectFile(
+                               QString::fromStdString(file));
                            return static_cast<int>(QDialog::Accepted);
                        }});
     }
@@ -152,9 +154,10 @@ TEST_F(HostWindowTest, AWorkbookTheFileMenuCannotOpenLeavesTheOpenOneToBeSaved)
     FileAction(window, "&Open Workbook...").trigger();
     ASSERT_EQ(2u, script_->Asked().size());
     const std::string& message = script_->Asked()[1].Text;
-    EXPECT_EQ(0u, message.rfind("Workbook " + folder_.File("bad.json") +
-                                    ": the project text cannot be loaded: PathCount=7 (project line ",
-                                0))
+    EXPECT_EQ(0u,
+              message.rfind("Workbook " + folder_.File("bad.json") +
+                                ": the project text cannot be loaded: PathCount=7 (project line ",
+                            0))
         << message;
     EXPECT_EQ("Takeoff Host - good.json", window.windowTitle().toStdString());
     EXPECT_EQ(1, session_->Control().Get("DrawingCount").lVal);
@@ -184,8 +187,8 @@ TEST_F(HostWindowTest, ClosingWithChangesAsksWhetherToSaveThem)
         bool saved;
     };
     const Step steps[] = {
-        {"Exit", mrCancel, true, true, false},  {"close box", mrCancel, true, true, false},
-        {"close box", mrNo, true, false, false}, {"Exit", mrYes, true, false, true},
+        {"Exit", mrCancel, true, true, false},       {"close box", mrCancel, true, true, false},
+        {"close box", mrNo, true, false, false},     {"Exit", mrYes, true, false, true},
         {"close box", mrCancel, false, false, true},
     };
     for (const Step& step : steps) {
@@ -213,6 +216,32 @@ TEST_F(HostWindowTest, ClosingWithChangesAsksWhetherToSaveThem)
             EXPECT_NE(now.find("Sheet1!$B$3"), std::string::npos);
         }
     }
+}
+
+// The open dialog chooses a drawing from the folder it lists, and also one written into that
+// folder after it was listed, as the estimator prints a sheet to PDF and opens it.
+TEST_F(HostWindowTest, OpenDrawingChoosesAFileWrittenAfterTheFolderWasListed)
+{
+    THostWindow window(*session_);
+    window.show();
+    for (const char* name : {"first.pdf", "later.pdf"}) {
+        SCOPED_TRACE(name);
+        WriteHostTestPlan(folder_.File(name));
+        script_->Clear();
+        THostSession::QueueAnswer(mrOk, "Open Drawing File", folder_.File(name));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        window.Button("Open Drawing")->click();
+        ASSERT_FALSE(script_->Asked().empty())
+            << (script_->Unanswered().empty() ? "" : script_->Unanswered()[0].Text);
+        EXPECT_EQ("Open Drawing File", script_->Asked()[0].Caption);
+        const int32_t count = session_->Control().Get("DrawingCount").lVal;
+        ASSERT_GE(count, 1);
+        EXPECT_EQ(
+            std::string(name) + ", Page 1",
+            FromBSTR(
+                session_->Control().Get("VisibleDrawingName", {TVariant::I4(count - 1)}).bstrVal));
+    }
+    EXPECT_EQ(2, session_->Control().Get("DrawingCount").lVal);
 }
 
 } // namespace

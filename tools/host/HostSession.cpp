@@ -14,6 +14,7 @@
 #include "ui/base/TarnAdvComboBox.h"
 #include "ui/fAdvPrintPrvw.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,6 +24,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QTimer>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 
@@ -40,18 +42,19 @@ void SessionAnswerFault(const std::string& text)
     std::cerr << "takeoff-host: " << text << std::endl;
 }
 
-// A bound for a folder the model never reports; a folder is listed in far less.
+// A bound for what the list's model never reports; a folder is listed in far less.
 constexpr int kListingBoundSeconds = 120;
 
-// The list reads its folder in the background and signals when it has; this waits for that
-// signal inside the dialog's modal loop. False when the bound passed first.
-bool SessionWaitForListing(TJamShellList& list)
+// Runs the event loop until `done` answers true, asking it again whenever a signal that
+// `connect` hooks up fires; false when the bound passed first.
+template <typename Connect>
+bool SessionWaitUntil(const std::function<bool()>& done, Connect connect)
 {
-    if (list.Loaded())
+    if (done())
         return true;
     QEventLoop loop;
-    QObject::connect(&list, &TJamShellList::FolderLoaded, &loop, [&list, &loop] {
-        if (list.Loaded())
+    connect(loop, [&done, &loop] {
+        if (done())
             loop.quit();
     });
     QTimer bound;
@@ -59,7 +62,34 @@ bool SessionWaitForListing(TJamShellList& list)
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
     bound.start(kListingBoundSeconds * 1000);
     loop.exec();
-    return list.Loaded();
+    return done();
+}
+
+// The list reads its folder in the background and signals when it has.
+bool SessionWaitForListing(TJamShellList& list)
+{
+    return SessionWaitUntil([&list] { return list.Loaded(); },
+                            [&list](QEventLoop& loop, auto check) {
+                                QObject::connect(&list, &TJamShellList::FolderLoaded, &loop, check);
+                            });
+}
+
+// Selects the file in the listed folder. A file written after the folder was listed joins the
+// list once the model has noticed it: its rows change then.
+bool SessionSelectFile(TJamShellList& list, const QString& path)
+{
+    if (list.SelectPath(path))
+        return true;
+    if (!QFileInfo(path).isFile())
+        return false;
+    QAbstractItemModel* model = list.CurrentView()->model();
+    return SessionWaitUntil(
+        [&list, &path] { return list.SelectPath(path); },
+        [model](QEventLoop& loop, auto check) {
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, &loop, check);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, &loop, check);
+            QObject::connect(model, &QAbstractItemModel::modelReset, &loop, check);
+        });
 }
 
 // The choice a person makes in the open dialog: the folder, the file in its list, whose
@@ -77,7 +107,7 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file, int pa
                            std::to_string(kListingBoundSeconds) + " seconds");
         return false;
     }
-    if (!dialog.JamShellList1->SelectPath(path)) {
+    if (!SessionSelectFile(*dialog.JamShellList1, path)) {
         SessionAnswerFault("Open Drawing File: " + folder + " lists no file " +
                            FromQString(QFileInfo(path).fileName()));
         return false;
@@ -109,7 +139,8 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value, int page)
     if (auto* open = dynamic_cast<TdlgShellOpenAdv*>(&dialog))
         return SessionChooseFile(*open, value, page);
     if (page != 0) {
-        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": the dialog has no page to choose");
+        SessionAnswerFault(FromQString(dialog.windowTitle()) +
+                           ": the dialog has no page to choose");
         return false;
     }
     if (auto* preview = dynamic_cast<TfrmAdvPrintPrvw*>(&dialog)) {
@@ -322,12 +353,12 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
 void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value,
                                int page)
 {
-    TScriptedAnswers::Instance().Push(
-        {caption, [result, value, page](QDialog& dialog) {
-             if ((!value.empty() || page != 0) && !SessionEnterValue(dialog, value, page))
-                 return static_cast<int>(mrCancel);
-             return result;
-         }});
+    TScriptedAnswers::Instance().Push({caption, [result, value, page](QDialog& dialog) {
+                                           if ((!value.empty() || page != 0) &&
+                                               !SessionEnterValue(dialog, value, page))
+                                               return static_cast<int>(mrCancel);
+                                           return result;
+                                       }});
 }
 
 } // namespace tarn

@@ -274,7 +274,8 @@ bool THostWindow::MayClose()
     if (!changed)
         return true;
     const std::string& file = session_.WorkbookFile();
-    const QString name = file.empty() ? tr("the new workbook") : QFileInfo(ToQString(file)).fileName();
+    const QString name =
+        file.empty() ? tr("the new workbook") : QFileInfo(ToQString(file)).fileName();
     TTarnAdvMessageDlg box(this);
     switch (box.TarnMessageDlg(FromQString(windowTitle()),
                                FromQString(tr("Save changes to %1?").arg(name)), mtConfirmation,

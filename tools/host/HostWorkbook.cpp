@@ -205,11 +205,11 @@ void THostWorkbook::Open(THostControl& control, const std::string& file)
             if (!currentCell.empty())
                 control.Set("SRC", {TVariant::Str(currentCell)});
         } catch (const std::exception& again) {
-            restored = std::string("the workbook open before could not be restored: ") +
-                       again.what();
+            restored =
+                std::string("the workbook open before could not be restored: ") + again.what();
         }
-        throw EHostWorkbookError("Workbook " + file + " was refused by the control (" +
-                                 e.what() + "); " + restored);
+        throw EHostWorkbookError("Workbook " + file + " was refused by the control (" + e.what() +
+                                 "); " + restored);
     }
     *this = std::move(read);
 }
