@@ -168,11 +168,21 @@ TEST_F(HostWindowTest, AWorkbookTheFileMenuCannotOpenLeavesTheOpenOneToBeSaved)
     EXPECT_EQ(saved, ReadAll(folder_.File("good.json")));
 }
 
-// One workbook through the steps: a takeoff changed it; Cancel keeps the window, No closes it
-// without saving, Yes saves and closes; with nothing changed since, closing asks nothing.
+// One workbook through the steps: opened, it closes without a question; a takeoff changed it;
+// Cancel keeps the window, No closes it without saving, Yes saves and closes; with nothing
+// changed since, closing asks nothing.
 TEST_F(HostWindowTest, ClosingWithChangesAsksWhetherToSaveThem)
 {
     session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
+    {
+        // Just opened, shown and closed: nothing to ask.
+        THostWindow window(*session_);
+        window.show();
+        script_->Clear();
+        window.close();
+        EXPECT_TRUE(script_->Asked().empty() && script_->Unanswered().empty());
+        EXPECT_FALSE(window.isVisible());
+    }
     session_->SaveWorkbook(folder_.File("good.json"));
     const std::string unchanged = ReadAll(folder_.File("good.json"));
     {

@@ -244,7 +244,8 @@ int THostSession::Takeoff(const std::string& member)
 THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
                                      const std::vector<TVariant>& args)
 {
-    const bool guarded = GuardTakeoffWindow();
+    // Property reads and writes show no takeoff window.
+    const bool guarded = (flags & DISPATCH_METHOD) != 0 && GuardTakeoffWindow();
     const THostCallResult call = control_.Invoke(member, flags, args);
     // A request that showed no takeoff window leaves the guard for nobody.
     if (guarded)
