@@ -5,6 +5,7 @@
 #include "tools/host/HostValues.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -84,7 +85,7 @@ std::string THostScript::RunStatement(const std::string& statement)
         const TVariant result = LiteralValue(tokens[1]);
         if (result.vt != VT_I4)
             throw EHostScriptError("an answer's result is a whole number");
-        int page = 0;
+        std::optional<int> page;
         if (tokens.size() > 4) {
             const TVariant pageValue = tokens[4].Quoted ? TVariant() : LiteralValue(tokens[4]);
             if (pageValue.vt != VT_I4 || pageValue.lVal < 1)

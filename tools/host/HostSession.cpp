@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace tarn {
@@ -94,7 +95,8 @@ bool SessionSelectFile(TJamShellList& list, const QString& path)
 
 // The choice a person makes in the open dialog: the folder, the file in its list, whose
 // click previews it, then the page in the page box (or the layout list) when `page` is given.
-bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file, int page)
+bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
+                       std::optional<int> page)
 {
     const QString path = QFileInfo(ToQString(file)).absoluteFilePath();
     const std::string folder = FromQString(QFileInfo(path).absolutePath());
@@ -115,14 +117,14 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file, int pa
     // The request the click posts, handled now: the preview has loaded when it returns.
     dialog.PostPreviewRequest();
     QCoreApplication::sendPostedEvents(&dialog, 0);
-    if (page == 0 || page == dialog.Page())
+    if (!page || *page == dialog.Page())
         return true;
-    if (page < 1 || page > dialog.PageCount()) {
-        SessionAnswerFault("Open Drawing File: " + file + " has no page " + std::to_string(page) +
+    if (*page < 1 || *page > dialog.PageCount()) {
+        SessionAnswerFault("Open Drawing File: " + file + " has no page " + std::to_string(*page) +
                            " (pages 1 to " + std::to_string(dialog.PageCount()) + ")");
         return false;
     }
-    dialog.SetPage(page);
+    dialog.SetPage(*page);
     // The page box loads its page when its timer fires and the layout list when a layout is
     // picked; both handlers run now instead.
     if (!dialog.cmbLayouts->isHidden())
@@ -134,11 +136,11 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file, int pa
 
 // Enters `value` (and `page`) into the dialog the way a person would; false when the dialog
 // takes neither.
-bool SessionEnterValue(QDialog& dialog, const std::string& value, int page)
+bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<int> page)
 {
     if (auto* open = dynamic_cast<TdlgShellOpenAdv*>(&dialog))
         return SessionChooseFile(*open, value, page);
-    if (page != 0) {
+    if (page) {
         SessionAnswerFault(FromQString(dialog.windowTitle()) +
                            ": the dialog has no page to choose");
         return false;
@@ -352,10 +354,10 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
 }
 
 void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value,
-                               int page)
+                               std::optional<int> page)
 {
     TScriptedAnswers::Instance().Push({caption, [result, value, page](QDialog& dialog) {
-                                           if ((!value.empty() || page != 0) &&
+                                           if ((!value.empty() || page) &&
                                                !SessionEnterValue(dialog, value, page))
                                                return static_cast<int>(mrCancel);
                                            return result;

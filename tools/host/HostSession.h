@@ -8,6 +8,7 @@
 #include "tools/host/HostControl.h"
 #include "tools/host/HostWorkbook.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,11 +74,11 @@ public:
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
     // factor in a scale dialog, the distance in the scale distance dialog, the PDF file the print
-    // preview prints to. `page`, when not 0, is the page picked in the open dialog's page box
+    // preview prints to. `page`, when given, is the page picked in the open dialog's page box
     // (or layout list) after the file. A value the dialog cannot take ends it with Cancel and a
     // line on the standard error.
     static void QueueAnswer(int result, const std::string& caption, const std::string& value,
-                            int page = 0);
+                            std::optional<int> page = std::nullopt);
 
 private:
     void StoreTakeoff(const std::string& ref, double quantity);
