@@ -70,14 +70,15 @@ protected:
         return ReadAll(folder_.File("good.json"));
     }
 
-    static QAction& FileAction(THostWindow& window, const QString& text)
+    // Triggers the File menu's action of that text, as its menu item or shortcut does.
+    static void TriggerFileAction(THostWindow& window, const QString& text)
     {
         for (QAction* action : window.findChildren<QAction*>())
-            if (action->text() == text)
-                return *action;
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
         ADD_FAILURE() << "no action " << text.toStdString();
-        static QAction none;
-        return none;
     }
 
     // The next workbook file dialog chooses `file`.
@@ -151,7 +152,7 @@ TEST_F(HostWindowTest, AWorkbookTheFileMenuCannotOpenLeavesTheOpenOneToBeSaved)
                        test::SaveScreenshot(box, "host_failed_open_message");
                        return static_cast<int>(mrOk);
                    }});
-    FileAction(window, "&Open Workbook...").trigger();
+    TriggerFileAction(window, "&Open Workbook...");
     ASSERT_EQ(2u, script_->Asked().size());
     const std::string& message = script_->Asked()[1].Text;
     EXPECT_EQ(0u,
@@ -164,7 +165,7 @@ TEST_F(HostWindowTest, AWorkbookTheFileMenuCannotOpenLeavesTheOpenOneToBeSaved)
     EXPECT_EQ("Area", window.Table()->item(1, 1)->text().toStdString());
     test::SaveScreenshot(window, "host_window_after_failed_open");
 
-    FileAction(window, "&Save Workbook").trigger();
+    TriggerFileAction(window, "&Save Workbook");
     EXPECT_EQ(saved, ReadAll(folder_.File("good.json")));
 }
 
@@ -212,7 +213,7 @@ TEST_F(HostWindowTest, ClosingWithChangesAsksWhetherToSaveThem)
                            return step.answer;
                        }});
         if (std::string(step.how) == "Exit")
-            FileAction(window, "E&xit").trigger();
+            TriggerFileAction(window, "E&xit");
         else
             window.close();
         ASSERT_EQ(step.asked ? 1u : 0u, script_->Asked().size());
