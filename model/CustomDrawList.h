@@ -401,8 +401,14 @@ public:
                                 double& Angle_Delta, const RXYCoord& P1, const RXYCoord& P2,
                                 const RXYCoord& P3) const;
     // As ArcSetupCountPoint, Angle_Delta being the step between successive arc points.
+    // The count serves the stored quantities; drawing counts with ArcScreenPointCount.
     CircleEq ArcSetupPoint(int& iCount, double& Angle_P1, double& Angle_Delta, const RXYCoord& P1,
                            const RXYCoord& P2, const RXYCoord& P3) const;
+    // Points, ends included, that draw an arc of `sweep` radians whose radius on the screen is
+    // `screenRadius` pixels with every chord within half a pixel of it: 3 to 4096, whatever
+    // the arc's size in drawing units (an arc through a stray far point would otherwise take
+    // a million points to draw).
+    static int ArcScreenPointCount(double sweep, double screenRadius);
     // Appends the arc from start through middle to end (end always, as a straight edge
     // when the points define no circle).
     void AddArcPoints(std::vector<RXYCoord>& points, const RXYCoord& start, const RXYCoord& middle,

@@ -105,6 +105,43 @@ TEST(DxfReader, ReadsEveryEntityKindWithItsGeometry)
     EXPECT_EQ(As<TsgDXFLeader>(*m[10]).Points.size(), 3u);
 }
 
+// An arc's angles are kept as directions within one turn. Far from zero a double cannot tell
+// one quadrant from the next: an arc starting at 1.2e18 degrees (120 degrees on) would have
+// its box stepped through quadrants for ever.
+TEST(DxfReader, ArcAnglesAreKeptWithinOneTurn)
+{
+    const double s = std::sqrt(3.0) / 2;
+    struct Case {
+        double Start, End;
+        double KeptStart, KeptEnd;
+        TCadBox Box; // radius 1 about the origin
+    } cases[] = {
+        {-90, 90, 270, 90, TCadBox::Of(0, -1, 1, 1)},
+        {450, 720, 90, 0, TCadBox::Of(-1, -1, 1, 1)},
+        {1e308, -1e308, std::fmod(1e308, 360), 360 - std::fmod(1e308, 360), TCadBox()},
+        {-1.2e18, -30, 240, 330, TCadBox::Of(-0.5, -1, s, -0.5)},
+        {1.2e18, 30, 120, 30, TCadBox::Of(-1, -1, 1, s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Start << " to " << c.End);
+        TDxfTestFile f;
+        f.Begin("ENTITIES").G(0, "ARC").G(8, "0").Point(10, 0, 0).G(40, 1.0);
+        f.G(50, c.Start).G(51, c.End).End().Eof();
+        auto db = Read(f.Ascii());
+        const auto& arc = As<TsgDXFArc>(*Model(*db).at(0));
+        EXPECT_NEAR(arc.StartAngle, c.KeptStart, 1e-9);
+        EXPECT_NEAR(arc.EndAngle, c.KeptEnd, 1e-9);
+        const TCadBox box = db->LayoutBox(db->ModelLayout());
+        ASSERT_TRUE(box.Valid());
+        if (!c.Box.Valid())
+            continue;
+        EXPECT_NEAR(box.Left, c.Box.Left, 1e-9);
+        EXPECT_NEAR(box.Bottom, c.Box.Bottom, 1e-9);
+        EXPECT_NEAR(box.Right, c.Box.Right, 1e-9);
+        EXPECT_NEAR(box.Top, c.Box.Top, 1e-9);
+    }
+}
+
 TEST(DxfReader, BulgesBecomeArcsThroughTheirMiddlePoint)
 {
     TDxfTestFile f;
