@@ -56,8 +56,8 @@ eDrawListException InvalidFormat(const std::string& AppendCell,
         AppendCell.empty() ? std::string() : TTarnCustomDrawList::CellPartOf(AppendCell);
     return eDrawListException("Invalid drawing format in cell " + cellPart + " on line " +
                               IntToStr(static_cast<int64_t>(line) + 1) + " of " +
-                              IntToStr(static_cast<int64_t>(lines.size())) + " - \"" +
-                              lines[line] + "\".");
+                              IntToStr(static_cast<int64_t>(lines.size())) + " - \"" + lines[line] +
+                              "\".");
 }
 
 } // namespace

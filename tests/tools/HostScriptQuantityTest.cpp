@@ -111,8 +111,7 @@ TEST_F(HostScriptQuantityTest, ReopenedLengthIsAcceptedUnchangedByTheFirstReques
         const std::string request = "call " + std::string(c.Member) + " 0";
         const std::vector<std::string> first =
             Run("measure.script", std::string(c.Open) + "set SRC \"Sheet1!$B$2\"\ntakeoff " +
-                                      c.Points + " Ctrl+F4\n" + request +
-                                      "\nsave \"book.json\"\n");
+                                      c.Points + " Ctrl+F4\n" + request + "\nsave \"book.json\"\n");
         const std::string measured = Value(first, request);
         ASSERT_EQ(0u, measured.rfind("1 Length=", 0)) << measured;
         ASSERT_NE("1 Length=0", measured);
@@ -149,9 +148,10 @@ TEST_F(HostScriptQuantityTest, EmptyLengthTakeoffAnswersZeroAfterAMeasuredCell)
 TEST_F(HostScriptQuantityTest, NewCellAfterOpeningASecondDrawingIsMeasuredOnIt)
 {
     const std::vector<std::string> lines =
-        Run("second.script", OpenPlan(48) + "takeoff 864,864 3024,864 3024,2484 864,2484 "
-                                            "Enter Ctrl+F4\n"
-                                            "call digitize_Area 0\n" +
+        Run("second.script", OpenPlan(48) +
+                                 "takeoff 864,864 3024,864 3024,2484 864,2484 "
+                                 "Enter Ctrl+F4\n"
+                                 "call digitize_Area 0\n" +
                                  kOpenSheet +
                                  "set SRC \"Sheet1!$B$3\"\n"
                                  "get AbsoluteDrawingIndex\n"
@@ -183,8 +183,9 @@ TEST_F(HostScriptQuantityTest, EnteredFactorNamesItsOwnScale)
         SCOPED_TRACE(factor);
         // The plan starts at 1/8" (96); the factor is entered over it.
         const std::vector<std::string> lines =
-            Run("factor.script", OpenPlan(96) + "answer 1 \"AutoScale\"\n"
-                                                "answer 1 \"Scale\" " +
+            Run("factor.script", OpenPlan(96) +
+                                     "answer 1 \"AutoScale\"\n"
+                                     "answer 1 \"Scale\" " +
                                      std::to_string(factor) +
                                      "\n"
                                      "call digitize_Scale\n"
@@ -194,7 +195,8 @@ TEST_F(HostScriptQuantityTest, EnteredFactorNamesItsOwnScale)
                                      "get DrawingData\n");
         EXPECT_EQ("\"" + name + "\"", Value(lines, "get CellScale"));
         const std::string data = Value(lines, "get DrawingData");
-        EXPECT_NE(std::string::npos, data.find("1," + name + "," + std::to_string(factor) + ",4,OS"))
+        EXPECT_NE(std::string::npos,
+                  data.find("1," + name + "," + std::to_string(factor) + ",4,OS"))
             << data;
         EXPECT_EQ(std::string::npos, data.find("1/8\\\"," + std::to_string(factor))) << data;
     }
@@ -247,8 +249,7 @@ TEST_F(HostScriptQuantityTest, HandEditedTakeoffTextIsReportedAndNotReadAsOtherN
         EXPECT_NE(std::string::npos, last.Err.find(c.Error)) << last.Err;
         EXPECT_EQ("\"None\"", Value(lines, "get CellType"));
         EXPECT_EQ(std::string::npos, Value(lines, "get DrawingData").find("\\r\\n3,"));
-        EXPECT_EQ(c.Takeoff,
-                  SavedCell("kept.json", "Sheet1!$B$2").value("takeoff").toString());
+        EXPECT_EQ(c.Takeoff, SavedCell("kept.json", "Sheet1!$B$2").value("takeoff").toString());
     }
 }
 
