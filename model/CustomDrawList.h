@@ -175,8 +175,10 @@ public:
     void SetdigCount(double value) { fCount = value; }
     void SetdigCountString(const std::string& value) { fCountString = value; }
     double digLength() const { return fLength; }
+    void SetdigLength(double value) { fLength = value; }
     const std::string& digLengthString() const { return fLengthString; }
     double digArea() const { return fArea; }
+    void SetdigArea(double value) { fArea = value; }
     const std::string& digAreaString() const { return fAreaString; }
     double digSubTotal() const { return fSubTotal; }
     const std::string& digSubTotalString() const { return fSubTotalString; }
