@@ -95,6 +95,10 @@ protected:
     void CalcSubTotals();
     // The current cell's sub-total on the print canvas, centred on its average point.
     void PrintSubTotal();
+    // With UseStyles and a style set, the style set selects the current cell's style and the
+    // cell takes its fill, colour, line style, width and point style (rewriting its line), so
+    // the getters answer with that cell's look; otherwise nothing.
+    void TakeCellStyle();
 
 private:
     bool fAllCells = false;

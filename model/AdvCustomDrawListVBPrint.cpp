@@ -94,11 +94,23 @@ void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, in
         return;
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
+        TakeCellStyle();
         PrintCellTakeoff(OriginX, OriginY, lPageHeight, iViewLeft, iViewTop, bRotate, nPixelX,
                          nPixelY, *canvas);
         if (PrintMeasure)
             CalcSubTotals();
     }
+}
+
+void TTarnAdvCustomDrawListVB::TakeCellStyle()
+{
+    TTarnCustomStyleSet* set = StyleControl();
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!UseStyles || !set || !cells)
+        return;
+    set->SetStyleIndex(cells->Style());
+    cells->setStyleInfo(set->FillStyle(), set->LineColor(), set->LineStyle(), set->LineWidth(),
+                        set->PointStyle());
 }
 
 void TTarnAdvCustomDrawListVB::CalcSubTotals()

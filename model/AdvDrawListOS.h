@@ -255,7 +255,8 @@ protected:
                       TPenStyle lineStyle, int fillStyle, int width, int count,
                       TCanvas& canvas) override;
     void CircleDrawn(int, int, int) override {}
-    // ((line width / 2 + 0.5) x PrintUnitLength / 8) rounded, at least 1.
+    // ((line width / 2 + 0.5) x PrintUnitLength / 8) at the screen's resolution, in pixels of
+    // the page (PointUnitLength per inch): as large on the sheet as in the preview. At least 1.
     int PrintMarkerSize() const override;
 
 private:

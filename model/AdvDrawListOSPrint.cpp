@@ -35,7 +35,13 @@ void TTarnAdvDrawListOS::doPrintStyles(TCanvas& theCanvas, const TRect& theRect)
 
 int TTarnAdvDrawListOS::PrintMarkerSize() const
 {
-    return std::max(1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8));
+    // PrintUnitLength counts screen pixels per inch of paper; the page is composed at
+    // PointUnitLength pixels per inch, so the preview's marker is scaled by the ratio of the
+    // two resolutions to keep its size on the sheet.
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    const double pagePpi = PointUnitLength > 0 ? PointUnitLength : screenPpi;
+    return std::max(1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8 * pagePpi /
+                                    screenPpi));
 }
 
 } // namespace tarn

@@ -69,6 +69,8 @@ struct TCell {
     TPoints Points;
     std::string Scale;
     double Factor;
+    // The index of the cell's style in the style set.
+    int Style = 0;
 };
 
 using test::OneStyle;
@@ -86,7 +88,7 @@ inline std::string DrawingDataText(const std::string& file, int dpi, int width, 
     cells.SetTabletAction(cell.Kind);
     cells.setScaleInfo(units, cell.Scale.empty() ? scale : cell.Scale,
                        cell.Factor != 0 ? cell.Factor : factor);
-    cells.SetStyle(0);
+    cells.SetStyle(cell.Style);
     cells.setStyleInfo(1, cell.Color, psSolid, 1, veskpsBox);
     for (const auto& [action, p] : cell.Points)
         cells.pointlist()->Add(cells.pointlist()->MakeLine(action, p));
@@ -251,8 +253,13 @@ protected:
 
     ~PrintPreviewTest() override { SetScreenCursorHook({}); }
 
-    // The page box as shown.
-    QImage Page() { return preview->pbCAD->grab().toImage(); }
+    // The page box as shown once its first, preparing paint has passed.
+    QImage Page()
+    {
+        preview->pbCAD->grab();
+        QCoreApplication::processEvents();
+        return preview->pbCAD->grab().toImage();
+    }
     // The screen point of a drawing point on the page box.
     QPoint OnPage(double x, double y)
     {
