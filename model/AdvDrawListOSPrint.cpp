@@ -40,8 +40,8 @@ int TTarnAdvDrawListOS::PrintMarkerSize() const
     // two resolutions to keep its size on the sheet.
     const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
     const double pagePpi = PointUnitLength > 0 ? PointUnitLength : screenPpi;
-    return std::max(1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8 * pagePpi /
-                                    screenPpi));
+    return std::max(
+        1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8 * pagePpi / screenPpi));
 }
 
 } // namespace tarn

@@ -12,8 +12,8 @@
 #include "ui/dlgAdvPrintOptions.h"
 
 #include <QFileDialog>
-#include <QPageSize>
 #include <QFontDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>

@@ -221,10 +221,12 @@ protected:
         SetScreenCursorHook([this](TScreenCursor c) { cursors.push_back(c); });
     }
 
-    // Shows the preview modally; `act` runs while it is shown and it closes afterwards.
+    // Shows the preview modally; `act` runs while it is shown, once its page has passed the
+    // first, preparing paint, and it closes afterwards.
     int Show(const std::function<void(TfrmAdvPrintPrvwOSM&)>& act)
     {
         script->Push({kCaption, [this, act](QDialog&) {
+                          PassFirstPaint();
                           act(*preview);
                           return 1;
                       }});
@@ -253,13 +255,15 @@ protected:
 
     ~PrintPreviewTest() override { SetScreenCursorHook({}); }
 
-    // The page box as shown once its first, preparing paint has passed.
-    QImage Page()
+    // The page box's first, preparing paint and the full paint it asks for, and nothing else
+    // of the event loop.
+    void PassFirstPaint()
     {
         preview->pbCAD->grab();
-        QCoreApplication::processEvents();
-        return preview->pbCAD->grab().toImage();
+        QCoreApplication::sendPostedEvents(preview->pbCAD, QEvent::MetaCall);
     }
+    // The page box as shown.
+    QImage Page() { return preview->pbCAD->grab().toImage(); }
     // The screen point of a drawing point on the page box.
     QPoint OnPage(double x, double y)
     {

@@ -8,9 +8,9 @@
 #include "display/pdf/TarnVectorImage.h"
 #include "ui/base/TarnAdvEdit.h"
 
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QFileInfo>
 #include <QTest>
 #include <iostream>
 
@@ -142,9 +142,9 @@ TEST_F(PrintPreviewTest, EveryCellPrintsInItsOwnStylesColourAsOnScreen)
         // Each line in its style's colour, with its sub-total text: walls above doors, and
         // the drawing's own blue square (at 800 down the drawing) below both.
         EXPECT_LT(redBottom, blueTop) << (image == &screen ? "screen" : "paper");
-        EXPECT_EQ(0, Count(*image, [](QRgb c) {
-                      return qGreen(c) > 100 && qRed(c) < 60 && qBlue(c) < 60;
-                  })) << "the cells' own colour is not used";
+        EXPECT_EQ(0, Count(*image,
+                           [](QRgb c) { return qGreen(c) > 100 && qRed(c) < 60 && qBlue(c) < 60; }))
+            << "the cells' own colour is not used";
     }
     // As much red as blue-of-the-doors-line on paper as on screen (the drawing adds its
     // square's blue to both).
@@ -267,7 +267,8 @@ TEST_F(PrintPreviewTest, PointMarkersAreAsLargeOnTheSheetAsInThePreview)
     };
     const double markerOnScreen = markerWidth(screen) / static_cast<double>(pageWidth);
     const double markerOnPaper = markerWidth(printed) / static_cast<double>(printed.width());
-    EXPECT_NEAR(1.0, markerOnPaper / markerOnScreen, 0.25) << markerOnScreen << " " << markerOnPaper;
+    EXPECT_NEAR(1.0, markerOnPaper / markerOnScreen, 0.25)
+        << markerOnScreen << " " << markerOnPaper;
 }
 
 TEST_F(PrintPreviewTest, CompressedPdfIsLosslessAndSmallAndTheOtherStoresThePictureRaw)
@@ -307,27 +308,34 @@ TEST_F(PrintPreviewTest, CompressedPdfIsLosslessAndSmallAndTheOtherStoresThePict
 TEST_F(PrintPreviewTest, TheWindowPaintsAtOnceWithThePagePreparingAndThenThePage)
 {
     Prepare({Line()});
-    Show([&](TfrmAdvPrintPrvwOSM& p) {
-        // The window's first paint, before the event loop runs again.
-        const QImage first = p.grab().toImage();
-        first.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PreviewPreparingPage.png");
-        const QPoint origin = p.pbCAD->mapTo(&p, QPoint(0, 0));
-        const QPoint square = OnPage(230, 330) + origin;
-        EXPECT_FALSE(IsDark(first, square.x(), square.y())) << "the drawing comes later";
-        int dark = 0;
-        const int middle = origin.y() + p.pbCAD->height() / 2;
-        for (int y = middle - 10; y <= middle + 10; ++y)
-            for (int x = origin.x(); x < origin.x() + p.pbCAD->width(); ++x)
-                dark += IsDark(first, x, y) ? 1 : 0;
-        EXPECT_GT(dark, 20) << "\"Preparing page...\" in the middle of the page";
-        const QPoint print = p.btnPrint->mapTo(&p, p.btnPrint->rect().center());
-        EXPECT_NE(first.pixel(print), first.pixel(origin + QPoint(5, 5))) << "the tool bar";
+    script->Push({kCaption, [&](QDialog&) {
+                      TfrmAdvPrintPrvwOSM& p = *preview;
+                      // The window's first paint, before the event loop runs again.
+                      const QImage first = p.grab().toImage();
+                      first.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PreviewPreparingPage.png");
+                      const QPoint origin = p.pbCAD->mapTo(&p, QPoint(0, 0));
+                      const QPoint square = OnPage(230, 330) + origin;
+                      EXPECT_FALSE(IsDark(first, square.x(), square.y()))
+                          << "the drawing comes later";
+                      int dark = 0;
+                      const int middle = origin.y() + p.pbCAD->height() / 2;
+                      for (int y = middle - 10; y <= middle + 10; ++y)
+                          for (int x = origin.x(); x < origin.x() + p.pbCAD->width(); ++x)
+                              dark += IsDark(first, x, y) ? 1 : 0;
+                      EXPECT_GT(dark, 20) << "\"Preparing page...\" in the middle of the page";
+                      const QPoint print = p.btnPrint->mapTo(&p, p.btnPrint->rect().center());
+                      EXPECT_NE(first.pixel(print), first.pixel(origin + QPoint(5, 5)))
+                          << "the tool bar";
 
-        const QImage page = Page();
-        const QPoint onPage = OnPage(230, 330);
-        EXPECT_TRUE(IsDark(page, onPage.x(), onPage.y())) << "the drawing once ready";
-        tarn::test::SaveScreenshot(p, "PreviewPageReady");
-    });
+                      PassFirstPaint();
+                      const QImage page = Page();
+                      const QPoint onPage = OnPage(230, 330);
+                      EXPECT_TRUE(IsDark(page, onPage.x(), onPage.y())) << "the drawing once ready";
+                      tarn::test::SaveScreenshot(p, "PreviewPageReady");
+                      return 1;
+                  }});
+    preview->ShowModal();
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 // A real drawing under a takeoff line: both files hold the same picture, the compressed one
@@ -389,7 +397,8 @@ TEST_F(PrintPreviewTest, SheetsOfRealDrawingsCompressWithoutLoss)
         std::cout << "[ sheet    ] " << c.Kind << " " << c.File << ": " << sizes[0]
                   << " bytes raw, " << sizes[1] << " bytes compressed" << std::endl;
         EXPECT_LT(sizes[1] * 5, sizes[0]) << c.Kind;
-        const QImage raw(QString::fromStdString(dir.File(std::string(c.Kind) + "-raw.pdf-000.png")));
+        const QImage raw(
+            QString::fromStdString(dir.File(std::string(c.Kind) + "-raw.pdf-000.png")));
         const QImage packed(
             QString::fromStdString(dir.File(std::string(c.Kind) + "-packed.pdf-000.png")));
         ASSERT_EQ(QSize(2250, 3000), raw.size()) << c.Kind;
