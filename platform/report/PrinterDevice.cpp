@@ -23,15 +23,17 @@ TPrinterProvider& Provider()
     return provider;
 }
 
-const TChosenPrinterSetup*& Chosen()
+// The choices alive, oldest first; the newest is in force.
+std::vector<const TChosenPrinterSetup*>& Chosen()
 {
-    static const TChosenPrinterSetup* chosen = nullptr;
+    static std::vector<const TChosenPrinterSetup*> chosen;
     return chosen;
 }
 
 const TPrinterSetup* ChosenFor(int index)
 {
-    return Chosen() && Chosen()->Index() == index ? &Chosen()->Setup() : nullptr;
+    const std::vector<const TChosenPrinterSetup*>& chosen = Chosen();
+    return !chosen.empty() && chosen.back()->Index() == index ? &chosen.back()->Setup() : nullptr;
 }
 
 class TQtPrinterDevice final : public TPrinterDevice {
@@ -167,15 +169,14 @@ TPrinterCaps WithSetup(TPrinterCaps caps, const TPrinterSetup& setup)
 }
 
 TChosenPrinterSetup::TChosenPrinterSetup(int index, const TPrinterSetup& setup)
-    : index_(index), setup_(setup), hidden_(Chosen())
+    : index_(index), setup_(setup)
 {
-    Chosen() = this;
+    Chosen().push_back(this);
 }
 
 TChosenPrinterSetup::~TChosenPrinterSetup()
 {
-    if (Chosen() == this)
-        Chosen() = hidden_;
+    std::erase(Chosen(), this);
 }
 
 std::unique_ptr<TPrinterDevice> OpenPrinter(int index)

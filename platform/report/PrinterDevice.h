@@ -66,7 +66,7 @@ struct TPrinterSetup {
 TPrinterCaps WithSetup(TPrinterCaps caps, const TPrinterSetup& setup);
 
 // While it lives, OpenPrinter(index) opens that printer with the setup's choices. One choice
-// is in force at a time; a newer one hides an older until it ends.
+// is in force at a time: the newest alive.
 class TChosenPrinterSetup {
 public:
     TChosenPrinterSetup(int index, const TPrinterSetup& setup);
@@ -80,7 +80,6 @@ public:
 private:
     int index_;
     TPrinterSetup setup_;
-    const TChosenPrinterSetup* hidden_;
 };
 
 // Letter paper at 600 dpi with no unprintable edge: the page of an export, or of a layout,
