@@ -90,6 +90,8 @@ public:
 protected:
     // Size of a printed point marker in printer pixels.
     virtual int PrintMarkerSize() const;
+    // Pen width of a printed point marker in printer pixels: the line width.
+    virtual int PrintMarkerPenWidth() const;
     // The calculation that fits the current cell's kind (continuous or section length, area
     // with its errors shown), which reports its sub-totals through OnSubCalculation.
     void CalcSubTotals();

@@ -159,6 +159,11 @@ int TTarnAdvCustomDrawListVB::PrintMarkerSize() const
     return (LineWidth() + 1) * PointUnitLength / 32;
 }
 
+int TTarnAdvCustomDrawListVB::PrintMarkerPenWidth() const
+{
+    return LineWidth();
+}
+
 int TTarnAdvCustomDrawListVB::PrintPenWidth()
 {
     return ControlRound(15 / fDrawScale);
@@ -236,7 +241,8 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
                 OnGetPointText(cells ? cells->Style() : 0, text, this);
             }
             const int size = PrintMarkerSize();
-            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), width, theCanvas, text, false);
+            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), PrintMarkerPenWidth(), theCanvas,
+                       text, false);
             break;
         }
         case daLine:

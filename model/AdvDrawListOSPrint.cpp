@@ -44,4 +44,14 @@ int TTarnAdvDrawListOS::PrintMarkerSize() const
         1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8 * pagePpi / screenPpi));
 }
 
+int TTarnAdvDrawListOS::PrintMarkerPenWidth() const
+{
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    if (PrintUnitLength <= 0 || PointUnitLength <= 0)
+        return LineWidth();
+    const int onScreen = std::max(1, ControlRound(LineWidth() * PrintUnitLength / screenPpi));
+    const int onPage = ControlRound(onScreen * PointUnitLength / PrintUnitLength);
+    return std::max(LineWidth(), std::min(onPage, PrintMarkerSize()));
+}
+
 } // namespace tarn

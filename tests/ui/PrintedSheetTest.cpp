@@ -269,6 +269,25 @@ TEST_F(PrintPreviewTest, PointMarkersAreAsLargeOnTheSheetAsInThePreview)
     const double markerOnPaper = markerWidth(printed) / static_cast<double>(printed.width());
     EXPECT_NEAR(1.0, markerOnPaper / markerOnScreen, 0.25)
         << markerOnScreen << " " << markerOnPaper;
+    // Its outline: the red rows down the middle column of the upper marker are its top and
+    // bottom edges.
+    auto edgeRows = [](const QImage& image) {
+        const auto [top, bottom] = RowsOf(image, IsPureRed);
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (IsPureRed(image.pixel(x, top))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        const int middle = (left + right) / 2;
+        int rows = 0;
+        for (int y = top; y <= top + (right - left); ++y)
+            rows += IsPureRed(image.pixel(middle, y)) ? 1 : 0;
+        return rows;
+    };
+    const double edgeOnScreen = edgeRows(screen) / static_cast<double>(pageWidth);
+    const double edgeOnPaper = edgeRows(printed) / static_cast<double>(printed.width());
+    EXPECT_NEAR(1.0, edgeOnPaper / edgeOnScreen, 0.5) << edgeOnScreen << " " << edgeOnPaper;
 }
 
 TEST_F(PrintPreviewTest, CompressedPdfIsLosslessAndSmallAndTheOtherStoresThePictureRaw)
