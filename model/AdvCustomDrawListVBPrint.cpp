@@ -94,11 +94,23 @@ void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, in
         return;
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
+        TakeCellStyle();
         PrintCellTakeoff(OriginX, OriginY, lPageHeight, iViewLeft, iViewTop, bRotate, nPixelX,
                          nPixelY, *canvas);
         if (PrintMeasure)
             CalcSubTotals();
     }
+}
+
+void TTarnAdvCustomDrawListVB::TakeCellStyle()
+{
+    TTarnCustomStyleSet* set = StyleControl();
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!UseStyles || !set || !cells)
+        return;
+    set->SetStyleIndex(cells->Style());
+    cells->setStyleInfo(set->FillStyle(), set->LineColor(), set->LineStyle(), set->LineWidth(),
+                        set->PointStyle());
 }
 
 void TTarnAdvCustomDrawListVB::CalcSubTotals()
@@ -145,6 +157,11 @@ void TTarnAdvCustomDrawListVB::PrintSubTotal()
 int TTarnAdvCustomDrawListVB::PrintMarkerSize() const
 {
     return (LineWidth() + 1) * PointUnitLength / 32;
+}
+
+int TTarnAdvCustomDrawListVB::PrintMarkerPenWidth() const
+{
+    return LineWidth();
 }
 
 int TTarnAdvCustomDrawListVB::PrintPenWidth()
@@ -224,7 +241,8 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
                 OnGetPointText(cells ? cells->Style() : 0, text, this);
             }
             const int size = PrintMarkerSize();
-            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), width, theCanvas, text, false);
+            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), PrintMarkerPenWidth(), theCanvas,
+                       text, false);
             break;
         }
         case daLine:

@@ -197,11 +197,7 @@ void TTarnAdvDrawListOS::NewPreview(bool bRotate)
     const int current = cells->CellIndex();
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
-        if (TTarnCustomStyleSet* set = StyleControl(); UseStyles && set) {
-            set->SetStyleIndex(cells->Style());
-            cells->setStyleInfo(set->FillStyle(), set->LineColor(), set->LineStyle(),
-                                set->LineWidth(), set->PointStyle());
-        }
+        TakeCellStyle();
         WalkPointList(PreviewStyle(), false);
         DrawSubTotals();
     }

@@ -243,6 +243,9 @@ protected:
     bool fPortrait = true;
     // The printer's own orientation; it returns to portrait after every setup.
     bool fPrinterPortrait = true;
+    // The paper, copies and colour last chosen in Print Setup, used by the layouts and prints
+    // while the window lives.
+    std::unique_ptr<TChosenPrinterSetup> fPrinterSetup;
     bool fRotated = false;
     bool fBusy = false;
     bool fNothingToPrint = false;
