@@ -15,20 +15,22 @@
 //                      and exits; timed from the spawn to the exit, start-up of the executable
 //                      and of Qt included. Beside Pdftoppm150, that command (`-f N -l N`,
 //                      `-cropbox` where the page has a CropBox, as we render the CropBox), timed
-//                      the same way, output discarded
+//                      the same way, output discarded, and beside MutoolDraw150, `mutool draw
+//                      -r 150` of the page in the same iterations: MuPDF's own program, the
+//                      floor of a renderer built on MuPDF
 //   StartUp            the start-up of that process alone (page 0: it renders nothing) beside
 //                      `pdftoppm -v`; the summary also gives the full page less each side's
 //                      median start-up
 //   View100/<page>     the document loaded in this process: the first paint of a fresh
 //                      1920 x 1080 view at the page's centre at 100 % zoom (page pixels at the
 //                      page source's render resolution), through the page source's tiles;
-//                      beside Floor1x1, one pixel of the same page at the same zoom, what any
-//                      render of the page costs in Qt PDF (it reads the whole page for every
-//                      call); rendered_per_shown_px is the pixels the view rendered (whole
+//                      beside Floor1x1, one pixel of the same page at the same zoom, drawn from
+//                      the page's display list; rendered_per_shown_px is the pixels the view rendered (whole
 //                      tiles) over those it shows
 //   LibraryView100/<page>  the same 1920 x 1080 rectangle of a fresh view rendered by the
 //                      library in one call, without tiles or paint: what rendering that area
-//                      costs in Qt PDF; beside LibraryFloor1x1, the one pixel again. The summary
+//                      costs in MuPDF, the page's display list recorded first; beside
+//                      LibraryFloor1x1, the one pixel again. The summary
 //                      gives the library's own view over its floor (the bound any viewer over
 //                      it meets) and our view over the library's own render of the same area
 // Times are wall-clock (the reference is another process, so no CPU time is comparable).
@@ -228,6 +230,8 @@ struct TPairOptions {
     bool InThread = false;
     // Run before every iteration with the clock paused (a fresh view, say).
     TWork Prepare;
+    // Further references timed in the same iterations, after ours and the reference.
+    std::vector<std::pair<std::string, TWork>> Others;
 };
 
 // Times ours and the reference one after the other in every iteration, so that a change of
@@ -272,6 +276,14 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
             }
             seconds[i] = SecondsSince(start);
             cpu[i + 1] = bench::ThreadCpuSeconds();
+        }
+        for (const auto& [name, other] : options.Others) {
+            const auto start = TClock::now();
+            if (!other()) {
+                state.SkipWithError((name + " failed").c_str());
+                return;
+            }
+            Samples()[name + "/" + page].push_back(SecondsSince(start));
         }
         state.SetIterationTime(seconds[0]);
         Samples()[oursKey].push_back(seconds[0]);
@@ -422,6 +434,14 @@ std::vector<std::string> Pdftoppm150(const TBenchPage& page)
     return args;
 }
 
+// `mutool draw -r 150` on the page, output discarded: MuPDF's own program renders the page's
+// CropBox as we do.
+std::vector<std::string> MutoolDraw150(const TBenchPage& page)
+{
+    return {"mutool",      "draw", "-q", "-r", "150", "-F", "pnm", "-o", "/dev/null",
+            page.Document->Path, std::to_string(page.Page)};
+}
+
 // The peak resident megabytes of a run of args, or nothing. The kernel counts the pages of the
 // process that spawns a program in that program's peak, so a spawn from here would report at
 // least this benchmark's resident set: GNU time, a small process, runs it and reports instead.
@@ -452,7 +472,10 @@ void BM_Render150(benchmark::State& state, const TBenchPage* page)
     };
     const std::vector<std::string> pdftoppm = Pdftoppm150(*page);
     const TWork reference = [&] { return RunDiscardingOutput(pdftoppm); };
-    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, reference, {});
+    const std::vector<std::string> mutool = MutoolDraw150(*page);
+    TPairOptions options;
+    options.Others.emplace_back("MutoolDraw150", [&] { return RunDiscardingOutput(mutool, true); });
+    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, reference, options);
     state.counters["rss_MB"] = ourRss;
     if (const std::optional<double> peak = PeakResidentOfRun(pdftoppm))
         state.counters["pdftoppm_rss_MB"] = *peak;
@@ -577,7 +600,7 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
 }
 
 // The view's rectangle rendered by the library in one call, on a fresh document like the
-// view's, beside the same one pixel: the part of the view's time that is Qt PDF's own.
+// view's, beside the same one pixel: the part of the view's time that is the library's own.
 void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
 {
     std::unique_ptr<TViewSource> source;
@@ -599,6 +622,7 @@ void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
 constexpr std::pair<const char*, const char*> kPairs[] = {
     {"Extract", "QpdfParse"},
     {"Render150", "Pdftoppm150"},
+    {"Render150", "MutoolDraw150"},
     {"StartUp", "PdftoppmStartUp"},
     {"View100", "Floor1x1"},
     {"LibraryView100", "LibraryFloor1x1"}};
@@ -779,6 +803,8 @@ int main(int argc, char** argv)
     tarn::PrintRatios("Vector extraction, wall time", "Extract", "QpdfParse");
     tarn::PrintRatios("Vector extraction, thread CPU time", "cpu:Extract", "cpu:QpdfParse");
     tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
+    tarn::PrintRatios("Full page at 150 dpi, whole process, beside MuPDF's own program",
+                      "Render150", "MutoolDraw150");
     tarn::AddRendersLessStartUp();
     tarn::PrintRatios("Full page at 150 dpi, less each side's start-up", "Render150LessStartUp",
                       "Pdftoppm150LessStartUp");
