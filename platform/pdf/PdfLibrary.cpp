@@ -24,6 +24,7 @@ extern "C" {
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace tarn {
 
@@ -726,26 +727,18 @@ struct TPdfPageList::Impl {
 TPdfPageList::TPdfPageList(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 TPdfPageList::~TPdfPageList() = default;
 
-bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
-                        std::string& error, TPdfRenderStop* stop) const
+namespace {
+
+// Draws rows [top, top + rows) of clip (page image coordinates) from list into bits, the
+// memory of row top. False with error when MuPDF fails.
+bool DrawRows(fz_display_list* list, fz_matrix ctm, QRect clip, int top, int rows, uchar* bits,
+              qsizetype bytesPerLine, fz_cookie* cookie, std::string& error)
 {
     fz_context* ctx = MuPdf();
     if (!ctx) {
         error = "The renderer cannot start";
         return false;
     }
-    const fz_rect b = impl_->Bounds;
-    if (pageSize.isEmpty() || clip.isEmpty() || b.x1 <= b.x0 || b.y1 <= b.y0) {
-        error = "Invalid page size";
-        return false;
-    }
-    const float sx = static_cast<float>(pageSize.width()) / (b.x1 - b.x0);
-    const float sy = static_cast<float>(pageSize.height()) / (b.y1 - b.y0);
-    // The whole page's transform for every clip: the clip is where the pixmap lies on the
-    // page image, so a clip's pixels are the page's own to the last bit.
-    const fz_matrix ctm = fz_concat(fz_translate(-b.x0, -b.y0), fz_scale(sx, sy));
-    const int w = clip.width(), h = clip.height();
-    fz_cookie* cookie = stop ? &stop->impl().Cookie : nullptr;
     fz_pixmap* pix = nullptr;
     fz_device* dev = nullptr;
     bool failed = false;
@@ -755,17 +748,16 @@ bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytes
     {
         // The pixmap is the caller's memory: blue, green, red, alpha bytes are RGB32 pixels
         // once the paper is opaque white.
-        pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), w, h, nullptr, 1,
+        pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), clip.width(), rows, nullptr, 1,
                                       static_cast<int>(bytesPerLine), bits);
         pix->x = clip.left();
-        pix->y = clip.top();
+        pix->y = top;
         fz_clear_pixmap_with_value(ctx, pix, 255);
         dev = fz_new_draw_device(ctx, fz_identity, pix);
-        fz_run_display_list(ctx, impl_->List, dev, ctm,
-                            fz_make_rect(static_cast<float>(clip.left()),
-                                         static_cast<float>(clip.top()),
-                                         static_cast<float>(clip.left() + w),
-                                         static_cast<float>(clip.top() + h)),
+        fz_run_display_list(ctx, list, dev, ctm,
+                            fz_make_rect(static_cast<float>(clip.left()), static_cast<float>(top),
+                                         static_cast<float>(clip.left() + clip.width()),
+                                         static_cast<float>(top + rows)),
                             cookie);
         fz_close_device(ctx, dev);
     }
@@ -782,6 +774,75 @@ bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytes
         error = std::string("The renderer failed to draw the page: ") + fz_caught_message(ctx);
         return false;
     }
+    return true;
+}
+
+// A render of at least this many pixels is drawn as full-width bands on threads of its own.
+constexpr qint64 BandedPixels = 4 << 20;
+constexpr int MostBands = 4;
+// Each band is drawn a few rows at a time, so that the device's own buffers (transparency
+// groups, soft masks) stay small and in the cache instead of the size of the whole render.
+constexpr qint64 StripBytes = 4 << 20;
+
+} // namespace
+
+bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
+                        std::string& error, TPdfRenderStop* stop) const
+{
+    const fz_rect b = impl_->Bounds;
+    if (pageSize.isEmpty() || clip.isEmpty() || b.x1 <= b.x0 || b.y1 <= b.y0) {
+        error = "Invalid page size";
+        return false;
+    }
+    const float sx = static_cast<float>(pageSize.width()) / (b.x1 - b.x0);
+    const float sy = static_cast<float>(pageSize.height()) / (b.y1 - b.y0);
+    // The whole page's transform for every clip and band: a clip is where the pixmap lies on
+    // the page image, so a clip's pixels are the page's own to the last bit.
+    const fz_matrix ctm = fz_concat(fz_translate(-b.x0, -b.y0), fz_scale(sx, sy));
+    const int h = clip.height();
+    const int stripRows =
+        static_cast<int>(std::clamp<qint64>(StripBytes / (qint64(clip.width()) * 4), 16, h));
+    int bands = 1;
+    if (qint64(clip.width()) * h >= BandedPixels)
+        bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MostBands);
+    bands = std::min(bands, (h + stripRows - 1) / stripRows);
+
+    std::mutex errorLock;
+    bool failed = false;
+    // One band: its strips top to bottom, stopping at the first failure or stop.
+    auto drawBand = [&](int band) {
+        const int first = clip.top() + h * band / bands, end = clip.top() + h * (band + 1) / bands;
+        // A thread's own cookie: MuPDF writes its progress there. The stop is read between
+        // strips, and within a strip when one thread draws.
+        fz_cookie own{};
+        fz_cookie* cookie = bands == 1 && stop ? &stop->impl().Cookie : &own;
+        for (int top = first; top < end; top += stripRows) {
+            if (stop && stop->Stopped())
+                return;
+            std::string bandError;
+            const int rows = std::min(stripRows, end - top);
+            if (!DrawRows(impl_->List, ctm, clip, top, rows,
+                          bits + (top - clip.top()) * bytesPerLine, bytesPerLine, cookie,
+                          bandError)) {
+                std::lock_guard lock(errorLock);
+                if (!failed)
+                    error = bandError;
+                failed = true;
+                return;
+            }
+            std::lock_guard lock(errorLock);
+            if (failed)
+                return;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int band = 1; band < bands; ++band)
+        threads.emplace_back(drawBand, band);
+    drawBand(0);
+    for (auto& t : threads)
+        t.join();
+    if (failed)
+        return false;
     if (stop && stop->Stopped()) {
         error = "Stopped";
         return false;
