@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PdfObjectFactory.h"
 #include "platform/pdf/PdfPageGeometry.h"
+#include "platform/qt/LargeImage.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
@@ -1053,7 +1054,8 @@ int TPdfLibrary::RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& 
         return 0;
     if (clip.isEmpty())
         clip = QRect(QPoint(0, 0), pageSize);
-    QImage image(clip.size(), QImage::Format_RGB32);
+    // A whole sheet is hundreds of megabytes: memory the kernel may hand over in large pages.
+    QImage image = NewImage(clip.width(), clip.height(), QImage::Format_RGB32);
     if (image.isNull()) {
         lastRenderError_ = "Not enough memory for the page image";
         return 0;

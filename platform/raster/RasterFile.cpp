@@ -4,6 +4,7 @@
 #include "platform/raster/RasterColor.h"
 #include "platform/raster/TiffCodec.h"
 #include "platform/pdf/PdfLibrary.h"
+#include "platform/qt/LargeImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -479,7 +480,7 @@ int PdfPage(const std::string& fileName, int page, bool countPages, TRasterFileI
         const TPdfPageListPtr list = pdf.PageList(page);
         if (!list)
             return RASTER_ERR_FILE_CORRUPT;
-        QImage rendered(result.Width, result.Height, QImage::Format_RGB32);
+        QImage rendered = NewImage(result.Width, result.Height, QImage::Format_RGB32);
         if (rendered.isNull())
             return RASTER_ERR_NO_MEMORY;
         std::string error;
