@@ -210,13 +210,11 @@ TEST_F(DwgMgrPreviewTest, TheDrawingShownOnOpeningIsFittedToTheViewer)
                 mgr.SelectItems({i});
             mgr.show();
             ASSERT_TRUE(QTest::qWaitFor([&] { return mgr.PendingDrawing() == i; }, 5000));
-            // The offscreen platform lays the window out once it is drawn.
-            mgr.grab();
             QTest::qWait(50);
             TTarnCustomViewer* viewer = mgr.SelectedViewer();
             ASSERT_NE(nullptr, viewer);
-            test::SaveTestScreenshot(mgr);
             const double shown = viewer->Scale();
+            test::SaveTestScreenshot(mgr);
             viewer->RestoreToFullSize();
             // Within a scroll bar's width of the fit; an unfitted view is far off.
             EXPECT_NEAR(viewer->Scale(), shown, std::abs(viewer->Scale()) * 0.03)
