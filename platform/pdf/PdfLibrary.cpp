@@ -42,6 +42,8 @@ struct TPdfDocumentEntry {
     std::shared_ptr<QPDF> Pdf;
     std::vector<QPDFObjectHandle> Pages;
     int SelectedPage = 1;
+    // qpdf warned of damage while opening (a cross-reference table it had to rebuild).
+    bool Repaired = false;
 
     // Optional content: the groups of /OCGs (ID = position + 1) and their visibility.
     std::vector<QPDFObjectHandle> Groups;
@@ -188,6 +190,8 @@ int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::
     try {
         entry->Pdf = OpenPdf(entry->Data, fileName.empty() ? "memory" : fileName, password);
         entry->Pages = entry->Pdf->getAllPages();
+        for (const QPDFExc& warning : entry->Pdf->getWarnings())
+            entry->Repaired = entry->Repaired || warning.getErrorCode() == qpdf_e_damaged_pdf;
         QPDFObjectHandle groups =
             entry->Pdf->getRoot().getKey("/OCProperties").getKeyIfDict("/OCGs");
         if (groups.isArray()) {
@@ -256,6 +260,11 @@ int TPdfLibrary::GetDocumentID(int index) const
     if (index < 1 || index > DocumentCount())
         return 0;
     return impl_->Documents[index - 1]->ID;
+}
+
+bool TPdfLibrary::DocumentRepaired() const
+{
+    return impl_->Selected != nullptr && impl_->Selected->Repaired;
 }
 
 std::string TPdfLibrary::DocumentFileName() const

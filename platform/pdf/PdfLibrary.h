@@ -110,6 +110,9 @@ public:
     int GetDocumentID(int index) const;
     // The file name the selected document was loaded from; "" for one loaded from data.
     std::string DocumentFileName() const;
+    // The selected document could only be opened by repairing it (its cross-reference table
+    // rebuilt, as for a file cut short): pages may be missing or damaged.
+    bool DocumentRepaired() const;
 
     // Pages of the selected document, numbered from 1.
     virtual int SelectPage(int pageNumber);

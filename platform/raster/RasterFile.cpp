@@ -29,6 +29,23 @@ QByteArray ReadHead(const std::string& fileName, qint64 bytes)
     return f.read(bytes);
 }
 
+// Qt's JPEG reader only logs a stream that stops early and hands back the rows it decoded,
+// the rest grey. A whole stream ends with the end-of-image marker FF D9; writers may pad
+// after it, so the last 64 KiB are searched (inside the coded data FF is always followed by
+// 00 or a restart marker, never by D9).
+bool JpegHasEndMarker(const std::string& fileName)
+{
+    QFile f(QString::fromStdString(fileName));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kTail = 65536;
+    const qint64 size = f.size();
+    if (size > kTail)
+        f.seek(size - kTail);
+    const QByteArray tail = f.read(kTail);
+    return tail.contains(QByteArrayView("\xFF\xD9", 2));
+}
+
 bool StartsWith(const QByteArray& head, const char* prefix, qsizetype at = 0)
 {
     const qsizetype n = static_cast<qsizetype>(std::strlen(prefix));
@@ -343,10 +360,13 @@ int QtLoad(const std::string& fileName, const QByteArray& head, int page, TRaste
     PrepareReader(reader);
     if (page > 1 && !reader.jumpToImage(page - 1))
         return RASTER_ERR_PAGE_NOT_FOUND;
+    // The reader forgets the format once it has read.
+    const bool jpeg = reader.format() == "jpeg";
     QImage img = reader.read();
     if (img.isNull())
         return reader.error() == QImageReader::InvalidDataError ? RASTER_ERR_FILE_CORRUPT
                                                                 : RASTER_ERR_NO_MEMORY;
+    info.Incomplete = jpeg && !JpegHasEndMarker(fileName);
     int bits;
     switch (img.format()) {
     case QImage::Format_Mono:

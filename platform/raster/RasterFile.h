@@ -52,6 +52,9 @@ struct TRasterFileInfo {
     // Dots per inch; 0 when the file does not say.
     int XResolution = 0;
     int YResolution = 0;
+    // Set by a load: the file ended before all of the page's data (a JPEG without its end
+    // marker, TIFF strips cut short). What could be decoded was loaded; the rest is white.
+    bool Incomplete = false;
 };
 
 struct TRasterLoadOptions {

@@ -462,12 +462,11 @@ TEST(DxfReader, MalformedFilesNameTheLineWhereReadingStopped)
          "a group code was expected but \"abc\" was found at line 5"},
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1,5\n0\nENDSEC\n0\nEOF\n",
          "group 10 holds \"1,5\", which is not a number at line 8"},
-        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "the file ends after group code 10 at line 7"},
         {"0\nSECTION\n0\nENDSEC\n", "the section has no name at line 2"},
-        {"5\nhello\n", "a \"0\" group was expected but group 5 was found at line 2"},
-        {"", "the file holds no DXF sections"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENT", 36),
          "the file ends inside the text of group 2 at byte 32"},
+        {"5\nhello\n", "a \"0\" group was expected but group 5 was found at line 2"},
+        {"", "the file holds no DXF sections"},
     };
     for (const Case& c : cases) {
         try {
@@ -477,6 +476,52 @@ TEST(DxfReader, MalformedFilesNameTheLineWhereReadingStopped)
             std::string m = e.what();
             EXPECT_NE(m.find("\"plan.dxf\""), std::string::npos) << m;
             EXPECT_NE(m.find(c.Expected), std::string::npos) << m;
+        }
+    }
+}
+
+// A file that stops before its "EOF" group is read up to its last whole entity; the one the
+// end cut into is left out, and the database says the file was incomplete.
+TEST(DxfReader, AFileCutShortIsReadUpToItsLastWholeEntityAndMarkedIncomplete)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES");
+    for (int i = 0; i < 40; ++i)
+        f.Line("0", i, 0, i + 1000.25, 500.5);
+    f.End().Eof();
+    const std::string ascii = f.Ascii();
+    const std::string binary = f.Binary();
+    const auto whole = Read(ascii);
+    EXPECT_FALSE(whole->Incomplete);
+    ASSERT_EQ(40u, Model(*whole).size());
+    EXPECT_FALSE(Read(binary, "b.dxf")->Incomplete);
+
+    const size_t lastLine = ascii.rfind("1039.25");
+    struct Case {
+        const char* name;
+        std::string data;
+        size_t minEntities, maxEntities;
+    } cases[] = {
+        {"ascii at half", ascii.substr(0, ascii.size() / 2), 15, 20},
+        {"binary at half", binary.substr(0, binary.size() / 2), 15, 20},
+        {"ascii inside a number", ascii.substr(0, lastLine + 3), 39, 39},
+        {"ascii after a group code", ascii.substr(0, lastLine - 1), 39, 39},
+        {"ascii without its end sections", ascii.substr(0, ascii.rfind("ENDSEC")), 39, 39},
+        {"section header only", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TsgDXFConverter> db;
+        ASSERT_NO_THROW(db = Read(c.data, "cut.dxf"));
+        EXPECT_TRUE(db->Incomplete);
+        const auto& model = Model(*db);
+        EXPECT_GE(model.size(), c.minEntities);
+        EXPECT_LE(model.size(), c.maxEntities);
+        // Every entity read is one of the file's, whole.
+        for (size_t i = 0; i < model.size(); ++i) {
+            const auto& line = As<TsgDXFLine>(*model[i]);
+            ExpectDxfPoint(line.Point, static_cast<double>(i), 0);
+            ExpectDxfPoint(line.Point1, i + 1000.25, 500.5);
         }
     }
 }
