@@ -162,6 +162,16 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
     BandOff();
 }
 
+// A scale run ends here, not through Close, so the drawing keeps the pan window's size here.
+void TfrmAdvOSTakeoffMulti::FinishTakeoffInput()
+{
+    if (fTabletAction == taScale) {
+        TarnDrawListOS1.DrawingListOS().SetPanWindowHeight(fSelectedViewer->PanWindowHeight());
+        TarnDrawListOS1.DrawingListOS().SetPanWindowWidth(fSelectedViewer->PanWindowWidth());
+    }
+    TfrmAdvOSTakeoff_Base::FinishTakeoffInput();
+}
+
 void TfrmAdvOSTakeoffMulti::ScaleFinish()
 {
     RestoreEntityOptions();
