@@ -343,11 +343,11 @@ bool TfrmAdvOSTakeoffMulti::IsVectorPage() const
 // The fourteen toolbars' widths at 96 pixels per inch.
 static std::vector<std::pair<QToolBar*, int>> ToolbarWidths(TfrmAdvOSTakeoffMulti& w)
 {
-    return {{w.atbMenu, 94},         {w.atbMeasurement, 310}, {w.atbScale, 139},
-            {w.atbDrawing, 103},     {w.atbTakeoff, 103},     {w.atbZoom, 71},
-            {w.atbStyle, 185},       {w.atbSimpleStyle, 287}, {w.atbVector, 100},
-            {w.atbCAD, 200},         {w.atbRounding, 117},    {w.atbSnap, 121},
-            {w.atbView, 80},         {w.atbFinish, 47}};
+    return {{w.atbMenu, 94},     {w.atbMeasurement, 310}, {w.atbScale, 139},
+            {w.atbDrawing, 103}, {w.atbTakeoff, 103},     {w.atbZoom, 71},
+            {w.atbStyle, 185},   {w.atbSimpleStyle, 287}, {w.atbVector, 100},
+            {w.atbCAD, 200},     {w.atbRounding, 117},    {w.atbSnap, 121},
+            {w.atbView, 80},     {w.atbFinish, 47}};
 }
 
 void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)

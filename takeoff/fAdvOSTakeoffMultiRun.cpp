@@ -162,7 +162,7 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
     BandOff();
 }
 
-// A scale run ends here, not through Close, so the drawing keeps the pan window's size here.
+// A scale run ends here, not through Close: the drawing keeps its pan window size all the same.
 void TfrmAdvOSTakeoffMulti::FinishTakeoffInput()
 {
     if (fTabletAction == taScale) {

@@ -59,8 +59,8 @@ TEST_F(OSTakeoffMultiTest, EveryShownToolbarIsScaledToTheScreen)
 {
     ScopedScreenMetrics wide{{144, 1920, 1080, {0, 0, 1920, 1080}}};
     const std::map<std::string, int> widths96 = {
-        {"atbMenu", 94},     {"atbMeasurement", 310}, {"atbScale", 139},  {"atbDrawing", 103},
-        {"atbTakeoff", 103}, {"atbZoom", 71},         {"atbStyle", 185},  {"atbSimpleStyle", 287},
+        {"atbMenu", 94},     {"atbMeasurement", 310}, {"atbScale", 139},    {"atbDrawing", 103},
+        {"atbTakeoff", 103}, {"atbZoom", 71},         {"atbStyle", 185},    {"atbSimpleStyle", 287},
         {"atbVector", 100},  {"atbCAD", 200},         {"atbRounding", 117}, {"atbSnap", 121},
         {"atbView", 80},     {"atbFinish", 47}};
     const std::string styles = dir.File("StyleSets.ini");

@@ -4,8 +4,8 @@
 
 #include "files/dlgAdvSelPageL.h"
 #include "model/PointList.h"
-#include "tests/display/cad/CadViewerDrawings.h"
 #include "takeoff/dlgAdvScaleDist.h"
+#include "tests/display/cad/CadViewerDrawings.h"
 #include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/TarnAdvSpinEdit.h"

@@ -169,8 +169,8 @@ TEST_F(OSTakeoffMultiTest, RestoredWindowKeepsItsFrameOnTheScreen)
         TfrmAdvOSTakeoffMulti fresh;
         fresh.SetOpenDialog(&open);
         fresh.SetINISection("Main");
-        const std::string file = dir.File("placed" + std::to_string(c.Left) + "_" +
-                                          std::to_string(c.Top) + ".ini");
+        const std::string file =
+            dir.File("placed" + std::to_string(c.Left) + "_" + std::to_string(c.Top) + ".ini");
         WriteAll(file, "[Main]\r\nLast Screen Pixels per Inch=96\r\nLeft=" +
                            std::to_string(c.Left) + "\r\nTop=" + std::to_string(c.Top) +
                            "\r\nWidth=900\r\nHeight=700\r\nWindowState=0\r\n");
