@@ -6,6 +6,7 @@
 #include "model/DrawingListOS.h"
 #include "model/TarnScreenConst.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
+#include "ui/base/FormStyler.h"
 #include "ui/fAdvPrintPrvwOSM.h"
 
 namespace tarn {
@@ -104,6 +105,7 @@ void TTarnAdvDigitizer_InterfaceOSM_Base::PrintInitiate()
     preview->SetPrintMetaFiles(false);
     preview->PrintStyle_2nd = window->PrintStyle_2nd;
     preview->CompressPDF = window->CompressPDF;
+    preview->SetShowHint(window->ShowHint());
     preview->Initialize();
 }
 
@@ -130,6 +132,7 @@ int TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Print(const std::vector<std::s
     preview->Engine().SetXRes(engine.XRes());
     preview->Engine().SetYRes(engine.YRes());
     preview->PrintUnits = engine.Units();
+    preview->SetStyle(window->FormStyler()->Style());
 
     const std::string fileName = window->GetFileName();
     preview->SetFileType(DrawingFileType(fileName));

@@ -12,6 +12,8 @@
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/AdvStyleSet.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/dlgAdvStyleLegend.h"
 
@@ -239,8 +241,14 @@ void TfrmAdvDigCtrl_VB::ScaleFinish()
     }
     FSkew = line->Skew;
     TdlgAdvScaleDist dialog(this);
+    dialog.SetINIFile(fSaver->IniName());
+    dialog.SetUseINI(!fSaver->UseRegistry());
+    dialog.HelpFile = HelpFile;
     dialog.SetUnits(fDrawList->Units());
     dialog.SetAllowMillimeters(true);
+    dialog.DialogFormStyler()->SetEnabled(true);
+    dialog.SetTheme(Theme());
+    dialog.setFont(font());
     dialog.edDistance->clear();
     double distance = 0;
     for (;;) {

@@ -75,6 +75,9 @@ public:
     bool UseStyles() const;
     TTMSStyle Style() const;
     void SetStyle(TTMSStyle style);
+    // Whether the controls show their hints (tool tips).
+    bool ShowHint() const { return fShowHint; }
+    void SetShowHint(bool show);
     bool Rotated() const { return fRotated; }
     bool MultiDrawingPrint() { return GetMultiDrawingPrint(); }
 
@@ -257,6 +260,7 @@ protected:
     int fToolbarHeight = 40;
     int fStatusHeight = 22;
     int fButtonSide = 34;
+    bool fShowHint = true;
 
 private:
     std::unique_ptr<TTarnAdvCustomDrawListVB> fDrawlist;

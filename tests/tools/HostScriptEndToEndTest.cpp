@@ -275,5 +275,61 @@ TEST_F(HostScriptEndToEndTest, OpenDialogTakesAPageAndATakeoffWithNothingQueuedE
     }
 }
 
+// A nesting file as cutting machines get it: a row of eight 2440 × 1220 mm sheets, each
+// with four parts cut 8 mm in from its edges, so that every sheet corner has a part's corner
+// 11.3 mm away. The sheets and parts are closed light-weight polylines.
+std::string CuttingSheetsDxf()
+{
+    std::ostringstream dxf;
+    const auto rectangle = [&dxf](const char* layer, double x0, double y0, double x1, double y1) {
+        dxf << "0\nLWPOLYLINE\n8\n" << layer << "\n90\n4\n70\n1\n";
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+            dxf << "10\n" << x << "\n20\n" << y << "\n";
+    };
+    dxf << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n";
+    const double gap = 8, w = (2440 - 3 * gap) / 2, h = (1220 - 3 * gap) / 2;
+    for (int sheet = 0; sheet < 8; ++sheet) {
+        const double left = sheet * 2540.0;
+        rectangle("Sheet", left, 0, left + 2440, 1220);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const double x = left + gap + i * (w + gap), y = gap + j * (h + gap);
+                rectangle("Parts", x, y, x + w, y + h);
+            }
+    }
+    dxf << "0\nENDSEC\n0\nEOF\n";
+    return dxf.str();
+}
+
+// Clicks exactly on the corners of the first sheet take those corners, not the nearby corners
+// of its parts, whatever screen pixel the corners fall in at the window's zoom.
+TEST_F(HostScriptEndToEndTest, AreaByTheCornersOfACuttingSheetSnapsToThoseCorners)
+{
+    std::ofstream(folder.File("sheets.dxf"), std::ios::binary) << CuttingSheetsDxf();
+    const std::string script = folder.File("sheet.script");
+    std::ofstream(script) << "set SRC \"Sheet1!$B$2\"\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.dxf\"\n"
+                             "answer 1 \"CAD Drawing Unit\"\n"
+                             "takeoff Ctrl+F4\n"
+                             "answer 2 \"AutoScale\"\n"
+                             "call digitize_OpenDwgFile\n"
+                             "answer 1 \"AutoScale\"\n"
+                             "answer 1 \"Scale\"\n"
+                             "call digitize_Scale\n"
+                             "set SRC \"Sheet1!$B$3\"\n"
+                             "takeoff 0,0 2440,0 2440,1220 0,1220 Enter Ctrl+F4\n"
+                             "call digitize_Area 0\n"
+                             "get DrawingData\n";
+    const THostRun run = folder.RunScript(script);
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    const std::vector<std::string> lines = folder.Lines(run.Out);
+    EXPECT_EQ("1 Area=2976800", PrintedValue(lines, "call digitize_Area 0"));
+    const std::string data = PrintedValue(lines, "get DrawingData");
+    EXPECT_NE(std::string::npos, data.find("\\r\\n3,1,0,0\\r\\n3,3,2440,0\\r\\n3,3,2440,1220\\r\\n"
+                                           "3,3,0,1220\\r\\n3,4,0,0\\r\\n"))
+        << data;
+}
+
 } // namespace
 } // namespace tarn::testing_support
