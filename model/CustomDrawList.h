@@ -411,6 +411,12 @@ public:
     // the arc's size in drawing units (an arc through a stray far point would otherwise take
     // a million points to draw).
     static int ArcScreenPointCount(double sweep, double screenRadius);
+    // The points strictly between the ends of the arc from start through middle to end, all
+    // in pixels of one device (a control, a printed page): as many as its radius there needs,
+    // none when its circle lies wholly outside `visible` grown by `margin`. No value when the
+    // points define no circle.
+    std::optional<std::vector<TPoint>> ArcDevicePoints(TPoint start, TPoint middle, TPoint end,
+                                                       const TRect& visible, int margin) const;
     // Appends the arc from start through middle to end (end always, as a straight edge
     // when the points define no circle).
     void AddArcPoints(std::vector<RXYCoord>& points, const RXYCoord& start, const RXYCoord& middle,

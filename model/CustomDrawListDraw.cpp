@@ -382,6 +382,37 @@ std::vector<TPoint> TTarnCustomDrawList::ArcTail(const TTarnPointList& points, i
     return out;
 }
 
+std::optional<std::vector<TPoint>> TTarnCustomDrawList::ArcDevicePoints(TPoint start,
+                                                                         TPoint middle, TPoint end,
+                                                                         const TRect& visible,
+                                                                         int margin) const
+{
+    auto coord = [](TPoint p) {
+        return RXYCoord{static_cast<double>(p.X), static_cast<double>(p.Y)};
+    };
+    int count = 0;
+    double a1 = 0, a3 = 0, sweep = 0;
+    const CircleEq c = ArcSetupCountPoint(count, a1, a3, sweep, coord(start), coord(middle),
+                                          coord(end));
+    if (c.Rad == -1)
+        return std::nullopt;
+    std::vector<TPoint> out;
+    // The points between the ends and the chords through them lie within the circle's box:
+    // a box off the device draws nothing more than the chord between the ends does.
+    if (c.CP.X + c.Rad < visible.Left - margin || c.CP.Y + c.Rad < visible.Top - margin ||
+        c.CP.X - c.Rad > visible.Right + margin || c.CP.Y - c.Rad > visible.Bottom + margin)
+        return out;
+    count = ArcScreenPointCount(sweep, c.Rad);
+    const double step = sweep / (count - 1);
+    out.reserve(static_cast<size_t>(count));
+    for (int k = 1; k <= count - 2; ++k) {
+        const double angle = AngleInTurn(a1 + k * step);
+        out.push_back({ControlRound(c.CP.X + c.Rad * std::cos(angle)),
+                       ControlRound(c.CP.Y + c.Rad * std::sin(angle))});
+    }
+    return out;
+}
+
 // --- Pieces drawn while points are taken --------------------------------------------------
 
 void TTarnCustomDrawList::DrawCountMarker(double X, double Y, int iLine)

@@ -380,7 +380,13 @@ TEST_F(PrintPreviewTest, SheetsOfRealDrawingsCompressWithoutLoss)
         pdf.QuickPDF = &library;
         pdf.ScreenPPI = 96;
         TTarnAdvDXFViewer cad;
-        Prepare({Line()});
+        // The viewer shows the drawing before the preview takes its units from it, as the
+        // controller has it; it lets go of the drawing when the case ends.
+        struct TViewerScope {
+            TTarnAdvVectorViewer& Viewer;
+            TTarnLEADImage& Image;
+            ~TViewerScope() { Viewer.SetLEADImage(&Image); }
+        } shown{viewer, image};
         if (std::string(c.Kind) == "TIFF") {
             ASSERT_TRUE(tiff.Load(drawing, 0, 1, 1)) << drawing;
             viewer.SetLEADImage(&tiff);
@@ -390,7 +396,9 @@ TEST_F(PrintPreviewTest, SheetsOfRealDrawingsCompressWithoutLoss)
             pdf.UpdateDPI(-1, -1);
             pdf.SetPage(1);
             viewer.SetLEADImage(&pdf);
-        } else {
+        }
+        Prepare({Line()});
+        if (std::string(c.Kind) == "DXF") {
             cad.resize(400, 300);
             cad.setFileNamePaged(drawing, 1);
             ASSERT_TRUE(cad.DrawingLoaded()) << drawing;
