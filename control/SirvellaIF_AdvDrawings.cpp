@@ -187,6 +187,8 @@ bool TSirvella_IF_Adv::digitize_SelectDrawing(int& Drawing)
     if (chosen == -1)
         return false;
     try {
+        // A drawing chosen by the person outranks the one opened before it.
+        fOpenedDrawing = -1;
         fCurrentCell_Info->DrawingIndex = chosen;
         Drawing = IF_Takeoff->AbsoluteToVisible(chosen);
         return true;
@@ -237,6 +239,7 @@ bool TSirvella_IF_Adv::OpenDrawingFile(bool ALoad, bool AManager)
             ShowMessage("Already Loaded",
                         fileName + ", Page " + std::to_string(page) + " is already open.",
                         mtInformation);
+            fOpenedDrawing = -1;
             IF_Takeoff->SetDrawingIndex(b);
             return true;
         }

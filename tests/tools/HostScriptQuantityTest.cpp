@@ -130,16 +130,19 @@ TEST_F(HostScriptQuantityTest, ReopenedLengthIsAcceptedUnchangedByTheFirstReques
 // OK on an empty cell measures nothing, whatever the cell before it measured.
 TEST_F(HostScriptQuantityTest, EmptyLengthTakeoffAnswersZeroAfterAMeasuredCell)
 {
-    std::string script = OpenPlan(96) + "set SRC \"Sheet1!$B$2\"\n"
-                                        "takeoff 864,864 1728,864 Ctrl+F4\n"
-                                        "call digitize_SecLen 0\n";
+    // Each empty cell follows a cell just measured, so neither request can lean on the other.
+    std::string script = OpenPlan(96);
     const char* const members[] = {"digitize_SecLen", "digitize_ContLen"};
-    for (const char* member : members)
-        script += "set SRC \"Sheet1!$C$" + std::string(member).substr(9) +
-                  "\"\ntakeoff Ctrl+F4\ncall " + member + " 0\n";
+    for (const char* member : members) {
+        const std::string row = std::string(member).substr(9);
+        script += "set SRC \"Sheet1!$B$" + row +
+                  "\"\ntakeoff 864,864 1728,864 Ctrl+F4\ncall digitize_SecLen 0\n"
+                  "set SRC \"Sheet1!$C$" + row + "\"\ntakeoff Ctrl+F4\ncall " + member + " 0\n";
+    }
     const std::vector<std::string> lines = Run("empty.script", script);
     EXPECT_EQ("1 Length=8", Value(lines, "call digitize_SecLen 0"));
     EXPECT_EQ("1 Length=0", Value(lines, "call digitize_SecLen 0", 1));
+    EXPECT_EQ("1 Length=8", Value(lines, "call digitize_SecLen 0", 2));
     EXPECT_EQ("1 Length=0", Value(lines, "call digitize_ContLen 0"));
 }
 
@@ -172,6 +175,24 @@ TEST_F(HostScriptQuantityTest, NewCellAfterOpeningASecondDrawingIsMeasuredOnIt)
     EXPECT_NEAR(32.04, std::stod(area.substr(7)), 0.005);
     EXPECT_EQ("0", Value(lines, "get VisibleDrawingIndex", 1));
     EXPECT_EQ("\"1/4\\\"\"", Value(lines, "get CellScale", 1));
+}
+
+// A drawing the host chooses after the open outranks the drawing just opened.
+TEST_F(HostScriptQuantityTest, DrawingChosenAfterAnOpenTakesTheNextNewCell)
+{
+    const std::vector<std::string> lines =
+        Run("chosen.script", OpenPlan(48) +
+                                 "takeoff 864,864 3024,864 3024,2484 864,2484 "
+                                 "Enter Ctrl+F4\n"
+                                 "call digitize_Area 0\n" +
+                                 kOpenSheet +
+                                 "call digitize_SelectDrawing 1\n"
+                                 "set SRC \"Sheet1!$B$3\"\n"
+                                 "get AbsoluteDrawingIndex\n"
+                                 "get CellScale\n");
+    EXPECT_EQ("true Drawing=0", Value(lines, "call digitize_SelectDrawing 1"));
+    EXPECT_EQ("0", Value(lines, "get AbsoluteDrawingIndex"));
+    EXPECT_EQ("\"1/4\\\"\"", Value(lines, "get CellScale"));
 }
 
 // A factor entered in the scale dialog takes the name of its scale, or "Nonstandard", in the
