@@ -33,6 +33,18 @@
 //                      LibraryFloor1x1, the one pixel again. The summary
 //                      gives the library's own view over its floor (the bound any viewer over
 //                      it meets) and our view over the library's own render of the same area
+//   ViewFitted/<page>  a fitted 1920 x 1080 view of a page whose document is open, painted the
+//                      viewer's way (render thread, wait, paint) to its pixels on the screen;
+//                      beside BareFitted, MuPDF alone in this program loading and drawing the
+//                      page at that size (document open too), and PdftoppmFitted, the same
+//                      size by `pdftoppm -scale-to-x -scale-to-y` as a process
+//   ViewPan256/<page>  the View100 view, shown, panned 256 pixels: the columns that came in;
+//                      beside BarePan256, MuPDF alone drawing them from a recorded list, and
+//                      PdftoppmPan256 cropping them (`-x -y -W -H`) as a process
+//   FirstPaint/<page>  opening a page (document loaded, page selected as a viewer selects it)
+//                      to its first fitted paint on the screen; beside BareFirstPaint, MuPDF
+//                      alone opening the document and drawing the page at that size, and
+//                      PdftoppmFirstPaint
 //   PixelsOff/<page>   not a time: our full page at 150 dpi beside `pdftoppm -r 150`'s (same
 //                      box), pixel by pixel over the area both cover: the share of pixels where
 //                      a channel differs by more than 32, and the share that is dark there
@@ -64,6 +76,10 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -623,6 +639,293 @@ void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
               {false, true, fresh, {}});
 }
 
+// MuPDF on its own, without the library around it, in this program: the floor of anything
+// drawn with it. One context of its own, no locks, one thread.
+class TBareMuPdf {
+public:
+    TBareMuPdf() : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT))
+    {
+        if (ctx_)
+            fz_register_document_handlers(ctx_);
+    }
+    ~TBareMuPdf()
+    {
+        Close();
+        fz_drop_context(ctx_);
+    }
+    TBareMuPdf(const TBareMuPdf&) = delete;
+    TBareMuPdf& operator=(const TBareMuPdf&) = delete;
+
+    bool Open(const std::string& path)
+    {
+        Close();
+        if (!ctx_)
+            return false;
+        fz_document* doc = nullptr;
+        fz_var(doc);
+        fz_try(ctx_)
+        {
+            doc = fz_open_document(ctx_, path.c_str());
+        }
+        fz_catch(ctx_)
+        {
+            doc = nullptr;
+        }
+        doc_ = doc;
+        return doc_ != nullptr;
+    }
+    // Records the page's display list, which Draw uses from then on.
+    bool Record(int page)
+    {
+        fz_display_list* list = nullptr;
+        fz_var(list);
+        fz_try(ctx_)
+        {
+            list = fz_new_display_list_from_page_number(ctx_, doc_, page - 1);
+        }
+        fz_catch(ctx_)
+        {
+            list = nullptr;
+        }
+        list_ = list;
+        return list_ != nullptr;
+    }
+    // The pixels of area of the page scaled to `scaled` (its rotated shown area) on white:
+    // from the recorded list when there is one, else straight from the page, loaded now.
+    bool Draw(int page, QSize scaled, QRect area)
+    {
+        fz_page* pg = nullptr;
+        fz_pixmap* pix = nullptr;
+        fz_device* dev = nullptr;
+        bool ok = true;
+        fz_var(pg);
+        fz_var(pix);
+        fz_var(dev);
+        fz_try(ctx_)
+        {
+            fz_rect b;
+            if (list_) {
+                b = fz_bound_display_list(ctx_, list_);
+            } else {
+                pg = fz_load_page(ctx_, doc_, page - 1);
+                b = fz_bound_page(ctx_, pg);
+            }
+            const fz_matrix ctm =
+                fz_concat(fz_translate(-b.x0, -b.y0),
+                          fz_scale(static_cast<float>(scaled.width()) / (b.x1 - b.x0),
+                                   static_cast<float>(scaled.height()) / (b.y1 - b.y0)));
+            const fz_irect box{area.left(), area.top(), area.left() + area.width(),
+                               area.top() + area.height()};
+            pix = fz_new_pixmap_with_bbox(ctx_, fz_device_rgb(ctx_), box, nullptr, 0);
+            fz_clear_pixmap_with_value(ctx_, pix, 255);
+            dev = fz_new_draw_device(ctx_, fz_identity, pix);
+            if (list_)
+                fz_run_display_list(ctx_, list_, dev, ctm, fz_rect_from_irect(box), nullptr);
+            else
+                fz_run_page(ctx_, pg, dev, ctm, nullptr);
+            fz_close_device(ctx_, dev);
+        }
+        fz_always(ctx_)
+        {
+            fz_drop_device(ctx_, dev);
+            fz_drop_pixmap(ctx_, pix);
+            fz_drop_page(ctx_, pg);
+        }
+        fz_catch(ctx_)
+        {
+            ok = false;
+        }
+        return ok;
+    }
+
+private:
+    void Close()
+    {
+        if (list_)
+            fz_drop_display_list(ctx_, list_);
+        list_ = nullptr;
+        if (doc_)
+            fz_drop_document(ctx_, doc_);
+        doc_ = nullptr;
+    }
+
+    fz_context* ctx_;
+    fz_document* doc_ = nullptr;
+    fz_display_list* list_ = nullptr;
+};
+
+constexpr QSize kScreen(1920, 1080);
+
+// The page fitted into the screen, centred, its shape kept.
+struct TFittedView {
+    TRect Source;
+    TRect Dest;
+    QSize Scaled;
+};
+TFittedView FittedView(const TTarnVectorImage& image)
+{
+    const int bw = image.BitmapWidth(), bh = image.BitmapHeight();
+    const double z = std::min(double(kScreen.width()) / bw, double(kScreen.height()) / bh);
+    const int w = std::max(1, static_cast<int>(std::lround(bw * z)));
+    const int h = std::max(1, static_cast<int>(std::lround(bh * z)));
+    const int left = (kScreen.width() - w) / 2, top = (kScreen.height() - h) / 2;
+    return {{0, 0, bw, bh}, {left, top, left + w, top + h}, QSize(w, h)};
+}
+
+// A viewer's paint through the render thread, to the moment its pixels are on the screen: the
+// paint that asks for them, the wait for the render, and the paint that shows them. clip is
+// the part of the screen painted (a pan paints only what came into view). The drawing runs on
+// the render thread, so this thread's processor time says nothing: wall time only.
+bool PaintViewToTheEnd(TTarnVectorImage& image, QImage& screen, const TRect& source,
+                       const TRect& dest, const QRect& clip)
+{
+    const TRect client{0, 0, screen.width(), screen.height()};
+    {
+        QPainter painter(&screen);
+        painter.setClipRect(clip);
+        image.PaintViewCanvas(painter, source, dest, client);
+    }
+    image.WaitForViewRender();
+    QPainter painter(&screen);
+    painter.setClipRect(clip);
+    image.PaintViewCanvas(painter, source, dest, client);
+    return !image.ViewRenderPending() && image.ViewTiles().TileCount() > 0;
+}
+
+// pdftoppm rendering one page's pixels of a scaled size, the whole job as a process.
+std::vector<std::string> PdftoppmScaled(const TBenchPage& page, QSize scaled)
+{
+    const std::string number = std::to_string(page.Page);
+    std::vector<std::string> args = {"pdftoppm",
+                                     "-scale-to-x",
+                                     std::to_string(scaled.width()),
+                                     "-scale-to-y",
+                                     std::to_string(scaled.height()),
+                                     "-f",
+                                     number,
+                                     "-l",
+                                     number};
+    if (page.CropBox)
+        args.push_back("-cropbox");
+    args.push_back(page.Document->Path);
+    return args;
+}
+
+// The fitted view of a page whose document is open (the renderer has read it; the page's
+// drawing is not recorded yet), to its pixels on the screen; beside bare MuPDF loading and
+// drawing the page at that size, its document open too, and pdftoppm at that size.
+void BM_ViewFitted(benchmark::State& state, const TBenchPage* page)
+{
+    QImage screen(kScreen, QImage::Format_RGB32);
+    std::unique_ptr<TViewSource> source;
+    TBareMuPdf bare;
+    TFittedView fit;
+    const TWork prepare = [&] {
+        source = std::make_unique<TViewSource>(*page);
+        if (!source->Ok() || !bare.Open(page->Document->Path))
+            return false;
+        fit = FittedView(source->Image());
+        return true;
+    };
+    const TWork ours = [&] {
+        return PaintViewToTheEnd(source->Image(), screen, fit.Source, fit.Dest,
+                                 QRect(QPoint(0, 0), kScreen));
+    };
+    const TWork floor = [&] {
+        return bare.Draw(page->Page, fit.Scaled, QRect(QPoint(0, 0), fit.Scaled));
+    };
+    const TWork pdftoppm = [&] { return RunDiscardingOutput(PdftoppmScaled(*page, fit.Scaled)); };
+    TimePairs(state, page->Name, "ViewFitted", "BareFitted", ours, floor,
+              {false, false, prepare, {{"PdftoppmFitted", pdftoppm}}});
+}
+
+// The 1920 x 1080 view at 100 % (as View100) panned by 256 pixels to the right once its
+// pixels are shown: the viewer paints the 256 columns that came into view; beside bare MuPDF
+// drawing those columns from the page's recorded list, and pdftoppm cropping them out of the
+// page at the same resolution.
+void BM_ViewPan256(benchmark::State& state, const TBenchPage* page)
+{
+    QImage screen(kScreen, QImage::Format_RGB32);
+    std::unique_ptr<TViewSource> source;
+    TBareMuPdf bare;
+    TRect shown, panned;
+    QRect strip; // page pixels
+    const TWork prepare = [&] {
+        source = std::make_unique<TViewSource>(*page);
+        if (!source->Ok())
+            return false;
+        TTarnVectorImage& image = source->Image();
+        shown = CentredView(image);
+        const int shift = std::min(256, image.BitmapWidth() - shown.Right);
+        if (shift <= 0)
+            return false; // the page is no wider than the view: a pan shows no more of it
+        panned = {shown.Left + shift, shown.Top, shown.Right + shift, shown.Bottom};
+        strip = QRect(shown.Right, shown.Top, shift, shown.Height());
+        const TRect screenRect{0, 0, shown.Width(), shown.Height()};
+        return PaintViewToTheEnd(image, screen, shown, screenRect,
+                                 QRect(0, 0, shown.Width(), shown.Height())) &&
+               bare.Open(page->Document->Path) && bare.Record(page->Page);
+    };
+    const TWork ours = [&] {
+        const TRect screenRect{0, 0, panned.Width(), panned.Height()};
+        return PaintViewToTheEnd(source->Image(), screen, panned, screenRect,
+                                 QRect(panned.Width() - strip.width(), 0, strip.width(),
+                                       strip.height()));
+    };
+    const TWork floor = [&] {
+        TTarnVectorImage& image = source->Image();
+        return bare.Draw(page->Page, QSize(image.BitmapWidth(), image.BitmapHeight()), strip);
+    };
+    const TWork pdftoppm = [&] {
+        TTarnVectorImage& image = source->Image();
+        std::vector<std::string> args =
+            PdftoppmScaled(*page, QSize(image.BitmapWidth(), image.BitmapHeight()));
+        const std::vector<std::string> crop = {"-x", std::to_string(strip.left()),
+                                               "-y", std::to_string(strip.top()),
+                                               "-W", std::to_string(strip.width()),
+                                               "-H", std::to_string(strip.height())};
+        args.insert(args.begin() + 1, crop.begin(), crop.end());
+        return RunDiscardingOutput(args);
+    };
+    TimePairs(state, page->Name, "ViewPan256", "BarePan256", ours, floor,
+              {false, false, prepare, {{"PdftoppmPan256", pdftoppm}}});
+}
+
+// Opening a page to its first fitted paint on the screen: the document loaded, the page
+// selected as a viewer selects it, its drawing recorded and the view drawn;
+// beside bare MuPDF opening the document and drawing the page at that size, and pdftoppm.
+void BM_FirstPaint(benchmark::State& state, const TBenchPage* page)
+{
+    QImage screen(kScreen, QImage::Format_RGB32);
+    std::unique_ptr<TViewSource> source;
+    TFittedView fit;
+    {
+        TViewSource probe(*page);
+        if (!probe.Ok()) {
+            state.SkipWithError("cannot open");
+            return;
+        }
+        fit = FittedView(probe.Image());
+    }
+    const TWork ours = [&] {
+        source = std::make_unique<TViewSource>(*page);
+        return source->Ok() && PaintViewToTheEnd(source->Image(), screen, fit.Source, fit.Dest,
+                                                  QRect(QPoint(0, 0), kScreen));
+    };
+    const TWork floor = [&] {
+        TBareMuPdf bare;
+        return bare.Open(page->Document->Path) &&
+               bare.Draw(page->Page, fit.Scaled, QRect(QPoint(0, 0), fit.Scaled));
+    };
+    const TWork pdftoppm = [&] { return RunDiscardingOutput(PdftoppmScaled(*page, fit.Scaled)); };
+    const TWork drop = [&] {
+        source.reset();
+        return true;
+    };
+    TimePairs(state, page->Name, "FirstPaint", "BareFirstPaint", ours, floor,
+              {false, false, drop, {{"PdftoppmFirstPaint", pdftoppm}}});
+}
+
 // Our full page at 150 dpi beside pdftoppm's, once per page (see PixelsOff above).
 void BM_PixelsOff(benchmark::State& state, const TBenchPage* page)
 {
@@ -692,7 +995,13 @@ constexpr std::pair<const char*, const char*> kPairs[] = {
     {"Render150", "MutoolDraw150"},
     {"StartUp", "PdftoppmStartUp"},
     {"View100", "Floor1x1"},
-    {"LibraryView100", "LibraryFloor1x1"}};
+    {"LibraryView100", "LibraryFloor1x1"},
+    {"ViewFitted", "BareFitted"},
+    {"ViewFitted", "PdftoppmFitted"},
+    {"ViewPan256", "BarePan256"},
+    {"ViewPan256", "PdftoppmPan256"},
+    {"FirstPaint", "BareFirstPaint"},
+    {"FirstPaint", "PdftoppmFirstPaint"}};
 
 // Prints real time only: a CPU column would count our process and not the reference's.
 class TWallTimeReporter : public benchmark::BenchmarkReporter {
@@ -850,6 +1159,9 @@ void RegisterBenchmarks()
         add("Render150", BM_Render150)->Iterations(3);
         add("View100", BM_View100)->Iterations(5);
         add("LibraryView100", BM_LibraryView100)->Iterations(5);
+        add("ViewFitted", BM_ViewFitted)->Iterations(5);
+        add("ViewPan256", BM_ViewPan256)->Iterations(5);
+        add("FirstPaint", BM_FirstPaint)->Iterations(large ? 2 : 5);
         add("PixelsOff", BM_PixelsOff)->Iterations(1);
     }
 }
@@ -884,6 +1196,18 @@ int main(int argc, char** argv)
                       "LibraryView100", "LibraryFloor1x1");
     tarn::PrintRatios("Our view / the library's own render of the same area", "View100",
                       "LibraryView100", false);
+    tarn::PrintRatios("Fitted 1920 x 1080 view, document open, to the screen / bare MuPDF",
+                      "ViewFitted", "BareFitted");
+    tarn::PrintRatios("The same / pdftoppm at that size (whole process)", "ViewFitted",
+                      "PdftoppmFitted");
+    tarn::PrintRatios("256 px pan of the 100 % view, to the screen / bare MuPDF from its list",
+                      "ViewPan256", "BarePan256");
+    tarn::PrintRatios("The same / pdftoppm cropping those columns (whole process)", "ViewPan256",
+                      "PdftoppmPan256");
+    tarn::PrintRatios("Opening a page to its first fitted paint / bare MuPDF open and draw",
+                      "FirstPaint", "BareFirstPaint");
+    tarn::PrintRatios("The same / pdftoppm at that size (whole process)", "FirstPaint",
+                      "PdftoppmFirstPaint");
     tarn::PrintShares("Pixels off by more than 32 from pdftoppm at 150 dpi", "PixelsOff");
     tarn::PrintShares("Dark in pdftoppm's, paper in ours", "DarkLost");
     return 0;

@@ -66,6 +66,7 @@ public:
     // Drops every tile.
     void Clear();
 
+    const TKey& Key() const { return key_; }
     int TileSide() const { return side_; }
     int TileCount() const { return static_cast<int>(tiles_.size()); }
     // Bytes of the renders the tiles hold (a render counts whole while any tile uses it).

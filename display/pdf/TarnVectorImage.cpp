@@ -54,6 +54,11 @@ void TTarnVectorImage::ForgetPDFPage()
     fPendingPage = 0;
     fBitmapVisibility = -1;
     fTiles.Clear();
+    if (fViewRenderer)
+        fViewRenderer->Stop();
+    fViewTiles.Clear();
+    fShownTiles.Clear();
+    fViewFailed.reset();
 }
 
 bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int iPage, int iPages)
@@ -249,6 +254,44 @@ QImage TTarnVectorImage::RenderPageRect(const TRect& ASrcRect, QSize ADestSize)
     return result;
 }
 
+TTarnVectorImage::TPagePlace TTarnVectorImage::PlacePage(const QPainter& ACanvas,
+                                                         const TRect& ASrcRect,
+                                                         const TRect& ADestRect) const
+{
+    TPagePlace place;
+    const double zx = static_cast<double>(ADestRect.Width()) / ASrcRect.Width();
+    const double zy = static_cast<double>(ADestRect.Height()) / ASrcRect.Height();
+    place.Scaled = QSize(static_cast<int>(Round(fPageSize.cx * zx)),
+                         static_cast<int>(Round(fPageSize.cy * zy)));
+    place.Origin = QPoint(ADestRect.Left - static_cast<int>(Round(ASrcRect.Left * zx)),
+                          ADestRect.Top - static_cast<int>(Round(ASrcRect.Top * zy)));
+    place.Visible = ToQRect(ADestRect).intersected(QRect(place.Origin, place.Scaled));
+    if (const QPaintDevice* device = ACanvas.device()) {
+        place.Device = QRect(0, 0, device->width(), device->height());
+        place.Visible = place.Visible.intersected(place.Device);
+    }
+    if (ACanvas.hasClipping())
+        place.Visible = place.Visible.intersected(ACanvas.clipBoundingRect().toAlignedRect());
+    return place;
+}
+
+void TTarnVectorImage::PaintAroundPage(QPainter& ACanvas, const TPagePlace& place,
+                                       const TRect& ASrcRect, const TRect& ADestRect,
+                                       const TRect& AClientRect)
+{
+    // The page's pixels cover every visible pixel of it: the background is filled around
+    // them only, not first under them.
+    if (!place.Device.isEmpty() && ACanvas.transform().isIdentity()) {
+        ACanvas.save();
+        ACanvas.setClipRegion(QRegion(place.Device).subtracted(QRegion(place.Visible)),
+                              Qt::IntersectClip);
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+        ACanvas.restore();
+    } else {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+    }
+}
+
 void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
                                    const TRect& AClientRect)
 {
@@ -261,47 +304,125 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
         TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
         return;
     }
-
-    const double zx = static_cast<double>(ADestRect.Width()) / ASrcRect.Width();
-    const double zy = static_cast<double>(ADestRect.Height()) / ASrcRect.Height();
-    const QSize scaled(static_cast<int>(Round(fPageSize.cx * zx)),
-                       static_cast<int>(Round(fPageSize.cy * zy)));
-    // The page's top left corner on the device, and what of the page is visible there.
-    const QPoint origin(ADestRect.Left - static_cast<int>(Round(ASrcRect.Left * zx)),
-                        ADestRect.Top - static_cast<int>(Round(ASrcRect.Top * zy)));
-    QRect visible = ToQRect(ADestRect).intersected(QRect(origin, scaled));
-    QRect deviceRect;
-    if (const QPaintDevice* device = ACanvas.device()) {
-        deviceRect = QRect(0, 0, device->width(), device->height());
-        visible = visible.intersected(deviceRect);
-    }
-    if (ACanvas.hasClipping())
-        visible = visible.intersected(ACanvas.clipBoundingRect().toAlignedRect());
-    if (visible.isEmpty()) {
+    const TPagePlace place = PlacePage(ACanvas, ASrcRect, ADestRect);
+    if (place.Visible.isEmpty()) {
         TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
         return;
     }
-    fTiles.Select({fPDFDocument, fPendingPage, scaled, QuickPDF->VisibilityChanges()});
-    const QRect onPage = visible.translated(-origin);
+    fTiles.Select({fPDFDocument, fPendingPage, place.Scaled, QuickPDF->VisibilityChanges()});
+    const QRect onPage = place.Visible.translated(-place.Origin);
     const QRect missing = fTiles.Missing(onPage);
     QImage pixels;
-    if (!missing.isEmpty() && !RenderScaled(scaled, missing, pixels)) {
+    if (!missing.isEmpty() && !RenderScaled(place.Scaled, missing, pixels)) {
         TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
         return;
     }
-    // The tiles cover every visible pixel of the page: the background is filled around them
-    // only, not first under them.
-    if (!deviceRect.isEmpty() && ACanvas.transform().isIdentity()) {
-        ACanvas.save();
-        ACanvas.setClipRegion(QRegion(deviceRect).subtracted(QRegion(visible)), Qt::IntersectClip);
-        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
-        ACanvas.restore();
-    } else {
-        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
-    }
+    PaintAroundPage(ACanvas, place, ASrcRect, ADestRect, AClientRect);
     if (!missing.isEmpty())
         fTiles.Store(missing, pixels);
-    fTiles.Paint(ACanvas, origin, onPage);
+    fTiles.Paint(ACanvas, place.Origin, onPage);
+}
+
+TPdfPageListPtr TTarnVectorImage::ViewPageList()
+{
+    TLibrarySelection keep(QuickPDF);
+    TPdfPageListPtr list;
+    if (QuickPDF->SelectDocument(fPDFDocument) == 1)
+        list = QuickPDF->PageList(fPendingPage);
+    if (!list)
+        Record(pdfRenderFailed);
+    return list;
+}
+
+void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
+                                       const TRect& ADestRect, const TRect& AClientRect)
+{
+    DropStalePixels();
+    if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
+        ADestRect.Width() <= 0 || ADestRect.Height() <= 0) {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+        return;
+    }
+    const TPagePlace place = PlacePage(ACanvas, ASrcRect, ADestRect);
+    if (place.Visible.isEmpty()) {
+        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+        return;
+    }
+    const TPdfTileCache::TKey key{fPDFDocument, fPendingPage, place.Scaled,
+                                  QuickPDF->VisibilityChanges()};
+    if (!(fViewTiles.Key() == key)) {
+        // What the view showed stays on screen, scaled, until the new zoom's pixels arrive.
+        if (fViewTiles.TileCount() > 0)
+            fShownTiles = fViewTiles;
+        fViewTiles.Select(key);
+    }
+    const TPdfTileCache::TKey& shown = fShownTiles.Key();
+    if (shown.Document != key.Document || shown.Page != key.Page || shown.Scaled.isEmpty())
+        fShownTiles.Clear();
+
+    const QRect onPage = place.Visible.translated(-place.Origin);
+    const QRect missing = fViewTiles.Missing(onPage);
+    if (missing.isEmpty())
+        fShownTiles.Clear(); // the view is whole: the pixels shown before are not needed
+    if (!missing.isEmpty() && fViewFailed != key) {
+        if (!fViewRenderer) {
+            fViewRenderer = std::make_unique<TPdfViewRenderer>();
+            fViewRenderer->OnRendered = [this](TPdfViewRenderer::TResult result) {
+                ViewPixelsArrived(std::move(result));
+            };
+        }
+        // A request in flight that draws all of it is waited for; any other is stale now.
+        const TPdfViewRenderer::TRequest* flying = fViewRenderer->InFlight();
+        if (!flying || !(flying->Key == key) || !flying->Area.contains(missing)) {
+            if (TPdfPageListPtr list = ViewPageList())
+                fViewRenderer->Request({std::move(list), place.Scaled, missing, key});
+            else
+                fViewFailed = key;
+        }
+    }
+
+    PaintAroundPage(ACanvas, place, ASrcRect, ADestRect, AClientRect);
+    if (!missing.isEmpty()) {
+        const QRect waiting = missing.translated(place.Origin).intersected(place.Visible);
+        ACanvas.fillRect(waiting, Qt::white);
+        if (fShownTiles.TileCount() > 0) {
+            const double fx = static_cast<double>(key.Scaled.width()) / shown.Scaled.width();
+            const double fy = static_cast<double>(key.Scaled.height()) / shown.Scaled.height();
+            const QRect before = QRectF(onPage.left() / fx, onPage.top() / fy,
+                                        onPage.width() / fx, onPage.height() / fy)
+                                     .toAlignedRect()
+                                     .adjusted(-1, -1, 1, 1);
+            ACanvas.save();
+            ACanvas.setClipRect(waiting, Qt::IntersectClip);
+            ACanvas.translate(place.Origin);
+            ACanvas.scale(fx, fy);
+            fShownTiles.Paint(ACanvas, QPoint(0, 0), before);
+            ACanvas.restore();
+        }
+    }
+    fViewTiles.Paint(ACanvas, place.Origin, onPage);
+}
+
+void TTarnVectorImage::ViewPixelsArrived(TPdfViewRenderer::TResult result)
+{
+    if (!(result.Key == fViewTiles.Key()))
+        return;
+    if (result.Pixels.isNull())
+        fViewFailed = result.Key; // the paper stays white; the next page or zoom tries again
+    else
+        fViewTiles.Store(result.Area, result.Pixels);
+    emit ViewRendered();
+}
+
+bool TTarnVectorImage::ViewRenderPending() const
+{
+    return fViewRenderer && fViewRenderer->InFlight();
+}
+
+void TTarnVectorImage::WaitForViewRender()
+{
+    if (fViewRenderer)
+        fViewRenderer->Wait();
 }
 
 int TTarnVectorImage::Page() const

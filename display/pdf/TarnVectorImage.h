@@ -15,16 +15,24 @@
 // PaintCanvas keeps the tiles of the page at the zoom shown, so a pan renders only the strip
 // that comes into view (one render call for all tiles missing from the view).
 //
-// Threads: user-interface thread only; the library and its entity store are shared by every
+// PaintViewCanvas, the viewer's paint, never renders on the user-interface thread: it paints
+// the tiles of the view it holds, the pixels shown before (scaled) where it holds none, and
+// asks its render thread for the missing tiles; ViewRendered tells when they arrive. The view
+// keeps tiles of its own, so other paints (pan and magnifier windows, previews) never take
+// them away.
+//
+// Threads: user-interface thread only (the render thread reads the page list alone); the library and its entity store are shared by every
 // page source of the control.
 
 #include "display/pdf/PDFExceptions.h"
 #include "display/pdf/PDFTileCache.h"
+#include "display/pdf/PDFViewRenderer.h"
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/raster/TarnLEADImage.h"
 
 #include <QImage>
 #include <QSize>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -129,6 +137,13 @@ public:
     // tiles inside the painter's clip at the zoom shown that it does not hold yet.
     void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
                      const TRect& AClientRect) override;
+    void PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
+                         const TRect& AClientRect) override;
+    bool ViewRenderPending() const override;
+    void WaitForViewRender() override;
+    // The tiles of the viewer's view, and its render thread (null before its first request).
+    const TPdfTileCache& ViewTiles() const { return fViewTiles; }
+    const TPdfViewRenderer* ViewRenderer() const { return fViewRenderer.get(); }
 
     // Readers of the whole-page pixels: the page is rendered first.
     using TTarnLEADImage::BitmapHdl;
@@ -151,6 +166,24 @@ private:
     bool SelectForRender();
     // Renders a rectangle of the page scaled to scaledPage pixels for the whole page.
     bool RenderScaled(QSize scaledPage, const QRect& clip, QImage& out);
+    // Where a paint of ASrcRect onto ADestRect puts the page: its size at that zoom, its top
+    // left corner on the device, and the device pixels of the page to paint (empty when
+    // none).
+    struct TPagePlace {
+        QSize Scaled;
+        QPoint Origin;
+        QRect Visible;
+        QRect Device;
+    };
+    TPagePlace PlacePage(const QPainter& ACanvas, const TRect& ASrcRect,
+                         const TRect& ADestRect) const;
+    // The raster source's bands and background, around place.Visible only when it can.
+    void PaintAroundPage(QPainter& ACanvas, const TPagePlace& place, const TRect& ASrcRect,
+                         const TRect& ADestRect, const TRect& AClientRect);
+    // The page's recorded drawing; null (failure recorded) when it cannot be had.
+    TPdfPageListPtr ViewPageList();
+    // Takes the pixels the render thread drew for the view.
+    void ViewPixelsArrived(TPdfViewRenderer::TResult result);
     int StoredPage() const { return FileInfo().PageNumber; }
     TPdfOCGConfigOrderItems OrderItems() const;
 
@@ -168,6 +201,13 @@ private:
     // Tiles of 64 pixels cover a view with little more than its own pixels, so a fresh view
     // renders hardly more than it shows.
     TPdfTileCache fTiles{64};
+    // The viewer's view: its tiles, the tiles it showed at the zoom before (painted scaled
+    // until the new ones arrive), the render thread, and a view that failed to render (not
+    // asked for again).
+    TPdfTileCache fViewTiles{64};
+    TPdfTileCache fShownTiles{64};
+    std::unique_ptr<TPdfViewRenderer> fViewRenderer;
+    std::optional<TPdfTileCache::TKey> fViewFailed;
 };
 
 } // namespace tarn

@@ -98,6 +98,19 @@ public:
     // painter's clip is drawn.
     virtual void PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
                              const TRect& AClientRect);
+    // PaintCanvas for a viewer that repaints at ViewRendered: a page source that renders its
+    // pixels may paint what it holds now (the pixels shown before, scaled, where it holds
+    // none) and render the rest off the user-interface thread. Here it is PaintCanvas.
+    virtual void PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect, const TRect& ADestRect,
+                                 const TRect& AClientRect)
+    {
+        PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
+    }
+    // Whether pixels PaintViewCanvas asked for are still being rendered.
+    virtual bool ViewRenderPending() const { return false; }
+    // Waits until the pixels PaintViewCanvas asked for are rendered and hands them over
+    // (ViewRendered) before it returns.
+    virtual void WaitForViewRender() {}
     void UpdateDrawingBitmap();
     bool ForceRepaint();
     // The control's own drawing surface.
@@ -208,6 +221,10 @@ public:
     TRasterFileInfo& FileInfo() { return fFileInfo; }
     const TRasterFileInfo& FileInfo() const { return fFileInfo; }
     TRasterLoadOptions& LoadOptions() { return fLoadOptions; }
+
+Q_SIGNALS:
+    // Pixels PaintViewCanvas asked for have arrived: the views painted from it paint again.
+    void ViewRendered();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

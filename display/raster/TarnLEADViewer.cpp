@@ -487,8 +487,31 @@ void TTarnLEADViewer::setFileNamePaged(const std::string& newFileName, int newPa
 
 void TTarnLEADViewer::SetLEADImage(TTarnLEADImage* Value)
 {
+    if (fLEADImage && fLEADImage != Value)
+        disconnect(fLEADImage, &TTarnLEADImage::ViewRendered, this, nullptr);
+    if (Value && Value != fLEADImage)
+        connect(Value, &TTarnLEADImage::ViewRendered, this, [this] {
+            // The page layer is painted again from the pixels the image holds now.
+            fLayerValid = false;
+            fPaintBox->InvalidatePicture();
+        });
     fLEADImage = Value;
     fLayerValid = false;
+}
+
+void TTarnLEADViewer::WaitUntilRendered()
+{
+    if (!fLEADImage || PaintInhibit())
+        return;
+    // Each pass paints the page layer, which asks for the pixels it lacks, and waits for
+    // them; a pass that asks for nothing leaves the layer finished.
+    for (int pass = 0; pass < 4; ++pass) {
+        RenderPageLayer();
+        if (!fLEADImage->ViewRenderPending())
+            break;
+        fLEADImage->WaitForViewRender();
+    }
+    fPaintBox->InvalidatePicture();
 }
 
 void TTarnLEADViewer::UpdateMagWindow(const TTarnRealPoint& /*AMagCenter*/) {}
@@ -832,7 +855,7 @@ void TTarnLEADViewer::RenderPageLayer()
     const auto render = [&](const QRect& strip) {
         painter.setClipRect(strip);
         painter.fillRect(strip, fPaintBox->Color());
-        fLEADImage->PaintCanvas(painter, picture, dest, client);
+        fLEADImage->PaintViewCanvas(painter, picture, dest, client);
     };
     if (sameLayout && dx == 0 && dy == 0) {
         // Nothing moved: the page layer is still right.

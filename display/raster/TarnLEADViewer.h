@@ -169,6 +169,9 @@ public:
     // Paints the page from the image, then lets the owner draw the takeoff.
     virtual void PaintView();
     virtual void SetLEADImage(TTarnLEADImage* Value);
+    // Paints the page layer and waits until every pixel of it is rendered, so that what is
+    // grabbed, printed or compared next shows the finished view. The paint itself never waits.
+    Q_INVOKABLE void WaitUntilRendered();
     // Shifts the destination by (dx, dy) and repaints.
     virtual void MovePicture(int dx, int dy, bool AUpdateScrollBars) = 0;
     // Zooms so that the rubber rectangle fills the paint box.

@@ -742,7 +742,7 @@ namespace {
 // Draws rows [top, top + rows) of clip (page image coordinates) from list into bits, the
 // memory of row top. False with error when MuPDF fails.
 bool DrawRows(fz_display_list* list, fz_matrix ctm, QRect clip, int top, int rows, uchar* bits,
-              qsizetype bytesPerLine, fz_cookie* cookie, std::string& error)
+              qsizetype bytesPerLine, bool paperIsWhite, fz_cookie* cookie, std::string& error)
 {
     fz_context* ctx = MuPdf();
     if (!ctx) {
@@ -762,7 +762,8 @@ bool DrawRows(fz_display_list* list, fz_matrix ctm, QRect clip, int top, int row
                                       static_cast<int>(bytesPerLine), bits);
         pix->x = clip.left();
         pix->y = top;
-        fz_clear_pixmap_with_value(ctx, pix, 255);
+        if (!paperIsWhite)
+            fz_clear_pixmap_with_value(ctx, pix, 255);
         dev = fz_new_draw_device(ctx, fz_identity, pix);
         fz_run_display_list(ctx, list, dev, ctm,
                             fz_make_rect(static_cast<float>(clip.left()), static_cast<float>(top),
@@ -797,7 +798,7 @@ constexpr qint64 StripBytes = 4 << 20;
 } // namespace
 
 bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
-                        std::string& error, TPdfRenderStop* stop) const
+                        std::string& error, TPdfRenderStop* stop, bool paperIsWhite) const
 {
     const fz_rect b = impl_->Bounds;
     if (pageSize.isEmpty() || clip.isEmpty() || b.x1 <= b.x0 || b.y1 <= b.y0) {
@@ -832,8 +833,8 @@ bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytes
             std::string bandError;
             const int rows = std::min(stripRows, end - top);
             if (!DrawRows(impl_->List, ctm, clip, top, rows,
-                          bits + (top - clip.top()) * bytesPerLine, bytesPerLine, cookie,
-                          bandError)) {
+                          bits + (top - clip.top()) * bytesPerLine, bytesPerLine, paperIsWhite,
+                          cookie, bandError)) {
                 std::lock_guard lock(errorLock);
                 if (!failed)
                     error = bandError;

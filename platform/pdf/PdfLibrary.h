@@ -55,9 +55,10 @@ public:
     // Draws the pixels of clip of the page scaled to pageSize pixels (its rotated shown
     // area) on white paper into 32-bit pixels laid out as QImage::Format_RGB32: clip.width()
     // pixels a row, rows bytesPerLine apart from bits. False when it fails (error tells why)
-    // or when stop was stopped; the pixels are then unspecified.
+    // or when stop was stopped; the pixels are then unspecified. paperIsWhite: the memory
+    // holds white pixels already, and the paper is not laid again.
     bool Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine, std::string& error,
-              TPdfRenderStop* stop = nullptr) const;
+              TPdfRenderStop* stop = nullptr, bool paperIsWhite = false) const;
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -12,9 +14,21 @@
 
 namespace tarn::test {
 
+// Viewers that draw their pages on a render thread finish what they show first (the slot
+// WaitUntilRendered), so that the picture shows the finished view, never one still arriving.
+inline void FinishRenderedViews(QWidget& widget)
+{
+    QList<QObject*> objects = widget.findChildren<QObject*>();
+    objects.prepend(&widget);
+    for (QObject* object : objects)
+        if (object->metaObject()->indexOfMethod("WaitUntilRendered()") >= 0)
+            QMetaObject::invokeMethod(object, "WaitUntilRendered", Qt::DirectConnection);
+}
+
 // Grabs the widget as it is now and returns the file written (empty when it could not be).
 inline QString SaveScreenshot(QWidget& widget, const QString& name)
 {
+    FinishRenderedViews(widget);
     const QDir dir(QStringLiteral(TARN_SCREENSHOT_DIR));
     if (!dir.mkpath(QStringLiteral(".")))
         return {};

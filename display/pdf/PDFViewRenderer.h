@@ -1,0 +1,105 @@
+#pragma once
+// Draws a viewer's missing page pixels on a thread of its own, so that the user-interface
+// thread never waits for the renderer while the view pans or zooms.
+//
+// One worker thread draws one request at a time from the page's recorded drawing straight
+// into the memory the tile store keeps, and hands the finished area back to the
+// user-interface thread through a queued call (OnRendered). A new request stops the one in
+// flight: only the newest request of a view is ever handed over. The worker reads nothing but
+// the page list and the request; it never touches a document, a viewer or a widget.
+//
+// Threads: every member is called from the thread that made the renderer (the user-interface
+// thread), and OnRendered runs there too.
+
+#include "display/pdf/PDFTileCache.h"
+#include "platform/pdf/PdfLibrary.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRect>
+#include <QSize>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace tarn {
+
+class TPdfViewRenderer : public QObject {
+    Q_OBJECT
+public:
+    // Area of the page scaled to Scaled pixels, drawn from List; Key says what the pixels
+    // show, for the tile store that takes them.
+    struct TRequest {
+        TPdfPageListPtr List;
+        QSize Scaled;
+        QRect Area;
+        TPdfTileCache::TKey Key;
+    };
+    struct TResult {
+        TPdfTileCache::TKey Key;
+        QRect Area;
+        QImage Pixels; // null when the drawing failed
+        std::string Error;
+    };
+
+    TPdfViewRenderer();
+    ~TPdfViewRenderer() override;
+    TPdfViewRenderer(const TPdfViewRenderer&) = delete;
+    TPdfViewRenderer& operator=(const TPdfViewRenderer&) = delete;
+
+    // Called with each finished request, on this object's thread.
+    std::function<void(TResult)> OnRendered;
+
+    // Draws request, stopping the request in flight first.
+    void Request(TRequest request);
+    // The request in flight: asked for and not yet handed over.
+    const TRequest* InFlight() const { return inFlight_ ? &inFlight_->Request : nullptr; }
+    // Stops the request in flight; nothing is handed over for it.
+    void Stop();
+    // Blocks until the request in flight is drawn, then hands it over at once.
+    void Wait();
+
+    // Page pixels drawn to the end through page lists: what the view cost the renderer.
+    qint64 DrawnArea() const;
+    // Requests stopped because a newer one came or the view was dropped.
+    int StoppedCount() const { return stopped_; }
+
+private:
+    struct TJob {
+        TRequest Request;
+        std::shared_ptr<TPdfRenderStop> Stop;
+        uint64_t Serial = 0;
+    };
+    struct TDone {
+        TResult Result;
+        uint64_t Serial = 0;
+    };
+
+    void Run();
+    // Hands over the finished request waiting in the mailbox, if it is still the newest.
+    void Deliver();
+
+    // The user-interface thread's own view of the work.
+    std::optional<TJob> inFlight_;
+    uint64_t serial_ = 0;
+    int stopped_ = 0;
+
+    // Shared with the worker.
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::optional<TJob> next_;
+    bool drawing_ = false;
+    bool quit_ = false;
+    std::optional<TDone> mailbox_;
+    qint64 drawnArea_ = 0;
+
+    std::thread worker_;
+};
+
+} // namespace tarn
