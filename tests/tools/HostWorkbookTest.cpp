@@ -56,16 +56,18 @@ TEST(HostWorkbookTest, FilesItCannotReadLeaveTheWorkbookAsItWas)
     };
     const Case cases[] = {
         {"missing.json", nullptr, "Cannot open workbook"},
-        {"broken.json", "{\"format\": ", "is not valid JSON"},
+        {"broken.json", "{\"format\":\n\n", "is not valid JSON: unterminated object on line 3"},
         {"other.json", "{\"format\": \"spreadsheet\", \"version\": 1}", "is not a takeoff-host"},
         {"newer.json", "{\"format\": \"takeoff-host workbook\", \"version\": 2}",
          "unknown version"},
         {"noproject.json", "{\"format\": \"takeoff-host workbook\", \"version\": 1, \"cells\": []}",
-         "lacks its project text"},
+         "lacks its project text (\"project\")"},
+        {"nocells.json", "{\"format\": \"takeoff-host workbook\", \"version\": 1, \"project\": \"\"}",
+         "lacks its list of cells (\"cells\")"},
         {"badcell.json",
          "{\"format\": \"takeoff-host workbook\", \"version\": 1, \"project\": \"\","
          " \"cells\": [{\"ref\": \"A1\", \"quantity\": \"3\", \"takeoff\": \"\"}]}",
-         "holds a cell without"},
+         "cell 1 (A1) lacks its \"quantity\" value"},
     };
     for (const Case& c : cases) {
         const std::string file = dir.File(c.name);

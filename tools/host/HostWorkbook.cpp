@@ -118,24 +118,38 @@ void THostWorkbook::Read(const std::string& file)
         throw EHostWorkbookError("Cannot open workbook " + file + ": " +
                                  FromQString(in.errorString()));
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(in.readAll(), &parseError);
-    if (document.isNull())
-        throw EHostWorkbookError("Workbook " + file +
-                                 " is not valid JSON: " + FromQString(parseError.errorString()));
+    const QByteArray bytes = in.readAll();
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (document.isNull()) {
+        // A person finds the fault by its line, not by the byte offset the parser gives.
+        const int line = 1 + static_cast<int>(bytes.left(parseError.offset).count('\n'));
+        throw EHostWorkbookError("Workbook " + file + " is not valid JSON: " +
+                                 FromQString(parseError.errorString()) + " on line " +
+                                 std::to_string(line));
+    }
     const QJsonObject root = document.object();
     if (root.value("format").toString() != QLatin1String(kWorkbookFormat))
         throw EHostWorkbookError("Workbook " + file + " is not a takeoff-host workbook");
     if (root.value("version").toInt() != kWorkbookVersion)
         throw EHostWorkbookError("Workbook " + file + " has an unknown version");
-    if (!root.value("project").isString() || !root.value("cells").isArray())
-        throw EHostWorkbookError("Workbook " + file + " lacks its project text or cells");
+    if (!root.value("project").isString())
+        throw EHostWorkbookError("Workbook " + file + " lacks its project text (\"project\")");
+    if (!root.value("cells").isArray())
+        throw EHostWorkbookError("Workbook " + file + " lacks its list of cells (\"cells\")");
     std::vector<THostCell> cells;
     for (const QJsonValue& item : root.value("cells").toArray()) {
         const QJsonObject cell = item.toObject();
-        if (!cell.value("ref").isString() || !cell.value("quantity").isDouble() ||
-            !cell.value("takeoff").isString())
-            throw EHostWorkbookError("Workbook " + file + " holds a cell without ref, " +
-                                     "quantity or takeoff text");
+        const char* missing = !cell.value("ref").isString()        ? "ref"
+                              : !cell.value("quantity").isDouble() ? "quantity"
+                              : !cell.value("takeoff").isString()  ? "takeoff"
+                                                                   : nullptr;
+        if (missing != nullptr)
+            throw EHostWorkbookError(
+                "Workbook " + file + ": cell " + std::to_string(cells.size() + 1) +
+                (cell.value("ref").isString()
+                     ? " (" + FromQString(cell.value("ref").toString()) + ")"
+                     : std::string()) +
+                " lacks its \"" + missing + "\" value");
         cells.push_back({FromQString(cell.value("ref").toString()),
                          cell.value("quantity").toDouble(),
                          FromQString(cell.value("takeoff").toString())});
