@@ -13,6 +13,7 @@
 #include "ui/TarnAdvCreditsDlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnSaver.h"
 
 #include <filesystem>
@@ -227,11 +228,7 @@ bool TSirvella_IF_Adv::GetAutomaticConversion()
 
 void TSirvella_IF_Adv::ReportErrors(const std::function<void()>& body)
 {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowMessage("", e.what(), mtError);
-    }
+    RunHandler(body, [this](const std::string& message) { ShowMessage("", message, mtError); });
 }
 
 } // namespace tarn

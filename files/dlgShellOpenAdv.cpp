@@ -133,9 +133,7 @@ TdlgShellOpenAdv::~TdlgShellOpenAdv()
 
 int TdlgShellOpenAdv::ShowModal()
 {
-    const int result = ExecModal(*this);
-    RaisePendingException();
-    return result;
+    return ExecModal(*this);
 }
 
 void TdlgShellOpenAdv::Initialize()

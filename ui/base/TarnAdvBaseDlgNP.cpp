@@ -70,10 +70,7 @@ int TTarnAdvBaseDlgNP::Execute_Int()
     if (fForm.isNull())
         return mrCancel;
     InitDialog();
-    const int result = RunModal(*fForm);
-    if (!fForm.isNull())
-        fForm->RaisePendingException();
-    return result;
+    return RunModal(*fForm);
 }
 
 int TTarnAdvBaseDlgNP::RunModal(QDialog& form)

@@ -7,6 +7,7 @@
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/PanelStyler.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
@@ -82,7 +83,10 @@ TdlgAdvBaseNP::TdlgAdvBaseNP(QWidget* parent)
     PosSaver->DefaultHeight = 218;
     PosSaver->Restoring = [this](TObject* sender) { PosSaverRestoring(sender); };
     PosSaver->Saving = [this](TObject* sender) { PosSaverSaving(sender); };
-    PosSaver->OnHookException = [this](std::exception_ptr e) { CaptureException(e); };
+    PosSaver->OnHookException = [this](std::exception_ptr e) {
+        restoreFailed_ = restoreFailed_ || isVisible();
+        CaptureException(e);
+    };
 
     AlignControls(this);
     FormCreate();
@@ -247,23 +251,24 @@ void TdlgAdvBaseNP::HandleDpiChanged(int newDpi, const QRect& suggested)
     FLastDPI = newDpi;
 }
 
-std::exception_ptr TdlgAdvBaseNP::TakePendingException()
+void TdlgAdvBaseNP::Guarded(const std::function<void()>& body)
 {
-    std::exception_ptr e = pending_;
-    pending_ = nullptr;
-    return e;
+    RunHandler(body, [this](const std::string& message) { ShowError(message); });
 }
 
-void TdlgAdvBaseNP::RaisePendingException()
+void TdlgAdvBaseNP::ShowError(const std::string& message)
 {
-    if (std::exception_ptr e = TakePendingException())
-        std::rethrow_exception(e);
+    if (OnMessageEvent)
+        DoMessage("", message, mtError, TMsgDlgButtons{mbOK}, 0, mbOK);
+    else
+        ShowErrorMessage(message);
 }
 
 void TdlgAdvBaseNP::CaptureException(std::exception_ptr error)
 {
-    if (!pending_)
-        pending_ = error;
+    Guarded([&] { std::rethrow_exception(error); });
+    if (!isVisible())
+        return;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -285,7 +290,7 @@ void TdlgAdvBaseNP::FormActivate()
     if (fActivated)
         return;
     // A placement that could not be restored is not applied.
-    if (PosSaver->UsePlacement && PosSaver->Enabled() && !pending_)
+    if (PosSaver->UsePlacement && PosSaver->Enabled() && !restoreFailed_)
         SetWindowPlacement(this, PosSaver->WindowPlacement);
     fActivated = true;
 }

@@ -1,0 +1,140 @@
+// Settings that cannot be written, through every window the host's buttons reach: each window
+// opens, is answered and closes; its failed save is reported by the window that failed, once
+// per save, and no error reaches Qt's event dispatch. The workbook and the takeoff texts it
+// stores stay as they were.
+//
+// The settings folders are made unwritable by putting a regular file where the product's
+// folder would be: the settings files' parent is then no folder, which fails for root too
+// (permission bits do not stop root).
+
+#include "tools/host/HostSession.h"
+#include "tools/host/HostWindow.h"
+
+#include "Components/oem/FormatSettings.h"
+#include "control/update/TarnUpdate.h"
+#include "platform/settings/RegistryStore.h"
+#include "platform/shell/ScriptedAnswers.h"
+
+#include "tests/support/Screenshot.h"
+#include "tests/tools/HostTestSupport.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace tarn::testing_support {
+namespace {
+
+// The warnings Qt writes when an exception leaves an event handler.
+std::vector<std::string>* g_qtMessages = nullptr;
+
+void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (g_qtMessages != nullptr)
+        g_qtMessages->push_back(text.toStdString());
+}
+
+class UnwritableSettingsTest : public ::testing::Test {
+protected:
+    UnwritableSettingsTest() : savedRegistry_(TRegistryStore::Instance().Folder())
+    {
+        for (const auto& [folder, name] : THostFolder::kFolders)
+            ::setenv(SpecialFolderVariable(folder), folder_.File(name).c_str(), 1);
+        TRegistryStore::Instance().SetFolder(folder_.File("registry"));
+        std::filesystem::create_directories(folder_.File("install"));
+        std::filesystem::copy_file(TARN_CONTROL_MODULE, folder_.File("install/libSirvellaXL.so"));
+        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+        session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
+        for (const char* folder : {"appdata", "documents", "commonappdata"}) {
+            const std::string product = folder_.File(folder) + "/Quorvan/Sirvella XL";
+            std::filesystem::remove_all(product);
+            std::filesystem::create_directories(folder_.File(folder) + "/Quorvan");
+            std::ofstream(product) << "not a folder\n";
+        }
+        g_qtMessages = &qtMessages_;
+        previousHandler_ = qInstallMessageHandler(RecordQtMessage);
+    }
+    ~UnwritableSettingsTest() override
+    {
+        qInstallMessageHandler(previousHandler_);
+        g_qtMessages = nullptr;
+        session_.reset();
+        TRegistryStore::Instance().FlushAll();
+        TRegistryStore::Instance().SetFolder(savedRegistry_);
+        for (const auto& [folder, name] : THostFolder::kFolders)
+            ::unsetenv(SpecialFolderVariable(folder));
+    }
+
+    // The messages, answered or not, that name a settings file that could not be written.
+    std::vector<std::string> WriteFailures() const
+    {
+        std::vector<std::string> found;
+        for (const auto* list : {&script_->Asked(), &script_->Unanswered()})
+            for (const TDialogRequest& request : *list)
+                if (request.Text.find("Unable to write to") != std::string::npos &&
+                    request.Text.find("Sirvella XL") != std::string::npos)
+                    found.push_back(request.Text);
+        return found;
+    }
+
+    THostFolder folder_;
+    ScopedFormatSettings format_{TFormatSettings{'.', ','}};
+    ScopedUpdateServer loopback_{"127.0.0.1:9"};
+    ScopedScriptedAnswers script_;
+    std::string savedRegistry_;
+    std::unique_ptr<THostSession> session_;
+    std::vector<std::string> qtMessages_;
+    QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothingIsLost)
+{
+    THostWindow window(*session_);
+    window.show();
+    const std::vector<THostCell> cells = session_->Workbook().Cells;
+    const std::string workbookText = [] {
+        std::ifstream in(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+
+    // Each window and dialog is shown and closed with its Cancel; the messages it raises
+    // are answered with OK.
+    const char* buttons[] = {"Setup",           "Scale",        "Print",
+                             "Manage Drawings", "Update Check", "Open Drawing"};
+    for (const char* caption : buttons) {
+        SCOPED_TRACE(caption);
+        script_->Clear();
+        for (int i = 0; i < 40; ++i)
+            script_->Push({"", [](QDialog& dialog) {
+                               test::SaveTestScreenshot(dialog);
+                               return dialog.property("tarnMessage").isValid() ? 1 : 2;
+                           }});
+        QPushButton* button = window.Button(caption);
+        ASSERT_NE(nullptr, button);
+        EXPECT_NO_THROW(button->click());
+        QApplication::processEvents();
+        const std::vector<std::string> failures = WriteFailures();
+        EXPECT_FALSE(failures.empty());
+        // A failed save is reported by the window that failed, never again by its caller.
+        for (size_t i = 1; i < failures.size(); ++i)
+            EXPECT_NE(failures[i - 1], failures[i]) << "reported twice";
+        EXPECT_TRUE(window.isVisible());
+    }
+    test::SaveTestScreenshot(window);
+
+    for (const std::string& message : qtMessages_)
+        EXPECT_EQ(std::string::npos, message.find("Qt has caught an exception")) << message;
+    ASSERT_EQ(cells.size(), session_->Workbook().Cells.size());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i].Ref, session_->Workbook().Cells[i].Ref);
+        EXPECT_EQ(cells[i].Takeoff, session_->Workbook().Cells[i].Takeoff) << cells[i].Ref;
+        EXPECT_EQ(cells[i].Quantity, session_->Workbook().Cells[i].Quantity) << cells[i].Ref;
+    }
+    std::ifstream in(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json", std::ios::binary);
+    EXPECT_EQ(workbookText, std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+} // namespace
+} // namespace tarn::testing_support
