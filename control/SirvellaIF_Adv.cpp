@@ -102,7 +102,8 @@ TSirvella_IF_Adv::TSirvella_IF_Adv(QWidget* parent) : TBrenn_IF_Adv(parent)
 TSirvella_IF_Adv::~TSirvella_IF_Adv()
 {
     HelpViewer().Uninitialize(fHelpFile);
-    TarnSaver1->Save();
+    // Settings that cannot be written are reported; the control goes all the same.
+    ReportErrors([this] { TarnSaver1->Save(); });
     IF_Takeoff->SetStyleFile("");
     IF_Takeoff->SetHelpFile(fHelpFile);
     fCurrentCell_Info.reset();

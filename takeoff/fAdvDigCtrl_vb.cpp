@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace tarn {
 

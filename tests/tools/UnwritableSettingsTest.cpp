@@ -19,6 +19,8 @@
 #include "tests/tools/HostTestSupport.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdlib>
 #include <filesystem>
@@ -47,12 +49,6 @@ protected:
         std::filesystem::copy_file(TARN_CONTROL_MODULE, folder_.File("install/libSirvellaXL.so"));
         session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
         session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
-        for (const char* folder : {"appdata", "documents", "commonappdata"}) {
-            const std::string product = folder_.File(folder) + "/Quorvan/Sirvella XL";
-            std::filesystem::remove_all(product);
-            std::filesystem::create_directories(folder_.File(folder) + "/Quorvan");
-            std::ofstream(product) << "not a folder\n";
-        }
         g_qtMessages = &qtMessages_;
         previousHandler_ = qInstallMessageHandler(RecordQtMessage);
     }
@@ -67,6 +63,16 @@ protected:
             ::unsetenv(SpecialFolderVariable(folder));
     }
 
+    void BlockSettings()
+    {
+        for (const char* folder : {"appdata", "documents", "commonappdata"}) {
+            const std::string product = folder_.File(folder) + "/Quorvan/Sirvella XL";
+            std::filesystem::remove_all(product);
+            std::filesystem::create_directories(folder_.File(folder) + "/Quorvan");
+            std::ofstream(product) << "not a folder\n";
+        }
+    }
+
     // The messages, answered or not, that name a settings file that could not be written.
     std::vector<std::string> WriteFailures() const
     {
@@ -76,6 +82,9 @@ protected:
                 if (request.Text.find("Unable to write to") != std::string::npos &&
                     request.Text.find("Sirvella XL") != std::string::npos)
                     found.push_back(request.Text);
+        for (const std::string& text : hostMessages_)
+            if (text.find("Unable to write to") != std::string::npos)
+                found.push_back("host: " + text);
         return found;
     }
 
@@ -86,6 +95,8 @@ protected:
     std::string savedRegistry_;
     std::unique_ptr<THostSession> session_;
     std::vector<std::string> qtMessages_;
+    // The host window's own message boxes (a request that failed).
+    std::vector<std::string> hostMessages_;
     QtMessageHandler previousHandler_ = nullptr;
 };
 
@@ -93,33 +104,50 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
 {
     THostWindow window(*session_);
     window.show();
+    // A room taken off while the settings can still be written: what must not be lost.
+    window.SelectRow(1);
+    session_->QueueTakeoff({{1200, 1200}, {2592, 1200}, {2592, 2232}, {1200, 2232}},
+                           {"Enter", "Ctrl+F4"});
+    window.Button("Area")->click();
     const std::vector<THostCell> cells = session_->Workbook().Cells;
-    const std::string workbookText = [] {
-        std::ifstream in(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }();
+    ASSERT_FALSE(cells.empty());
+    const std::string project = session_->Workbook().Project;
+    BlockSettings();
 
-    // Each window and dialog is shown and closed with its Cancel; the messages it raises
-    // are answered with OK.
-    const char* buttons[] = {"Setup",           "Scale",        "Print",
-                             "Manage Drawings", "Update Check", "Open Drawing"};
-    for (const char* caption : buttons) {
+    // Each window and dialog is shown and answered (its first window with `answer`, the
+    // others with Cancel), and the messages it raises with OK. Every save that fails is
+    // reported once, by the part that saves: Setup's OK stores the takeoff window's settings
+    // and the control's, printing the preview's and the takeoff window's print settings;
+    // what is cancelled stores nothing.
+    struct Case {
+        const char* button;
+        int answer;
+        size_t failedSaves;
+    };
+    const Case cases[] = {{"Setup", mrOk, 2},           {"Scale", mrCancel, 0},
+                          {"Print", mrOk, 2},           {"Manage Drawings", mrOk, 1},
+                          {"Update Check", mrCancel, 0}, {"Open Drawing", mrCancel, 0}};
+    for (const auto& [caption, answer, failedSaves] : cases) {
         SCOPED_TRACE(caption);
         script_->Clear();
+        hostMessages_.clear();
+        script_->Push(answer);
         for (int i = 0; i < 40; ++i)
-            script_->Push({"", [](QDialog& dialog) {
+            script_->Push({"", [this](QDialog& dialog) {
                                test::SaveTestScreenshot(dialog);
+                               if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                                   hostMessages_.push_back(box->text().toStdString());
+                                   return 1;
+                               }
                                return dialog.property("tarnMessage").isValid() ? 1 : 2;
                            }});
         QPushButton* button = window.Button(caption);
         ASSERT_NE(nullptr, button);
         EXPECT_NO_THROW(button->click());
         QApplication::processEvents();
-        const std::vector<std::string> failures = WriteFailures();
-        EXPECT_FALSE(failures.empty());
-        // A failed save is reported by the window that failed, never again by its caller.
-        for (size_t i = 1; i < failures.size(); ++i)
-            EXPECT_NE(failures[i - 1], failures[i]) << "reported twice";
+        // Reported by the window that failed, never again by its caller or the host.
+        EXPECT_EQ(failedSaves, WriteFailures().size());
+        EXPECT_TRUE(hostMessages_.empty()) << "the request itself went through";
         EXPECT_TRUE(window.isVisible());
     }
     test::SaveTestScreenshot(window);
@@ -132,8 +160,7 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
         EXPECT_EQ(cells[i].Takeoff, session_->Workbook().Cells[i].Takeoff) << cells[i].Ref;
         EXPECT_EQ(cells[i].Quantity, session_->Workbook().Cells[i].Quantity) << cells[i].Ref;
     }
-    std::ifstream in(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json", std::ios::binary);
-    EXPECT_EQ(workbookText, std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(project, session_->Workbook().Project);
 }
 
 } // namespace

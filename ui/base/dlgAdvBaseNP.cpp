@@ -207,8 +207,10 @@ void TdlgAdvBaseNP::SetModalResult(int result)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (modalResult_ != 0 && isVisible())
-                done(modalResult_);
+            Guarded([this] {
+                if (modalResult_ != 0 && isVisible())
+                    done(modalResult_);
+            });
         },
         Qt::QueuedConnection);
 }
@@ -227,7 +229,7 @@ void TdlgAdvBaseNP::done(int result)
 
 void TdlgAdvBaseNP::reject()
 {
-    done(mrCancel);
+    Guarded([this] { done(mrCancel); });
 }
 
 bool TdlgAdvBaseNP::FormHelp(int context)
@@ -340,21 +342,23 @@ void TdlgAdvBaseNP::showEvent(QShowEvent* event)
         });
     }
     activation_.Shown();
-    FormShow();
-    FormActivate();
+    Guarded([this] {
+        FormShow();
+        FormActivate();
+    });
 }
 
 bool TdlgAdvBaseNP::event(QEvent* event)
 {
     if (activation_.Activates(*event, isVisible()))
-        FormActivate();
+        Guarded([this] { FormActivate(); });
     return QDialog::event(event);
 }
 
 void TdlgAdvBaseNP::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    done(mrCancel);
+    Guarded([this] { done(mrCancel); });
 }
 
 void TdlgAdvBaseNP::keyPressEvent(QKeyEvent* event)
