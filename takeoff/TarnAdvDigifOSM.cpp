@@ -299,10 +299,11 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
             // The choices hold although they cannot be stored; that is said once.
             bool saveReported = false;
             const auto saveSettings = [&] {
-                RunHandler([&] { window.SaveSettings(); }, [&](const std::string& message) {
-                    if (!std::exchange(saveReported, true))
-                        Message("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
-                });
+                RunHandler([&] { window.SaveSettings(); },
+                           [&](const std::string& message) {
+                               if (!std::exchange(saveReported, true))
+                                   Message("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
+                           });
             };
             THourglassCursor hourglass;
             window.SetUseAcrobat(form.UseAcrobat());

@@ -159,9 +159,10 @@ int TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Print(const std::vector<std::s
     window->CompressPDF = preview->CompressPDF;
     window->PrintStyle_2nd = preview->PrintStyle_2nd;
     // The preview's choices hold although they cannot be stored.
-    RunHandler([window] { window->SavePrintSettings(); }, [this](const std::string& message) {
-        Message("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
-    });
+    RunHandler([window] { window->SavePrintSettings(); },
+               [this](const std::string& message) {
+                   Message("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
+               });
     frmPreview.reset();
     return 1;
 }

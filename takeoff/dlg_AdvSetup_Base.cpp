@@ -370,7 +370,8 @@ void TdlgAdvSetup_Base::BuildButtonPanel()
             btnDefaultClick(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
         });
     });
-    connect(btnBackup, &QPushButton::clicked, this, [this] { Guarded([this] { btnBackupClick(); }); });
+    connect(btnBackup, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnBackupClick(); }); });
     connect(btnRestore, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnRestoreClick(); }); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });

@@ -381,9 +381,8 @@ void TfrmAdvDigCtrl_VB::SetToolbarWidgetVisible(QWidget* widget, bool visible)
 
 void TfrmAdvDigCtrl_VB::Guarded(const std::function<void()>& body)
 {
-    RunHandler(body, [this](const std::string& message) {
-        ShowMessage("", message, mtError, {mbOK});
-    });
+    RunHandler(body,
+               [this](const std::string& message) { ShowMessage("", message, mtError, {mbOK}); });
 }
 
 void TfrmAdvDigCtrl_VB::GuardedStoredPoints(const std::function<void()>& body, bool deferred)

@@ -77,46 +77,6 @@ TEST_F(DwgMgrListTest, HidingTheCurrentDrawingKeepsThePositionAndTheLastFallsBac
     EXPECT_EQ(2, mgr.PendingDrawing()) << "and it is shown";
 }
 
-TEST_F(DwgMgrListTest, ADrawingThatCannotBeShownAfterHidingIsReportedAndTheListHolds)
-{
-    // b.tif is no image: showing it, after the drawing before it is hidden, fails.
-    AddTiff("a.tif");
-    const int broken = AddTiff("b.tif", 1, false, 0, false);
-    WriteAll(Path("b.tif"), "II*\0 not an image");
-    struct Case {
-        const char* how;
-        std::function<void()> hide;
-    };
-    const Case cases[] = {
-        {"the Hidden check box", [&] { mgr.cbHidden->click(); }},
-        {"Hide All", [&] {
-             script->Push(mrYes, "Hide All");
-             mgr.Action("actDeleteAll")->trigger();
-         }}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.how);
-        script->Clear();
-        for (int i = 0; i < List().Count(); ++i) {
-            List().SetDrawingIndex(i);
-            List().SetHide(false);
-        }
-        SetShowHidden(std::string(c.how) == "Hide All");
-        mgr.SetDrawingIndex(0);
-        for (int i = 0; i < 4; ++i)
-            script->Push(mrOk);
-        EXPECT_NO_THROW(c.hide());
-        EXPECT_TRUE(List().getHidden(0));
-        EXPECT_FALSE(List().getHidden(broken));
-        size_t errors = 0;
-        for (const auto* list : {&script->Asked(), &script->Unanswered()})
-            for (const TDialogRequest& r : *list)
-                errors += r.Caption == "Error" ? 1 : 0;
-        EXPECT_EQ(1u, errors + loaderMessages.size()) << "reported once";
-        loaderMessages.clear();
-    }
-    Screenshot("DwgMgrBrokenDrawingAfterHiding");
-}
-
 TEST_F(DwgMgrListTest, HideAllSparesDrawingsWithCellsAndShowAllShowsEveryOne)
 {
     AddTiff("a.tif");

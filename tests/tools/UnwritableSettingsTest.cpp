@@ -124,9 +124,9 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
         int answer;
         size_t failedSaves;
     };
-    const Case cases[] = {{"Setup", mrOk, 2},           {"Scale", mrCancel, 0},
-                          {"Print", mrOk, 2},           {"Manage Drawings", mrOk, 1},
-                          {"Update Check", mrCancel, 0}, {"Open Drawing", mrCancel, 0}};
+    const Case cases[] = {
+        {"Setup", mrOk, 2},           {"Scale", mrCancel, 0},        {"Print", mrOk, 2},
+        {"Manage Drawings", mrOk, 1}, {"Update Check", mrCancel, 0}, {"Open Drawing", mrCancel, 0}};
     for (const auto& [caption, answer, failedSaves] : cases) {
         SCOPED_TRACE(caption);
         script_->Clear();

@@ -282,20 +282,21 @@ TEST_F(AdvShortcutEditorDlgTest, AChangeFormThatCannotSaveItsSettingsSaysSoOnceA
     QAction* save = AddAction("Save", 0x0041);
     bool ok = false;
     EXPECT_NO_THROW(ok = Run([&](TdlgAdvShortcutEditor& f) {
-        // The change form answers first; the error messages after it take the OKs.
-        f.vleShortCut->SetRow(1);
-        script->Push({"\"Save\"", [](QDialog& d) {
-                          QTest::keyClick(static_cast<TdlgAdvShortcutChange&>(d).edtShortcut,
-                                          Qt::Key_Z);
-                          return mrOk;
-                      }});
-        for (int i = 0; i < 4; ++i)
-            script->Push(mrOk);
-        f.btnChange->click();
-        EXPECT_EQ((std::vector<std::string>{"Save=Z"}), Lines(f));
-        EXPECT_TRUE(f.isVisible()) << "the editor goes on";
-        return mrOk;
-    }));
+                        // The change form answers first; the error messages after it take the OKs.
+                        f.vleShortCut->SetRow(1);
+                        script->Push({"\"Save\"", [](QDialog& d) {
+                                          QTest::keyClick(
+                                              static_cast<TdlgAdvShortcutChange&>(d).edtShortcut,
+                                              Qt::Key_Z);
+                                          return mrOk;
+                                      }});
+                        for (int i = 0; i < 4; ++i)
+                            script->Push(mrOk);
+                        f.btnChange->click();
+                        EXPECT_EQ((std::vector<std::string>{"Save=Z"}), Lines(f));
+                        EXPECT_TRUE(f.isVisible()) << "the editor goes on";
+                        return mrOk;
+                    }));
     EXPECT_TRUE(ok);
     EXPECT_EQ(0x005A, ActionShortCut(*save)) << "the new key is kept";
     // The change form's settings and the editor's, each reported once by the form that failed.

@@ -61,17 +61,19 @@ TEST_F(PrintPreviewTest, UnwritableSettingsAreReportedAndThePreviewClosesAllTheS
     Prepare({Line()});
     int result = 0;
     EXPECT_NO_THROW(result = Show([&](TfrmAdvPrintPrvwOSM& p) {
-        // New margins accepted in the margins dialog; every message answered with OK.
-        script->Push({"Page Margins", [](QDialog& dialog) {
-                          static_cast<TdlgAdvMargins&>(dialog).SetMargin_L(1.0);
-                          return mrOk;
-                      }});
-        for (int i = 0; i < 5; ++i)
-            script->Push(mrOk);
-        p.btnMargins->click();
-        EXPECT_DOUBLE_EQ(1.0, p.Margins().Left) << "the margins apply although not stored";
-        tarn::test::SaveScreenshot(p, "PreviewUnwritableSettings");
-    }));
+                        // New margins accepted in the margins dialog; every message answered with
+                        // OK.
+                        script->Push({"Page Margins", [](QDialog& dialog) {
+                                          static_cast<TdlgAdvMargins&>(dialog).SetMargin_L(1.0);
+                                          return mrOk;
+                                      }});
+                        for (int i = 0; i < 5; ++i)
+                            script->Push(mrOk);
+                        p.btnMargins->click();
+                        EXPECT_DOUBLE_EQ(1.0, p.Margins().Left)
+                            << "the margins apply although not stored";
+                        tarn::test::SaveScreenshot(p, "PreviewUnwritableSettings");
+                    }));
     EXPECT_EQ(1, result);
     EXPECT_FALSE(preview->isVisible());
     EXPECT_FALSE(qt.Contains("Qt has caught an exception"));
@@ -94,8 +96,7 @@ TEST_F(PrintPreviewTest, AnAreaThatCannotBeMeasuredIsReportedOnceAfterThePaint)
     Show([&](TfrmAdvPrintPrvwOSM& p) {
         for (int i = 0; i < 5; ++i)
             script->Push({"", [&](QDialog&) {
-                              askedWhilePainting =
-                                  askedWhilePainting || p.pbCAD->paintingActive();
+                              askedWhilePainting = askedWhilePainting || p.pbCAD->paintingActive();
                               return mrOk;
                           }});
         if (!p.btnMeasurements->isChecked())
