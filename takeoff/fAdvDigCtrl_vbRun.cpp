@@ -232,6 +232,8 @@ void TfrmAdvDigCtrl_VB::ScaleFinish()
     }
     FSkew = line->Skew;
     TdlgAdvScaleDist dialog(this);
+    // Its place is kept with the window's settings, like the window's other dialogs.
+    dialog.SetINIFile(fSaver->IniName());
     dialog.SetUnits(fDrawList->Units());
     dialog.SetAllowMillimeters(true);
     dialog.edDistance->clear();

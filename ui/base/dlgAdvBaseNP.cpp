@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <utility>
 
 namespace tarn {
 
@@ -266,9 +267,23 @@ void TdlgAdvBaseNP::ShowError(const std::string& message)
         ShowErrorMessage(message);
 }
 
+std::exception_ptr TdlgAdvBaseNP::TakePendingException()
+{
+    return std::exchange(pending_, nullptr);
+}
+
+void TdlgAdvBaseNP::RaisePendingException()
+{
+    if (std::exception_ptr e = TakePendingException())
+        std::rethrow_exception(e);
+}
+
 void TdlgAdvBaseNP::CaptureException(std::exception_ptr error)
 {
-    Guarded([&] { std::rethrow_exception(error); });
+    if (!ErrorsToCaller)
+        Guarded([&] { std::rethrow_exception(error); });
+    else if (!pending_)
+        pending_ = error;
     if (!isVisible())
         return;
     QMetaObject::invokeMethod(

@@ -11,7 +11,8 @@
 // Form handlers are virtual; a derived form calls the base handler first and then adds its
 // own. Creation work of each level runs in that level's constructor. An exception raised while
 // the form is shown or closed, or by one of its handlers, is shown by the form itself (its
-// message handler, else the system's message box); it never reaches whoever runs the form.
+// message handler, else the system's message box); only a form whose caller reports its
+// errors keeps them for that caller (ErrorsToCaller, TakePendingException).
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
@@ -97,6 +98,10 @@ public:
     TTMSStyle CurrentStyle() const { return fCurrentStyle; }
     int LastDPI() const { return FLastDPI; }
 
+    // What a form whose caller catches its errors (ErrorsToCaller) kept, handed over once.
+    std::exception_ptr TakePendingException();
+    void RaisePendingException();
+
 protected:
     virtual void FormShow();
     virtual void FormActivate();
@@ -121,6 +126,9 @@ protected:
     // An error message: to the form's message handler, else the system's message box.
     void ShowError(const std::string& message);
 
+    // Set by a form whose caller catches its errors where the caller reports them its own
+    // way (the open dialog): they are kept for it instead of being shown.
+    bool ErrorsToCaller = false;
     bool fWin8Style = false;
     TTMSStyle fCurrentStyle = tsCustom;
     bool fHeightAdjusted = false;
@@ -138,6 +146,7 @@ private:
     bool screenHooked_ = false;
     // Whether restoring the stored placement failed; it is not applied then.
     bool restoreFailed_ = false;
+    std::exception_ptr pending_;
 };
 
 } // namespace tarn
