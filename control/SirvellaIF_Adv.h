@@ -219,6 +219,9 @@ private:
     bool fProjectCADBonW = true;
     bool fProjectCADThickLines = true;
     TTarnLastScaleType fLastScaleType = ls_Unknown;
+    // The drawing opened last, while the current cell kept its takeoff on another drawing:
+    // the next cell that no drawing knows goes there. -1 when none is pending.
+    int fOpenedDrawing = -1;
     int fOldDrawingIndex = -1;
     int FDwgMgrVisibleTab = 0;
 };

@@ -36,7 +36,10 @@ void TSirvella_IF_Adv::SetSRC(const std::string& Value)
             return;
         TTarnDrawingListOS* list = DrawingList();
         const int found = list != nullptr ? list->FindDrawingNo(cellRef) : -1;
-        const int drawing = found == -1 ? cell.DrawingIndex : found;
+        const int opened = fOpenedDrawing;
+        fOpenedDrawing = -1;
+        const bool openedValid = list != nullptr && opened >= 0 && opened < list->Count();
+        const int drawing = found != -1 ? found : openedValid ? opened : cell.DrawingIndex;
         cell.Initialize(cell.Units);
         cell.DrawingIndex = drawing;
         cell.CellRef = cellRef;
@@ -67,6 +70,7 @@ void TSirvella_IF_Adv::SetVisibleDrawingIndex(int Value)
 {
     TTarnDrawingListOS* list = DrawingList();
     const int drawing = list != nullptr ? list->VisibleToAbsolute(Value) : Value;
+    fOpenedDrawing = -1;
     TTarnCellInfoOS& cell = *fCurrentCell_Info;
     if (drawing == cell.DrawingIndex)
         return;

@@ -258,6 +258,11 @@ bool TSirvella_IF_Adv::OpenDrawingFile(bool ALoad, bool AManager)
         }
         if (IF_Takeoff->ScalePrompt())
             PromptForNewDrawingScale(list);
+        // A cell that keeps its takeoff stays on its own drawing; the drawing just opened is
+        // the one to measure the next new cell on, with its own scale.
+        const TTarnCellInfoOS& cell = *fCurrentCell_Info;
+        const int opened = list.Count() - 1;
+        fOpenedDrawing = cell.DrawingIndex != opened ? opened : -1;
         return true;
     } catch (const std::exception& e) {
         ShowMessage("", e.what(), mtError);

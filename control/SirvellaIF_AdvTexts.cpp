@@ -138,6 +138,7 @@ void TSirvella_IF_Adv::ClearCells()
 {
     IF_Takeoff->SetSRC("**");
     fCurrentCell_Info->CellRef = "**";
+    fOpenedDrawing = -1;
     IF_Takeoff->ClearCells();
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine())
         engine->ListCleared = true;
@@ -315,6 +316,7 @@ void TSirvella_IF_Adv::NewProject()
 void TSirvella_IF_Adv::Clear(bool ARestore)
 {
     TBrenn_IF_Adv::Clear(ARestore);
+    fOpenedDrawing = -1;
     IF_Takeoff->Clear();
     IF_Takeoff->SetJob("");
     IF_Takeoff->SetLocation("");

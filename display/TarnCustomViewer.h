@@ -210,6 +210,13 @@ public:
     virtual void DoAutoScroll(TTarnScrollMode AScrollMode) = 0;
     virtual TPoint FindTracePoint(double x, double y, TColor BackColor) = 0;
     virtual TFPoint GetDrawingCoords(int ACoordX, int ACoordY, std::string& AUnits) = 0;
+    // GetDrawingCoords for a drawing point. Here through the screen pixel the point falls in;
+    // a viewer that snaps in drawing coordinates measures from the point itself.
+    virtual TFPoint GetDrawingCoordsAt(const TTarnRealPoint& APoint, std::string& AUnits)
+    {
+        const TPoint screen = PointDrawingToScreen(APoint);
+        return GetDrawingCoords(screen.X, screen.Y, AUnits);
+    }
     virtual TPoint GetPoint(const TFPoint& P) = 0;
     virtual void HideWindows() = 0;
     virtual void Initialize() {}

@@ -142,6 +142,7 @@ bool TDrawingBuffer::LoadLead(const std::string& NewFileName, int NewPage)
     fImage.QueryNewPalette();
     fLastOpen = fo_LEAD;
     fLEADBufferContents = fo_LEAD;
+    WarnIfIncomplete(fEndLEAD, NewFileName);
     return true;
 }
 
@@ -178,6 +179,7 @@ bool TDrawingBuffer::OpenRasterFile(const std::string& AFileName)
     }
     fLoadedFileLEAD = AFileName;
     fLoadedPageLEAD = -1;
+    fEndLEAD.Read(AFileName, fImage.InfoIncomplete());
     fAcrobatMultiplier = -1;
     fLEADBufferContents = fo_LEAD;
     fLastOpen = fo_LEAD;
@@ -204,6 +206,7 @@ bool TDrawingBuffer::LoadRasterPage(int APage)
         return false;
     }
     fLoadedPageLEAD = APage;
+    fEndLEAD.Incomplete = fEndLEAD.Incomplete || fImage.InfoIncomplete();
     fImage.QueryNewPalette();
     fImage.SetDisplayMode(kDisplayModeLoaded);
     fImage.ChangeTo8Bit();
@@ -267,6 +270,7 @@ void TDrawingBuffer::SetDefaultPDFOpen(TTarnOpenType Value)
 
 void TDrawingBuffer::RecordVector(const std::string& AFileName)
 {
+    fEndVector.Read(AFileName, fImage.QuickPDF != nullptr && fImage.QuickPDF->DocumentRepaired());
     fImage.SetPage(-1);
     fLoadedFileVector = AFileName;
     fLoadedPageVector = -1;
@@ -358,6 +362,7 @@ int TDrawingBuffer::LoadVector(const std::string& NewFileName, int NewPage, int 
     if (!LoadVectorPage(NewPage, DPI))
         return -1;
     fLastOpen = fo_Vector;
+    WarnIfIncomplete(fEndVector, NewFileName);
     return 1;
 }
 
@@ -397,6 +402,7 @@ bool TDrawingBuffer::LoadCAD(const std::string& NewFileName, int NewPage, bool A
     if (!OpenCADFile(NewFileName) || !SelectCADLayout(NewPage))
         return false;
     fLastOpen = fo_CAD;
+    WarnIfIncomplete(fEndCAD, NewFileName);
     return true;
 }
 
@@ -429,6 +435,8 @@ bool TDrawingBuffer::OpenCADFile(const std::string& AFileName)
     fLastOpen = fo_CAD;
     fLoadedFileCAD = AFileName;
     fLoadedPageCAD = -1;
+    fEndCAD.Read(AFileName,
+                 fCADBox.Image() != nullptr && fCADBox.Image()->Converter().Incomplete);
     return true;
 }
 
@@ -709,6 +717,26 @@ void TDrawingBuffer::SetUsePDFEngine(bool Value)
 void TDrawingBuffer::Message(const std::string& caption, const std::string& text)
 {
     fImage.DoMessage(caption, text, mtError, TMsgDlgButtons{mbOK}, 0, mbOK);
+}
+
+void TDrawingBuffer::TFileEnd::Read(const std::string& AFileName, bool AIncomplete)
+{
+    if (AFileName != File)
+        Warned = false;
+    File = AFileName;
+    Incomplete = AIncomplete;
+}
+
+void TDrawingBuffer::WarnIfIncomplete(TFileEnd& end, const std::string& AFileName)
+{
+    if (!end.Incomplete || end.Warned || !WarnIncomplete)
+        return;
+    end.Warned = true;
+    TScopedScreenCursor cursor(crDefault);
+    fImage.DoMessage("Open Drawing",
+                     "The drawing file ends before its end marker; it may be incomplete: " +
+                         AFileName,
+                     mtWarning, TMsgDlgButtons{mbOK}, 0, mbOK);
 }
 
 // ---- Resizing -------------------------------------------------------------------------------

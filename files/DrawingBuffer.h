@@ -187,7 +187,22 @@ public:
     // How many layouts the dialog's layout list holds.
     std::function<int()> OnLayoutListCount;
 
+    // A drawing whose file ended early (a DXF without its end marker, a JPEG or TIFF cut
+    // short, a PDF opened by rebuilding its cross-reference table) is read as far as it goes;
+    // the public load operations then warn once through the image's message event. Previews
+    // that only show the drawing fitted switch the warning off while they load.
+    bool WarnIncomplete = true;
+
 private:
+    // What the last read of one kind of file found, and whether that was told.
+    // A file read again keeps its Warned: one warning for each file opened.
+    struct TFileEnd {
+        std::string File;
+        bool Incomplete = false;
+        bool Warned = false;
+        void Read(const std::string& AFileName, bool AIncomplete);
+    };
+    void WarnIfIncomplete(TFileEnd& end, const std::string& AFileName);
     // The resize itself; false when it was cancelled or failed.
     bool ResizeWork(bool busy);
     void ExplodeProxy(TsgDXFProxy& proxy);
@@ -224,6 +239,26 @@ private:
     bool busyResult_ = false;
     // Working list of ExplodeProxies.
     std::vector<TsgDXFProxy*> FProxyArray;
+    TFileEnd fEndLEAD;
+    TFileEnd fEndCAD;
+    TFileEnd fEndVector;
+};
+
+// Switches a buffer's warning about drawings read incompletely off for its lifetime.
+class TQuietIncompleteWarning {
+public:
+    explicit TQuietIncompleteWarning(TDrawingBuffer& buffer)
+        : buffer_(buffer), was_(buffer.WarnIncomplete)
+    {
+        buffer_.WarnIncomplete = false;
+    }
+    ~TQuietIncompleteWarning() { buffer_.WarnIncomplete = was_; }
+    TQuietIncompleteWarning(const TQuietIncompleteWarning&) = delete;
+    TQuietIncompleteWarning& operator=(const TQuietIncompleteWarning&) = delete;
+
+private:
+    TDrawingBuffer& buffer_;
+    bool was_;
 };
 
 } // namespace tarn

@@ -93,6 +93,7 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(listView_),
                                     static_cast<QAbstractItemView*>(reportView_)}) {
         view->setModel(filterModel_);
+        WatchSelection(view);
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,8 +104,10 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
                 OnDefaultCommand();
         });
     }
-    connect(fileModel_, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString& path) { loaded_.insert(path); });
+    connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        loaded_.insert(path);
+        emit FolderLoaded(path);
+    });
     SetViewStyle(vsReport);
 }
 
@@ -154,9 +157,22 @@ void TJamShellList::ShowModelRoot()
             view->setModel(filterModel_);
             view->setRootIndex(filterModel_->mapFromSource(fileModel_->index(folder_)));
         }
+        WatchSelection(view);
         view->clearSelection();
         view->setCurrentIndex(QModelIndex());
     }
+}
+
+void TJamShellList::WatchSelection(QAbstractItemView* view)
+{
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TJamShellList::CurrentItemChanged, Qt::UniqueConnection);
+}
+
+void TJamShellList::CurrentItemChanged()
+{
+    if (sender() == CurrentView()->selectionModel() && OnSelectionChange)
+        OnSelectionChange();
 }
 
 void TJamShellList::SetFilter(const QString& filter)

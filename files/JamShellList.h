@@ -89,7 +89,13 @@ public:
     std::function<void()> OnDefaultCommand;
     // A mouse button released on the list, unless the release ends a double click.
     std::function<void()> OnMouseUp;
+    // The shown view's current item changed, by keys, typing, the mouse or SelectPath.
+    std::function<void()> OnSelectionChange;
     TNotifyEvent OnResize;
+
+signals:
+    // The model has read a folder (the one shown once Loaded answers true).
+    void FolderLoaded(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -97,6 +103,9 @@ protected:
 
 private:
     void ShowModelRoot();
+    // A view's selection model is replaced with its model: each new one is watched.
+    void WatchSelection(QAbstractItemView* view);
+    void CurrentItemChanged();
     QModelIndex CurrentIndex() const;
     QString PathOf(const QModelIndex& viewIndex) const;
 

@@ -965,8 +965,8 @@ void TdlgAdvDwgMgr_OS::FormShow()
         fShown = false;
     }
     if (fRestoreOnShow && fSelectedViewer) {
-        fSelectedViewer->RestoreToFullSize();
         fRestoreOnShow = false;
+        FitViewer(fSelectedViewer);
     }
     PostMessage(this, ShownMessage, 0, 0);
 }

@@ -37,10 +37,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QTimer>
 
 #include <filesystem>
+#include <optional>
 
 namespace tarn {
 
@@ -275,6 +278,10 @@ void TdlgAdvDwgMgr_OS::ShowSelectedDrawing(bool Reload)
         UpdateLayerPanel();
         return;
     }
+    // The preview shows the drawing fitted; its warnings are for the window that opens it.
+    std::optional<TQuietIncompleteWarning> quiet;
+    if (fOpenDialog)
+        quiet.emplace(fOpenDialog->Buffer());
     bool loaded = false;
     switch (DrawingFileType(fList->FileName())) {
     case bsft_LEAD:
@@ -521,6 +528,13 @@ void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)
     }
     viewer->RestoreToFullSize();
     fFittedScale = viewer->Scale();
+    // The toolbars, the layer panel and the CAD group shown for this drawing resize the
+    // viewer only once the layouts have run: fit again then.
+    QPointer<TTarnCustomViewer> fitted(viewer);
+    QTimer::singleShot(0, this, [this, fitted] {
+        if (fitted)
+            ViewerResized(fitted);
+    });
 }
 
 void TdlgAdvDwgMgr_OS::ViewerResized(TTarnCustomViewer* viewer)

@@ -405,6 +405,7 @@ void TdlgShellOpenAdv::ConnectHandlers()
     });
     JamShellList1->OnDefaultCommand = [this] { JamShellList1DblClick(); };
     JamShellList1->OnMouseUp = [this] { PostPreviewRequest(); };
+    JamShellList1->OnSelectionChange = [this] { ListSelectionChange(); };
     JamShellList1->OnResize = [this](TObject*) { ListPanelResize(); };
     Panel1->OnResize = [this](TObject*) { Panel1Resize(); };
     LEADImage1->OnMessageEvent = [this](const std::string& caption, const std::string& text,

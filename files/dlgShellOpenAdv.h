@@ -204,8 +204,16 @@ public:
     // the buffer, shows it with its page spin or layout list, asks OnTestAlreadyOpened and
     // decides which of OK, "Pages" and "Files" may be pressed.
     void UpdatePreview();
-    // Queues UpdatePreview behind what the event loop is doing (the list's mouse handling).
+    // Queues UpdatePreview behind what the event loop is doing (the list's mouse handling);
+    // requests made before it runs are one request.
     void PostPreviewRequest();
+    // Runs UpdatePreview now, keeping its exceptions inside the dialog.
+    void RunPreview();
+    // A new selection disables OK, "Pages" and "Files" until its own preview has decided them.
+    void ListSelectionChange();
+    // Previews the selected file now when its posted request has not run yet, so that what
+    // OK returns (page, kind, the buffer) is always the selected file's.
+    void CatchUpPreview();
     // The preview steps; false (with "Unable to Load Drawing" shown) when a load step failed.
     bool PreviewRaster(const std::string& AFileName, int APage);
     bool PreviewAcrobat(const std::string& AFileName, int APage);
@@ -281,6 +289,11 @@ private:
     std::string fSelItemPath;
     TbsFileType fFileType = bsft_Unknown;
     bool fBusy = false;
+    bool previewPosted_ = false;
+    // The file-name edit was typed in since the list's selection last changed.
+    bool fNameTyped = false;
+    // A preview request came while another preview ran: it is asked again afterwards.
+    bool previewMissed_ = false;
     bool fIgnorePageChange = false;
     int fFolderListIndex = 0;
     bool fLoadAllPages = false;

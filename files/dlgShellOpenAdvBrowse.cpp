@@ -238,7 +238,10 @@ void TdlgShellOpenAdv::JamShellList1DblClick()
     // A Windows shortcut file has no target here: it is never followed.
     if (IsShortcutFile(FromQString(path)))
         return;
-    if (info.isFile() && IsDrawingFile(FromQString(path)) && btnOK->isEnabled())
+    if (!info.isFile() || !IsDrawingFile(FromQString(path)))
+        return;
+    CatchUpPreview();
+    if (btnOK->isEnabled())
         btnOKClick(JamShellList1);
 }
 
@@ -263,11 +266,27 @@ void TdlgShellOpenAdv::btnOKClick(QObject* sender)
         control != nullptr && control != JamShellList1 &&
         ShowContextHelp(control->property("helpContext").toInt()))
         return;
-    if (!JamShellList1->HasSelection())
+    const QString text = FilenameEd->text();
+    const bool pattern =
+        text.isEmpty() || text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'));
+    // A name the user typed after the last selection is what OK is asked for.
+    const QString typed = !fNameTyped || pattern || JamShellList1->IsComputer()
+                              ? QString()
+                              : QDir(JamShellList1->Folder()).absoluteFilePath(text);
+    const bool typedOther = !typed.isEmpty() &&
+                            QDir::cleanPath(typed).compare(JamShellList1->SelectedPath(),
+                                                           Qt::CaseInsensitive) != 0;
+    if (typedOther && QFileInfo(typed).isFile() && JamShellList1->SelectPath(typed)) {
+        fNameTyped = false;
+        btnOKClick(sender);
+        return;
+    }
+    if (!JamShellList1->HasSelection() && !typedOther)
         return;
     const QString path = JamShellList1->SelectedPath();
     const QFileInfo info(path);
-    if (JamShellList1->IsComputer() || info.isDir() || IsShortcutItem(info)) {
+    if (!typedOther &&
+        (JamShellList1->IsComputer() || info.isDir() || IsShortcutItem(info))) {
         JamShellList1DblClick();
         return;
     }
@@ -275,15 +294,17 @@ void TdlgShellOpenAdv::btnOKClick(QObject* sender)
         qobject_cast<TAdvGlowButton*>(sender) != nullptr ? sender->property("Tag").toInt() : 0;
     fLoadAllPages = tag == 1;
     fLoadAllFiles = tag == 2;
-    if (info.isFile() && IsDrawingFile(FromQString(path))) {
+    if (!typedOther && info.isFile() && IsDrawingFile(FromQString(path))) {
+        CatchUpPreview();
+        if (!btnOK->isEnabled())
+            return;
         if (fEnableAcrobat && SameText(ExtractFileExt(FromQString(path)), ".pdf"))
             ShowAcrobatReminder();
         fInitialPath = FromQString(info.absolutePath());
         SetModalResult(mrOk);
         return;
     }
-    const QString text = FilenameEd->text();
-    if (text.isEmpty() || text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?'))) {
+    if (pattern) {
         JamShellList1->SetFilter(text.isEmpty() ? QStringLiteral("*") : text);
         return;
     }
@@ -296,12 +317,19 @@ void TdlgShellOpenAdv::btnOKClick(QObject* sender)
     if (!JamShellList1->IsComputer() && QFileInfo(inList).isDir()) {
         EnterFolder(inList);
         FilenameEd->selectAll();
+        return;
     }
+    if (typed.isEmpty() || QFileInfo::exists(typed))
+        return;
+    DoMessage(FromQString(windowTitle()), "File does not exist: " + FromQString(text), mtError,
+              TMsgDlgButtons{mbOK}, 0, mbOK);
+    FilenameEd->selectAll();
 }
 
 // Typing a folder goes there; typing a file of the list selects it and asks for its preview.
 void TdlgShellOpenAdv::FilenameEdChange()
 {
+    fNameTyped = true;
     if (!FilenameEd->hasFocus() || fBusy)
         return;
     const QString text = FilenameEd->text();

@@ -75,6 +75,9 @@ void TdlgShellOpenAdv::ConnectPreview()
 
 void TdlgShellOpenAdv::PostPreviewRequest()
 {
+    if (previewPosted_)
+        return;
+    previewPosted_ = true;
     PostMessage(this, kPreviewMessage, 0, 0);
 }
 
@@ -82,20 +85,55 @@ bool TdlgShellOpenAdv::event(QEvent* event)
 {
     if (event->type() != TPostedMessage::EventType(kPreviewMessage))
         return TdlgAdvBasePanelNP::event(event);
+    previewPosted_ = false;
+    RunPreview();
+    return true;
+}
+
+void TdlgShellOpenAdv::RunPreview()
+{
     try {
         UpdatePreview();
     } catch (...) {
         CaptureException(std::current_exception());
     }
-    return true;
+    if (previewMissed_ && !fBusy) {
+        previewMissed_ = false;
+        PostPreviewRequest();
+    }
+}
+
+void TdlgShellOpenAdv::ListSelectionChange()
+{
+    fNameTyped = false;
+    const std::string path = FromQString(JamShellList1->SelectedPath());
+    if (path == fSelItemPath || !QFileInfo(JamShellList1->SelectedPath()).isFile() ||
+        IsNeverPreviewed(path) || !IsDrawingFile(path)) {
+        PostPreviewRequest();
+        return;
+    }
+    for (QWidget* button : {static_cast<QWidget*>(btnOK), static_cast<QWidget*>(OpenPagesBtn),
+                            static_cast<QWidget*>(OpenFilesBtn)})
+        button->setEnabled(false);
+    PostPreviewRequest();
+}
+
+void TdlgShellOpenAdv::CatchUpPreview()
+{
+    if (FromQString(JamShellList1->SelectedPath()) != fSelItemPath)
+        RunPreview();
 }
 
 // ---- Preview ----------------------------------------------------------------------------------
 
 void TdlgShellOpenAdv::UpdatePreview()
 {
+    if (fBusy) {
+        previewMissed_ = true;
+        return;
+    }
     btnOK->setEnabled(!fIsLookup);
-    if (fBusy || JamShellList1->IsComputer() || !JamShellList1->HasSelection())
+    if (JamShellList1->IsComputer() || !JamShellList1->HasSelection())
         return;
     const QFileInfo info(JamShellList1->SelectedPath());
     const std::string path = FromQString(JamShellList1->SelectedPath());

@@ -90,11 +90,17 @@ public:
 protected:
     // Size of a printed point marker in printer pixels.
     virtual int PrintMarkerSize() const;
+    // Pen width of a printed point marker in printer pixels: the line width.
+    virtual int PrintMarkerPenWidth() const;
     // The calculation that fits the current cell's kind (continuous or section length, area
     // with its errors shown), which reports its sub-totals through OnSubCalculation.
     void CalcSubTotals();
     // The current cell's sub-total on the print canvas, centred on its average point.
     void PrintSubTotal();
+    // With UseStyles and a style set, the style set selects the current cell's style and the
+    // cell takes its fill, colour, line style, width and point style (rewriting its line), so
+    // the getters answer with that cell's look; otherwise nothing.
+    void TakeCellStyle();
 
 private:
     bool fAllCells = false;

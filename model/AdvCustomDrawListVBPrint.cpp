@@ -94,11 +94,23 @@ void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, in
         return;
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
+        TakeCellStyle();
         PrintCellTakeoff(OriginX, OriginY, lPageHeight, iViewLeft, iViewTop, bRotate, nPixelX,
                          nPixelY, *canvas);
         if (PrintMeasure)
             CalcSubTotals();
     }
+}
+
+void TTarnAdvCustomDrawListVB::TakeCellStyle()
+{
+    TTarnCustomStyleSet* set = StyleControl();
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!UseStyles || !set || !cells)
+        return;
+    set->SetStyleIndex(cells->Style());
+    cells->setStyleInfo(set->FillStyle(), set->LineColor(), set->LineStyle(), set->LineWidth(),
+                        set->PointStyle());
 }
 
 void TTarnAdvCustomDrawListVB::CalcSubTotals()
@@ -145,6 +157,11 @@ void TTarnAdvCustomDrawListVB::PrintSubTotal()
 int TTarnAdvCustomDrawListVB::PrintMarkerSize() const
 {
     return (LineWidth() + 1) * PointUnitLength / 32;
+}
+
+int TTarnAdvCustomDrawListVB::PrintMarkerPenWidth() const
+{
+    return LineWidth();
 }
 
 int TTarnAdvCustomDrawListVB::PrintPenWidth()
@@ -224,7 +241,8 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
                 OnGetPointText(cells ? cells->Style() : 0, text, this);
             }
             const int size = PrintMarkerSize();
-            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), width, theCanvas, text, false);
+            DrawMarker(p.X, p.Y, size, size, color, PointStyle(), PrintMarkerPenWidth(), theCanvas,
+                       text, false);
             break;
         }
         case daLine:
@@ -240,21 +258,13 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
             second = p;
             break;
         case daArc3: {
+            // Counted from the radius in printer pixels, as the screen counts from the
+            // radius on the control.
             const TPoint start = polygon.empty() ? p : polygon.back();
-            int count = 0;
-            double a1 = 0, a3 = 0, sweep = 0;
-            const RXYCoord s{static_cast<double>(start.X), static_cast<double>(start.Y)};
-            const RXYCoord m{static_cast<double>(second.X), static_cast<double>(second.Y)};
-            const RXYCoord e{static_cast<double>(p.X), static_cast<double>(p.Y)};
-            const CircleEq c = ArcSetupCountPoint(count, a1, a3, sweep, s, m, e);
-            if (c.Rad != -1 && count > 1) {
-                const double step = sweep / (count - 1);
-                for (int k = 1; k <= count - 2; ++k) {
-                    const double angle = AngleInTurn(a1 + k * step);
-                    polygon.push_back({ControlRound(c.CP.X + c.Rad * std::cos(angle)),
-                                       ControlRound(c.CP.Y + c.Rad * std::sin(angle))});
-                }
-            }
+            const std::optional<std::vector<TPoint>> between =
+                ArcDevicePoints(start, second, p, theCanvas.ClipRect(), std::max(width, 1) + 2);
+            if (between)
+                polygon.insert(polygon.end(), between->begin(), between->end());
             polygon.push_back(p);
             break;
         }

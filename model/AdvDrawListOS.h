@@ -255,8 +255,12 @@ protected:
                       TPenStyle lineStyle, int fillStyle, int width, int count,
                       TCanvas& canvas) override;
     void CircleDrawn(int, int, int) override {}
-    // ((line width / 2 + 0.5) x PrintUnitLength / 8) rounded, at least 1.
+    // ((line width / 2 + 0.5) x PrintUnitLength / 8) at the screen's resolution, in pixels of
+    // the page (PointUnitLength per inch): as large on the sheet as in the preview. At least 1.
     int PrintMarkerSize() const override;
+    // The preview's pen width (line width x PrintUnitLength / screen pixels per inch, at least
+    // 1) in pixels of the page; never below the line width nor above the marker's size.
+    int PrintMarkerPenWidth() const override;
 
 private:
     // The entry of a file and page, under any occurrence of its folder; -1 when none.

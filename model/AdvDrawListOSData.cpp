@@ -47,6 +47,19 @@ void OldDrawingKey(const std::string& cellInfo, std::string& fileName, int& page
     page = StrToIntDef(rest, 1);
 }
 
+// The reader's error for a line that is not where its kind may stand, or that does not read
+// back as written.
+eDrawListException InvalidFormat(const std::string& AppendCell,
+                                 const std::vector<std::string>& lines, size_t line)
+{
+    const std::string cellPart =
+        AppendCell.empty() ? std::string() : TTarnCustomDrawList::CellPartOf(AppendCell);
+    return eDrawListException("Invalid drawing format in cell " + cellPart + " on line " +
+                              IntToStr(static_cast<int64_t>(line) + 1) + " of " +
+                              IntToStr(static_cast<int64_t>(lines.size())) + " - \"" + lines[line] +
+                              "\".");
+}
+
 } // namespace
 
 std::string TTarnAdvDrawListOS::compressDrawing()
@@ -89,11 +102,16 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
                                   const std::string& AppendCell)
 {
     TTarnDrawingListOS& list = *fDrawingListOS;
+    const size_t cellLine = next;
     const std::string content = LineContent(lines[next++]);
 
     int drawing = 0;
     if (Version >= 2) {
-        drawing = StrToIntDef(EntryField(content, 27), 0);
+        // An empty field is drawing 0 as ever; a number that does not read as a whole would
+        // file the cell under another drawing.
+        const std::string number = EntryField(content, 27);
+        if (!number.empty() && !TryStrToInt(number, drawing))
+            throw InvalidFormat(AppendCell, lines, cellLine);
     } else {
         std::string fileName;
         int page = 1;
@@ -115,27 +133,35 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
         return false;
     }
 
+    // The points are read before the cell changes: a point that would not read back as
+    // written stops the reading and leaves the cell as it was.
+    auto read = std::make_unique<TTarnPointList>();
+    read->SetLocaleSettings(LocaleSettings());
+    while (next < lines.size() && StartsWithKind(lines[next], '3')) {
+        const std::string point = LineContent(lines[next]);
+        if (!read->IsReadableLine(point))
+            throw InvalidFormat(AppendCell, lines, next);
+        read->Add(point);
+        ++next;
+        while (next < lines.size() && lines[next].size() < 3)
+            ++next;
+    }
+
     const std::string key = AppendCell.empty() ? std::string() : CellPartOf(AppendCell);
     int existing = cells->IndexOfName(key);
     if (ListCleared || existing < 0) {
-        auto points = std::make_unique<TTarnPointList>();
-        points->SetLocaleSettings(LocaleSettings());
-        cells->SetCellIndex(cells->AddObject(content, std::move(points)));
+        cells->SetCellIndex(cells->AddObject(content, std::move(read)));
     } else {
         cells->SetCellIndex(existing);
         cells->SetCellString(content);
-        cells->pointlist()->Clear();
+        TTarnPointList* points = cells->pointlist();
+        points->Clear();
+        for (const std::string& point : read->Lines())
+            points->Add(point);
     }
     if (!AppendCell.empty())
         cells->SetCellRef(key);
     cells->SetDrawingIndex(drawing);
-
-    TTarnPointList* points = cells->pointlist();
-    while (next < lines.size() && StartsWithKind(lines[next], '3')) {
-        points->Add(LineContent(lines[next++]));
-        while (next < lines.size() && lines[next].size() < 3)
-            ++next;
-    }
     return true;
 }
 
@@ -144,13 +170,6 @@ void TTarnAdvDrawListOS::ParseDrawing(const std::vector<std::string>& theList,
 {
     if (!theList.empty() && theList[0].starts_with("Scale="))
         return;
-    const std::string cellPart = AppendCell.empty() ? std::string() : CellPartOf(AppendCell);
-    auto invalid = [&](size_t line) {
-        return eDrawListException("Invalid drawing format in cell " + cellPart + " on line " +
-                                  IntToStr(static_cast<int64_t>(line) + 1) + " of " +
-                                  IntToStr(static_cast<int64_t>(theList.size())) + " - \"" +
-                                  theList[line] + "\".");
-    };
     size_t next = 0;
     if (!theList.empty() && StartsWithKind(theList[0], '0')) {
         std::string rest = LineContent(theList[0]);
@@ -166,7 +185,7 @@ void TTarnAdvDrawListOS::ParseDrawing(const std::vector<std::string>& theList,
             continue;
         }
         if (!StartsWithKind(line, '1'))
-            throw invalid(next);
+            throw InvalidFormat(AppendCell, theList, next);
         std::string rest = LineContent(line);
         NextEqualsToken(rest);
         for (int field = 1; field <= 3; ++field)

@@ -139,23 +139,17 @@ void TTarnAdvDrawListOS::DrawSelectedLine(TPoint P0, TPoint P1)
 
 void TTarnAdvDrawListOS::DrawSelectedArc(TPoint P0, TPoint P1, TPoint P2)
 {
-    auto coord = [](TPoint p) {
-        return RXYCoord{static_cast<double>(p.X), static_cast<double>(p.Y)};
-    };
-    int count = 0;
-    double start = 0, step = 0;
-    const CircleEq c = ArcSetupPoint(count, start, step, coord(P0), coord(P1), coord(P2));
+    TCanvas* canvas = DrawCanvas();
+    if (!canvas)
+        return;
+    // The highlight's pen is 3 pixels wide.
+    const std::optional<std::vector<TPoint>> between =
+        ArcDevicePoints(P0, P1, P2, canvas->ClipRect(), 3 + 2);
     std::vector<TPoint> arc{P0};
-    if (c.Rad == -1) {
+    if (!between)
         arc.push_back(P1);
-    } else {
-        arc.reserve(static_cast<size_t>(count));
-        for (int k = 1; k <= count - 2; ++k) {
-            const double angle = AngleInTurn(start + k * step);
-            arc.push_back({ControlRound(c.CP.X + c.Rad * std::cos(angle)),
-                           ControlRound(c.CP.Y + c.Rad * std::sin(angle))});
-        }
-    }
+    else
+        arc.insert(arc.end(), between->begin(), between->end());
     arc.push_back(P2);
     HighlightPolyline(arc);
 }
@@ -197,11 +191,7 @@ void TTarnAdvDrawListOS::NewPreview(bool bRotate)
     const int current = cells->CellIndex();
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
-        if (TTarnCustomStyleSet* set = StyleControl(); UseStyles && set) {
-            set->SetStyleIndex(cells->Style());
-            cells->setStyleInfo(set->FillStyle(), set->LineColor(), set->LineStyle(),
-                                set->LineWidth(), set->PointStyle());
-        }
+        TakeCellStyle();
         WalkPointList(PreviewStyle(), false);
         DrawSubTotals();
     }

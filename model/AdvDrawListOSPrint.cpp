@@ -35,7 +35,23 @@ void TTarnAdvDrawListOS::doPrintStyles(TCanvas& theCanvas, const TRect& theRect)
 
 int TTarnAdvDrawListOS::PrintMarkerSize() const
 {
-    return std::max(1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8));
+    // PrintUnitLength counts screen pixels per inch of paper; the page is composed at
+    // PointUnitLength pixels per inch, so the preview's marker is scaled by the ratio of the
+    // two resolutions to keep its size on the sheet.
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    const double pagePpi = PointUnitLength > 0 ? PointUnitLength : screenPpi;
+    return std::max(
+        1, ControlRound((LineWidth() / 2.0 + 0.5) * PrintUnitLength / 8 * pagePpi / screenPpi));
+}
+
+int TTarnAdvDrawListOS::PrintMarkerPenWidth() const
+{
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    if (PrintUnitLength <= 0 || PointUnitLength <= 0)
+        return LineWidth();
+    const int onScreen = std::max(1, ControlRound(LineWidth() * PrintUnitLength / screenPpi));
+    const int onPage = ControlRound(onScreen * PointUnitLength / PrintUnitLength);
+    return std::max(LineWidth(), std::min(onPage, PrintMarkerSize()));
 }
 
 } // namespace tarn

@@ -175,8 +175,10 @@ public:
     void SetdigCount(double value) { fCount = value; }
     void SetdigCountString(const std::string& value) { fCountString = value; }
     double digLength() const { return fLength; }
+    void SetdigLength(double value) { fLength = value; }
     const std::string& digLengthString() const { return fLengthString; }
     double digArea() const { return fArea; }
+    void SetdigArea(double value) { fArea = value; }
     const std::string& digAreaString() const { return fAreaString; }
     double digSubTotal() const { return fSubTotal; }
     const std::string& digSubTotalString() const { return fSubTotalString; }
@@ -401,8 +403,20 @@ public:
                                 double& Angle_Delta, const RXYCoord& P1, const RXYCoord& P2,
                                 const RXYCoord& P3) const;
     // As ArcSetupCountPoint, Angle_Delta being the step between successive arc points.
+    // The count serves the stored quantities; drawing counts with ArcScreenPointCount.
     CircleEq ArcSetupPoint(int& iCount, double& Angle_P1, double& Angle_Delta, const RXYCoord& P1,
                            const RXYCoord& P2, const RXYCoord& P3) const;
+    // Points, ends included, that draw an arc of `sweep` radians whose radius on the screen is
+    // `screenRadius` pixels with every chord within half a pixel of it: 3 to 4096, whatever
+    // the arc's size in drawing units (an arc through a stray far point would otherwise take
+    // a million points to draw).
+    static int ArcScreenPointCount(double sweep, double screenRadius);
+    // The points strictly between the ends of the arc from start through middle to end, all
+    // in pixels of one device (a control, a printed page): as many as its radius there needs,
+    // none when its circle lies wholly outside `visible` grown by `margin`. No value when the
+    // points define no circle.
+    std::optional<std::vector<TPoint>> ArcDevicePoints(TPoint start, TPoint middle, TPoint end,
+                                                       const TRect& visible, int margin) const;
     // Appends the arc from start through middle to end (end always, as a straight edge
     // when the points define no circle).
     void AddArcPoints(std::vector<RXYCoord>& points, const RXYCoord& start, const RXYCoord& middle,

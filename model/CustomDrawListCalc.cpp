@@ -254,6 +254,21 @@ CircleEq TTarnCustomDrawList::ArcSetupCountPoint(int& iCount, double& Angle_P1, 
     return c;
 }
 
+int TTarnCustomDrawList::ArcScreenPointCount(double sweep, double screenRadius)
+{
+    constexpr double kChordError = 0.5;
+    constexpr double kFewest = 3;
+    constexpr double kMost = 4096;
+    if (!(screenRadius > kChordError))
+        return static_cast<int>(kFewest);
+    // A chord of angle t lies r (1 - cos(t / 2)) from its arc at most.
+    const double step = 2 * std::acos(1 - kChordError / screenRadius);
+    const double segments = std::ceil(std::fabs(sweep) / step);
+    if (!(segments >= 0))
+        return static_cast<int>(kFewest);
+    return static_cast<int>(std::clamp(segments + 1, kFewest, kMost));
+}
+
 CircleEq TTarnCustomDrawList::ArcSetupPoint(int& iCount, double& Angle_P1, double& Angle_Delta,
                                             const RXYCoord& P1, const RXYCoord& P2,
                                             const RXYCoord& P3) const

@@ -341,7 +341,33 @@ std::vector<TPoint> TTarnCustomDrawList::ArcTail(const TTarnPointList& points, i
         double a1 = 0, a3 = 0, sweep = 0;
         const CircleEq c =
             ArcSetupCountPoint(count, a1, a3, sweep, PointRXY(s), PointRXY(m), PointRXY(end));
+        // The circle's box on the control, from its four extreme points: an arc drawn far
+        // outside the control needs no points between its ends (they and the chords between
+        // them lie inside that box), one on it as many as its radius there needs.
+        int left = 0, top = 0, right = 0, bottom = 0;
         if (c.Rad != -1) {
+            const double extremes[4][2] = {{c.CP.X - c.Rad, c.CP.Y},
+                                           {c.CP.X + c.Rad, c.CP.Y},
+                                           {c.CP.X, c.CP.Y - c.Rad},
+                                           {c.CP.X, c.CP.Y + c.Rad}};
+            for (int k = 0; k < 4; ++k) {
+                double x = 0, y = 0;
+                unRXY(extremes[k][0], extremes[k][1], x, y);
+                const TPoint p = DrawingToControl(x, y);
+                left = k == 0 ? p.X : std::min(left, p.X);
+                right = k == 0 ? p.X : std::max(right, p.X);
+                top = k == 0 ? p.Y : std::min(top, p.Y);
+                bottom = k == 0 ? p.Y : std::max(bottom, p.Y);
+            }
+        }
+        const int margin = std::max(DrawStyle().Width, 1) + 2;
+        const bool outside = fLinkedControl && (right < -margin || bottom < -margin ||
+                                                left > fLinkedControl->Width() + margin ||
+                                                top > fLinkedControl->Height() + margin);
+        if (c.Rad != -1 && !outside) {
+            const double radius =
+                std::max(static_cast<double>(right) - left, static_cast<double>(bottom) - top) / 2;
+            count = ArcScreenPointCount(sweep, radius);
             const double step = sweep / (count - 1);
             out.reserve(static_cast<size_t>(count));
             for (int k = 1; k <= count - 2; ++k) {
@@ -353,6 +379,37 @@ std::vector<TPoint> TTarnCustomDrawList::ArcTail(const TTarnPointList& points, i
         }
     }
     out.push_back(DrawingToControl(end.X, end.Y));
+    return out;
+}
+
+std::optional<std::vector<TPoint>> TTarnCustomDrawList::ArcDevicePoints(TPoint start,
+                                                                         TPoint middle, TPoint end,
+                                                                         const TRect& visible,
+                                                                         int margin) const
+{
+    auto coord = [](TPoint p) {
+        return RXYCoord{static_cast<double>(p.X), static_cast<double>(p.Y)};
+    };
+    int count = 0;
+    double a1 = 0, a3 = 0, sweep = 0;
+    const CircleEq c = ArcSetupCountPoint(count, a1, a3, sweep, coord(start), coord(middle),
+                                          coord(end));
+    if (c.Rad == -1)
+        return std::nullopt;
+    std::vector<TPoint> out;
+    // The points between the ends and the chords through them lie within the circle's box:
+    // a box off the device draws nothing more than the chord between the ends does.
+    if (c.CP.X + c.Rad < visible.Left - margin || c.CP.Y + c.Rad < visible.Top - margin ||
+        c.CP.X - c.Rad > visible.Right + margin || c.CP.Y - c.Rad > visible.Bottom + margin)
+        return out;
+    count = ArcScreenPointCount(sweep, c.Rad);
+    const double step = sweep / (count - 1);
+    out.reserve(static_cast<size_t>(count));
+    for (int k = 1; k <= count - 2; ++k) {
+        const double angle = AngleInTurn(a1 + k * step);
+        out.push_back({ControlRound(c.CP.X + c.Rad * std::cos(angle)),
+                       ControlRound(c.CP.Y + c.Rad * std::sin(angle))});
+    }
     return out;
 }
 

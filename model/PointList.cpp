@@ -116,6 +116,19 @@ TTarnRealPoint TTarnPointList::ParsePoint(const std::string& line) const
     return p;
 }
 
+bool TTarnPointList::IsReadableLine(const std::string& line) const
+{
+    std::string rest = line;
+    int code = 0;
+    if (!TryStrToInt(NextCommaToken(rest), code) || code < 0 || code > 255)
+        return false;
+    if (HasNoCoordinates(static_cast<TDrawAction>(code)))
+        return true;
+    double coord = 0;
+    return TryStrToFloat(NextCommaToken(rest), coord, fLocaleSettings) &&
+           TryStrToFloat(NextCommaToken(rest), coord, fLocaleSettings);
+}
+
 std::string TTarnPointList::MakeLine(TDrawAction action, const TTarnRealPoint& p) const
 {
     return IntToStr(action) + "," + CoordToStr(p.X) + "," + CoordToStr(p.Y);

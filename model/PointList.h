@@ -81,6 +81,10 @@ public:
     // Action and point of a line text.
     TDrawAction ParseAction(const std::string& line) const;
     TTarnRealPoint ParsePoint(const std::string& line) const;
+    // Whether a line reads back as written: its action code a whole integer of 0 to 255 and,
+    // for an action that has coordinates, X and Y each a number as a whole. The two readers
+    // above would take anything else as daNone or 0.
+    bool IsReadableLine(const std::string& line) const;
     std::string MakeLine(TDrawAction action, const TTarnRealPoint& p) const;
 
 private:

@@ -8,6 +8,7 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
 #include "ui/base/AdvStyleSet.h"
+#include "ui/base/FormStyler.h"
 #include "ui/fAdvPrintPrvwOS.h"
 
 #include <QCursor>
@@ -336,6 +337,7 @@ int TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_Setup()
     form->SetSnapAngle(window->SnapAngle());
     form->SetSnapGrid(window->SnapGrid());
     form->SetShowSnapToolbar(window->ShowSnapToolbar);
+    form->SetTheme(window->FormStyler()->Style());
     const int result = TTarnAdvCustomDigitizerInterfaceVB::Digitize_Setup();
     if (result != mrOk)
         return result;

@@ -237,6 +237,8 @@ TShortCut TTarnAdvDigitizer_InterfaceOSM::GetShortCut(const std::string& AName) 
 int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& sScale,
                                                      double& nFactor, double& nSkew)
 {
+    if (Window() == nullptr)
+        return 3;
     TfrmAdvOSTakeoffMulti& window = *fWindow;
     const std::string fileName = window.GetFileName();
     const int page = window.GetPageNo();

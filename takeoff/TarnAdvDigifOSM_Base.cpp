@@ -6,6 +6,7 @@
 #include "model/DrawingListOS.h"
 #include "model/TarnScreenConst.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/HandlerGuard.h"
 #include "ui/fAdvPrintPrvwOSM.h"
 
@@ -105,6 +106,7 @@ void TTarnAdvDigitizer_InterfaceOSM_Base::PrintInitiate()
     preview->SetPrintMetaFiles(false);
     preview->PrintStyle_2nd = window->PrintStyle_2nd;
     preview->CompressPDF = window->CompressPDF;
+    preview->SetShowHint(window->ShowHint());
     preview->Initialize();
 }
 
@@ -131,6 +133,7 @@ int TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Print(const std::vector<std::s
     preview->Engine().SetXRes(engine.XRes());
     preview->Engine().SetYRes(engine.YRes());
     preview->PrintUnits = engine.Units();
+    preview->SetStyle(window->FormStyler()->Style());
 
     const std::string fileName = window->GetFileName();
     preview->SetFileType(DrawingFileType(fileName));

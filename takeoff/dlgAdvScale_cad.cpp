@@ -7,6 +7,8 @@
 #include "ui/base/TarnAdvOfficeRadioButton.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"
 
+#include <cmath>
+
 namespace tarn {
 
 namespace {
@@ -18,6 +20,16 @@ constexpr double kCadInch = 1.0 / 12;
 bool NearOneUnit(double f)
 {
     return f >= 0.98 && f <= 1.02;
+}
+
+// The list's unit whose length is the internal factor, else "unknown". The tolerance covers
+// the two feet-per-metre constants a metric factor passes through, nothing more.
+std::string CadUnitNamed(int units, double f)
+{
+    const auto same = [f](double unit) { return std::fabs(f - unit) <= unit * 1e-5; };
+    if (units == 2)
+        return same(0.001) ? "millimeter" : same(1) ? "meter" : "unknown";
+    return same(kCadInch) ? "inch" : same(1) ? "foot" : "unknown";
 }
 
 } // namespace
@@ -101,6 +113,12 @@ void TdlgAdvScale_cad::ApplyFactor(double value, bool showInverse)
             fFactor = 1;
         else
             SelectUnit();
+    }
+    // As in the preset dialog: the caller's name stays while the dialog is loaded, a factor
+    // given once it shows names its own unit.
+    if (isVisible() && internal != 0) {
+        fScale = CadUnitNamed(fUnits, fFactor);
+        SelectListName(QString::fromStdString(fScale));
     }
     ShowInternalFactor(showInverse);
 }

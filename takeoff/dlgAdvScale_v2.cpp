@@ -82,14 +82,18 @@ void TdlgAdvScale_v2::SetScale(const std::string& name)
     FillScaleList(true);
 }
 
-// The list shows the preset the factor lies close to; the stored name stays as it was given,
-// so that a run without the second phase hands back the caller's name.
+// The list shows the preset the factor lies close to. While the dialog is being loaded the
+// caller's name stays, so that a run without the second phase hands it back; a factor given
+// once the dialog shows takes the name of its preset, or "Nonstandard", so that a name never
+// goes out with another scale's factor.
 void TdlgAdvScale_v2::ApplyFactor(double value, bool)
 {
     if (value != fFactor || fFactor == 0)
         fFactor = value == 0 ? PresetDefaultFactor(fUnits) : value;
     ShowFactor(fFactor, 8, 4);
     const TScaleLookup found = LookupScaleName(fUnits, fFactor);
+    if (isVisible())
+        fScale = found.Name;
     if (found.Row >= 0)
         lbScale->SetItemIndex(std::max(0, lbScale->IndexOf(ToQString(found.Name))));
 }

@@ -31,6 +31,8 @@ namespace {
 constexpr int kWavFileItem = 8;
 constexpr int kDefaultSoundItem = 7;
 
+// The Reports page's note; the Project page keeps the base form's, which names the
+// project/drawing manager in lower case.
 const char* const kProjectNote =
     "These values define the initial settings when a project is created. To change the "
     "settings of the current project, without affecting these settings, use the Project/Drawing "
@@ -112,7 +114,6 @@ TdlgAdvOSSetup_V4::TdlgAdvOSSetup_V4(QWidget* parent) : TdlgAdvSetup_Base(parent
     cbCADThickLines = NewCheck(cad, "Thick Lines");
     cbCADBonW = NewCheck(cad, "Black on White");
     ProjectRight->insertWidget(0, NewGroup("CAD", cad));
-    lblProjectNote->setText(kProjectNote);
 
     // Takeoff window.
     if (auto* toolbars = qobject_cast<QVBoxLayout*>(gbToolbars->layout()))

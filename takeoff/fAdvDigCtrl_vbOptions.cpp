@@ -107,6 +107,10 @@ void TfrmAdvDigCtrl_VB::HandleDpiChanged(int newDpi, const QRect& suggested)
 void TfrmAdvDigCtrl_VB::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // A stored placement gives the client area; the frame around it may reach off the screen
+    // (the caption bar above it), or the screen may be gone since it was saved.
+    if (isWindow())
+        KeepFrameOnScreen(*this);
     QWindow* w = windowHandle();
     if (w == nullptr || fScreenHooked)
         return;

@@ -12,6 +12,8 @@
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvFloatEdit.h"
 #include "ui/base/AdvStyleSet.h"
+#include "ui/base/FormPosSaver.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/dlgAdvStyleLegend.h"
 
@@ -77,9 +79,16 @@ int TfrmAdvDigCtrl_VB::StartFunction(const std::string& sCaption, TTabletAction 
         Edit1->setText(QString::fromStdString(fDrawList->digCountString()));
         Edit2->clear();
         Edit3->clear();
-        if (fDrawList->PointCount() == 0) {
-            if (tAction != taCount)
+        // The list's lines decide, not the engine's point counter: that one follows drawing,
+        // and a cell read back from its text has not been drawn yet. An empty cell measures
+        // 0 whatever the cell before it measured; a continuous line too, as OK on it ends
+        // with 1.
+        if (PointCount() == 0) {
+            if (tAction != taCount) {
                 fDrawList->SetdigCount(0);
+                fDrawList->SetdigLength(0);
+            }
+            fDrawList->SetdigArea(0);
         } else {
             // A stored point that cannot be measured is reported; the cell still opens.
             GuardedStoredPoints([&] { ReCalculate(tAction); });
@@ -234,8 +243,13 @@ void TfrmAdvDigCtrl_VB::ScaleFinish()
     TdlgAdvScaleDist dialog(this);
     // Its place is kept with the window's settings, like the window's other dialogs.
     dialog.SetINIFile(fSaver->IniName());
+    dialog.SetUseINI(!fSaver->UseRegistry());
+    dialog.HelpFile = HelpFile;
     dialog.SetUnits(fDrawList->Units());
     dialog.SetAllowMillimeters(true);
+    dialog.DialogFormStyler()->SetEnabled(true);
+    dialog.SetTheme(Theme());
+    dialog.setFont(font());
     dialog.edDistance->clear();
     double distance = 0;
     for (;;) {

@@ -39,6 +39,9 @@ constexpr int MsgLegendRestore = 1126;
 TfrmAdvOSTakeoffMulti::TfrmAdvOSTakeoffMulti(QWidget* parent) : TfrmAdvOSTakeoff_Base(parent)
 {
     setObjectName("frmAdvOSTakeoffMulti");
+    // Each run names the window after its request; until the first one it carries its own
+    // caption (spelled as the product has it on this window).
+    setWindowTitle("Siirvella XL Takeoff Window");
     DrawingCache.SetMaxCacheCount(8);
     SetDrawList(&TarnDrawListOS1);
     TarnDrawListOS1.SetPaintBox(&fPaintBox);
@@ -337,12 +340,14 @@ bool TfrmAdvOSTakeoffMulti::IsVectorPage() const
 
 // --- Showing and hiding -------------------------------------------------------------------
 
-// The fourteen toolbars' widths at 96 pixels per inch (those this window has).
+// The fourteen toolbars' widths at 96 pixels per inch.
 static std::vector<std::pair<QToolBar*, int>> ToolbarWidths(TfrmAdvOSTakeoffMulti& w)
 {
-    return {{w.atbMenu, 94},      {w.atbMeasurement, 310}, {w.atbScale, 139},  {w.atbTakeoff, 103},
-            {w.atbZoom, 71},      {w.atbSimpleStyle, 287}, {w.atbVector, 100}, {w.atbCAD, 200},
-            {w.atbRounding, 117}, {w.atbSnap, 121},        {w.atbView, 80},    {w.atbFinish, 47}};
+    return {{w.atbMenu, 94},     {w.atbMeasurement, 310}, {w.atbScale, 139},
+            {w.atbDrawing, 103}, {w.atbTakeoff, 103},     {w.atbZoom, 71},
+            {w.atbStyle, 185},   {w.atbSimpleStyle, 287}, {w.atbVector, 100},
+            {w.atbCAD, 200},     {w.atbRounding, 117},    {w.atbSnap, 121},
+            {w.atbView, 80},     {w.atbFinish, 47}};
 }
 
 void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)

@@ -288,6 +288,7 @@ protected:
     void SaveFormSettings(TTarnSaver& saver) override;
     void PrepareRun() override;
     void ScaleFinish() override;
+    void FinishTakeoffInput() override;
     void ToggleSelectObject() override;
     void actCloseExecute() override;
     void actCancelExecute() override;

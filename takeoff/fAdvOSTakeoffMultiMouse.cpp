@@ -85,7 +85,9 @@ void TfrmAdvOSTakeoffMulti::ViewerMouseUp(TMouseButton button, TShiftState shift
     if (MouseAction() != osm_Draw || button != mbLeft)
         return;
     fButton = ba_NoButton;
-    ButtonEvent(ba_NoButton, ScreenToDrawing({screenX, screenY}));
+    // A release is no movement: the last added point stays, so that the second press of a
+    // double click on the same spot adds nothing. Only a move lets that spot be taken again.
+    ButtonEvent(ba_NoAction, ScreenToDrawing({screenX, screenY}));
 }
 
 void TfrmAdvOSTakeoffMulti::ViewerMouseEnter()
@@ -136,12 +138,11 @@ void TfrmAdvOSTakeoffMulti::AddTakeoffPoint(double x, double y, bool closing)
         CheckTakeoffSize();
 }
 
-// The entity point under a drawing point, found by the viewer at its screen position.
+// The entity point the viewer snaps a drawing point to.
 static TTarnRealPoint EntityPointAt(TTarnCustomViewer& viewer, double x, double y,
                                     std::string& entityType)
 {
-    const TPoint screen = viewer.PointDrawingToScreen({x, y});
-    const TFPoint p = viewer.GetDrawingCoords(screen.X, screen.Y, entityType);
+    const TFPoint p = viewer.GetDrawingCoordsAt({x, y}, entityType);
     return {p.X, p.Y};
 }
 

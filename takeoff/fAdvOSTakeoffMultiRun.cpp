@@ -162,6 +162,16 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
     BandOff();
 }
 
+// A scale run ends here, not through Close: the drawing keeps its pan window size all the same.
+void TfrmAdvOSTakeoffMulti::FinishTakeoffInput()
+{
+    if (fTabletAction == taScale) {
+        TarnDrawListOS1.DrawingListOS().SetPanWindowHeight(fSelectedViewer->PanWindowHeight());
+        TarnDrawListOS1.DrawingListOS().SetPanWindowWidth(fSelectedViewer->PanWindowWidth());
+    }
+    TfrmAdvOSTakeoff_Base::FinishTakeoffInput();
+}
+
 void TfrmAdvOSTakeoffMulti::ScaleFinish()
 {
     RestoreEntityOptions();

@@ -316,6 +316,13 @@ void TfrmAdvPrintPrvw::SetStyle(TTMSStyle style)
     Styler->SetStyle(style);
 }
 
+void TfrmAdvPrintPrvw::SetShowHint(bool show)
+{
+    fShowHint = show;
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
 TPrinterCaps TfrmAdvPrintPrvw::PrinterCaps() const
 {
     try {
@@ -558,6 +565,8 @@ bool TfrmAdvPrintPrvw::event(QEvent* event)
 
 bool TfrmAdvPrintPrvw::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ToolTip && !fShowHint)
+        return true;
     if (watched == cmbScale && event->type() == QEvent::Wheel) {
         if (!cmbScale->hasFocus())
             return true;

@@ -76,6 +76,9 @@ public:
     bool UseStyles() const;
     TTMSStyle Style() const;
     void SetStyle(TTMSStyle style);
+    // Whether the controls show their hints (tool tips).
+    bool ShowHint() const { return fShowHint; }
+    void SetShowHint(bool show);
     bool Rotated() const { return fRotated; }
     bool MultiDrawingPrint() { return GetMultiDrawingPrint(); }
 
@@ -250,6 +253,9 @@ protected:
     bool fPortrait = true;
     // The printer's own orientation; it returns to portrait after every setup.
     bool fPrinterPortrait = true;
+    // The paper, copies and colour last chosen in Print Setup, used by the layouts and prints
+    // while the window lives.
+    std::unique_ptr<TChosenPrinterSetup> fPrinterSetup;
     bool fRotated = false;
     bool fBusy = false;
     bool fNothingToPrint = false;
@@ -265,6 +271,7 @@ protected:
     int fToolbarHeight = 40;
     int fStatusHeight = 22;
     int fButtonSide = 34;
+    bool fShowHint = true;
 
 private:
     std::unique_ptr<TTarnAdvCustomDrawListVB> fDrawlist;

@@ -13,6 +13,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -77,6 +78,14 @@ void TfrmAdvPrintPrvw::btnPrintSetupClick()
         const std::vector<std::string> names = PrinterNames();
         if (PrinterIndex >= 0 && PrinterIndex < static_cast<int>(names.size()))
             printer.setPrinterName(QString::fromStdString(names[PrinterIndex]));
+        // The dialog starts from the choices in force.
+        const TPrinterCaps caps = PrinterCaps();
+        printer.setPageSize(QPageSize(QSizeF(caps.PhysicalWidth / double(caps.PixelsPerInchX),
+                                             caps.PhysicalHeight / double(caps.PixelsPerInchY)),
+                                      QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+        printer.setPageOrientation(fPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        printer.setCopyCount(caps.Copies);
+        printer.setColorMode(caps.Color ? QPrinter::Color : QPrinter::GrayScale);
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle("Print Setup");
         dialog.setProperty("helpContext", kPrintSetupHelpContext);
@@ -84,6 +93,18 @@ void TfrmAdvPrintPrvw::btnPrintSetupClick()
             const auto found =
                 std::find(names.begin(), names.end(), printer.printerName().toStdString());
             PrinterIndex = found == names.end() ? -1 : static_cast<int>(found - names.begin());
+            const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Inch);
+            TPrinterSetup setup;
+            setup.PaperWidth = std::min(paper.width(), paper.height());
+            setup.PaperHeight = std::max(paper.width(), paper.height());
+            setup.Copies = printer.copyCount();
+            setup.Color = printer.colorMode() == QPrinter::Color;
+            // One choice in force: the older one ends before the newer begins.
+            fPrinterSetup.reset();
+            fPrinterSetup = std::make_unique<TChosenPrinterSetup>(PrinterIndex, setup);
+            // The printer stays on portrait paper; the chosen orientation is the page's.
+            fPortrait = printer.pageLayout().orientation() == QPageLayout::Portrait;
+            btnOrientation->setChecked(!fPortrait);
         }
         // The preview lays out its own orientation on portrait paper.
         fPrinterPortrait = true;

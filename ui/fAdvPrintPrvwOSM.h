@@ -98,6 +98,10 @@ private:
     void ShowDrawingName();
     // The page box's paint event.
     void PaintPage(QPainter& painter);
+    // The page box's first paint: white with "Preparing page...", at once, while the page
+    // itself (a drawing's first rendering may take seconds) is painted from the event loop
+    // right after it.
+    void PaintPreparingPage(QPainter& painter);
     // The drawing's source rectangle into dest on a painter, clipped to dest.
     void PaintDrawing(QPainter& painter, const TRect& dest);
     // Fits the printed view to the source and points the page box at it: the printer's page
@@ -114,6 +118,8 @@ private:
     TTarnRealPoint fCentreBeforeRotation;
     // The file LoadDrawingFile was given; empty before.
     std::string fDrawingFileName;
+    // The page has been asked to paint itself in full (after the preparing state).
+    bool fPageReady = false;
 };
 
 } // namespace tarn

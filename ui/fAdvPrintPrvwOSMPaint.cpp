@@ -14,7 +14,9 @@
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
 
+#include <QImage>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 namespace tarn {
@@ -63,6 +65,10 @@ void TfrmAdvPrintPrvwOSM::PaintPage(QPainter& painter)
         return;
     }
     fPaintDue = false;
+    if (!fPageReady) {
+        PaintPreparingPage(painter);
+        return;
+    }
     const QRect box = pbCAD->rect();
     painter.fillRect(box, Qt::white);
     if (DrawingShown() && ViewKind() != TViewKind::None)
@@ -95,6 +101,21 @@ void TfrmAdvPrintPrvwOSM::PaintPage(QPainter& painter)
     }
 }
 
+void TfrmAdvPrintPrvwOSM::PaintPreparingPage(QPainter& painter)
+{
+    const QRect box = pbCAD->rect();
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(ToQFont(fPrintFont));
+    painter.drawText(box, Qt::AlignCenter, QStringLiteral("Preparing page..."));
+    QTimer::singleShot(0, pbCAD, [this] {
+        if (fPageReady)
+            return;
+        fPageReady = true;
+        pbCAD->update();
+    });
+}
+
 // --- Printing ---------------------------------------------------------------------------------
 
 void TfrmAdvPrintPrvwOSM::PrintPage(bool ToFile, const std::string& FileName)
@@ -107,6 +128,12 @@ void TfrmAdvPrintPrvwOSM::PrintPage(bool ToFile, const std::string& FileName)
         fPaintInhibit = true;
         const TRect screenDest = pbCAD->Mapping().DestRect();
         const TFRect& source = pbCAD->Mapping().SourceRect();
+        // The engine sets its printed texts in the drawing canvas's font, which is the print
+        // font; the preview's own canvas lives only while the page box paints.
+        QImage fontHost(1, 1, QImage::Format_RGB32);
+        TPainterCanvas drawCanvas(fontHost);
+        drawCanvas.Font = ToCanvasFont(ToQFont(fPrintFont));
+        Engine().SetDrawCanvas(&drawCanvas);
         try {
             SetPrintSwitches();
             Engine().NewPrint(fRotated, static_cast<int>(Round(source.TopLeft.X)),
@@ -115,6 +142,7 @@ void TfrmAdvPrintPrvwOSM::PrintPage(bool ToFile, const std::string& FileName)
         } catch (const std::exception& error) {
             failure = error.what();
         }
+        Engine().SetDrawCanvas(nullptr);
         pbCAD->SetDestRect(screenDest);
         pbCAD->SetSourceRect(pbCAD->Mapping().OriginalSourceRect());
         Engine().SourceRect = TFRect{};

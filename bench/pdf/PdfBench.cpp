@@ -13,24 +13,30 @@
 //   Render150/<page>   the whole job of `pdftoppm -r 150` as a process of ours: this program
 //                      started again, it loads the file, renders the page at 150 dpi on white
 //                      and exits; timed from the spawn to the exit, start-up of the executable
-//                      and of Qt included. Beside Pdftoppm150, that command (`-f N -l N`,
-//                      `-cropbox` where the page has a CropBox, as we render the CropBox), timed
-//                      the same way, output discarded
+//                      included (it makes no Qt application object: the renderer needs
+//                      none). Beside Pdftoppm150, that command (`-f N -l N`, `-cropbox`
+//                      where the page has a CropBox, as we render the CropBox), timed the same way, output discarded, and beside MutoolDraw150, `mutool draw
+//                      -r 150` of the page in the same iterations: MuPDF's own program, the
+//                      floor of a renderer built on MuPDF
 //   StartUp            the start-up of that process alone (page 0: it renders nothing) beside
 //                      `pdftoppm -v`; the summary also gives the full page less each side's
 //                      median start-up
 //   View100/<page>     the document loaded in this process: the first paint of a fresh
 //                      1920 x 1080 view at the page's centre at 100 % zoom (page pixels at the
 //                      page source's render resolution), through the page source's tiles;
-//                      beside Floor1x1, one pixel of the same page at the same zoom, what any
-//                      render of the page costs in Qt PDF (it reads the whole page for every
-//                      call); rendered_per_shown_px is the pixels the view rendered (whole
+//                      beside Floor1x1, one pixel of the same page at the same zoom, drawn from
+//                      the page's display list; rendered_per_shown_px is the pixels the view rendered (whole
 //                      tiles) over those it shows
 //   LibraryView100/<page>  the same 1920 x 1080 rectangle of a fresh view rendered by the
 //                      library in one call, without tiles or paint: what rendering that area
-//                      costs in Qt PDF; beside LibraryFloor1x1, the one pixel again. The summary
+//                      costs in MuPDF, the page's display list recorded first; beside
+//                      LibraryFloor1x1, the one pixel again. The summary
 //                      gives the library's own view over its floor (the bound any viewer over
 //                      it meets) and our view over the library's own render of the same area
+//   PixelsOff/<page>   not a time: our full page at 150 dpi beside `pdftoppm -r 150`'s (same
+//                      box), pixel by pixel over the area both cover: the share of pixels where
+//                      a channel differs by more than 32, and the share that is dark there
+//                      (grey below 128) but paper here (grey 224 or more)
 // Times are wall-clock (the reference is another process, so no CPU time is comparable).
 // rss_added_MB is the most resident memory our process gained in its first run of the
 // extraction alone. For the full page, rss_MB is the peak resident set of our whole child
@@ -54,6 +60,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
@@ -228,6 +235,8 @@ struct TPairOptions {
     bool InThread = false;
     // Run before every iteration with the clock paused (a fresh view, say).
     TWork Prepare;
+    // Further references timed in the same iterations, after ours and the reference.
+    std::vector<std::pair<std::string, TWork>> Others;
 };
 
 // Times ours and the reference one after the other in every iteration, so that a change of
@@ -272,6 +281,14 @@ void TimePairs(benchmark::State& state, const std::string& page, const char* our
             }
             seconds[i] = SecondsSince(start);
             cpu[i + 1] = bench::ThreadCpuSeconds();
+        }
+        for (const auto& [name, other] : options.Others) {
+            const auto start = TClock::now();
+            if (!other()) {
+                state.SkipWithError((name + " failed").c_str());
+                return;
+            }
+            Samples()[name + "/" + page].push_back(SecondsSince(start));
         }
         state.SetIterationTime(seconds[0]);
         Samples()[oursKey].push_back(seconds[0]);
@@ -328,7 +345,7 @@ void BM_Extract(benchmark::State& state, const TBenchPage* page)
         objects = callbacks.Objects;
         return true;
     };
-    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, {true, true, {}});
+    TimePairs(state, page->Name, "Extract", "QpdfParse", ours, reference, {true, true, {}, {}});
     state.counters["entities"] = entities;
     state.counters["qpdf_objects"] = static_cast<double>(objects);
 }
@@ -372,9 +389,9 @@ const char* const RenderChildOption = "--render-page-at-150-dpi";
 
 // The child's side of Render150: what `pdftoppm -r 150 -f N -l N` does, in a process of ours.
 // Prints the process's peak resident megabytes; fails when the page does not render.
-int RenderInThisProcess(int argc, char** argv, const std::string& path, int page)
+int RenderInThisProcess(const std::string& path, int page)
 {
-    QGuiApplication app(argc, argv);
+    // The renderer needs no application object: a process that renders a page makes none.
     TPdfLibrary lib;
     // Page 0: the process's start-up alone, what every render in a process of its own pays.
     if (page == 0) {
@@ -422,6 +439,14 @@ std::vector<std::string> Pdftoppm150(const TBenchPage& page)
     return args;
 }
 
+// `mutool draw -r 150` on the page, output discarded: MuPDF's own program renders the page's
+// CropBox as we do.
+std::vector<std::string> MutoolDraw150(const TBenchPage& page)
+{
+    return {"mutool",      "draw", "-q", "-r", "150", "-F", "pnm", "-o", "/dev/null",
+            page.Document->Path, std::to_string(page.Page)};
+}
+
 // The peak resident megabytes of a run of args, or nothing. The kernel counts the pages of the
 // process that spawns a program in that program's peak, so a spawn from here would report at
 // least this benchmark's resident set: GNU time, a small process, runs it and reports instead.
@@ -452,7 +477,10 @@ void BM_Render150(benchmark::State& state, const TBenchPage* page)
     };
     const std::vector<std::string> pdftoppm = Pdftoppm150(*page);
     const TWork reference = [&] { return RunDiscardingOutput(pdftoppm); };
-    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, reference, {});
+    const std::vector<std::string> mutool = MutoolDraw150(*page);
+    TPairOptions options;
+    options.Others.emplace_back("MutoolDraw150", [&] { return RunDiscardingOutput(mutool, true); });
+    TimePairs(state, page->Name, "Render150", "Pdftoppm150", ours, reference, options);
     state.counters["rss_MB"] = ourRss;
     if (const std::optional<double> peak = PeakResidentOfRun(pdftoppm))
         state.counters["pdftoppm_rss_MB"] = *peak;
@@ -568,7 +596,7 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
     };
     const TWork floor = FloorOf(source, *page);
     const TWork fresh = FreshView(source, *page);
-    TimePairs(state, page->Name, "View100", "Floor1x1", view, floor, {false, true, fresh});
+    TimePairs(state, page->Name, "View100", "Floor1x1", view, floor, {false, true, fresh, {}});
     if (source && source->Ok()) {
         const TRect shown = CentredView(source->Image());
         state.counters["rendered_per_shown_px"] =
@@ -577,7 +605,7 @@ void BM_View100(benchmark::State& state, const TBenchPage* page)
 }
 
 // The view's rectangle rendered by the library in one call, on a fresh document like the
-// view's, beside the same one pixel: the part of the view's time that is Qt PDF's own.
+// view's, beside the same one pixel: the part of the view's time that is the library's own.
 void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
 {
     std::unique_ptr<TViewSource> source;
@@ -592,13 +620,76 @@ void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
     const TWork floor = FloorOf(source, *page);
     const TWork fresh = FreshView(source, *page);
     TimePairs(state, page->Name, "LibraryView100", "LibraryFloor1x1", view, floor,
-              {false, true, fresh});
+              {false, true, fresh, {}});
+}
+
+// Our full page at 150 dpi beside pdftoppm's, once per page (see PixelsOff above).
+void BM_PixelsOff(benchmark::State& state, const TBenchPage* page)
+{
+    TPdfLibrary lib;
+    QImage ours;
+    if (lib.LoadFromString(page->Document->Bytes, "") != 1 || lib.SelectPage(page->Page) != 1 ||
+        lib.RenderPage(page->Page, PageSizeAt(lib, 150), QRect(), ours) != 1) {
+        state.SkipWithError("cannot render");
+        return;
+    }
+    const std::string stem =
+        (std::filesystem::temp_directory_path() / "tarn_bench_pdftoppm").string();
+    std::vector<std::string> args = Pdftoppm150(*page);
+    args.insert(args.end() - 1, "-singlefile");
+    args.push_back(stem);
+    // pdftoppm's image of a large sheet is beyond Qt's default reading limit.
+    QImageReader::setAllocationLimit(2048);
+    QImage theirs;
+    if (!RunDiscardingOutput(args) || !theirs.load(QString::fromStdString(stem + ".ppm"))) {
+        state.SkipWithError("pdftoppm failed");
+        return;
+    }
+    theirs.convertTo(QImage::Format_RGB32);
+    const int w = std::min(ours.width(), theirs.width());
+    const int h = std::min(ours.height(), theirs.height());
+    long long off = 0, lost = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(ours.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(theirs.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int dr = std::abs(qRed(a[x]) - qRed(b[x]));
+            const int dg = std::abs(qGreen(a[x]) - qGreen(b[x]));
+            const int db = std::abs(qBlue(a[x]) - qBlue(b[x]));
+            off += std::max({dr, dg, db}) > 32;
+            lost += qGray(b[x]) < 128 && qGray(a[x]) >= 224;
+        }
+    }
+    for (auto _ : state) {
+    }
+    const double pixels = double(w) * h;
+    Samples()["PixelsOff/" + page->Name].push_back(off / pixels);
+    Samples()["DarkLost/" + page->Name].push_back(lost / pixels);
+    state.counters["off_pct"] = 100.0 * off / pixels;
+    state.counters["dark_there_light_here_pct"] = 100.0 * lost / pixels;
+    state.counters["size_differs"] = ours.size() != theirs.size();
+}
+
+// The median and worst page of a share kept by BM_PixelsOff, in per cent.
+void PrintShares(const char* title, const char* key)
+{
+    std::vector<std::pair<double, std::string>> shares;
+    for (const TBenchPage& page : Pages())
+        if (auto v = Median(std::string(key) + "/" + page.Name))
+            shares.emplace_back(*v * 100, page.Name);
+    if (shares.empty())
+        return;
+    std::sort(shares.begin(), shares.end());
+    std::printf("\n%s: median page %.3f %%, worst %.3f %% (%s), %zu pages\n", title,
+                shares[shares.size() / 2].first, shares.back().first,
+                shares.back().second.c_str(), shares.size());
 }
 
 // Each measure timed in the same iterations as its reference.
 constexpr std::pair<const char*, const char*> kPairs[] = {
     {"Extract", "QpdfParse"},
     {"Render150", "Pdftoppm150"},
+    {"Render150", "MutoolDraw150"},
     {"StartUp", "PdftoppmStartUp"},
     {"View100", "Floor1x1"},
     {"LibraryView100", "LibraryFloor1x1"}};
@@ -759,6 +850,7 @@ void RegisterBenchmarks()
         add("Render150", BM_Render150)->Iterations(3);
         add("View100", BM_View100)->Iterations(5);
         add("LibraryView100", BM_LibraryView100)->Iterations(5);
+        add("PixelsOff", BM_PixelsOff)->Iterations(1);
     }
 }
 
@@ -769,7 +861,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && std::strcmp(argv[1], tarn::RenderChildOption) == 0)
-        return tarn::RenderInThisProcess(argc, argv, argv[2], std::atoi(argv[3]));
+        return tarn::RenderInThisProcess(argv[2], std::atoi(argv[3]));
     QApplication app(argc, argv);
     tarn::RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);
@@ -779,6 +871,8 @@ int main(int argc, char** argv)
     tarn::PrintRatios("Vector extraction, wall time", "Extract", "QpdfParse");
     tarn::PrintRatios("Vector extraction, thread CPU time", "cpu:Extract", "cpu:QpdfParse");
     tarn::PrintRatios("Full page at 150 dpi, whole process", "Render150", "Pdftoppm150");
+    tarn::PrintRatios("Full page at 150 dpi, whole process, beside MuPDF's own program",
+                      "Render150", "MutoolDraw150");
     tarn::AddRendersLessStartUp();
     tarn::PrintRatios("Full page at 150 dpi, less each side's start-up", "Render150LessStartUp",
                       "Pdftoppm150LessStartUp");
@@ -790,5 +884,7 @@ int main(int argc, char** argv)
                       "LibraryView100", "LibraryFloor1x1");
     tarn::PrintRatios("Our view / the library's own render of the same area", "View100",
                       "LibraryView100", false);
+    tarn::PrintShares("Pixels off by more than 32 from pdftoppm at 150 dpi", "PixelsOff");
+    tarn::PrintShares("Dark in pdftoppm's, paper in ours", "DarkLost");
     return 0;
 }

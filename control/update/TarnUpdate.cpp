@@ -151,6 +151,8 @@ int TTarnWebUpdate_V3::ShowMessage(const std::string& caption, const std::string
                                    TMsgDlgType dialogType, TMsgDlgButtons buttons, int helpContext)
 {
     int result = 0;
+    if (dialogType == mtError)
+        ErrorShown = true;
     if (OnMessage)
         OnMessage(caption, text, dialogType, buttons, helpContext, mbOK, result, this);
     return result;
@@ -159,6 +161,7 @@ int TTarnWebUpdate_V3::ShowMessage(const std::string& caption, const std::string
 void TTarnWebUpdate_V3::Execute(bool NoDownload)
 {
     CheckComplete = true;
+    ErrorShown = false;
     if (fModulus != -1 && UpdateType != LocalFile &&
         TodayNumber() % fModulus != fRemainder % fModulus) {
         ResultCode = 24;

@@ -97,6 +97,8 @@ public:
     int UpgradeFileSize = -1;
     int ResultCode = 0;
     bool CheckComplete = false;
+    // The last Execute showed an error message (its ResultCode may still read 30).
+    bool ErrorShown = false;
     int HelpContext = 0;
     std::string HelpFile;
     // Not owned; none keeps the dialogs' own font.

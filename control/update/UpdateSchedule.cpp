@@ -131,7 +131,8 @@ int TUpdateSchedule::RunUpdateCheck(bool automatic, const TUpdateHost& host)
         FUpdated = true;
         FParameters.clear();
     }
-    if (!automatic && result == 30)
+    // A reply that could not be read also ends as 30; its error has been shown instead.
+    if (!automatic && result == 30 && !update.ErrorShown)
         AskMessage(host,
                    std::string("This computer has the latest version of ") + kProductName + ".",
                    mtInformation, {mbOK}, mbOK);

@@ -86,7 +86,20 @@ TFPoint TTarnDXFViewer_Base::GetDrawingCoords(int ACoordX, int ACoordY, std::str
         AUnits.clear();
         return {};
     }
-    TFPoint result = fDXFImage->GetDrawingCoords(ACoordX, ACoordY, AUnits);
+    return TakeSnap(fDXFImage->GetDrawingCoords(ACoordX, ACoordY, AUnits));
+}
+
+TFPoint TTarnDXFViewer_Base::GetDrawingCoordsAt(const TTarnRealPoint& APoint, std::string& AUnits)
+{
+    if (!fDXFImage) {
+        AUnits.clear();
+        return {};
+    }
+    return TakeSnap(fDXFImage->GetDrawingCoordsAt({APoint.X, APoint.Y, 0}, AUnits));
+}
+
+TFPoint TTarnDXFViewer_Base::TakeSnap(const TFPoint& result)
+{
     TTarnCustomNav* nav = fDXFImage->Navigator();
     if (!CADImage() || !(SelectEntityEnable() || EntitySnap()))
         return result;

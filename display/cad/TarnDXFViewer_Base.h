@@ -100,6 +100,7 @@ public:
     std::string EntityType() override;
     int EntityCount() override;
     TFPoint GetDrawingCoords(int ACoordX, int ACoordY, std::string& AUnits) override;
+    TFPoint GetDrawingCoordsAt(const TTarnRealPoint& APoint, std::string& AUnits) override;
     void IterateEntityPoints() override;
     void ResetSelectedEntity(bool APaint) override;
     bool SupportsEntitySnap() const override { return true; }
@@ -136,6 +137,9 @@ protected:
     // Draws the selection of an entity through the selection events (drawn twice, it is
     // erased); nothing unless all three events are assigned and its layer is shown.
     void DrawSelection(const TFClosestPoint& entity);
+    // Keeps the navigator's last snap as the closest entity point (selecting its entity when
+    // entity selection is on) and answers `result`, the point the navigator gave.
+    TFPoint TakeSnap(const TFPoint& result);
 
     TsgCADIterate fCADParams;
     TFClosestPoint fClosestPt;

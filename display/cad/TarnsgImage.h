@@ -171,6 +171,10 @@ public:
     {
         return FNav->GetDrawingCoords(ACoordX, ACoordY, AUnits);
     }
+    TFPoint GetDrawingCoordsAt(const TFPoint& APoint, std::string& AUnits)
+    {
+        return FNav->GetDrawingCoordsAt(APoint, AUnits);
+    }
     TPoint TarnGetPoint(const TFPoint& APoint) { return FNav->TarnGetPoint(APoint); }
     TFRect TransformRectangle(const TFRect& InRect) const
     {

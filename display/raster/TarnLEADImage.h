@@ -144,6 +144,8 @@ public:
     int InfoHeight() const { return fFileInfo.Height; }
     int InfoBits() const { return fFileInfo.BitsPerPixel; }
     int InfoXRes() const { return fFileInfo.XResolution; }
+    // The last Load read a file that ended before all of its page's data.
+    bool InfoIncomplete() const { return fFileInfo.Incomplete; }
     int InfoYRes() const { return fFileInfo.YResolution; }
     int InfoFormat() const { return fFileInfo.Format; }
     int64_t InfoSizeMem() const { return fFileInfo.SizeMem; }

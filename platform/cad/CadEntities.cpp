@@ -125,11 +125,12 @@ TCadBox TsgDXFArc::Box() const
             b.Add(p);
         return b;
     }
-    // The extreme points of the quadrants the arc passes.
-    double sweep = SweepDegrees();
-    double first = std::ceil(StartAngle / 90.0) * 90.0;
-    for (double a = first; a < StartAngle + sweep; a += 90.0)
-        b.Add(PointAt(a));
+    // The extreme points of the quadrants the arc passes: at most four, counted, since far
+    // from zero adding 90 to a double changes nothing.
+    const double sweep = SweepDegrees();
+    const double first = std::ceil(StartAngle / 90.0) * 90.0;
+    for (int i = 0; i < 4 && first + 90.0 * i < StartAngle + sweep; ++i)
+        b.Add(PointAt(first + 90.0 * i));
     return b;
 }
 

@@ -307,9 +307,14 @@ void AddArcToBox(TCadBox& box, const TFPoint& center, double radius, double star
     box.Add(center.X + radius * std::cos(from), center.Y + radius * std::sin(from));
     box.Add(center.X + radius * std::cos(to), center.Y + radius * std::sin(to));
     static constexpr double extremes[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    double first = std::ceil(from / (Pi / 2));
-    for (double k = first; k * (Pi / 2) < to && k < first + 4; k += 1) {
-        int q = static_cast<int>(std::fmod(std::fmod(k, 4.0) + 4.0, 4.0));
+    // At most one turn's four extremes, counted: far from zero adding one to a double
+    // changes nothing, and a loop stepping a double would not end.
+    const double first = std::ceil(from / (Pi / 2));
+    const double quadrant = std::fmod(std::fmod(first, 4.0) + 4.0, 4.0);
+    if (!std::isfinite(quadrant))
+        return;
+    for (int i = 0; i < 4 && (first + i) * (Pi / 2) < to; ++i) {
+        const int q = (static_cast<int>(quadrant) + i) % 4;
         box.Add(center.X + radius * extremes[q][0], center.Y + radius * extremes[q][1]);
     }
 }
@@ -352,6 +357,17 @@ int ArcSegmentsFor(double sweep, double radiusPixels)
 double SweepOfAtMostOneTurn(double sweep, double turn)
 {
     return std::isnan(sweep) ? 0 : std::clamp(sweep, -turn, turn);
+}
+
+double DegreesInOneTurn(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    double a = std::fmod(degrees, 360.0);
+    if (a < 0)
+        a += 360;
+    // A tiny negative angle rounds up to a whole turn.
+    return a >= 360 ? 0 : a;
 }
 
 } // namespace tarn

@@ -117,6 +117,9 @@ int ArcSegmentsFor(double sweep, double radiusPixels);
 // The sweep held to one turn either way (turn: 360 for degrees, 2 pi for radians); not a
 // number gives 0. A damaged file may give any sweep, and the points of an arc grow with it.
 double SweepOfAtMostOneTurn(double sweep, double turn);
+// The same direction as an angle in [0, 360) degrees; 0 for one that is not a finite number.
+// Far from zero a double cannot tell a degree from the next (above 2^53 not even whole turns).
+double DegreesInOneTurn(double degrees);
 
 constexpr double Pi = 3.14159265358979323846;
 double DegToRad(double degrees);

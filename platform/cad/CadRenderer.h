@@ -2,7 +2,8 @@
 // Draws the sources of a layout with a QPainter. The mapping from rotated drawing
 // coordinates to painter coordinates is screen = (OffsetX + x * ScaleX, OffsetY - y * ScaleY).
 // Only what meets the clip rectangle is drawn (through the blocks' spatial indexes);
-// entities smaller than a pixel become a dot.
+// entities smaller than a pixel become a dot. A block placement met again exactly as it was
+// drawn before is not drawn again (TCadWalkMemo).
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadText.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace tarn {
 
@@ -58,6 +59,43 @@ std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLay
         sources.push_back(std::move(view));
     }
     return sources;
+}
+
+bool TCadWalkMemo::FirstWalk(const TsgCADIterate& placement)
+{
+    TKey key{placement.Insert->Block,
+             placement.InsertLayer,
+             placement.InsertLineType,
+             placement.InsertColor,
+             placement.InsertLineWeight,
+             {}};
+    size_t i = 0;
+    for (const auto& row : placement.Matrix.E)
+        for (double v : row)
+            key.Matrix[i++] = v == 0 ? 0.0 : v; // one zero, for the hash
+    auto found = walked_.find(key);
+    if (found != walked_.end()) {
+        if (found->second <= placement.Depth)
+            return false;
+        found->second = placement.Depth;
+        return true;
+    }
+    if (walked_.size() < MaxPlacements)
+        walked_.emplace(key, placement.Depth);
+    return true;
+}
+
+size_t TCadWalkMemo::THash::operator()(const TKey& k) const
+{
+    size_t h = std::hash<const void*>()(k.Block) ^ (std::hash<const void*>()(k.Layer) << 1) ^
+               (std::hash<const void*>()(k.LineType) << 2) ^
+               std::hash<int64_t>()(int64_t{k.Color} << 16 | uint16_t(k.LineWeight));
+    for (double v : k.Matrix) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = h * 1099511628211u ^ std::hash<uint64_t>()(bits);
+    }
+    return h;
 }
 
 namespace cad_scene_detail {

@@ -6,7 +6,9 @@
 #include "platform/cad/TsgDXFConverter.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 namespace tarn {
@@ -36,6 +38,43 @@ std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLay
 // so that tests can lower it.
 inline size_t MaxWalkPieces = size_t{1} << 27;
 
+// Steps one drawing takes at most inside copies of a block placed within that same block.
+// Blocks cannot contain themselves in a sound drawing; in a damaged one each level of such
+// copies may hold several more, and drawing them all to the step limit takes seconds.
+// Process-wide so that tests can lower it.
+inline size_t MaxNestedCopySteps = size_t{1} << 14;
+
+// What a drawing remembers while it walks one source. A placement (a block under a transform
+// with the layer, colour, line weight and line type it inherits) walked once draws the same
+// strokes when it is met again, beside itself or anywhere else: a block inserting another
+// twice in the same place, level after level, would be drawn 2^32 times over.
+class TCadWalkMemo {
+public:
+    // Placements remembered at most; new ones beyond them are walked every time.
+    static constexpr size_t MaxPlacements = size_t{1} << 16;
+    // Whether the placement is to be walked: it was not walked before, or only from deeper
+    // down, where less of it was reached before the depth limit.
+    bool FirstWalk(const TsgCADIterate& placement);
+    // Steps taken so far inside copies of a block placed within itself.
+    size_t NestedSteps = 0;
+
+private:
+    struct TKey {
+        const TsgDXFBlock* Block;
+        const TsgDXFLayer* Layer;
+        const TsgDXFLineType* LineType;
+        int32_t Color;
+        int16_t LineWeight;
+        std::array<double, 12> Matrix;
+        friend bool operator==(const TKey&, const TKey&) = default;
+    };
+    struct THash {
+        size_t operator()(const TKey& k) const;
+    };
+    // The depth each remembered placement was walked from.
+    std::unordered_map<TKey, int, THash> walked_;
+};
+
 // Walks the entities of a source's block that may meet `box` (rotated drawing coordinates)
 // in drawing order, descending into inserts: visit(entity, params) for every entity on a
 // shown layer. Inserts are visited themselves (before their contents) so callers can use
@@ -44,9 +83,12 @@ inline size_t MaxWalkPieces = size_t{1} << 27;
 // nested in (RepeatsAncestor). A visit that takes a third argument is given the entity's
 // box as the block keeps it (TsgDXFBlock::EntityBoxes). Returns the steps taken, at most
 // MaxWalkSteps. With `scan`, a block whose index is not built yet is searched through its
-// entity boxes instead of building the index (see EntitiesIn).
+// entity boxes instead of building the index (see EntitiesIn). With a memo (drawing), each
+// placement is walked once and copies of a block within itself take at most
+// MaxNestedCopySteps steps.
 template <typename Visit>
-size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan = false);
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan = false,
+                  TCadWalkMemo* memo = nullptr);
 
 namespace cad_scene_detail {
 
@@ -77,10 +119,21 @@ inline bool RepeatsAncestor(const TsgCADIterate& placement)
     return false;
 }
 
-// steps counts the entities and array placements walked so far (up to MaxWalkSteps).
+// Whether a placement lies inside a placement of its own block.
+inline bool WithinItself(const TsgCADIterate& placement)
+{
+    for (const TsgCADIterate* p = placement.Outer; p; p = p->Outer)
+        if (p->Insert && p->Insert->Block == placement.Insert->Block)
+            return true;
+    return false;
+}
+
+// steps counts the entities and array placements walked so far (up to MaxWalkSteps);
+// `nested`: the block is walked inside a copy of a block within itself.
 template <typename Visit>
 void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADIterate& params,
-               const TCadBox& box, Visit& visit, size_t& steps, bool scan)
+               const TCadBox& box, Visit& visit, size_t& steps, bool scan, TCadWalkMemo* memo,
+               bool nested)
 {
     TFMatrix inverse;
     if (!FMatInverse(params.Matrix, inverse))
@@ -99,6 +152,8 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     size_t count = some ? ids.size() : entities.size();
     constexpr size_t Ahead = 8;
     for (size_t n = 0; n < count && steps < MaxWalkSteps; ++n) {
+        if (nested && memo && memo->NestedSteps++ >= MaxNestedCopySteps)
+            return;
         ++steps;
         // Entities lie all over the heap: the one a few steps on is fetched while this one is
         // looked at.
@@ -133,8 +188,10 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
             for (int c = 0; c < cols && steps < MaxWalkSteps; ++c) {
                 ++steps;
                 inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
-                if (!RepeatsAncestor(inner))
-                    WalkBlock(source, *insert.Block, inner, box, visit, steps, scan);
+                if (RepeatsAncestor(inner) || (memo && !memo->FirstWalk(inner)))
+                    continue;
+                WalkBlock(source, *insert.Block, inner, box, visit, steps, scan, memo,
+                          nested || (memo && WithinItself(inner)));
             }
     }
 }
@@ -142,14 +199,16 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
 } // namespace cad_scene_detail
 
 template <typename Visit>
-size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan)
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan,
+                  TCadWalkMemo* memo)
 {
     size_t steps = 0;
     if (!source.Block)
         return steps;
     TsgCADIterate params;
     params.Matrix = source.Matrix;
-    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps, scan);
+    cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps, scan, memo,
+                                false);
     return steps;
 }
 

@@ -357,8 +357,8 @@ std::unique_ptr<TsgDXFEntity> TDxfParser::MakeCircle(const TRecord& r, bool arc)
     std::unique_ptr<TsgDXFCircle> e;
     if (arc) {
         auto a = std::make_unique<TsgDXFArc>();
-        a->StartAngle = r.Double(50);
-        a->EndAngle = r.Double(51);
+        a->StartAngle = DegreesInOneTurn(r.Double(50));
+        a->EndAngle = DegreesInOneTurn(r.Double(51));
         e = std::move(a);
     } else {
         e = std::make_unique<TsgDXFCircle>();

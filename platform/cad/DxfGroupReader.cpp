@@ -47,11 +47,19 @@ public:
             if (ec != std::errc() || p != codeLine.data() + codeLine.size())
                 Fail(line_, "a group code was expected but " + Quoted(codeLine) + " was found");
         }
-        if (pos_ >= data_.size())
-            Fail(line_, "the file ends after group code " + std::to_string(code));
+        if (pos_ >= data_.size()) {
+            SetTruncated(line_, "the file ends after group code " + std::to_string(code));
+            return false;
+        }
         std::string_view value = ReadLine();
         if (!value.empty() && value.back() == '\r')
             value.remove_suffix(1);
+        // A last value without its line end may be cut short (a number missing digits); only
+        // the end marker is taken as it is.
+        if (pos_ > data_.size() && !(code == 0 && value == "EOF")) {
+            SetTruncated(line_, "the file ends inside the value of group " + std::to_string(code));
+            return false;
+        }
         group.Code = code;
         group.Text = value;
         group.Binary = false;
@@ -178,6 +186,25 @@ public:
     {
         if (pos_ >= data_.size())
             return false;
+        try {
+            return ReadGroup(group);
+        } catch (const TEndOfData& end) {
+            SetTruncated(static_cast<int64_t>(start_), end.Message);
+            pos_ = data_.size();
+            return false;
+        }
+    }
+
+    std::string Where(int64_t pos) const override { return "byte " + std::to_string(pos); }
+
+private:
+    // The data ends inside the group being read.
+    struct TEndOfData {
+        std::string Message;
+    };
+
+    bool ReadGroup(TDxfGroup& group)
+    {
         start_ = pos_;
         int code;
         if (wideCodes_) {
@@ -197,8 +224,7 @@ public:
         case TBinaryType::String: {
             size_t end = data_.find('\0', pos_);
             if (end == std::string_view::npos)
-                Fail(static_cast<int64_t>(start_),
-                     "the file ends inside the text of group " + std::to_string(code));
+                throw TEndOfData{"the file ends inside the text of group " + std::to_string(code)};
             group.Text = data_.substr(pos_, end - pos_);
             pos_ = end + 1;
             break;
@@ -234,21 +260,17 @@ public:
         return true;
     }
 
-    std::string Where(int64_t pos) const override { return "byte " + std::to_string(pos); }
-
-private:
+    // code: the group whose value is read; -1 while the code itself is read.
     void Need(size_t n, int code)
     {
         if (data_.size() - pos_ < n)
-            Fail(static_cast<int64_t>(start_),
-                 "the file ends inside the value of group " + std::to_string(code));
+            throw TEndOfData{code < 0 ? std::string("the file ends inside a group code")
+                                      : "the file ends inside the value of group " +
+                                            std::to_string(code)};
     }
     uint64_t ReadUnsigned(size_t n, int code = -1)
     {
-        if (data_.size() - pos_ < n)
-            Fail(static_cast<int64_t>(start_),
-                 code < 0 ? std::string("the file ends inside a group code")
-                          : "the file ends inside the value of group " + std::to_string(code));
+        Need(n, code);
         uint64_t v = 0;
         for (size_t i = 0; i < n; ++i)
             v |= static_cast<uint64_t>(static_cast<unsigned char>(data_[pos_ + i])) << (8 * i);

@@ -69,8 +69,27 @@ public:
                                                           const std::string& fileName);
     static bool IsBinary(std::string_view data);
 
+    // The data ended inside a group (a code without its value, a value cut short): Next
+    // answered false there, and that group is not read.
+    bool Truncated() const { return truncated_; }
+    // Raises the error of a file whose data ended before anything could be read from it.
+    [[noreturn]] void FailTruncated() const { Fail(truncatedAt_, truncatedWhere_); }
+
 protected:
     explicit TDxfGroupReader(std::string fileName) : fileName_(std::move(fileName)) {}
+    void SetTruncated(int64_t pos, std::string message)
+    {
+        truncated_ = true;
+        truncatedAt_ = pos;
+        truncatedWhere_ = std::move(message);
+    }
+
+private:
+    bool truncated_ = false;
+    int64_t truncatedAt_ = 0;
+    std::string truncatedWhere_;
+
+protected:
 
 private:
     std::string fileName_;

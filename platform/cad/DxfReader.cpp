@@ -127,17 +127,23 @@ void TDxfParser::Run()
 {
     TDxfGroup g;
     bool any = false;
+    bool ended = false;
     while (Read(g)) {
         if (g.Code != 0)
             reader_.Fail(g, "a \"0\" group was expected but group " + std::to_string(g.Code) +
                                 " was found");
-        if (Is(g.Text, "EOF"))
+        if (Is(g.Text, "EOF")) {
+            ended = true;
             break;
+        }
         if (!Is(g.Text, "SECTION"))
             reader_.Fail(g,
                          "\"SECTION\" was expected but \"" + std::string(g.Text) + "\" was found");
         TDxfGroup name;
-        if (!Read(name) || name.Code != 2)
+        const bool named = Read(name);
+        if (!named && reader_.Truncated())
+            break;
+        if (!named || name.Code != 2)
             reader_.Fail(g, "the section has no name");
         any = true;
         if (Is(name.Text, "HEADER"))
@@ -153,8 +159,11 @@ void TDxfParser::Run()
         else
             SkipSection();
     }
+    if (!any && reader_.Truncated())
+        reader_.FailTruncated();
     if (!any)
         reader_.Fail(g.Pos, "the file holds no DXF sections");
+    db_.Incomplete = !ended || reader_.Truncated();
     Finish();
 }
 
@@ -327,6 +336,8 @@ void TDxfParser::ReadBlocks()
             break;
         }
         CollectRecord(g, record_);
+        if (!hasPending_)
+            break;
         if (Is(record_.Type, "BLOCK")) {
             std::string name = DecodeDxfName(Str(record_.Text(2, record_.Text(3))));
             block = &db_.BlockByName(name);
@@ -375,6 +386,9 @@ void TDxfParser::ReadEntityRecords(TsgDXFBlock& model)
             break;
         }
         CollectRecord(g, record_);
+        // An entity that runs into the end of the data may have lost groups: it is left out.
+        if (!part_ && !hasPending_)
+            break;
         bool paper = record_.Int(67) == 1;
         if (paper && !paperBlock_) {
             if (part_)

@@ -28,6 +28,23 @@ int IntParam(double v)
                                        static_cast<double>(std::numeric_limits<int>::max())));
 }
 
+// The instructions of HP-GL and HP-GL/2.
+bool IsMnemonic(char a, char b)
+{
+    static constexpr std::string_view Known =
+        "AA AC AD AF AH AP AR AS AT BF BL BP BR BZ CA CC CF CI CM CO CP CR CS CT CV DC DF DI DL "
+        "DP DR DS DT DV EA EC EP ER ES EW FI FN FP FR FS FT GC GM GP IM IN IP IR IV IW KY LA LB "
+        "LM LO LT MC MG MT NP NR OA OC OD OE OF OG OH OI OL OO OP OS OT OW PA PB PC PD PE PG PM "
+        "PP PR PS PT PU PW QL RA RF RO RP RR RT SA SB SC SD SG SI SL SM SP SR SS ST SV TD TL TR "
+        "UC UF UL VS WD WG WU XT YT";
+    const char m[2] = {static_cast<char>(std::toupper(static_cast<unsigned char>(a))),
+                       static_cast<char>(std::toupper(static_cast<unsigned char>(b)))};
+    for (size_t i = 0; i + 1 < Known.size(); i += 3)
+        if (Known[i] == m[0] && Known[i + 1] == m[1])
+            return true;
+    return false;
+}
+
 // The default palette of HP-GL/2 pens 0-7.
 TColor DefaultPenColor(int pen)
 {
@@ -47,6 +64,16 @@ public:
     void Run();
 
 private:
+    // Whether the plot opens, within its first bytes, with an HP-GL instruction: a known
+    // mnemonic followed by a parameter, a separator, its terminator, the end or the next
+    // instruction. Escape sequences of PCL and device control, job language lines ("@PJL")
+    // and separators may come first. Any file named like a plot is read as one, and two
+    // letters side by side are found in every PDF, DXF or TIFF file.
+    bool OpensWithAnInstruction();
+    std::string NoCommandsMessage() const
+    {
+        return "Cannot read the drawing \"" + fileName_ + "\": it holds no HP-GL commands.";
+    }
     // Parameters
     bool AtParameter();
     bool Number(double& v);
@@ -813,8 +840,60 @@ void THpglParser::Command(char a, char b)
     }
 }
 
+bool THpglParser::OpensWithAnInstruction()
+{
+    // Bytes (or escape sequences and job language lines) looked at, at most.
+    constexpr int Lookahead = 4096;
+    const size_t start = pos_;
+    const bool mode = hpglMode_;
+    bool found = false;
+    for (int n = 0; n < Lookahead && pos_ < d_.size(); ++n) {
+        const unsigned char c = static_cast<unsigned char>(d_[pos_]);
+        if (c == Esc) {
+            SkipEscape();
+            continue;
+        }
+        if (!hpglMode_ || c < 0x20 || c == ' ' || c == ';') {
+            ++pos_;
+            continue;
+        }
+        if (c == '@') {
+            // A line of printer job language.
+            while (pos_ < d_.size() && d_[pos_] != '\n')
+                ++pos_;
+            continue;
+        }
+        if (pos_ + 1 >= d_.size() || !IsMnemonic(d_[pos_], d_[pos_ + 1]))
+            break;
+        const char b = static_cast<char>(std::toupper(static_cast<unsigned char>(d_[pos_ + 1])));
+        const char a = static_cast<char>(std::toupper(c));
+        size_t i = pos_ + 2;
+        while (i < d_.size() && (d_[i] == ' ' || d_[i] == '\t'))
+            ++i;
+        // Labels, comments, terminators, symbols and encoded numbers take any characters.
+        const bool anyText = (a == 'L' && b == 'B') || (a == 'C' && b == 'O') ||
+                             (a == 'D' && b == 'T') || (a == 'S' && b == 'M') ||
+                             (a == 'P' && b == 'E') || (a == 'B' && b == 'L') ||
+                             (a == 'W' && b == 'D');
+        if (anyText || i >= d_.size()) {
+            found = true;
+            break;
+        }
+        const char next = d_[i];
+        found = std::isdigit(static_cast<unsigned char>(next)) || next == '-' || next == '+' ||
+                next == '.' || next == ',' || next == ';' || next == '\r' || next == '\n' ||
+                next == Esc || (i + 1 < d_.size() && IsMnemonic(next, d_[i + 1]));
+        break;
+    }
+    pos_ = start;
+    hpglMode_ = mode;
+    return found;
+}
+
 void THpglParser::Run()
 {
+    if (!OpensWithAnInstruction())
+        throw eCADReadException(NoCommandsMessage());
     bool any = false;
     while (pos_ < d_.size()) {
         char c = d_[pos_];
@@ -841,8 +920,7 @@ void THpglParser::Run()
     }
     FlushStroke();
     if (!any)
-        throw eCADReadException("Cannot read the drawing \"" + fileName_ +
-                                "\": it holds no HP-GL commands.");
+        throw eCADReadException(NoCommandsMessage());
 }
 
 } // namespace

@@ -145,6 +145,9 @@ public:
     double LineTypeScale = 1;
     // The file the database was read from (empty for databases built in memory).
     std::string FileName;
+    // The file ended before its end marker (a DXF without "EOF", cut short): what it held up
+    // to there was read.
+    bool Incomplete = false;
 
     // With AutoInsert, iteration expands block inserts.
     bool AutoInsert = false;

@@ -210,7 +210,12 @@ bool TsgDrawingNavigator::Snapping() const
 TFPoint TsgDrawingNavigator::GetDrawingCoords(int x, int y, std::string& units)
 {
     SyncExtents();
-    TFPoint p = view_.ScreenToDrawing(x, y);
+    return GetDrawingCoordsAt(view_.ScreenToDrawing(x, y), units);
+}
+
+TFPoint TsgDrawingNavigator::GetDrawingCoordsAt(const TFPoint& p, std::string& units)
+{
+    SyncExtents();
     TsgCADImage* image = CADImage();
     units = image ? UnitText(image->Converter().InsUnits) : std::string();
     if (!Snapping()) {

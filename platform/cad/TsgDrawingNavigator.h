@@ -76,6 +76,9 @@ public:
     // The drawing point under a client pixel, snapped when snapping is on; units receive
     // the drawing's unit ("mm", "in", ...; empty when unknown).
     TFPoint GetDrawingCoords(int x, int y, std::string& units);
+    // The same for a drawing point: the snap is measured from the point itself, not from the
+    // pixel it falls in, which may lie nearer to another entity's point.
+    TFPoint GetDrawingCoordsAt(const TFPoint& p, std::string& units);
     // Client pixel of a drawing point in this view.
     TPoint GetPoint(const TFPoint& p) const;
     // The drawing rectangle of the active viewport's view, rotated as the image is.

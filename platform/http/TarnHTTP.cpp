@@ -290,7 +290,14 @@ uint32_t TTarnHTTPGet::Post()
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendReply);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &fPostResult);
     const CURLcode code = request.Perform();
-    fError = code == CURLE_OK ? 0 : MapCurlError(code);
+    const long status = request.Status();
+    if (code != CURLE_OK)
+        fError = MapCurlError(code);
+    else if (status != 200)
+        // An error page (a missing script, a server fault, a portal's redirect) is no reply.
+        fError = HttpErrorBase + static_cast<uint32_t>(status);
+    else
+        fError = 0;
     return fError;
 }
 

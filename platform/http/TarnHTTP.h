@@ -11,7 +11,8 @@
 // Failures come back as numbers in the style of the Windows internet functions, all of them
 // 20 or more (callers read numbers below 20 as server replies):
 //   12007 the host name was not resolved, 12029 the connection failed, 12002 timeout,
-//   12030 the body ended before the announced length, 12000 + n any other transfer error n.
+//   12030 the body ended before the announced length, 12000 + n any other transfer error n;
+//   a POST answered with HTTP status s other than 200 gives 12000 + s.
 // The user name and password go only into the request's Authorization header; they are never
 // part of an error text or of any output.
 
@@ -75,7 +76,7 @@ public:
     // The result of the last POST.
     uint32_t Error() const { return fError; }
 
-    // 0 when a reply arrived, else the error number.
+    // 0 when a reply with status 200 arrived, else the error number.
     uint32_t Post();
     // GETs FileURL (a path on Server) into FileName in 1024-byte blocks, raising
     // OnGetFileStatus after each. Answers 0 when the whole body was stored, 3 when the handler

@@ -2,6 +2,7 @@
 
 #include "platform/pdf/PdfObjectFactory.h"
 #include "platform/pdf/PdfPageGeometry.h"
+#include "platform/qt/LargeImage.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
@@ -10,19 +11,26 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
+extern "C" {
+#include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
+}
 
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 namespace tarn {
+
+// The renderer's copy of a document, opened at its first rendering.
+struct TMuDocument;
 
 // One open document.
 struct TPdfDocumentEntry {
@@ -34,18 +42,20 @@ struct TPdfDocumentEntry {
     std::shared_ptr<QPDF> Pdf;
     std::vector<QPDFObjectHandle> Pages;
     int SelectedPage = 1;
+    // qpdf warned of damage while opening (a cross-reference table it had to rebuild).
+    bool Repaired = false;
 
     // Optional content: the groups of /OCGs (ID = position + 1) and their visibility.
     std::vector<QPDFObjectHandle> Groups;
+    // Each group's position in the /OCGs array, which is its layer number in the renderer.
+    std::vector<int> GroupPositions;
     std::vector<bool> Visible;
     std::vector<bool> FileVisible;
 
-    // The renderer reads the file's bytes, or a copy with the visibility written into its
-    // default configuration. Rebuilt when the visibility changed since it was made.
-    QByteArray RenderBytes;
-    std::unique_ptr<QBuffer> RenderBuffer;
-    std::unique_ptr<QPdfDocument> Renderer;
-    bool RendererStale = true;
+    // The renderer reads the file's bytes; its layer states and page lists follow Visible
+    // again when VisibilityStale.
+    std::unique_ptr<TMuDocument, void (*)(TMuDocument*)> Renderer{nullptr, nullptr};
+    bool VisibilityStale = true;
 };
 
 struct TPdfLibrary::Impl {
@@ -180,12 +190,20 @@ int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::
     try {
         entry->Pdf = OpenPdf(entry->Data, fileName.empty() ? "memory" : fileName, password);
         entry->Pages = entry->Pdf->getAllPages();
+        for (const QPDFExc& warning : entry->Pdf->getWarnings())
+            entry->Repaired = entry->Repaired || warning.getErrorCode() == qpdf_e_damaged_pdf;
         QPDFObjectHandle groups =
             entry->Pdf->getRoot().getKey("/OCProperties").getKeyIfDict("/OCGs");
-        if (groups.isArray())
-            for (auto& g : groups.getArrayAsVector())
-                if (g.isDictionary())
+        if (groups.isArray()) {
+            int position = 0;
+            for (auto& g : groups.getArrayAsVector()) {
+                if (g.isDictionary()) {
                     entry->Groups.push_back(g);
+                    entry->GroupPositions.push_back(position);
+                }
+                ++position;
+            }
+        }
     } catch (const QPDFExc& e) {
         lastErrorCode_ = e.getErrorCode() == qpdf_e_password ? pdfErrBadPassword : pdfErrDamaged;
         return 0;
@@ -242,6 +260,11 @@ int TPdfLibrary::GetDocumentID(int index) const
     if (index < 1 || index > DocumentCount())
         return 0;
     return impl_->Documents[index - 1]->ID;
+}
+
+bool TPdfLibrary::DocumentRepaired() const
+{
+    return impl_->Selected != nullptr && impl_->Selected->Repaired;
 }
 
 std::string TPdfLibrary::DocumentFileName() const
@@ -518,7 +541,7 @@ int TPdfLibrary::SetOptionalContentGroupVisible(int groupID, bool visible)
         return 0;
     if (impl_->Selected->Visible[groupID - 1] != visible) {
         impl_->Selected->Visible[groupID - 1] = visible;
-        impl_->Selected->RendererStale = true;
+        impl_->Selected->VisibilityStale = true;
         ++visibilityChanges_;
     }
     return 1;
@@ -613,197 +636,442 @@ TPdfOCGStateList TPdfLibrary::GetOCGStateList() const
     return list;
 }
 
-// ---- Rendering: Qt PDF over the document's bytes, with the group visibility written into
-// the default optional-content configuration first.
+// ---- Rendering: MuPDF. One context family for the process; every thread draws with a
+// clone of its own, the clones sharing the font and image caches under the locks below.
 
 namespace {
 
-// The bytes the renderer reads: the file itself while every group shows as the file says,
-// otherwise a copy whose default configuration lists every group under /ON or /OFF.
-QByteArray RenderBytesFor(TPdfDocumentEntry& doc)
-{
-    if (doc.Visible == doc.FileVisible)
-        return QByteArray::fromRawData(doc.Data->data(), static_cast<qsizetype>(doc.Data->size()));
+void QuietMuPdf(void*, const char*) {}
 
-    QPDFObjectHandle props = doc.Pdf->getRoot().getKey("/OCProperties");
-    QPDFObjectHandle config = props.getKey("/D");
-    QPDFObjectHandle written = QPDFObjectHandle::newDictionary();
-    if (config.isDictionary())
-        written = config.shallowCopy();
-    QPDFObjectHandle on = QPDFObjectHandle::newArray();
-    QPDFObjectHandle off = QPDFObjectHandle::newArray();
-    for (size_t i = 0; i < doc.Groups.size(); ++i)
-        (doc.Visible[i] ? on : off).appendItem(doc.Groups[i]);
-    written.replaceKey("/BaseState", QPDFObjectHandle::newName("/ON"));
-    written.replaceKey("/ON", on);
-    written.replaceKey("/OFF", off);
-    // Automatic states by usage would override the states written here.
-    written.removeKey("/AS");
-    props.replaceKey("/D", written);
+struct TMuPdfBase {
+    std::mutex Locks[FZ_LOCK_MAX];
+    fz_locks_context LockCalls{};
+    fz_context* Context = nullptr;
 
-    QByteArray bytes;
-    try {
-        QPDFWriter writer(*doc.Pdf);
-        writer.setOutputMemory();
-        writer.setDecodeLevel(qpdf_dl_none);
-        writer.setCompressStreams(false);
-        writer.write();
-        std::unique_ptr<Buffer> out(writer.getBuffer());
-        bytes = QByteArray(reinterpret_cast<const char*>(out->getBuffer()),
-                           static_cast<qsizetype>(out->getSize()));
-    } catch (const std::exception&) {
-        bytes.clear();
+    TMuPdfBase()
+    {
+        LockCalls.user = Locks;
+        LockCalls.lock = [](void* user, int lock) { static_cast<std::mutex*>(user)[lock].lock(); };
+        LockCalls.unlock = [](void* user, int lock) {
+            static_cast<std::mutex*>(user)[lock].unlock();
+        };
+        Context = fz_new_context(nullptr, &LockCalls, FZ_STORE_DEFAULT);
+        if (!Context)
+            return;
+        fz_set_error_callback(Context, QuietMuPdf, nullptr);
+        fz_set_warning_callback(Context, QuietMuPdf, nullptr);
+        // Hairlines keep one device pixel at every zoom, so thin drawing lines do not fade.
+        fz_set_graphics_min_line_width(Context, 1.0f);
+        fz_try(Context) { fz_register_document_handlers(Context); }
+        fz_catch(Context) {}
     }
-    // The document model keeps the configuration of the file.
-    if (config.isInitialized() && !config.isNull())
-        props.replaceKey("/D", config);
-    else
-        props.removeKey("/D");
-    return bytes;
+};
+
+// The process's base context. It lives as long as the process: clones of it may be dropped
+// by threads that end after static objects are gone.
+fz_context* BaseMuPdfContext()
+{
+    static TMuPdfBase* base = new TMuPdfBase();
+    return base->Context;
 }
 
-// One ARGB32 pixel (not premultiplied) over white, rounded to nearest: the channel's
-// (c * a + 255 * (255 - a) + 127) / 255, with the division done by shifts. Opaque pixels
-// come out unchanged and transparent ones white; no branch, so the loop vectorises.
-inline quint32 OverWhite(quint32 pixel)
-{
-    const quint32 a = pixel >> 24;
-    const quint32 white = 255 * (255 - a) + 128;
-    auto channel = [&](int shift) {
-        const quint32 t = ((pixel >> shift) & 0xFF) * a + white;
-        return ((t + (t >> 8)) >> 8) << shift;
-    };
-    return 0xFF000000u | channel(16) | channel(8) | channel(0);
-}
-
-// Qt PDF renders into an image of its own making, transparent where nothing is painted, and
-// takes no background colour; the page is put on white paper in that same buffer, which
-// then becomes RGB32 without a copy. image is ARGB32 and not shared.
-//
-// A drawing is mostly bare paper and solid ink: runs of eight pixels that are all transparent
-// become white without blending, and runs that are all opaque are left as they are (not even
-// written back), which takes most of the pass's time off a large render.
-void PutOnWhitePaper(QImage& image)
-{
-    constexpr int run = 8;
-    const int width = image.width();
-    const qsizetype stride = image.bytesPerLine();
-    uchar* bits = image.bits();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(bits + y * stride);
-        int x = 0;
-        for (; x + run <= width; x += run) {
-            quint32 all = ~0u, any = 0;
-            for (int k = 0; k < run; ++k) {
-                all &= row[x + k];
-                any |= row[x + k];
-            }
-            if ((any >> 24) == 0) {
-                for (int k = 0; k < run; ++k)
-                    row[x + k] = 0xFFFFFFFFu;
-            } else if ((all >> 24) != 0xFF) {
-                for (int k = 0; k < run; ++k)
-                    row[x + k] = OverWhite(row[x + k]);
+struct TThreadMuPdfContext {
+    fz_context* Context = nullptr;
+    TThreadMuPdfContext()
+    {
+        if (fz_context* base = BaseMuPdfContext()) {
+            Context = fz_clone_context(base);
+            if (Context) {
+                fz_set_error_callback(Context, QuietMuPdf, nullptr);
+                fz_set_warning_callback(Context, QuietMuPdf, nullptr);
             }
         }
-        for (; x < width; ++x)
-            row[x] = OverWhite(row[x]);
     }
-    image.reinterpretAsFormat(QImage::Format_RGB32);
+    ~TThreadMuPdfContext()
+    {
+        if (Context)
+            fz_drop_context(Context);
+    }
+};
+
+// This thread's context; null when MuPDF could not start.
+fz_context* MuPdf()
+{
+    thread_local TThreadMuPdfContext context;
+    return context.Context;
+}
+
+// The lists a document keeps: a dense sheet's list takes tens of megabytes.
+constexpr size_t KeptPageLists = 6;
+
+} // namespace
+
+struct TPdfRenderStop::Impl {
+    fz_cookie Cookie{};
+};
+
+TPdfRenderStop::TPdfRenderStop() : impl_(std::make_unique<Impl>()) {}
+TPdfRenderStop::~TPdfRenderStop() = default;
+
+void TPdfRenderStop::Stop()
+{
+    std::atomic_ref<int>(impl_->Cookie.abort).store(1, std::memory_order_relaxed);
+}
+
+bool TPdfRenderStop::Stopped() const
+{
+    return std::atomic_ref<int>(impl_->Cookie.abort).load(std::memory_order_relaxed) != 0;
+}
+
+struct TPdfPageList::Impl {
+    fz_display_list* List = nullptr;
+    fz_rect Bounds{};
+    ~Impl()
+    {
+        if (List)
+            if (fz_context* ctx = MuPdf())
+                fz_drop_display_list(ctx, List);
+    }
+};
+
+TPdfPageList::TPdfPageList(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TPdfPageList::~TPdfPageList() = default;
+
+namespace {
+
+// Draws rows [top, top + rows) of clip (page image coordinates) from list into bits, the
+// memory of row top. False with error when MuPDF fails.
+bool DrawRows(fz_display_list* list, fz_matrix ctm, QRect clip, int top, int rows, uchar* bits,
+              qsizetype bytesPerLine, fz_cookie* cookie, std::string& error)
+{
+    fz_context* ctx = MuPdf();
+    if (!ctx) {
+        error = "The renderer cannot start";
+        return false;
+    }
+    fz_pixmap* pix = nullptr;
+    fz_device* dev = nullptr;
+    bool failed = false;
+    fz_var(pix);
+    fz_var(dev);
+    fz_try(ctx)
+    {
+        // The pixmap is the caller's memory: blue, green, red, alpha bytes are RGB32 pixels
+        // once the paper is opaque white.
+        pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), clip.width(), rows, nullptr, 1,
+                                      static_cast<int>(bytesPerLine), bits);
+        pix->x = clip.left();
+        pix->y = top;
+        fz_clear_pixmap_with_value(ctx, pix, 255);
+        dev = fz_new_draw_device(ctx, fz_identity, pix);
+        fz_run_display_list(ctx, list, dev, ctm,
+                            fz_make_rect(static_cast<float>(clip.left()), static_cast<float>(top),
+                                         static_cast<float>(clip.left() + clip.width()),
+                                         static_cast<float>(top + rows)),
+                            cookie);
+        fz_close_device(ctx, dev);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, dev);
+        fz_drop_pixmap(ctx, pix);
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed) {
+        error = std::string("The renderer failed to draw the page: ") + fz_caught_message(ctx);
+        return false;
+    }
+    return true;
+}
+
+// A render of at least this many pixels is drawn as full-width bands on threads of its own.
+constexpr qint64 BandedPixels = 4 << 20;
+constexpr int MostBands = 4;
+// Each band is drawn a few rows at a time, so that the device's own buffers (transparency
+// groups, soft masks) stay small and in the cache instead of the size of the whole render.
+constexpr qint64 StripBytes = 4 << 20;
+
+} // namespace
+
+bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
+                        std::string& error, TPdfRenderStop* stop) const
+{
+    const fz_rect b = impl_->Bounds;
+    if (pageSize.isEmpty() || clip.isEmpty() || b.x1 <= b.x0 || b.y1 <= b.y0) {
+        error = "Invalid page size";
+        return false;
+    }
+    const float sx = static_cast<float>(pageSize.width()) / (b.x1 - b.x0);
+    const float sy = static_cast<float>(pageSize.height()) / (b.y1 - b.y0);
+    // The whole page's transform for every clip and band: a clip is where the pixmap lies on
+    // the page image, so a clip's pixels are the page's own to the last bit.
+    const fz_matrix ctm = fz_concat(fz_translate(-b.x0, -b.y0), fz_scale(sx, sy));
+    const int h = clip.height();
+    const int stripRows =
+        static_cast<int>(std::clamp<qint64>(StripBytes / (qint64(clip.width()) * 4), 16, h));
+    int bands = 1;
+    if (qint64(clip.width()) * h >= BandedPixels)
+        bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MostBands);
+    bands = std::min(bands, (h + stripRows - 1) / stripRows);
+
+    std::mutex errorLock;
+    bool failed = false;
+    // One band: its strips top to bottom, stopping at the first failure or stop.
+    auto drawBand = [&](int band) {
+        const int first = clip.top() + h * band / bands, end = clip.top() + h * (band + 1) / bands;
+        // A thread's own cookie: MuPDF writes its progress there. The stop is read between
+        // strips, and within a strip when one thread draws.
+        fz_cookie own{};
+        fz_cookie* cookie = bands == 1 && stop ? &stop->impl().Cookie : &own;
+        for (int top = first; top < end; top += stripRows) {
+            if (stop && stop->Stopped())
+                return;
+            std::string bandError;
+            const int rows = std::min(stripRows, end - top);
+            if (!DrawRows(impl_->List, ctm, clip, top, rows,
+                          bits + (top - clip.top()) * bytesPerLine, bytesPerLine, cookie,
+                          bandError)) {
+                std::lock_guard lock(errorLock);
+                if (!failed)
+                    error = bandError;
+                failed = true;
+                return;
+            }
+            std::lock_guard lock(errorLock);
+            if (failed)
+                return;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int band = 1; band < bands; ++band)
+        threads.emplace_back(drawBand, band);
+    drawBand(0);
+    for (auto& t : threads)
+        t.join();
+    if (failed)
+        return false;
+    if (stop && stop->Stopped()) {
+        error = "Stopped";
+        return false;
+    }
+    return true;
+}
+
+struct TMuDocument {
+    fz_document* Document = nullptr;
+    int PageCount = 0;
+    // Page lists by page number - 1, and the pages whose lists are kept, last used last.
+    std::vector<TPdfPageListPtr> Lists;
+    std::deque<int> Kept;
+    // The document is one MuPDF object: one thread at a time loads and records its pages.
+    std::mutex Lock;
+};
+
+namespace {
+
+void DropMuDocument(TMuDocument* doc)
+{
+    if (doc->Document)
+        if (fz_context* ctx = MuPdf())
+            fz_drop_document(ctx, doc->Document);
+    delete doc;
+}
+
+bool OpenRenderer(TPdfDocumentEntry& doc, std::string& error)
+{
+    fz_context* ctx = MuPdf();
+    if (!ctx) {
+        error = "The renderer cannot start";
+        return false;
+    }
+    fz_stream* stream = nullptr;
+    fz_document* document = nullptr;
+    int pages = 0;
+    bool failed = false, locked = false;
+    fz_var(stream);
+    fz_var(document);
+    fz_var(pages);
+    fz_var(locked);
+    fz_try(ctx)
+    {
+        // The renderer reads the bytes qpdf reads; they live as long as the entry does.
+        stream = fz_open_memory(ctx, reinterpret_cast<const unsigned char*>(doc.Data->data()),
+                                doc.Data->size());
+        document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        if (fz_needs_password(ctx, document) &&
+            !fz_authenticate_password(ctx, document, doc.Password.c_str()))
+            locked = true;
+        else
+            pages = fz_count_pages(ctx, document);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_stream(ctx, stream);
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed || locked) {
+        if (document)
+            fz_drop_document(ctx, document);
+        error = locked ? "The renderer cannot open the document with the password"
+                       : std::string("The renderer cannot read the document: ") +
+                             fz_caught_message(ctx);
+        return false;
+    }
+    std::unique_ptr<TMuDocument, void (*)(TMuDocument*)> mu(new TMuDocument(), DropMuDocument);
+    mu->Document = document;
+    mu->PageCount = pages;
+    mu->Lists.resize(static_cast<size_t>(std::max(pages, 0)));
+    doc.Renderer = std::move(mu);
+    doc.VisibilityStale = true;
+    return true;
+}
+
+// Hands the groups' visibility to the renderer's layer states. Lists recorded before show
+// the old states, so they go.
+bool ApplyVisibility(TPdfDocumentEntry& doc, std::string& error)
+{
+    fz_context* ctx = MuPdf();
+    bool failed = false;
+    pdf_document* pdf = pdf_specifics(ctx, doc.Renderer->Document);
+    if (pdf && !doc.Groups.empty()) {
+        const int layers = pdf_count_layers(ctx, pdf);
+        fz_try(ctx)
+        {
+            for (size_t i = 0; i < doc.Groups.size(); ++i)
+                if (doc.GroupPositions[i] < layers)
+                    pdf_enable_layer(ctx, pdf, doc.GroupPositions[i], doc.Visible[i] ? 1 : 0);
+        }
+        fz_catch(ctx)
+        {
+            failed = true;
+        }
+    }
+    if (failed) {
+        error = std::string("Cannot apply layer visibility: ") + fz_caught_message(ctx);
+        return false;
+    }
+    TMuDocument& mu = *doc.Renderer;
+    std::lock_guard lock(mu.Lock);
+    std::fill(mu.Lists.begin(), mu.Lists.end(), nullptr);
+    mu.Kept.clear();
+    doc.VisibilityStale = false;
+    return true;
 }
 
 bool PrepareRenderer(TPdfDocumentEntry& doc, std::string& error)
 {
-    if (doc.Renderer && !doc.RendererStale)
-        return true;
-    doc.Renderer.reset();
-    doc.RenderBuffer.reset();
-    try {
-        doc.RenderBytes = RenderBytesFor(doc);
-    } catch (const std::exception& e) {
-        error = std::string("Cannot apply layer visibility: ") + e.what();
+    if (!doc.Renderer && !OpenRenderer(doc, error))
         return false;
+    return !doc.VisibilityStale || ApplyVisibility(doc, error);
+}
+
+TPdfPageListPtr RecordPage(TMuDocument& mu, int pageNumber, std::string& error)
+{
+    fz_context* ctx = MuPdf();
+    std::lock_guard lock(mu.Lock);
+    TPdfPageListPtr& slot = mu.Lists[static_cast<size_t>(pageNumber - 1)];
+    if (slot) {
+        mu.Kept.erase(std::find(mu.Kept.begin(), mu.Kept.end(), pageNumber));
+        mu.Kept.push_back(pageNumber);
+        return slot;
     }
-    if (doc.RenderBytes.isEmpty()) {
-        error = "Cannot apply layer visibility";
-        return false;
+    auto impl = std::make_unique<TPdfPageList::Impl>();
+    fz_page* page = nullptr;
+    fz_display_list* list = nullptr;
+    fz_rect bounds{};
+    bool failed = false;
+    fz_var(page);
+    fz_var(list);
+    fz_var(bounds);
+    fz_try(ctx)
+    {
+        page = fz_load_page(ctx, mu.Document, pageNumber - 1);
+        bounds = fz_bound_page(ctx, page);
+        // The page's content, then its annotations and form fields, as a viewer shows them.
+        list = fz_new_display_list_from_page(ctx, page);
     }
-    doc.RenderBuffer = std::make_unique<QBuffer>(&doc.RenderBytes);
-    doc.RenderBuffer->open(QIODevice::ReadOnly);
-    doc.Renderer = std::make_unique<QPdfDocument>();
-    if (!doc.Password.empty())
-        doc.Renderer->setPassword(QString::fromStdString(doc.Password));
-    doc.Renderer->load(doc.RenderBuffer.get());
-    if (doc.Renderer->status() != QPdfDocument::Status::Ready) {
-        error = "The renderer cannot read the document";
-        doc.Renderer.reset();
-        doc.RenderBuffer.reset();
-        return false;
+    fz_always(ctx)
+    {
+        fz_drop_page(ctx, page);
     }
-    doc.RendererStale = false;
-    return true;
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed) {
+        error = std::string("The renderer failed to read the page: ") + fz_caught_message(ctx);
+        return nullptr;
+    }
+    impl->List = list;
+    impl->Bounds = bounds;
+    slot = std::make_shared<const TPdfPageList>(std::move(impl));
+    mu.Kept.push_back(pageNumber);
+    while (mu.Kept.size() > KeptPageLists) {
+        mu.Lists[static_cast<size_t>(mu.Kept.front() - 1)].reset();
+        mu.Kept.pop_front();
+    }
+    return slot;
 }
 
 } // namespace
 
-int TPdfLibrary::RenderCheck(int pageNumber)
+bool TPdfLibrary::CheckRenderPage(int pageNumber)
 {
     lastRenderError_.clear();
     TPdfDocumentEntry* doc = impl_->Selected;
     if (!doc) {
         lastRenderError_ = "No document selected";
-        return 0;
+        return false;
     }
     if (!PrepareRenderer(*doc, lastRenderError_))
-        return 0;
-    if (pageNumber < 1 || pageNumber > doc->Renderer->pageCount()) {
+        return false;
+    if (pageNumber < 1 || pageNumber > doc->Renderer->PageCount) {
         lastRenderError_ = "Invalid page number";
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
+}
+
+int TPdfLibrary::RenderCheck(int pageNumber)
+{
+    return CheckRenderPage(pageNumber) ? 1 : 0;
+}
+
+TPdfPageListPtr TPdfLibrary::PageList(int pageNumber)
+{
+    if (!CheckRenderPage(pageNumber))
+        return nullptr;
+    return RecordPage(*impl_->Selected->Renderer, pageNumber, lastRenderError_);
 }
 
 int TPdfLibrary::RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result)
 {
     lastRenderError_.clear();
-    TPdfDocumentEntry* doc = impl_->Selected;
-    if (!doc) {
-        lastRenderError_ = "No document selected";
-        return 0;
-    }
-    if (pageNumber < 1 || pageNumber > static_cast<int>(doc->Pages.size())) {
-        lastRenderError_ = "Invalid page number";
-        return 0;
-    }
     if (pageSize.isEmpty()) {
-        lastRenderError_ = "Invalid page size";
+        if (CheckRenderPage(pageNumber))
+            lastRenderError_ = "Invalid page size";
         return 0;
     }
-    if (!PrepareRenderer(*doc, lastRenderError_))
+    TPdfPageListPtr list = PageList(pageNumber);
+    if (!list)
         return 0;
-
-    QPdfDocumentRenderOptions options;
-    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    QImage rendered;
-    if (clip.isEmpty()) {
-        rendered = doc->Renderer->render(pageNumber - 1, pageSize, options);
-    } else {
-        // The renderer scales a clip by (clip width - 1) / image width (it takes the clip's
-        // inclusive right edge); a clip one pixel larger than the image makes that the page
-        // scale itself, so a clip's pixels equal the whole page's.
-        options.setScaledSize(pageSize);
-        options.setScaledClipRect(
-            QRect(clip.left(), clip.top(), clip.width() + 1, clip.height() + 1));
-        rendered = doc->Renderer->render(pageNumber - 1, clip.size(), options);
-    }
-    if (rendered.isNull()) {
-        lastRenderError_ = "The renderer failed to draw the page";
+    if (clip.isEmpty())
+        clip = QRect(QPoint(0, 0), pageSize);
+    // A whole sheet is hundreds of megabytes: memory the kernel may hand over in large pages.
+    QImage image = NewImage(clip.width(), clip.height(), QImage::Format_RGB32);
+    if (image.isNull()) {
+        lastRenderError_ = "Not enough memory for the page image";
         return 0;
     }
-    if (rendered.format() != QImage::Format_ARGB32)
-        rendered.convertTo(QImage::Format_ARGB32);
-    PutOnWhitePaper(rendered);
-    result = std::move(rendered);
+    if (!list->Draw(pageSize, clip, image.bits(), image.bytesPerLine(), lastRenderError_))
+        return 0;
+    result = std::move(image);
     return 1;
 }
 

@@ -2,14 +2,16 @@
 // The PDF library of the system: open documents, numbered by ID from 1 in load order and
 // never reused, with one selected document and one selected page in it. It reads the page
 // tree, boxes and rotation, decoded page content, resources and optional content (qpdf),
-// and renders a page or a rectangle of it at a resolution (Qt PDF). Results follow the
+// and renders a page or a rectangle of it at a resolution (MuPDF). Results follow the
 // library convention the callers rely on: 1 success, 0 failure, with LastErrorCode or
 // LastRenderError telling why.
 //
+// The renderer opens a document once and records each page's drawing once, as a page list;
+// any rectangle at any zoom is drawn from that list, on any thread and on several at once.
+//
 // Optional-content groups have IDs 1..OptionalContentGroupCount, their positions in the
-// catalog's /OCProperties /OCGs array. Visibility set here is applied to rendering by
-// writing the group states into the default configuration (/OCProperties /D) of a copy of
-// the document that the renderer reads.
+// catalog's /OCProperties /OCGs array. Visibility set here is handed to the renderer's own
+// layer states; the page lists are recorded again afterwards.
 
 #include "platform/pdf/PdfObject.h"
 
@@ -22,6 +24,45 @@
 #include <vector>
 
 namespace tarn {
+
+// Stops the drawings it is handed to, from another thread, as soon as they notice.
+class TPdfRenderStop {
+public:
+    TPdfRenderStop();
+    ~TPdfRenderStop();
+    TPdfRenderStop(const TPdfRenderStop&) = delete;
+    TPdfRenderStop& operator=(const TPdfRenderStop&) = delete;
+    void Stop();
+    bool Stopped() const;
+
+    struct Impl;
+    Impl& impl() const { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// One page's drawing recorded with the layer visibility of the moment it was recorded. It
+// does not need its document any more and may be drawn from any thread, by several at once.
+class TPdfPageList {
+public:
+    struct Impl;
+    explicit TPdfPageList(std::unique_ptr<Impl> impl);
+    ~TPdfPageList();
+    TPdfPageList(const TPdfPageList&) = delete;
+    TPdfPageList& operator=(const TPdfPageList&) = delete;
+
+    // Draws the pixels of clip of the page scaled to pageSize pixels (its rotated shown
+    // area) on white paper into 32-bit pixels laid out as QImage::Format_RGB32: clip.width()
+    // pixels a row, rows bytesPerLine apart from bits. False when it fails (error tells why)
+    // or when stop was stopped; the pixels are then unspecified.
+    bool Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine, std::string& error,
+              TPdfRenderStop* stop = nullptr) const;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+using TPdfPageListPtr = std::shared_ptr<const TPdfPageList>;
 
 // One item of a configuration's "Order" array, nested arrays flattened in order.
 struct TPdfOCGConfigOrderItem {
@@ -69,6 +110,9 @@ public:
     int GetDocumentID(int index) const;
     // The file name the selected document was loaded from; "" for one loaded from data.
     std::string DocumentFileName() const;
+    // The selected document could only be opened by repairing it (its cross-reference table
+    // rebuilt, as for a file cut short): pages may be missing or damaged.
+    bool DocumentRepaired() const;
 
     // Pages of the selected document, numbered from 1.
     virtual int SelectPage(int pageNumber);
@@ -114,6 +158,10 @@ public:
     // that page image (the whole page when clip is empty). 1 done, 0 failed (see
     // LastRenderError).
     int RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result);
+    // The recorded drawing of a page of the selected document with today's layer
+    // visibility, recorded now when there is none; null when it cannot be (see
+    // LastRenderError). The library keeps the lists of the pages used last.
+    TPdfPageListPtr PageList(int pageNumber);
     // Whether the renderer reads the selected document and has the page, without drawing
     // it: 1 yes, 0 no (see LastRenderError).
     int RenderCheck(int pageNumber);
@@ -127,6 +175,7 @@ protected:
 
 private:
     int Load(std::string data, const std::string& fileName, const std::string& password);
+    bool CheckRenderPage(int pageNumber);
 
     std::unique_ptr<Impl> impl_;
     int lastErrorCode_ = 0;

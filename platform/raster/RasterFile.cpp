@@ -3,6 +3,8 @@
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterColor.h"
 #include "platform/raster/TiffCodec.h"
+#include "platform/pdf/PdfLibrary.h"
+#include "platform/qt/LargeImage.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,23 @@ QByteArray ReadHead(const std::string& fileName, qint64 bytes)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.read(bytes);
+}
+
+// Qt's JPEG reader only logs a stream that stops early and hands back the rows it decoded,
+// the rest grey. A whole stream ends with the end-of-image marker FF D9; writers may pad
+// after it, so the last 64 KiB are searched (inside the coded data FF is always followed by
+// 00 or a restart marker, never by D9).
+bool JpegHasEndMarker(const std::string& fileName)
+{
+    QFile f(QString::fromStdString(fileName));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 kTail = 65536;
+    const qint64 size = f.size();
+    if (size > kTail)
+        f.seek(size - kTail);
+    const QByteArray tail = f.read(kTail);
+    return tail.contains(QByteArrayView("\xFF\xD9", 2));
 }
 
 bool StartsWith(const QByteArray& head, const char* prefix, qsizetype at = 0)
@@ -85,11 +104,19 @@ FileKind Classify(const std::string& fileName, const QByteArray& head)
     return FileKind::Other;
 }
 
+bool PdfEngineOn()
+{
+    TRasterPdfOptions options;
+    RasterGetPdfOptions(options);
+    return (options.Flags & RASTER_PDF_USE_ENGINE) != 0;
+}
+
 int RefusalCode(FileKind kind)
 {
     switch (kind) {
     case FileKind::Pdf:
-        return RASTER_ERR_PDF;
+        // With the PDF engine option on, the page is rendered to a raster image.
+        return PdfEngineOn() ? RASTER_SUCCESS : RASTER_ERR_PDF;
     case FileKind::PostScript:
         return RASTER_ERR_POSTSCRIPT;
     case FileKind::Metafile:
@@ -333,10 +360,13 @@ int QtLoad(const std::string& fileName, const QByteArray& head, int page, TRaste
     PrepareReader(reader);
     if (page > 1 && !reader.jumpToImage(page - 1))
         return RASTER_ERR_PAGE_NOT_FOUND;
+    // The reader forgets the format once it has read.
+    const bool jpeg = reader.format() == "jpeg";
     QImage img = reader.read();
     if (img.isNull())
         return reader.error() == QImageReader::InvalidDataError ? RASTER_ERR_FILE_CORRUPT
                                                                 : RASTER_ERR_NO_MEMORY;
+    info.Incomplete = jpeg && !JpegHasEndMarker(fileName);
     int bits;
     switch (img.format()) {
     case QImage::Format_Mono:
@@ -435,6 +465,60 @@ int ImageAtDepth(const TRasterBitmap& bitmap, int bits, QImage& out)
     return out.isNull() ? RASTER_ERR_NO_MEMORY : RASTER_SUCCESS;
 }
 
+// A PDF page through the PDF renderer: opened, sized at the engine's resolution and, when
+// pixels is given, rendered on white paper as a 24-bit image.
+int PdfPage(const std::string& fileName, int page, bool countPages, TRasterFileInfo& info,
+            TRasterBitmap* pixels)
+{
+    TPdfLibrary pdf;
+    if (pdf.LoadFromFile(fileName, "") != 1)
+        return pdf.LastErrorCode() == pdfErrFileNotFound ? RASTER_ERR_FILE_NOT_FOUND
+               : pdf.LastErrorCode() == pdfErrCannotOpen ? RASTER_ERR_FILE_READ
+                                                         : RASTER_ERR_FILE_CORRUPT;
+    if (pdf.SelectPage(page) != 1)
+        return RASTER_ERR_PAGE_NOT_FOUND;
+    double w = pdf.PageWidth(), h = pdf.PageHeight();
+    if (pdf.PageRotation() % 180 != 0)
+        std::swap(w, h);
+    const double scale = RASTER_PDF_RESOLUTION / 72.0;
+    const double width = std::nearbyint(w * scale), height = std::nearbyint(h * scale);
+    if (!(width >= 1 && height >= 1))
+        return RASTER_ERR_FILE_CORRUPT;
+    if (width > 1e6 || height > 1e6)
+        return RASTER_ERR_TOO_LARGE;
+    TRasterFileInfo result;
+    result.Format = rffPdf;
+    result.Width = static_cast<int>(width);
+    result.Height = static_cast<int>(height);
+    result.BitsPerPixel = 24;
+    result.SizeMem = (static_cast<int64_t>(result.Width) * 24 + 31) / 32 * 4 * result.Height;
+    result.ViewPerspective = vpTopLeft;
+    result.PageNumber = page;
+    result.TotalPages = countPages ? pdf.PageCount() : 0;
+    result.XResolution = result.YResolution = RASTER_PDF_RESOLUTION;
+    if (pixels) {
+        const TPdfPageListPtr list = pdf.PageList(page);
+        if (!list)
+            return RASTER_ERR_FILE_CORRUPT;
+        QImage rendered = NewImage(result.Width, result.Height, QImage::Format_RGB32);
+        if (rendered.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        std::string error;
+        if (!list->Draw(rendered.size(), rendered.rect(), rendered.bits(), rendered.bytesPerLine(),
+                        error))
+            return RASTER_ERR_FILE_CORRUPT;
+        rendered.convertTo(QImage::Format_RGB888);
+        if (rendered.isNull())
+            return RASTER_ERR_NO_MEMORY;
+        pixels->Pixels = std::move(rendered);
+        pixels->BitsPerPixel = 24;
+        pixels->ViewPerspective = vpTopLeft;
+        pixels->XResolution = pixels->YResolution = RASTER_PDF_RESOLUTION;
+    }
+    info = result;
+    return RASTER_SUCCESS;
+}
+
 } // namespace
 
 int RasterGetDefaultLoadFileOption(TRasterLoadOptions& options)
@@ -476,6 +560,8 @@ int RasterFileInfo(const std::string& fileName, TRasterFileInfo& info, int flags
             result.TotalPages = countPages ? 1 : 0;
             result.XResolution = result.YResolution = h.density;
         }
+    } else if (kind == FileKind::Pdf) {
+        rc = PdfPage(fileName, page, countPages, result, nullptr);
     } else {
         rc = QtInfo(fileName, head, page, countPages, result);
     }
@@ -511,6 +597,8 @@ int RasterLoadBitmap(const std::string& fileName, TRasterBitmap& bitmap, int bit
         if (rc == RASTER_SUCCESS)
             rc = tiffcodec::ReadPage(source, 1, result, loaded);
         loaded.Format = rffCals;
+    } else if (kind == FileKind::Pdf) {
+        rc = PdfPage(fileName, page, true, loaded, &result);
     } else {
         rc = QtLoad(fileName, head, page, result, loaded);
     }

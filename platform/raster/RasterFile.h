@@ -4,7 +4,9 @@
 // tiled, every orientation) is read with libtiff; CALS type 1 files are Group 4 data behind a
 // 2048-byte text header; JPEG, PNG, BMP and the other formats Qt's image plug-ins know are read
 // with Qt. LEAD CMP, Windows Metafiles and PostScript have no reader here and are refused
-// with their own codes; PDF files are refused too (they open as PDF drawings).
+// with their own codes. PDF files are refused too (they open as PDF drawings) unless the PDF
+// engine option is on (RasterSetPdfOptions): their pages are then rendered to 24-bit images
+// at RASTER_PDF_RESOLUTION dots per inch.
 
 #include "platform/raster/RasterBitmap.h"
 
@@ -28,8 +30,12 @@ enum TRasterFileFormat : int {
     rffGif = 20,
     rffCals = 50,
     rffPng = 75,
+    rffPdf = 98,   // a PDF page rendered by the PDF engine
     rffOther = 99, // another format Qt's plug-ins read
 };
+
+// The resolution PDF pages are rendered at with the PDF engine option on.
+constexpr int RASTER_PDF_RESOLUTION = 150;
 
 struct TRasterFileInfo {
     int Format = rffUnknown;
@@ -46,6 +52,9 @@ struct TRasterFileInfo {
     // Dots per inch; 0 when the file does not say.
     int XResolution = 0;
     int YResolution = 0;
+    // Set by a load: the file ended before all of the page's data (a JPEG without its end
+    // marker, TIFF strips cut short). What could be decoded was loaded; the rest is white.
+    bool Incomplete = false;
 };
 
 struct TRasterLoadOptions {

@@ -31,6 +31,20 @@ void TiffErrorToText(const char* module, const char* fmt, va_list ap)
     tiffLastError = std::string(module ? module : "") + ": " + buffer;
 }
 
+// A strip or tile whose bytes lie past the end of the file (a file cut short): libtiff
+// reports a read error for it. Its rows are left white and the page is read on.
+thread_local bool tiffDataMissing = false;
+
+bool StripDataMissing()
+{
+    const bool missing = tiffLastError.find("Read error") != std::string::npos;
+    tiffLastError.clear();
+    if (!missing)
+        return false;
+    tiffDataMissing = true;
+    return true;
+}
+
 void EnsureTiffHandlers()
 {
     static const bool installed = [] {
@@ -140,6 +154,12 @@ struct PageFields {
     int xRes = 0;
     int yRes = 0;
 };
+
+// The byte of a missing row: white as the page stores it.
+uint8_t BlankByte(const PageFields& f)
+{
+    return f.photometric == PHOTOMETRIC_MINISWHITE ? 0x00 : 0xFF;
+}
 
 // A resolution field in pixels per inch, rounded; a missing or non-positive one leaves 0
 // (no resolution). False for one that no pixel count can hold (such as 4000000000/1), which
@@ -296,8 +316,11 @@ int ReadRows(TIFF* tif, const PageFields& f, const RowSink& sink)
         for (uint32_t ty = 0; ty < f.height; ty += tl) {
             for (uint32_t tx = 0; tx < f.width; tx += tw) {
                 const ttile_t t = TIFFComputeTile(tif, tx, ty, 0, 0);
-                if (TIFFReadEncodedTile(tif, t, tile.data(), tileSize) < 0)
-                    return RASTER_ERR_FILE_CORRUPT;
+                if (TIFFReadEncodedTile(tif, t, tile.data(), tileSize) < 0) {
+                    if (!StripDataMissing())
+                        return RASTER_ERR_FILE_CORRUPT;
+                    std::fill(tile.begin(), tile.end(), BlankByte(f));
+                }
                 const tmsize_t offset = static_cast<tmsize_t>(tx) * bitsPerPixel / 8;
                 const tmsize_t bytes = std::min<tmsize_t>(tileRow, rowBytes - offset);
                 for (uint32_t r = 0; r < tl && ty + r < f.height; ++r)
@@ -323,8 +346,11 @@ int ReadRows(TIFF* tif, const PageFields& f, const RowSink& sink)
         const int64_t first = static_cast<int64_t>(s) * rps;
         if (first >= h)
             break;
-        if (TIFFReadEncodedStrip(tif, s, strip.data(), stripSize) < 0)
-            return RASTER_ERR_FILE_CORRUPT;
+        if (TIFFReadEncodedStrip(tif, s, strip.data(), stripSize) < 0) {
+            if (!StripDataMissing())
+                return RASTER_ERR_FILE_CORRUPT;
+            std::fill(strip.begin(), strip.end(), BlankByte(f));
+        }
         const int64_t rows = std::min<int64_t>(rps, h - first);
         for (int64_t r = 0; r < rows; ++r)
             sink(static_cast<int>(first + r), strip.data() + r * scanline);
@@ -351,9 +377,12 @@ int ReadStripsInPlace(TIFF* tif, const PageFields& f, QImage& img)
         if (first >= f.height)
             break;
         const int64_t rows = std::min<int64_t>(rps, f.height - first);
-        if (TIFFReadEncodedStrip(tif, s, img.scanLine(static_cast<int>(first)),
-                                 static_cast<tmsize_t>(rows * scanline)) < 0)
-            return RASTER_ERR_FILE_CORRUPT;
+        uchar* rowsStart = img.scanLine(static_cast<int>(first));
+        if (TIFFReadEncodedStrip(tif, s, rowsStart, static_cast<tmsize_t>(rows * scanline)) < 0) {
+            if (!StripDataMissing())
+                return RASTER_ERR_FILE_CORRUPT;
+            std::memset(rowsStart, BlankByte(f), static_cast<size_t>(rows * scanline));
+        }
     }
     return RASTER_SUCCESS;
 }
@@ -590,11 +619,14 @@ int ReadPage(const Source& source, int page, TRasterBitmap& bitmap, TRasterFileI
         return RASTER_ERR_COMPRESSION;
     FillInfo(f, page, info);
     info.TotalPages = static_cast<int>(TIFFNumberOfDirectories(tif));
+    tiffDataMissing = false;
+    tiffLastError.clear();
     rc = DirectLayout(f) ? ReadDirect(tif, f, bitmap) : ReadRgba(tif, f, bitmap);
     if (rc != RASTER_SUCCESS) {
         bitmap.Free();
         return rc;
     }
+    info.Incomplete = tiffDataMissing;
     bitmap.ViewPerspective = f.orientation;
     bitmap.XResolution = f.xRes;
     bitmap.YResolution = f.yRes;

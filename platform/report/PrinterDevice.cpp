@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tarn {
 
@@ -21,13 +23,31 @@ TPrinterProvider& Provider()
     return provider;
 }
 
+// The choices alive, oldest first; the newest is in force.
+std::vector<const TChosenPrinterSetup*>& Chosen()
+{
+    static std::vector<const TChosenPrinterSetup*> chosen;
+    return chosen;
+}
+
+const TPrinterSetup* ChosenFor(int index)
+{
+    const std::vector<const TChosenPrinterSetup*>& chosen = Chosen();
+    return !chosen.empty() && chosen.back()->Index() == index ? &chosen.back()->Setup() : nullptr;
+}
+
 class TQtPrinterDevice final : public TPrinterDevice {
 public:
-    explicit TQtPrinterDevice(QPrinterInfo info) : info_(std::move(info)) {}
+    TQtPrinterDevice(QPrinterInfo info, const TPrinterSetup* setup) : info_(std::move(info))
+    {
+        if (setup)
+            setup_ = *setup;
+    }
 
     TPrinterCaps Caps() const override
     {
         QPrinter printer(info_, QPrinter::HighResolution);
+        SetPaper(printer);
         TPrinterCaps caps;
         caps.Name = info_.printerName().toStdString();
         const int dpi = printer.resolution();
@@ -48,13 +68,14 @@ public:
         caps.NumColors = info_.supportedColorModes().contains(QPrinter::Color) ? -1 : 2;
         caps.Copies = printer.copyCount();
         caps.Color = printer.colorMode() == QPrinter::Color;
-        return caps;
+        return setup_ ? WithSetup(caps, *setup_) : caps;
     }
 
     void PrintPicture(const TPageBitmap& picture, const TRect& band, int copies,
                       bool color) override
     {
         QPrinter printer(info_, QPrinter::HighResolution);
+        SetPaper(printer);
         printer.setFullPage(true);
         printer.setPageOrientation(QPageLayout::Portrait);
         printer.setCopyCount(std::max(1, copies));
@@ -69,7 +90,34 @@ public:
     }
 
 private:
+    void SetPaper(QPrinter& printer) const
+    {
+        if (setup_ && setup_->PaperWidth > 0 && setup_->PaperHeight > 0)
+            printer.setPageSize(QPageSize(QSizeF(setup_->PaperWidth, setup_->PaperHeight),
+                                          QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+    }
+
     QPrinterInfo info_;
+    std::optional<TPrinterSetup> setup_;
+};
+
+// A provided printer with the setup chosen for it.
+class TSetUpPrinterDevice final : public TPrinterDevice {
+public:
+    TSetUpPrinterDevice(std::unique_ptr<TPrinterDevice> device, const TPrinterSetup& setup)
+        : device_(std::move(device)), setup_(setup)
+    {
+    }
+    TPrinterCaps Caps() const override { return WithSetup(device_->Caps(), setup_); }
+    void PrintPicture(const TPageBitmap& picture, const TRect& band, int copies,
+                      bool color) override
+    {
+        device_->PrintPicture(picture, band, copies, color);
+    }
+
+private:
+    std::unique_ptr<TPrinterDevice> device_;
+    TPrinterSetup setup_;
 };
 
 // The fake printer's device: every job goes to the fake's list.
@@ -104,20 +152,52 @@ std::vector<std::string> PrinterNames()
     return names;
 }
 
+TPrinterCaps WithSetup(TPrinterCaps caps, const TPrinterSetup& setup)
+{
+    if (setup.PaperWidth > 0 && setup.PaperHeight > 0) {
+        const int edgesX = caps.PhysicalWidth - caps.PageWidth;
+        const int edgesY = caps.PhysicalHeight - caps.PageHeight;
+        caps.PhysicalWidth = static_cast<int>(std::lround(setup.PaperWidth * caps.PixelsPerInchX));
+        caps.PhysicalHeight =
+            static_cast<int>(std::lround(setup.PaperHeight * caps.PixelsPerInchY));
+        caps.PageWidth = caps.PhysicalWidth - edgesX;
+        caps.PageHeight = caps.PhysicalHeight - edgesY;
+    }
+    caps.Copies = std::max(1, setup.Copies);
+    caps.Color = setup.Color;
+    return caps;
+}
+
+TChosenPrinterSetup::TChosenPrinterSetup(int index, const TPrinterSetup& setup)
+    : index_(index), setup_(setup)
+{
+    Chosen().push_back(this);
+}
+
+TChosenPrinterSetup::~TChosenPrinterSetup()
+{
+    std::erase(Chosen(), this);
+}
+
 std::unique_ptr<TPrinterDevice> OpenPrinter(int index)
 {
-    if (Provider())
-        return Provider()(index);
+    const TPrinterSetup* setup = ChosenFor(index);
+    if (Provider()) {
+        std::unique_ptr<TPrinterDevice> device = Provider()(index);
+        if (setup)
+            return std::make_unique<TSetUpPrinterDevice>(std::move(device), *setup);
+        return device;
+    }
     if (index == -1) {
         QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (info.isNull())
             throw EPrinter("There is no default printer currently selected");
-        return std::make_unique<TQtPrinterDevice>(std::move(info));
+        return std::make_unique<TQtPrinterDevice>(std::move(info), setup);
     }
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     if (index < 0 || index >= printers.size())
         throw EPrinter("Printer index out of range");
-    return std::make_unique<TQtPrinterDevice>(printers[index]);
+    return std::make_unique<TQtPrinterDevice>(printers[index], setup);
 }
 
 TFakePrinter::TFakePrinter()

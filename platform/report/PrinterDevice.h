@@ -53,13 +53,43 @@ public:
                               bool color) = 0;
 };
 
+// What a print setup dialog chose for a printer: the paper (inches, portrait; 0 keeps the
+// printer's own), the copies and colour or grey printing.
+struct TPrinterSetup {
+    double PaperWidth = 0;
+    double PaperHeight = 0;
+    int Copies = 1;
+    bool Color = true;
+};
+
+// The printer's numbers with the setup's paper, copies and colour; the unprintable edges stay.
+TPrinterCaps WithSetup(TPrinterCaps caps, const TPrinterSetup& setup);
+
+// While it lives, OpenPrinter(index) opens that printer with the setup's choices. One choice
+// is in force at a time: the newest alive.
+class TChosenPrinterSetup {
+public:
+    TChosenPrinterSetup(int index, const TPrinterSetup& setup);
+    ~TChosenPrinterSetup();
+    TChosenPrinterSetup(const TChosenPrinterSetup&) = delete;
+    TChosenPrinterSetup& operator=(const TChosenPrinterSetup&) = delete;
+
+    int Index() const { return index_; }
+    const TPrinterSetup& Setup() const { return setup_; }
+
+private:
+    int index_;
+    TPrinterSetup setup_;
+};
+
 // Letter paper at 600 dpi with no unprintable edge: the page of an export, or of a layout,
 // when no printer is installed.
 TPrinterCaps ExportOnlyCaps();
 
 // Names of the installed printers, in index order.
 std::vector<std::string> PrinterNames();
-// Opens printer `index` (-1 the default). Throws EPrinter when there is no such printer.
+// Opens printer `index` (-1 the default), with the setup chosen for it if any. Throws EPrinter
+// when there is no such printer.
 std::unique_ptr<TPrinterDevice> OpenPrinter(int index);
 
 // A printer with given numbers that keeps what it prints; while it lives, OpenPrinter opens

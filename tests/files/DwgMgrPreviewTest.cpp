@@ -2,6 +2,7 @@
 // flow, the save-changes test and the PNG save of a reworked page.
 
 #include "tests/files/DwgMgrTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include "display/PostedMessage.h"
 #include "display/cad/TarnAdvDXFViewer.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTabWidget>
+#include <QTest>
 
+#include <cmath>
 #include <filesystem>
 
 namespace tarn {
@@ -185,6 +188,60 @@ TEST_F(DwgMgrPreviewTest, ShowingPostsMessage1049ThatSelectsTheDrawingOfTheDrawi
     EXPECT_TRUE(mgr.lbDrawings->item(1)->isSelected());
     EXPECT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
     mgr.removeEventFilter(&recorder);
+}
+
+// The drawing the manager shows when it opens fills the viewer as "Fit in Window" makes it,
+// for each kind of drawing: one chosen before the window shows (the host's choice) and one
+// the Drawings page selects once the window is shown.
+TEST_F(DwgMgrPreviewTest, TheDrawingShownOnOpeningIsFittedToTheViewer)
+{
+    testing_support::WriteAll(Path("SirvellaXL.ini"), "[Drawing Manager]\r\nDefault Tab=2\r\n");
+    for (const bool chosenBefore : {true, false}) {
+        for (const char* base : {"a.tif", "plan.pdf", "site.dxf"}) {
+            const std::string name = (chosenBefore ? "before-" : "page-") + std::string(base);
+            SCOPED_TRACE(name + (chosenBefore ? " chosen before showing" : " chosen by the page"));
+            const int i = name.ends_with(".tif")   ? AddTiff(name)
+                          : name.ends_with(".pdf") ? AddPdf(name)
+                                                   : AddDxf(name);
+            mgr.RefreshDrawingList();
+            if (chosenBefore)
+                Show(i);
+            else
+                mgr.SelectItems({i});
+            mgr.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return mgr.PendingDrawing() == i; }, 5000));
+            QTest::qWait(50);
+            TTarnCustomViewer* viewer = mgr.SelectedViewer();
+            ASSERT_NE(nullptr, viewer);
+            const double shown = viewer->Scale();
+            test::SaveTestScreenshot(mgr);
+            viewer->RestoreToFullSize();
+            // Within a scroll bar's width of the fit; an unfitted view is far off.
+            EXPECT_NEAR(viewer->Scale(), shown, std::abs(viewer->Scale()) * 0.03)
+                << "shown at " << shown << ", fitted at " << viewer->Scale();
+            mgr.hide();
+            QApplication::processEvents();
+        }
+    }
+}
+
+// The manager's preview shows a drawing cut short as far as it goes, without the warning;
+// the window that opens it for work is the one that warns.
+TEST_F(DwgMgrPreviewTest, ADrawingCutShortIsPreviewedWithoutTheWarning)
+{
+    testing_support::WriteCutDxf(Path("cut.dxf"));
+    AddEntry(Path("cut.dxf"), 0, false, 0);
+    ShowDrawingsPage();
+    Show(0);
+    QApplication::processEvents();
+    EXPECT_EQ(static_cast<TTarnCustomViewer*>(mgr.DXFViewer), mgr.SelectedViewer());
+    EXPECT_TRUE(loaderMessages.empty()) << loaderMessages.front();
+    Screenshot("DwgMgrPreviewCutDxf");
+    EXPECT_TRUE(open.Buffer().LoadCAD(Path("cut.dxf"), 0, true));
+    ASSERT_EQ(1u, loaderMessages.size());
+    EXPECT_EQ("Open Drawing: The drawing file ends before its end marker; it may be incomplete: " +
+                  Path("cut.dxf"),
+              loaderMessages.front());
 }
 
 TEST_F(DwgMgrPreviewTest, AnEmptyListOpensTheDrawingsPageWithTheFocusOnLoad)

@@ -14,11 +14,13 @@
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/support/Screenshot.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 
 namespace tarn {
@@ -287,6 +289,161 @@ TEST_F(OpenDialogPreviewTest, FilesFollowsTheDwgRuleAndALoadFailureDisablesOk)
                   }});
     result = dlg.ShowModal();
     EXPECT_EQ(mrCancel, result);
+}
+
+// a.tif is shown at its page 3; the list then moves to b.tif (two pages, 80 x 60) as the
+// user does it, and the dialog is closed at once: what it returns and what its buffer holds
+// are b.tif's.
+TEST_F(OpenDialogPreviewTest, AFileChosenByKeysOrTypingIsTakenWithItsOwnPageAndBuffer)
+{
+    enum Way { ArrowKey, TypedLetter, TypedName };
+    const struct {
+        const char* name;
+        Way way;
+    } cases[] = {{"arrow key", ArrowKey}, {"letter typed in the list", TypedLetter},
+                 {"name typed in the edit", TypedName}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->Push({"", [&](QDialog&) {
+                          ProcessMessages();
+                          Select("a.tif");
+                          ChangePage(3);
+                          EXPECT_EQ(3, dlg.Page());
+                          QAbstractItemView* view = dlg.JamShellList1->CurrentView();
+                          view->setFocus();
+                          if (c.way == ArrowKey) {
+                              QTest::keyClick(view, Qt::Key_Down);
+                              EXPECT_EQ(Path("b.tif"), dlg.FileName());
+                              QTest::keyClick(view, Qt::Key_Return);
+                          } else if (c.way == TypedLetter) {
+                              QTest::keyClick(view, Qt::Key_B);
+                              EXPECT_EQ(Path("b.tif"), dlg.FileName());
+                              QTest::keyClick(view, Qt::Key_Enter);
+                          } else {
+                              dlg.FilenameEd->setFocus();
+                              dlg.FilenameEd->selectAll();
+                              QTest::keyClicks(dlg.FilenameEd, "b.tif");
+                              QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+                          }
+                          test::SaveTestScreenshot(dlg);
+                          return dlg.ModalResult();
+                      }});
+        EXPECT_EQ(mrOk, dlg.ShowModal());
+        EXPECT_EQ(Path("b.tif"), dlg.FileName());
+        EXPECT_EQ(1, dlg.Page());
+        EXPECT_EQ(2, dlg.PageCount());
+        EXPECT_EQ(Path("b.tif"), dlg.Buffer().LoadedFileLEAD());
+        EXPECT_EQ(1, dlg.Buffer().LoadedPageLEAD());
+        EXPECT_EQ(80, dlg.LEADImage1->BitmapWidth());
+        EXPECT_EQ(60, dlg.LEADImage1->BitmapHeight());
+        EXPECT_EQ((TAlreadyOpenedCall{&dlg, Path("b.tif"), 1}), calls.back());
+    }
+}
+
+// Between a move by keys and its preview, OK belongs to no file: it cannot take a.tif's
+// state for b.tif.
+TEST_F(OpenDialogPreviewTest, OkWaitsForThePreviewOfAFileReachedByKeys)
+{
+    script->Push({"", [&](QDialog&) {
+                      ProcessMessages();
+                      Select("a.tif");
+                      EXPECT_TRUE(dlg.btnOK->isEnabled());
+                      QAbstractItemView* view = dlg.JamShellList1->CurrentView();
+                      view->setFocus();
+                      QTest::keyClick(view, Qt::Key_Down);
+                      EXPECT_FALSE(dlg.btnOK->isEnabled());
+                      EXPECT_FALSE(dlg.OpenPagesBtn->isEnabled());
+                      EXPECT_FALSE(dlg.OpenFilesBtn->isEnabled());
+                      EXPECT_TRUE(QTest::qWaitFor(
+                          [&] { return dlg.SelItemPath() == Path("b.tif"); }, 2000));
+                      EXPECT_TRUE(dlg.btnOK->isEnabled());
+                      EXPECT_EQ(Path("b.tif"), dlg.FilenameEd->text().toStdString());
+                      test::SaveTestScreenshot(dlg);
+                      return mrCancel;
+                  }});
+    EXPECT_EQ(mrCancel, dlg.ShowModal());
+}
+
+TEST_F(OpenDialogPreviewTest, ATypedNameThatDoesNotExistIsReportedAndNothingIsTaken)
+{
+    const struct {
+        const char* selected; // empty: nothing selected
+        const char* typed;
+    } cases[] = {{"", "missing.tif"}, {"a.tif", "missing.tif"}, {"a.tif", "gone/plan.pdf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.selected) + " / " + c.typed);
+        messages.clear();
+        script->Push({"", [&](QDialog&) {
+                          ProcessMessages();
+                          if (*c.selected != '\0')
+                              Select(c.selected);
+                          dlg.FilenameEd->setFocus();
+                          dlg.FilenameEd->selectAll();
+                          QTest::keyClicks(dlg.FilenameEd, c.typed);
+                          QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+                          ProcessMessages();
+                          EXPECT_TRUE(dlg.isVisible());
+                          test::SaveTestScreenshot(dlg);
+                          return mrCancel;
+                      }});
+        EXPECT_EQ(mrCancel, dlg.ShowModal());
+        ASSERT_EQ(1u, messages.size());
+        EXPECT_EQ("Open Drawing File: File does not exist: " + std::string(c.typed),
+                  messages.front());
+    }
+}
+
+// Files that end early are read as far as they go. The preview shows them without a word;
+// the load that opens the drawing for work warns once, and only once.
+TEST_F(OpenDialogPreviewTest, ADrawingCutShortPreviewsQuietlyAndWarnsOnceWhenOpened)
+{
+    using Load = std::function<bool(TDrawingBuffer&, const std::string&)>;
+    const Load raster = [](TDrawingBuffer& b, const std::string& f) { return b.LoadLead(f, 1); };
+    const struct {
+        const char* name;
+        void (*write)(const std::string&);
+        Load load;
+    } cases[] = {
+        {"cut.dxf", testing_support::WriteCutDxf,
+         [](TDrawingBuffer& b, const std::string& f) { return b.LoadCAD(f, 0, true); }},
+        {"cut.jpg", testing_support::WriteCutJpeg, raster},
+        {"cut.tif", testing_support::WriteCutTiff, raster},
+        {"cut.pdf", testing_support::WriteCutPdf,
+         [](TDrawingBuffer& b, const std::string& f) { return b.LoadVector(f, 1, -1) == 1; }},
+    };
+    for (const auto& c : cases)
+        c.write(Path(c.name));
+    // The image's messages are message boxes; with no answer queued each is recorded as
+    // unanswered.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script->Clear();
+        script->Push({"", [&](QDialog&) {
+                          ProcessMessages();
+                          Select(c.name);
+                          EXPECT_FALSE(dlg.lblLoadError->isVisible());
+                          EXPECT_TRUE(dlg.btnOK->isEnabled());
+                          EXPECT_TRUE(script->Unanswered().empty())
+                              << script->Unanswered().front().Text;
+                          test::SaveTestScreenshot(dlg);
+                          return mrOk;
+                      }});
+        ASSERT_EQ(mrOk, dlg.ShowModal());
+        for (int opening = 0; opening < 2; ++opening)
+            EXPECT_TRUE(c.load(dlg.Buffer(), Path(c.name)));
+        ASSERT_EQ(1u, script->Unanswered().size());
+        EXPECT_EQ((TDialogRequest{"Open Drawing",
+                                  "The drawing file ends before its end marker; it may be "
+                                  "incomplete: " +
+                                      Path(c.name)}),
+                  script->Unanswered().front());
+    }
+    // What was there is kept: the TIFF's first half as stored, the rest white.
+    ASSERT_TRUE(dlg.Buffer().LoadLead(Path("cut.tif"), 1));
+    const TTarnVectorImage& image = *dlg.LEADImage1;
+    ASSERT_EQ(64, image.BitmapHeight());
+    EXPECT_EQ(60, qGray(image.BitmapHdl().PixelRgb(10, 20)));
+    EXPECT_EQ(255, qGray(image.BitmapHdl().PixelRgb(10, 60)));
 }
 
 TEST_F(OpenDialogPreviewTest, TheAcrobatReminderIsShownOncePerShowingWhenItsCountRunsOut)

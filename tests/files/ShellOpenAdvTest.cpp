@@ -14,6 +14,7 @@
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"
 
+#include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"
 
@@ -336,6 +337,8 @@ TEST_F(ShellOpenAdvTest, OkPagesAndFilesCloseWithTheDrawingAndSaveTheSettings)
     } cases[] = {{dlg.btnOK, false, false},
                  {dlg.OpenPagesBtn, true, false},
                  {dlg.OpenFilesBtn, false, true}};
+    // The buttons take a drawing once its preview has loaded it: two pages for "Pages".
+    testing_support::WriteTestTiff(Path("Drawings/scan.Tif"), 60, 40, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button->text().toStdString());
         const int result = Run([&] {
@@ -344,6 +347,7 @@ TEST_F(ShellOpenAdvTest, OkPagesAndFilesCloseWithTheDrawingAndSaveTheSettings)
             Names([](const QStringList& n) { return n.contains("scan.Tif"); });
             EXPECT_TRUE(
                 dlg.JamShellList1->SelectPath(QString::fromStdString(Path("Drawings/scan.Tif"))));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.button->isEnabled(); }, 2000));
             c.button->click();
             EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.isVisible(); }, 2000));
             return dlg.result();

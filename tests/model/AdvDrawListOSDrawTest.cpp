@@ -194,9 +194,10 @@ TEST_F(OSDrawTest, HighlightsAreThickNotXorInTheSelectionColourAndLeaveThePenAlo
         EXPECT_EQ(c.Pen, (TPen{clAqua, 3, psSolid, pmNotXor})) << c.Describe();
     EXPECT_EQ(lines[0].Points, Pts({{10, 10}, {90, 40}}));
     EXPECT_EQ(lines[1].Points, Pts({{0, 0}, {10, 10}, {20, 20}})) << "on a line: two lines";
-    // Half a circle of radius 20 about (100, 80), from the first point to the last.
+    // Half a circle of radius 20 about (100, 80), from the first point to the last: 9 points
+    // keep every chord within half a pixel of it.
     const std::vector<TDevicePoint>& arc = lines[2].Points;
-    ASSERT_GT(arc.size(), 10u);
+    ASSERT_EQ(arc.size(), 9u);
     EXPECT_EQ(arc.front(), TDevicePoint(100, 60));
     EXPECT_EQ(arc.back(), TDevicePoint(100, 100));
     for (const TDevicePoint& p : arc) {
@@ -209,6 +210,36 @@ TEST_F(OSDrawTest, HighlightsAreThickNotXorInTheSelectionColourAndLeaveThePenAlo
     EXPECT_EQ(canvas.Calls().size(), 4u) << "a selected point has no highlight";
     EXPECT_EQ(canvas.Pen, (TPen{clGreen, 2, psDash, pmCopy}));
     EXPECT_EQ(canvas.Brush, (TBrush{clYellow, bsSolid}));
+}
+
+// A selected arc is highlighted with the points its radius on the control needs: one
+// through a stray far point takes at most 4096, one whose circle lies wholly off the
+// control none between its ends.
+TEST_F(OSDrawTest, SelectedArcsAreHighlightedWithThePointsTheirSizeOnTheControlNeeds)
+{
+    struct Case {
+        const char* Name;
+        TPoint Start, Middle, End;
+        size_t Fewest, Most;
+    };
+    const Case cases[] = {
+        // Chords of 0.2 radians: 9 points.
+        {"a quarter circle of 100 pixels", {300, 300}, {371, 271}, {400, 200}, 8, 10},
+        {"through a far middle point", {100, 300}, {10000000, 300}, {100, 310}, 1000, 4096},
+        {"wholly outside the control", {5000, 5000}, {5100, 5100}, {5000, 5200}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        canvas.ClearCalls();
+        e.DrawSelectedArc(c.Start, c.Middle, c.End);
+        const auto lines = Calls(TCanvasOp::Polyline);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::vector<TDevicePoint>& arc = lines[0].Points;
+        EXPECT_GE(arc.size(), c.Fewest);
+        EXPECT_LE(arc.size(), c.Most);
+        EXPECT_EQ(arc.front(), TDevicePoint(c.Start.X, c.Start.Y));
+        EXPECT_EQ(arc.back(), TDevicePoint(c.End.X, c.End.Y));
+    }
 }
 
 TEST_F(OSDrawTest, TheCursorBoxIsTheAnnotationBoxBesideTheCrossHair)

@@ -87,14 +87,14 @@ TEST_F(DrawTest, NewPointsDrawTheirPiecesFromTheLastScreenPoint)
     EXPECT_EQ(lines[1].Points, Pts({{50, 10}, {50, 40}}));
     EXPECT_EQ(lines[1].StrokePen.Color, kWhite) << "a deduction is drawn white";
 
-    // The arc through (50, 40), (70, 60) and (50, 80): half a circle of radius 20 pixels
-    // (0.2 inch), 31 points at 50 per inch of arc.
+    // The arc through (50, 40), (70, 60) and (50, 80): half a circle of radius 20 pixels,
+    // 9 points for chords within half a pixel of it.
     e.AddPoint(70, 60, daArc2);
     e.AddPoint(50, 80, daArc3);
     const auto arcs = Calls(TCanvasOp::DrawLines);
     ASSERT_EQ(arcs.size(), 1u);
     const std::vector<TDevicePoint>& arc = arcs[0].Points;
-    ASSERT_EQ(arc.size(), 31u);
+    ASSERT_EQ(arc.size(), 9u);
     EXPECT_EQ(arc.front(), TDevicePoint(50, 40));
     EXPECT_EQ(arc.back(), TDevicePoint(50, 80));
     for (const TDevicePoint& p : arc) {
@@ -103,6 +103,48 @@ TEST_F(DrawTest, NewPointsDrawTheirPiecesFromTheLastScreenPoint)
     }
     EXPECT_EQ(e.LastScreenPoint(), (TPoint{50, 80}));
     EXPECT_EQ(e.Draws, 0);
+}
+
+// Arcs are drawn with as many points as their radius on the control needs, whatever their
+// size in drawing units: an arc through a stray far point (a circle of millions of pixels)
+// takes at most 4096, one lying wholly outside the control none between its ends. What the
+// arc measures does not change with it.
+TEST_F(DrawTest, ArcsAreDrawnWithThePointsTheirSizeOnTheControlNeeds)
+{
+    struct Case {
+        const char* Name;
+        std::vector<Pt> Arc;
+        size_t Fewest, Most;
+    };
+    const Case cases[] = {
+        // Chords of 0.2 radians: 9 points, where 50 per inch of arc gave 79.
+        {"a quarter circle of 100 pixels",
+         {{daMove, 300, 300}, {daArc2, 371, 271}, {daArc3, 400, 200}},
+         8, 10},
+        {"through a far middle point",
+         {{daMove, 100, 300}, {daArc2, 1e7, 300}, {daArc3, 100, 310}},
+         1000, 4096},
+        {"wholly outside the control",
+         {{daMove, 5000, 5000}, {daArc2, 5100, 5100}, {daArc3, 5000, 5200}},
+         2, 2},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        canvas.ClearCalls();
+        e.NewCell("A" + std::to_string(++row), taContLine);
+        e.Lines(c.Arc);
+        e.DrawPointList();
+        const auto arcs = Calls(TCanvasOp::DrawLines);
+        ASSERT_EQ(arcs.size(), 1u);
+        const std::vector<TDevicePoint>& arc = arcs[0].Points;
+        EXPECT_GE(arc.size(), c.Fewest);
+        EXPECT_LE(arc.size(), c.Most);
+        EXPECT_EQ(arc.front(), TDevicePoint(static_cast<int>(c.Arc[0].X),
+                                            static_cast<int>(c.Arc[0].Y)));
+        EXPECT_EQ(arc.back(), TDevicePoint(static_cast<int>(c.Arc[2].X),
+                                           static_cast<int>(c.Arc[2].Y)));
+    }
 }
 
 TEST_F(DrawTest, AnArcWhosePointsDefineNoCircleIsAStraightLine)

@@ -431,17 +431,19 @@ TEST_F(PrintSheetTest, SubTotalsSitInAWhiteBoxOnTheirAveragePointAndTheHandlerIs
     EXPECT_FALSE(e.OnSubCalculation);
 }
 
-TEST_F(PrintSheetTest, PrintedMarkersFollowTheLineWidthAndThePrintUnit)
+TEST_F(PrintSheetTest, PrintedMarkersFollowTheLineWidthThePrintUnitAndThePageResolution)
 {
     e.RecordOnly = false;
     e.SetPages(true, false);
     e.PrintTakeoff = true;
     Cell("A1", taCount, {{daPoint, 100, 100}});
+    // (width / 2 + 0.5) x unit / 8 screen pixels at 96 per inch, on a page of 300 per inch:
+    // 3 and 16 give 12.5, rounded half to even.
     struct Case {
         int width;
         double unit;
         int size;
-    } cases[] = {{3, 16, 4}, {1, 16, 2}, {1, 2, 1}, {1, 0, 1}};
+    } cases[] = {{3, 16, 12}, {1, 16, 6}, {1, 2, 1}, {1, 0, 1}};
     for (const Case& c : cases) {
         canvas.ClearCalls();
         e.SetLineWidth(c.width);

@@ -159,6 +159,16 @@ TEST_F(ControllerOSMTest, RequestsWithoutADrawingAreRefusedWithoutShowingTheWind
     controller.AddSelectedCell("B2");
     EXPECT_EQ(3, controller.Digitize_Count(value));
     EXPECT_EQ(4, value);
+    int units = 2;
+    std::string scale = "kept";
+    double factor = 5;
+    double skew = 7;
+    EXPECT_EQ(3, controller.Digitize_Scale_N(units, scale, factor, skew));
+    EXPECT_EQ(2, units);
+    EXPECT_EQ("kept", scale);
+    EXPECT_EQ(5, factor);
+    EXPECT_EQ(7, skew);
+    EXPECT_FALSE(window().isVisible());
     controller.SetFrmDigCtrl(&window());
 }
 
@@ -315,18 +325,24 @@ TEST_F(ControllerOSMTest, PrintIsReportedDoneOnlyWhenThePreviewShowed)
     EXPECT_EQ("Print|Unable to load drawing file - " + tif + ".", messages.back());
     EXPECT_EQ(nullptr, controller.Preview());
 
-    // A normal end of the preview.
+    // A normal end of the preview, which shows in the window's style and hint setting.
     controller.RefuseLoads = false;
+    window().SetTheme(tsOffice2019Gray);
+    window().SetShowHint(false);
     controller.PrintInitiate();
+    ASSERT_NE(nullptr, controller.Preview());
+    EXPECT_FALSE(controller.Preview()->ShowHint());
     controller.PrintSetup();
     controller.PrintAppend(engine().compressDrawing(), "Sheet1!$B$2");
     // The preview prints on the printer of the window's "Print Setup...", and the printer
     // chosen in the preview stays the window's.
     window().PrinterIndex = 1;
     int previewPrinter = -1;
-    script->Push({"", [&previewPrinter](QDialog& d) {
+    TTMSStyle previewStyle = tsWindows10;
+    script->Push({"", [&previewPrinter, &previewStyle](QDialog& d) {
                       test::SaveScreenshot(d, "controller_print_preview");
                       auto& preview = dynamic_cast<TfrmAdvPrintPrvw&>(d);
+                      previewStyle = preview.Style();
                       previewPrinter = preview.PrinterIndex;
                       preview.PrinterIndex = 2;
                       return 2;
@@ -336,6 +352,7 @@ TEST_F(ControllerOSMTest, PrintIsReportedDoneOnlyWhenThePreviewShowed)
     EXPECT_EQ(2u, messages.size());
     EXPECT_EQ(1, previewPrinter);
     EXPECT_EQ(2, window().PrinterIndex);
+    EXPECT_EQ(tsOffice2019Gray, previewStyle);
 }
 
 TEST_F(ControllerOSMTest, PrintFromTakeoffNeedsTheTitleDialogAndRestoresTheTitles)

@@ -424,10 +424,14 @@ TEST_F(ControllerTest, SetupFillsTheDialogAndWritesBackOnlyOnOk)
     controller.DefaultUnits = 3;
     controller.SetupTheme = 14;
     controller.DefaultCADColor = false;
+    window.SetTheme(tsOffice2016Black);
 
     for (int answer : {mrCancel, mrOk}) {
         TdlgAdvOSSetup_V4* form = controller.MakeSetupDialog();
         script->Push({"Sirvella XL Setup", [&](QDialog&) {
+                          EXPECT_EQ(tsOffice2016Black, form->Theme()) << "the window's style";
+                          form->pcSetup->setCurrentIndex(TdlgAdvSetup_Base::pgThemes);
+                          test::SaveScreenshot(*form, "setup_in_the_windows_style");
                           EXPECT_TRUE(form->ShowSave()) << "prompt wins over always";
                           EXPECT_EQ(1, form->CursorStyle());
                           EXPECT_FALSE(form->cbAcceptSingle->isChecked());

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -106,6 +107,82 @@ TEST_F(OSTakeoffMultiTest, ShiftOrControlClicksTakeNoPointAndShiftPutsThePopupAs
     EXPECT_EQ(2, window.digCount()) << "only the plain clicks";
     EXPECT_EQ(nullptr, whileShift);
     EXPECT_EQ(window.popView, afterShift);
+}
+
+// Mouse events as Qt delivers them to the viewer. A double click on one spot adds one point;
+// any move in between, even one within the move step, lets the second click add its point.
+TEST_F(OSTakeoffMultiTest, DoubleClickAddsOnePointUnlessTheMouseMovedBetween)
+{
+    const std::string tif = Tiff("plan.tif", 1000, 800);
+    Drawing(tif, 1);
+    enum TKind { Press, Release, DoubleClick, Move };
+    struct Event {
+        TKind Kind;
+        double X, Y; // drawing point
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Event> Events;
+        size_t Points;
+    };
+    const std::vector<Event> thenElsewhere = {{Press, 600, 200}, {Release, 600, 200}};
+    const auto with = [&](std::vector<Event> events) {
+        events.insert(events.end(), thenElsewhere.begin(), thenElsewhere.end());
+        return events;
+    };
+    const Case cases[] = {
+        {"double click",
+         with({{Press, 200, 200},
+               {Release, 200, 200},
+               {DoubleClick, 200, 200},
+               {Release, 200, 200}}),
+         2},
+        {"two clicks on one spot",
+         with({{Press, 200, 200}, {Release, 200, 200}, {Press, 200, 200}, {Release, 200, 200}}), 2},
+        {"a small move between two clicks",
+         with({{Press, 200, 200},
+               {Release, 200, 200},
+               {Move, 205, 200},
+               {Press, 205, 200},
+               {Release, 205, 200}}),
+         3},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Cell("A" + std::to_string(++row), taContLine);
+        Step([&] {
+            QWidget* box = window.LEADViewer->PaintBox();
+            for (const Event& e : c.Events) {
+                const TPoint p = Screen(e.X, e.Y);
+                const QPointF at(p.X, p.Y);
+                const QPointF global = box->mapToGlobal(at);
+                const auto send = [&](QEvent::Type type, Qt::MouseButton button,
+                                      Qt::MouseButtons buttons) {
+                    QMouseEvent event(type, at, global, button, buttons, Qt::NoModifier);
+                    QCoreApplication::sendEvent(box, &event);
+                };
+                switch (e.Kind) {
+                case Press:
+                    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+                    break;
+                case DoubleClick:
+                    send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+                    break;
+                case Release:
+                    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+                    break;
+                case Move:
+                    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+                    break;
+                }
+            }
+            test::SaveScreenshot(window, "multi_double_click");
+        });
+        Trigger("actClose");
+        EXPECT_EQ(1, Run(taContLine));
+        EXPECT_EQ(c.Points, Lines().size()) << ::testing::PrintToString(Lines());
+    }
 }
 
 // Resting near an edge scrolls after 2 s and then every 150 ms; leaving the edge stops it.

@@ -4,7 +4,10 @@
 
 #include "files/dlgAdvSelPageL.h"
 #include "model/PointList.h"
+#include "takeoff/dlgAdvScaleDist.h"
 #include "tests/display/cad/CadViewerDrawings.h"
+#include "ui/TarnAdvFloatEdit.h"
+#include "ui/base/FormStyler.h"
 #include "ui/base/TarnAdvSpinEdit.h"
 
 #include <QAction>
@@ -14,6 +17,74 @@ namespace tarn {
 namespace {
 
 using testing_support::OSTakeoffMultiTest;
+
+// A scale run ends without Close: the pan window, resized during the run, keeps its size in
+// the drawing entry all the same.
+TEST_F(OSTakeoffMultiTest, ScaleRunKeepsThePanWindowSizeOfTheDrawing)
+{
+    Drawing(Tiff("plan.tif", 1000, 800), 1);
+    Cell("A1", taScale);
+    const int storedHeight = Engine().DrawingListOS().PanWindowHeight();
+    const int storedWidth = Engine().DrawingListOS().PanWindowWidth();
+    QSize resized;
+    Step([&] {
+        window.Action("actPanWindow")->setChecked(true);
+        QWidget* pan = window.LEADViewer->PanWindow()->PanWindow();
+        ASSERT_NE(nullptr, pan);
+        pan->resize(storedWidth + 120, storedHeight + 90);
+        resized = pan->size();
+        test::SaveScreenshot(window, "multi_scale_pan_window");
+    });
+    Click(200, 200);
+    Click(400, 200);
+    script->Push(mrOk, "Scale");
+    script->Push({"", [](QDialog& d) {
+                      dynamic_cast<TdlgAdvScaleDist&>(d).edDistance->setText("10");
+                      return static_cast<int>(mrOk);
+                  }});
+    EXPECT_EQ(1, Run(taScale, "Scale"));
+    ASSERT_NE(QSize(storedWidth, storedHeight), resized);
+    EXPECT_EQ(resized.height(), Engine().DrawingListOS().PanWindowHeight());
+    EXPECT_EQ(resized.width(), Engine().DrawingListOS().PanWindowWidth());
+}
+
+// The distance of a scale is asked in a dialog set up like the window: its settings file,
+// help file, theme, font and styler.
+TEST_F(OSTakeoffMultiTest, ScaleDistanceDialogTakesTheWindowsSettings)
+{
+    Drawing(Tiff("plan.tif", 1000, 800), 1);
+    Cell("A1", taScale);
+    window.SetTheme(tsOffice2019Black);
+    QFont font = window.font();
+    font.setPointSize(13);
+    window.setFont(font);
+    Click(200, 200);
+    Click(400, 200);
+    script->Push(mrOk, "Scale");
+    std::string iniFile, helpFile;
+    bool useIni = false, styled = false;
+    TTMSStyle theme = tsWindows10;
+    int pointSize = 0;
+    script->Push({"", [&](QDialog& d) {
+                      auto& dialog = dynamic_cast<TdlgAdvScaleDist&>(d);
+                      iniFile = dialog.INIFile();
+                      useIni = dialog.UseINI();
+                      helpFile = dialog.HelpFile;
+                      theme = dialog.Theme();
+                      styled = dialog.DialogFormStyler()->Enabled();
+                      pointSize = dialog.font().pointSize();
+                      test::SaveScreenshot(dialog, "multi_scale_distance_dialog");
+                      dialog.edDistance->setText("10");
+                      return static_cast<int>(mrOk);
+                  }});
+    EXPECT_EQ(1, Run(taScale, "Scale"));
+    EXPECT_EQ(ini, iniFile);
+    EXPECT_TRUE(useIni);
+    EXPECT_EQ(window.HelpFile, helpFile);
+    EXPECT_EQ(tsOffice2019Black, theme);
+    EXPECT_TRUE(styled);
+    EXPECT_EQ(13, pointSize);
+}
 
 TEST_F(OSTakeoffMultiTest, CountOnARasterDrawingLoadsItThroughTheOpenDialogAndRecordsClicks)
 {

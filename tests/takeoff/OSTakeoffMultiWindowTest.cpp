@@ -6,6 +6,7 @@
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "tests/display/cad/CadViewerDrawings.h"
 #include "tests/display/pdf/PdfParseTestDoc.h"
+#include "ui/base/ScreenInfo.h"
 
 #include <QLabel>
 
@@ -139,6 +140,66 @@ TEST_F(OSTakeoffMultiTest, MissingDrawingRefusedEndsTheRunWith3)
     Cell("A1", taCount);
     script->Push(2, "File Does Not Exist");
     EXPECT_EQ(3, Run(taCount));
+}
+
+// Until a run names the window after its request, it carries its own caption.
+TEST_F(OSTakeoffMultiTest, NewWindowCarriesItsCaptionUntilARunNamesIt)
+{
+    EXPECT_EQ("Siirvella XL Takeoff Window", window.windowTitle().toStdString());
+    Drawing(Tiff("plan.tif", 600, 400), 1);
+    Cell("A1", taCount);
+    std::string during;
+    Step([&] { during = window.windowTitle().toStdString(); });
+    Trigger("actClose");
+    EXPECT_EQ(1, Run(taCount, "Digitizer Control (Count)"));
+    EXPECT_EQ("Digitizer Control (Count)", during);
+}
+
+// A stored position shows the window with its whole frame, caption bar included, on the
+// screen, wherever the stored client area lay.
+TEST_F(OSTakeoffMultiTest, RestoredWindowKeepsItsFrameOnTheScreen)
+{
+    const TRect work = ScreenMetrics().WorkArea;
+    struct Case {
+        int Left, Top;
+    };
+    // Each window restores once: a window per stored position.
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{300, 0}, Case{0, 200}, Case{380, 324}}) {
+        SCOPED_TRACE(std::to_string(c.Left) + "," + std::to_string(c.Top));
+        TfrmAdvOSTakeoffMulti fresh;
+        fresh.SetOpenDialog(&open);
+        fresh.SetINISection("Main");
+        const std::string file =
+            dir.File("placed" + std::to_string(c.Left) + "_" + std::to_string(c.Top) + ".ini");
+        WriteAll(file, "[Main]\r\nLast Screen Pixels per Inch=96\r\nLeft=" +
+                           std::to_string(c.Left) + "\r\nTop=" + std::to_string(c.Top) +
+                           "\r\nWidth=900\r\nHeight=700\r\nWindowState=0\r\n");
+        fresh.SetINIFile(file);
+        fresh.HelpFile = window.HelpFile;
+        fresh.TarnDrawListOS1.setFileInfo(Tiff("plan.tif", 600, 400), 1, false);
+        fresh.TarnDrawListOS1.SetSRC("A1");
+        auto& cells =
+            dynamic_cast<TTarnCellListOS&>(*fresh.TarnDrawListOS1.DrawingListOS().celllist());
+        cells.SetDrawingIndex(fresh.TarnDrawListOS1.DrawingIndex());
+        cells.SetTabletAction(taCount);
+        QRect frame, client;
+        testing_support::StepDriver run;
+        run.Add([&] {
+            frame = fresh.frameGeometry();
+            client = fresh.geometry();
+            test::SaveScreenshot(fresh, "multi_restored_frame");
+            fresh.Action("actClose")->trigger();
+        });
+        run.Start([&] { return fresh.Running() && fresh.isVisible(); });
+        EXPECT_EQ(1, fresh.StartFunction("Takeoff", taCount));
+        fresh.SetOpenDialog(nullptr);
+        EXPECT_EQ(QSize(900, 700), client.size());
+        EXPECT_GE(frame.left(), work.Left);
+        EXPECT_GE(frame.top(), work.Top);
+        EXPECT_LE(frame.right() + 1, work.Right);
+        EXPECT_LE(frame.bottom() + 1, work.Bottom);
+        EXPECT_GT(client.top(), frame.top()) << "the caption bar lies above the client area";
+    }
 }
 
 TEST_F(OSTakeoffMultiTest, SettingsDefaultsAndThePdfRules)

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,35 @@ TEST_F(SetupDialogTest, EveryPageShowsItsControlsWithTheButtonPanelOnIt)
     EXPECT_EQ("Sirvella XL Setup", form.windowTitle().toStdString());
     EXPECT_EQ(642, form.width());
     EXPECT_EQ(498, form.height());
+}
+
+TEST_F(SetupDialogTest, ProjectAndReportsPagesCarryTheirNotes)
+{
+    const std::string start = "These values define the initial settings when a project is "
+                              "created. To change the settings of the current project, without "
+                              "affecting these settings, use the ";
+    const std::string program = "These settings are defined at the program level. They can not "
+                                "be modified on a project basis.";
+    struct Case {
+        TdlgAdvSetup_Base::TSetupPage Page;
+        std::vector<std::string> Notes;
+    };
+    const Case cases[] = {
+        {TdlgAdvSetup_Base::pgProject, {start + "project/drawing manager."}},
+        {TdlgAdvSetup_Base::pgReports, {program, start + "Project/Drawing Manager."}},
+    };
+    form.show();
+    for (const Case& c : cases) {
+        form.pcSetup->setCurrentIndex(c.Page);
+        QApplication::processEvents();
+        std::vector<std::string> notes;
+        for (const QLabel* label : form.pcSetup->widget(c.Page)->findChildren<QLabel*>())
+            if (label->text().startsWith("These "))
+                notes.push_back(label->text().toStdString());
+        std::sort(notes.begin(), notes.end());
+        EXPECT_EQ(c.Notes, notes) << "page " << c.Page;
+        tarn::test::SaveScreenshot(form, QString("Setup_Notes_%1").arg(c.Page));
+    }
 }
 
 TEST_F(SetupDialogTest, TwoPropertyRadioGroupsFollowTheOrderTheControllerSetsThem)

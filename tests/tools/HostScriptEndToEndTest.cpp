@@ -1,7 +1,9 @@
 // takeoff-host --script as the add-in's stand-in, end to end in child processes: start-up,
 // a generated drawing opened, its scale set, an area taken off by points, the cell's texts
 // read, the workbook saved and reopened in a new process, a print run to a PDF file, and the
-// printed lines compared with the expected transcript kept beside this test.
+// printed lines compared with the expected transcript kept beside this test. Workbooks that
+// cannot be opened leave the open one to be saved unchanged; a PDF page is chosen in the open
+// dialog; a takeoff window with nothing queued ends rather than waiting.
 
 #include "tests/tools/HostTestSupport.h"
 
@@ -9,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -153,6 +157,178 @@ TEST_F(HostScriptEndToEndTest, StatementsThatCannotRunAreReportedAndTheScriptGoe
         "call digitize_OpenRefFile -> true",
     };
     EXPECT_EQ(expected, folder.Lines(run.Out));
+}
+
+// Copies of a saved workbook, damaged as a hand edit damages them: each open fails and says
+// what is wrong, and the control, the cells and the current file stay as they were, so the
+// save that follows writes the workbook byte for byte.
+TEST_F(HostScriptEndToEndTest, AFailedOpenLeavesTheOpenWorkbookToBeSavedUnchanged)
+{
+    RunAreaTakeoff();
+    const std::string saved = ReadAll(folder.File("book.json"));
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"paths.json", "PathCount=1\\r", "PathCount=7\\r",
+         "the project text cannot be loaded: PathCount=7 (project line 25) and DrawingCount=1 "
+         "(project line 13) call for 8 lines after \"//Drawing Data Part 2//\" (project line "
+         "26), but 2 follow"},
+        {"drawings.json", "DrawingCount=1\\r", "DrawingCount=3\\r",
+         "the project text cannot be loaded: PathCount=1 (project line 25) and DrawingCount=3 "
+         "(project line 13) call for 4 lines after \"//Drawing Data Part 2//\" (project line "
+         "26), but 2 follow"},
+        {"negative.json", "PathCount=1\\r", "PathCount=-1\\r",
+         "the project text cannot be loaded: PathCount=-1 (project line 25) is below 0"},
+        {"cut.json", "\"version\"", "", "is not valid JSON"},
+    };
+    std::string script = "open \"book.json\"\nget DrawingCount\n";
+    for (const Case& c : cases) {
+        std::string text = saved;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text = c.to[0] != '\0' ? text.replace(at, std::strlen(c.from), c.to) : text.substr(0, at);
+        std::ofstream(folder.File(c.file), std::ios::binary) << text;
+        script += "open \"" + std::string(c.file) + "\"\nget DrawingCount\n";
+    }
+    script += "set SRC \"Sheet1!$B$2\"\nget CellType\nsave\n";
+    std::ofstream(folder.File("failed.script")) << script;
+
+    const THostRun run = folder.RunScript(folder.File("failed.script"));
+    EXPECT_EQ(1, run.ExitCode) << run.Err;
+    const std::vector<std::string> lines = folder.Lines(run.Out);
+    ASSERT_EQ(2 + 2 * std::size(cases) + 3, lines.size()) << run.Out;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string open =
+            "open \"" + std::string(cases[i].file) + "\" -> error: Workbook " + cases[i].file;
+        EXPECT_EQ(0u, lines[2 + 2 * i].rfind(open, 0)) << lines[2 + 2 * i];
+        EXPECT_NE(lines[2 + 2 * i].find(cases[i].message), std::string::npos) << lines[2 + 2 * i];
+        EXPECT_EQ("get DrawingCount -> 1", lines[3 + 2 * i]) << cases[i].file;
+    }
+    EXPECT_EQ("get CellType -> \"Area\"", lines[lines.size() - 2]);
+    EXPECT_EQ("save -> saved 1 cells", lines.back());
+    EXPECT_EQ(saved, ReadAll(folder.File("book.json")));
+}
+
+// A page of a PDF file picked in the open dialog's page box, a page the file does not have
+// and a file the folder does not hold (both end the dialog with Cancel and say why), and an
+// area takeoff with no clicks queued, which ends with Cancel instead of waiting for ever.
+TEST_F(HostScriptEndToEndTest, OpenDialogTakesAPageAndATakeoffWithNothingQueuedEnds)
+{
+    {
+        QPdfWriter writer(QString::fromStdString(folder.File("sheets.pdf")));
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawRect(QRectF(72, 72, 36.0 * page, 36));
+        }
+    }
+    const std::string script = folder.File("pages.script");
+    std::ofstream(script) << "set SRC \"Sheet1!$B$2\"\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.pdf\" 3\n"
+                             "takeoff Ctrl+F4\n"
+                             "call digitize_OpenDwgFile\n"
+                             "get VisibleDrawingName 0\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.pdf\" 4\n"
+                             "call digitize_OpenDwgFile\n"
+                             "answer 1 \"Open Drawing File\" \"nothere.pdf\"\n"
+                             "call digitize_OpenDwgFile\n"
+                             "get DrawingCount\n"
+                             "answer 1 \"AutoScale\"\n"
+                             "answer 1 \"Scale\" 96\n"
+                             "call digitize_Scale\n"
+                             "call digitize_Area 0\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.pdf\" 0\n";
+    const THostRun run = folder.RunScript(script);
+    EXPECT_EQ(1, run.ExitCode) << run.Err;
+    const std::vector<std::string> expected = {
+        "set SRC \"Sheet1!$B$2\" -> S_OK",
+        "answer 1 \"Open Drawing File\" \"sheets.pdf\" 3 -> queued",
+        "takeoff Ctrl+F4 -> queued",
+        "call digitize_OpenDwgFile -> true",
+        "get VisibleDrawingName 0 -> \"sheets.pdf, Page 3\"",
+        "answer 1 \"Open Drawing File\" \"sheets.pdf\" 4 -> queued",
+        "call digitize_OpenDwgFile -> false",
+        "answer 1 \"Open Drawing File\" \"nothere.pdf\" -> queued",
+        "call digitize_OpenDwgFile -> false",
+        "get DrawingCount -> 1",
+        "answer 1 \"AutoScale\" -> queued",
+        "answer 1 \"Scale\" 96 -> queued",
+        "call digitize_Scale -> 1",
+        "call digitize_Area 0 -> 2 Area=0",
+        "answer 1 \"Open Drawing File\" \"sheets.pdf\" 0 -> error: an answer's page is a whole "
+        "number from 1",
+    };
+    EXPECT_EQ(expected, folder.Lines(run.Out));
+    for (const char* fault :
+         {"takeoff-host: Open Drawing File: sheets.pdf has no page 4 (pages 1 to 3)",
+          "takeoff-host: Open Drawing File: <dir> lists no file nothere.pdf",
+          "takeoff-host: the takeoff window had no takeoff statement queued; it ended with "
+          "Cancel"}) {
+        const std::vector<std::string> err = folder.Lines(run.Err);
+        EXPECT_NE(std::find(err.begin(), err.end(), fault), err.end()) << fault << "\n" << run.Err;
+    }
+}
+
+// A nesting file as cutting machines get it: a row of eight 2440 × 1220 mm sheets, each
+// with four parts cut 8 mm in from its edges, so that every sheet corner has a part's corner
+// 11.3 mm away. The sheets and parts are closed light-weight polylines.
+std::string CuttingSheetsDxf()
+{
+    std::ostringstream dxf;
+    const auto rectangle = [&dxf](const char* layer, double x0, double y0, double x1, double y1) {
+        dxf << "0\nLWPOLYLINE\n8\n" << layer << "\n90\n4\n70\n1\n";
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
+            dxf << "10\n" << x << "\n20\n" << y << "\n";
+    };
+    dxf << "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n";
+    const double gap = 8, w = (2440 - 3 * gap) / 2, h = (1220 - 3 * gap) / 2;
+    for (int sheet = 0; sheet < 8; ++sheet) {
+        const double left = sheet * 2540.0;
+        rectangle("Sheet", left, 0, left + 2440, 1220);
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const double x = left + gap + i * (w + gap), y = gap + j * (h + gap);
+                rectangle("Parts", x, y, x + w, y + h);
+            }
+    }
+    dxf << "0\nENDSEC\n0\nEOF\n";
+    return dxf.str();
+}
+
+// Clicks exactly on the corners of the first sheet take those corners, not the nearby corners
+// of its parts, whatever screen pixel the corners fall in at the window's zoom.
+TEST_F(HostScriptEndToEndTest, AreaByTheCornersOfACuttingSheetSnapsToThoseCorners)
+{
+    std::ofstream(folder.File("sheets.dxf"), std::ios::binary) << CuttingSheetsDxf();
+    const std::string script = folder.File("sheet.script");
+    std::ofstream(script) << "set SRC \"Sheet1!$B$2\"\n"
+                             "answer 1 \"Open Drawing File\" \"sheets.dxf\"\n"
+                             "answer 1 \"CAD Drawing Unit\"\n"
+                             "takeoff Ctrl+F4\n"
+                             "answer 2 \"AutoScale\"\n"
+                             "call digitize_OpenDwgFile\n"
+                             "answer 1 \"AutoScale\"\n"
+                             "answer 1 \"Scale\"\n"
+                             "call digitize_Scale\n"
+                             "set SRC \"Sheet1!$B$3\"\n"
+                             "takeoff 0,0 2440,0 2440,1220 0,1220 Enter Ctrl+F4\n"
+                             "call digitize_Area 0\n"
+                             "get DrawingData\n";
+    const THostRun run = folder.RunScript(script);
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    const std::vector<std::string> lines = folder.Lines(run.Out);
+    EXPECT_EQ("1 Area=2976800", PrintedValue(lines, "call digitize_Area 0"));
+    const std::string data = PrintedValue(lines, "get DrawingData");
+    EXPECT_NE(std::string::npos, data.find("\\r\\n3,1,0,0\\r\\n3,3,2440,0\\r\\n3,3,2440,1220\\r\\n"
+                                           "3,3,0,1220\\r\\n3,4,0,0\\r\\n"))
+        << data;
 }
 
 } // namespace

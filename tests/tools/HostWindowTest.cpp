@@ -1,6 +1,8 @@
 // The host's window mode in-process: the table of cells with the request buttons, an area
 // taken off on the sample plan through the Area button with clicks queued for the takeoff
-// window, and the row then showing the kind, scale, quantity and takeoff text.
+// window, and the row then showing the kind, scale, quantity and takeoff text; a workbook the
+// File menu cannot open leaving the open one to be saved unchanged; closing with changes asking
+// whether to save them.
 
 #include "tools/host/HostWindow.h"
 #include "tools/host/HostSession.h"
@@ -8,16 +10,20 @@
 #include "Components/oem/FormatSettings.h"
 #include "Components/oem/TarnNumbers.h"
 #include "control/update/TarnUpdate.h"
+#include "platform/qt/QtConvert.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ScriptedAnswers.h"
 
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostTestSupport.h"
 
+#include <QAction>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace tarn::testing_support {
 namespace {
@@ -40,6 +46,49 @@ protected:
         TRegistryStore::Instance().SetFolder(savedRegistry_);
         for (const auto& [folder, name] : THostFolder::kFolders)
             ::unsetenv(SpecialFolderVariable(folder));
+    }
+
+    // The room of the sample plan taken off as an area in the row's cell.
+    void TakeOffRoom(THostWindow& window, int row)
+    {
+        window.SelectRow(row);
+        session_->QueueTakeoff({{1200, 1200}, {2592, 1200}, {2592, 2232}, {1200, 2232}},
+                               {"Enter", "Ctrl+F4"});
+        window.Button("Area")->click();
+    }
+
+    // The sample workbook with the room taken off in Sheet1!$B$3, saved as good.json by the
+    // host; its bytes.
+    std::string SavedWorkbook()
+    {
+        session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
+        {
+            THostWindow window(*session_);
+            TakeOffRoom(window, 1);
+        }
+        session_->SaveWorkbook(folder_.File("good.json"));
+        return ReadAll(folder_.File("good.json"));
+    }
+
+    // Triggers the File menu's action of that text, as its menu item or shortcut does.
+    static void TriggerFileAction(THostWindow& window, const QString& text)
+    {
+        for (QAction* action : window.findChildren<QAction*>())
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no action " << text.toStdString();
+    }
+
+    // The next workbook file dialog chooses `file`.
+    void ChooseWorkbookFile(const std::string& file)
+    {
+        script_->Push({"Open Workbook", [file](QDialog& dialog) {
+                           static_cast<QFileDialog&>(dialog).selectFile(
+                               QString::fromStdString(file));
+                           return static_cast<int>(QDialog::Accepted);
+                       }});
     }
 
     THostFolder folder_;
@@ -84,6 +133,126 @@ TEST_F(HostWindowTest, AreaButtonTakesOffTheSelectedCellAndTheRowShowsIt)
     EXPECT_TRUE(table.item(1, 4)->text().startsWith("//Drawing Data// | 1,"));
     EXPECT_EQ("", table.item(0, 1)->text().toStdString());
     test::SaveScreenshot(window, "host_window_area_takeoff");
+}
+
+TEST_F(HostWindowTest, AWorkbookTheFileMenuCannotOpenLeavesTheOpenOneToBeSaved)
+{
+    const std::string saved = SavedWorkbook();
+    std::string damaged = saved;
+    const size_t at = damaged.find("PathCount=1\\r");
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, 11, "PathCount=7");
+    std::ofstream(folder_.File("bad.json"), std::ios::binary) << damaged;
+
+    THostWindow window(*session_);
+    window.show();
+    script_->Clear();
+    ChooseWorkbookFile(folder_.File("bad.json"));
+    script_->Push({"Takeoff Host - good.json", [](QDialog& box) {
+                       test::SaveScreenshot(box, "host_failed_open_message");
+                       return static_cast<int>(mrOk);
+                   }});
+    TriggerFileAction(window, "&Open Workbook...");
+    ASSERT_EQ(2u, script_->Asked().size());
+    const std::string& message = script_->Asked()[1].Text;
+    EXPECT_EQ(0u,
+              message.rfind("Workbook " + folder_.File("bad.json") +
+                                ": the project text cannot be loaded: PathCount=7 (project line ",
+                            0))
+        << message;
+    EXPECT_EQ("Takeoff Host - good.json", window.windowTitle().toStdString());
+    EXPECT_EQ(1, session_->Control().Get("DrawingCount").lVal);
+    EXPECT_EQ("Area", window.Table()->item(1, 1)->text().toStdString());
+    test::SaveScreenshot(window, "host_window_after_failed_open");
+
+    TriggerFileAction(window, "&Save Workbook");
+    EXPECT_EQ(saved, ReadAll(folder_.File("good.json")));
+}
+
+// One workbook through the steps: opened, it closes without a question; a takeoff changed it;
+// Cancel keeps the window, No closes it without saving, Yes saves and closes; with nothing
+// changed since, closing asks nothing.
+TEST_F(HostWindowTest, ClosingWithChangesAsksWhetherToSaveThem)
+{
+    session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
+    {
+        // Just opened, shown and closed: nothing to ask.
+        THostWindow window(*session_);
+        window.show();
+        script_->Clear();
+        window.close();
+        EXPECT_TRUE(script_->Asked().empty() && script_->Unanswered().empty());
+        EXPECT_FALSE(window.isVisible());
+    }
+    session_->SaveWorkbook(folder_.File("good.json"));
+    const std::string unchanged = ReadAll(folder_.File("good.json"));
+    {
+        THostWindow window(*session_);
+        TakeOffRoom(window, 1);
+    }
+    struct Step {
+        const char* how;
+        int answer;
+        bool asked;
+        bool stays;
+        bool saved;
+    };
+    const Step steps[] = {
+        {"Exit", mrCancel, true, true, false},       {"close box", mrCancel, true, true, false},
+        {"close box", mrNo, true, false, false},     {"Exit", mrYes, true, false, true},
+        {"close box", mrCancel, false, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.how) + " answered " + std::to_string(step.answer));
+        THostWindow window(*session_);
+        window.show();
+        script_->Clear();
+        script_->Push({"Takeoff Host - good.json", [&step](QDialog& box) {
+                           if (step.answer == mrYes)
+                               test::SaveScreenshot(box, "host_save_changes_question");
+                           return step.answer;
+                       }});
+        if (std::string(step.how) == "Exit")
+            TriggerFileAction(window, "E&xit");
+        else
+            window.close();
+        ASSERT_EQ(step.asked ? 1u : 0u, script_->Asked().size());
+        if (step.asked) {
+            EXPECT_EQ("Save changes to good.json?", script_->Asked()[0].Text);
+        }
+        EXPECT_EQ(step.stays, window.isVisible());
+        const std::string now = ReadAll(folder_.File("good.json"));
+        EXPECT_EQ(step.saved, now != unchanged);
+        if (step.saved) {
+            EXPECT_NE(now.find("Sheet1!$B$3"), std::string::npos);
+        }
+    }
+}
+
+// The open dialog chooses a drawing from the folder it lists, and also one written into that
+// folder after it was listed, as the estimator prints a sheet to PDF and opens it.
+TEST_F(HostWindowTest, OpenDrawingChoosesAFileWrittenAfterTheFolderWasListed)
+{
+    THostWindow window(*session_);
+    window.show();
+    for (const char* name : {"first.pdf", "later.pdf"}) {
+        SCOPED_TRACE(name);
+        WriteHostTestPlan(folder_.File(name));
+        script_->Clear();
+        THostSession::QueueAnswer(mrOk, "Open Drawing File", folder_.File(name));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        window.Button("Open Drawing")->click();
+        ASSERT_FALSE(script_->Asked().empty())
+            << (script_->Unanswered().empty() ? "" : script_->Unanswered()[0].Text);
+        EXPECT_EQ("Open Drawing File", script_->Asked()[0].Caption);
+        const int32_t count = session_->Control().Get("DrawingCount").lVal;
+        ASSERT_GE(count, 1);
+        EXPECT_EQ(
+            std::string(name) + ", Page 1",
+            FromBSTR(
+                session_->Control().Get("VisibleDrawingName", {TVariant::I4(count - 1)}).bstrVal));
+    }
+    EXPECT_EQ(2, session_->Control().Get("DrawingCount").lVal);
 }
 
 } // namespace

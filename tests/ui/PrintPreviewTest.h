@@ -69,6 +69,8 @@ struct TCell {
     TPoints Points;
     std::string Scale;
     double Factor;
+    // The index of the cell's style in the style set.
+    int Style = 0;
 };
 
 using test::OneStyle;
@@ -86,7 +88,7 @@ inline std::string DrawingDataText(const std::string& file, int dpi, int width, 
     cells.SetTabletAction(cell.Kind);
     cells.setScaleInfo(units, cell.Scale.empty() ? scale : cell.Scale,
                        cell.Factor != 0 ? cell.Factor : factor);
-    cells.SetStyle(0);
+    cells.SetStyle(cell.Style);
     cells.setStyleInfo(1, cell.Color, psSolid, 1, veskpsBox);
     for (const auto& [action, p] : cell.Points)
         cells.pointlist()->Add(cells.pointlist()->MakeLine(action, p));
@@ -219,10 +221,12 @@ protected:
         SetScreenCursorHook([this](TScreenCursor c) { cursors.push_back(c); });
     }
 
-    // Shows the preview modally; `act` runs while it is shown and it closes afterwards.
+    // Shows the preview modally; `act` runs while it is shown, once its page has passed the
+    // first, preparing paint, and it closes afterwards.
     int Show(const std::function<void(TfrmAdvPrintPrvwOSM&)>& act)
     {
         script->Push({kCaption, [this, act](QDialog&) {
+                          PassFirstPaint();
                           act(*preview);
                           return 1;
                       }});
@@ -251,6 +255,13 @@ protected:
 
     ~PrintPreviewTest() override { SetScreenCursorHook({}); }
 
+    // The page box's first, preparing paint and the full paint it asks for, and nothing else
+    // of the event loop.
+    void PassFirstPaint()
+    {
+        preview->pbCAD->grab();
+        QCoreApplication::sendPostedEvents(preview->pbCAD, QEvent::MetaCall);
+    }
     // The page box as shown.
     QImage Page() { return preview->pbCAD->grab().toImage(); }
     // The screen point of a drawing point on the page box.

@@ -47,6 +47,14 @@ public:
         Layers.push_back("Title");
         TTarnAdvDrawListN::PrintTitleBlock(canvas, r, space, scale);
     }
+    // Points of every open line drawn, on the page as elsewhere.
+    std::vector<size_t> Polylines;
+    void PaintPolyline(std::span<const TPoint> points, TColor color, TPenStyle style, int width,
+                       int count, TCanvas& canvas, bool negative) override
+    {
+        Polylines.push_back(points.size());
+        TTarnAdvDrawListN::PaintPolyline(points, color, style, width, count, canvas, negative);
+    }
 };
 
 using test::OneStyle;
@@ -268,6 +276,41 @@ TEST_F(PrintTakeoffSheetTest, ExportedPdfHoldsOnePictureOfTheBandPerPageAndNoTex
     for (int x = 11; x <= 14; ++x)
         darkest = std::min(darkest, qGray(shown.pixel(x, 300)));
     EXPECT_LT(darkest, 128) << "border, within a pixel of the band's edge";
+}
+
+// A printed arc takes the points its radius in printer pixels needs: one through a stray far
+// point at most 4096 (not a million), one whose circle lies wholly off the page none between
+// its ends.
+TEST_F(PrintTakeoffSheetTest, ArcsArePrintedWithThePointsTheirSizeOnThePageNeeds)
+{
+    struct Case {
+        const char* Name;
+        TTarnRealPoint Start, Middle, End;
+        size_t Fewest, Most;
+    };
+    // Half a page pixel per drawing pixel.
+    const Case cases[] = {
+        // A quarter circle of 100 page pixels: chords of 0.2 radians, 9 points.
+        {"a quarter circle of 100 page pixels", {200, 400}, {259, 259}, {400, 200}, 8, 10},
+        {"through a far middle point", {200, 600}, {2e7, 600}, {200, 620}, 1000, 4096},
+        {"wholly outside the page", {10000, 10000}, {10200, 10200}, {10000, 10400}, 2, 2},
+    };
+    auto& cells = dynamic_cast<TTarnCellListOS&>(*e.DrawingListOS().celllist());
+    auto& points = *cells.pointlist();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        points.Clear();
+        points.Add(points.MakeLine(daMove, c.Start));
+        points.Add(points.MakeLine(daArc2, c.Middle));
+        points.Add(points.MakeLine(daArc3, c.End));
+        e.Polylines.clear();
+        Print();
+        ASSERT_EQ(1u, e.Polylines.size());
+        EXPECT_GE(e.Polylines[0], c.Fewest);
+        EXPECT_LE(e.Polylines[0], c.Most);
+    }
+    ASSERT_EQ(3u, printer.Printed.size());
+    printer.Printed[0].Picture->SavePNG(ScreenshotFile("PrintedQuarterCircle").toStdString());
 }
 
 TEST(ReportCursorTest, HourGlassIsTheApplicationsOverrideCursorUntilTheDefaultComesBack)

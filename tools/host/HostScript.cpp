@@ -5,6 +5,7 @@
 #include "tools/host/HostValues.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -69,8 +70,7 @@ std::string THostScript::RunStatement(const std::string& statement)
         if (keyword == "set" && args.empty())
             throw EHostScriptError("set needs a value");
         const std::string& member = tokens[1].Text;
-        const THostCallResult call = session_.Control().Invoke(member, flags, args);
-        session_.AfterCall(member, flags, args, call);
+        const THostCallResult call = session_.Invoke(member, flags, args);
         if (!call.Succeeded())
             return call.FailureText();
         std::string line = call.Value.vt == VT_EMPTY ? "S_OK" : FormatValue(call.Value);
@@ -80,13 +80,20 @@ std::string THostScript::RunStatement(const std::string& statement)
     }
 
     if (keyword == "answer") {
-        if (tokens.size() < 2 || tokens.size() > 4 || tokens[1].Quoted)
-            throw EHostScriptError("answer <result> [caption] [value]");
+        if (tokens.size() < 2 || tokens.size() > 5 || tokens[1].Quoted)
+            throw EHostScriptError("answer <result> [caption] [value] [page]");
         const TVariant result = LiteralValue(tokens[1]);
         if (result.vt != VT_I4)
             throw EHostScriptError("an answer's result is a whole number");
+        std::optional<int> page;
+        if (tokens.size() > 4) {
+            const TVariant pageValue = tokens[4].Quoted ? TVariant() : LiteralValue(tokens[4]);
+            if (pageValue.vt != VT_I4 || pageValue.lVal < 1)
+                throw EHostScriptError("an answer's page is a whole number from 1");
+            page = pageValue.lVal;
+        }
         THostSession::QueueAnswer(result.lVal, tokens.size() > 2 ? tokens[2].Text : std::string(),
-                                  tokens.size() > 3 ? tokens[3].Text : std::string());
+                                  tokens.size() > 3 ? tokens[3].Text : std::string(), page);
         return "queued";
     }
 

@@ -13,7 +13,8 @@
 //   call <member> [args]          a method
 //   get <property> [index]        a property read
 //   set <property> [index] <value>  a property write
-//   answer <result> [caption] [value]  a scripted answer for the next dialog (of that caption)
+//   answer <result> [caption] [value] [page]  a scripted answer for the next dialog (of that
+//                                 caption); the page is picked in the open dialog after the file
 //   takeoff <x,y> ... <key> ...   clicks at drawing points and keys for the next takeoff window
 //   print                         the add-in's print run over the workbook's takeoff cells
 //   open <workbook>               opens a workbook into the control

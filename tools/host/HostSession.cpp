@@ -11,14 +11,22 @@
 #include "tools/host/HostValues.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/TarnAdvFloatEdit.h"
+#include "ui/base/TarnAdvComboBox.h"
 #include "ui/fAdvPrintPrvw.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <stdexcept>
 
 namespace tarn {
@@ -28,25 +36,115 @@ namespace {
 constexpr const char* kTakeoffMembers[] = {"digitize_Count", "digitize_ContLen", "digitize_SecLen",
                                            "digitize_Area"};
 
-// The open dialog lists a folder while its modal loop runs; the file is chosen once listed.
-bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file)
+// Why a scripted answer could not be given, on the standard error; the dialog then ends
+// with Cancel, as a dialog without an answer does.
+void SessionAnswerFault(const std::string& text)
+{
+    std::cerr << "takeoff-host: " << text << std::endl;
+}
+
+// A bound for what the list's model never reports; a folder is listed in far less.
+constexpr int kListingBoundSeconds = 120;
+
+// Runs the event loop until `done` answers true, asking it again whenever a signal that
+// `connect` hooks up fires; false when the bound passed first.
+template <typename Connect>
+bool SessionWaitUntil(const std::function<bool()>& done, Connect connect)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    connect(loop, [&done, &loop] {
+        if (done())
+            loop.quit();
+    });
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(kListingBoundSeconds * 1000);
+    loop.exec();
+    return done();
+}
+
+// The list reads its folder in the background and signals when it has.
+bool SessionWaitForListing(TJamShellList& list)
+{
+    return SessionWaitUntil([&list] { return list.Loaded(); },
+                            [&list](QEventLoop& loop, auto check) {
+                                QObject::connect(&list, &TJamShellList::FolderLoaded, &loop, check);
+                            });
+}
+
+// Selects the file in the listed folder. A file written after the folder was listed joins the
+// list once the model has noticed it: its rows change then.
+bool SessionSelectFile(TJamShellList& list, const QString& path)
+{
+    if (list.SelectPath(path))
+        return true;
+    if (!QFileInfo(path).isFile())
+        return false;
+    QAbstractItemModel* model = list.CurrentView()->model();
+    return SessionWaitUntil(
+        [&list, &path] { return list.SelectPath(path); },
+        [model](QEventLoop& loop, auto check) {
+            QObject::connect(model, &QAbstractItemModel::rowsInserted, &loop, check);
+            QObject::connect(model, &QAbstractItemModel::layoutChanged, &loop, check);
+            QObject::connect(model, &QAbstractItemModel::modelReset, &loop, check);
+        });
+}
+
+// The choice a person makes in the open dialog: the folder, the file in its list, whose
+// click previews it, then the page in the page box (or the layout list) when `page` is given.
+bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
+                       std::optional<int> page)
 {
     const QString path = QFileInfo(ToQString(file)).absoluteFilePath();
-    dialog.GoToFolder(FromQString(QFileInfo(path).absolutePath()));
-    const QDeadlineTimer deadline(10000);
-    while (!dialog.JamShellList1->SelectPath(path)) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const std::string folder = FromQString(QFileInfo(path).absolutePath());
+    if (!dialog.GoToFolder(folder)) {
+        SessionAnswerFault("Open Drawing File: no folder " + folder);
+        return false;
     }
+    if (!SessionWaitForListing(*dialog.JamShellList1)) {
+        SessionAnswerFault("Open Drawing File: the folder " + folder + " was not listed within " +
+                           std::to_string(kListingBoundSeconds) + " seconds");
+        return false;
+    }
+    if (!SessionSelectFile(*dialog.JamShellList1, path)) {
+        SessionAnswerFault("Open Drawing File: " + folder + " lists no file " +
+                           FromQString(QFileInfo(path).fileName()));
+        return false;
+    }
+    // The request the click posts, handled now: the preview has loaded when it returns.
+    dialog.PostPreviewRequest();
+    QCoreApplication::sendPostedEvents(&dialog, 0);
+    if (!page || *page == dialog.Page())
+        return true;
+    if (*page < 1 || *page > dialog.PageCount()) {
+        SessionAnswerFault("Open Drawing File: " + file + " has no page " + std::to_string(*page) +
+                           " (pages 1 to " + std::to_string(dialog.PageCount()) + ")");
+        return false;
+    }
+    dialog.SetPage(*page);
+    // The page box loads its page when its timer fires and the layout list when a layout is
+    // picked; both handlers run now instead.
+    if (!dialog.cmbLayouts->isHidden())
+        dialog.cmbLayoutsClick();
+    else
+        dialog.timPageChangeTimer();
     return true;
 }
 
-// Enters `value` into the dialog the way a person would; false when the dialog takes none.
-bool SessionEnterValue(QDialog& dialog, const std::string& value)
+// Enters `value` (and `page`) into the dialog the way a person would; false when the dialog
+// takes neither.
+bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<int> page)
 {
     if (auto* open = dynamic_cast<TdlgShellOpenAdv*>(&dialog))
-        return SessionChooseFile(*open, value);
+        return SessionChooseFile(*open, value, page);
+    if (page) {
+        SessionAnswerFault(FromQString(dialog.windowTitle()) +
+                           ": the dialog has no page to choose");
+        return false;
+    }
     if (auto* preview = dynamic_cast<TfrmAdvPrintPrvw*>(&dialog)) {
         preview->PrintPage(true, value);
         return true;
@@ -61,7 +159,15 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value)
         distance->edDistance->setText(ToQString(value));
         return true;
     }
+    SessionAnswerFault(FromQString(dialog.windowTitle()) + ": the dialog takes no value " + value);
     return false;
+}
+
+// Without a screen nobody can click in a takeoff window.
+bool SessionHasScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 } // namespace
@@ -77,6 +183,7 @@ bool IsTakeoffMember(const std::string& member)
 THostSession::THostSession(const std::string& installFolder, const std::string& hostVersion)
     : control_(installFolder, hostVersion)
 {
+    MarkSaved(THostWorkbook::AssembleProject(control_));
 }
 
 void THostSession::OpenWorkbook(const std::string& file)
@@ -84,6 +191,19 @@ void THostSession::OpenWorkbook(const std::string& file)
     workbook_.Open(control_, file);
     workbookFile_ = file;
     currentRef_.clear();
+    MarkSaved(THostWorkbook::AssembleProject(control_));
+}
+
+bool THostSession::WorkbookChanged()
+{
+    return workbook_.Cells != savedCells_ ||
+           THostWorkbook::AssembleProject(control_) != savedProject_;
+}
+
+void THostSession::MarkSaved(std::string project)
+{
+    savedProject_ = std::move(project);
+    savedCells_ = workbook_.Cells;
 }
 
 void THostSession::SaveWorkbook(const std::string& file)
@@ -93,6 +213,7 @@ void THostSession::SaveWorkbook(const std::string& file)
         throw EHostWorkbookError("The workbook has no file name yet");
     workbook_.Save(control_, target);
     workbookFile_ = target;
+    MarkSaved(workbook_.Project);
 }
 
 void THostSession::SelectCell(const std::string& ref)
@@ -116,11 +237,37 @@ int THostSession::Takeoff(const std::string& member)
 {
     THostCell* cell = workbook_.Find(currentRef_);
     const double start = cell != nullptr ? cell->Quantity : 0;
-    const THostCallResult call = control_.Invoke(member, DISPATCH_METHOD, {TVariant::R8(start)});
+    const THostCallResult call = Invoke(member, DISPATCH_METHOD, {TVariant::R8(start)});
     if (!call.Succeeded())
         throw std::runtime_error(member + ": " + call.FailureText());
-    AfterCall(member, DISPATCH_METHOD, {TVariant::R8(start)}, call);
     return call.Value.lVal;
+}
+
+THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
+                                     const std::vector<TVariant>& args)
+{
+    // Property reads and writes show no takeoff window.
+    const bool guarded = (flags & DISPATCH_METHOD) != 0 && GuardTakeoffWindow();
+    const THostCallResult call = control_.Invoke(member, flags, args);
+    // A request that showed no takeoff window leaves the guard for nobody.
+    if (guarded)
+        steps_.Clear();
+    AfterCall(member, flags, args, call);
+    return call;
+}
+
+bool THostSession::GuardTakeoffWindow()
+{
+    if (steps_.Pending() || SessionHasScreen())
+        return false;
+    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    steps_.Add([&window] {
+        SessionAnswerFault("the takeoff window had no takeoff statement queued; it ended with "
+                           "Cancel");
+        window.SetModalResult(mrCancel);
+    });
+    steps_.Start([&window] { return window.Running() && window.isVisible(); });
+    return true;
 }
 
 void THostSession::AfterCall(const std::string& member, uint16_t flags,
@@ -206,10 +353,12 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
     steps_.Start([&window] { return window.Running() && window.isVisible(); });
 }
 
-void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value)
+void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value,
+                               std::optional<int> page)
 {
-    TScriptedAnswers::Instance().Push({caption, [result, value](QDialog& dialog) {
-                                           if (!value.empty() && !SessionEnterValue(dialog, value))
+    TScriptedAnswers::Instance().Push({caption, [result, value, page](QDialog& dialog) {
+                                           if ((!value.empty() || page) &&
+                                               !SessionEnterValue(dialog, value, page))
                                                return static_cast<int>(mrCancel);
                                            return result;
                                        }});

@@ -8,6 +8,7 @@
 #include "tools/host/HostControl.h"
 #include "tools/host/HostWorkbook.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ public:
     void OpenWorkbook(const std::string& file);
     // Saves under `file`, or under the name it was read from when `file` is empty.
     void SaveWorkbook(const std::string& file = {});
+    // True when a save would write other cells or another project text than the workbook
+    // held when it was last opened or saved (or the host started).
+    bool WorkbookChanged();
 
     const std::string& CurrentRef() const { return currentRef_; }
     // Writes SRC, which makes the cell the control's current cell. A cell without takeoff
@@ -44,6 +48,11 @@ public:
     // starting from the quantity the cell holds; on 1 the cell keeps the new quantity and its
     // takeoff text. Returns the request's result code; throws when the member fails.
     int Takeoff(const std::string& member);
+    // A call of the control as the script makes it, passed to AfterCall. Without a screen and
+    // with nothing queued, a takeoff window the call shows ends with Cancel at once, with a
+    // line on the standard error, rather than waiting for clicks that cannot come.
+    THostCallResult Invoke(const std::string& member, uint16_t flags,
+                           const std::vector<TVariant>& args);
     // Script calls pass through here: a written SRC becomes the current cell, an accepted
     // takeoff is stored like Takeoff's.
     void AfterCall(const std::string& member, uint16_t flags, const std::vector<TVariant>& args,
@@ -65,17 +74,26 @@ public:
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
     // factor in a scale dialog, the distance in the scale distance dialog, the PDF file the print
-    // preview prints to.
-    static void QueueAnswer(int result, const std::string& caption, const std::string& value);
+    // preview prints to. `page`, when given, is the page picked in the open dialog's page box
+    // (or layout list) after the file. A value the dialog cannot take ends it with Cancel and a
+    // line on the standard error.
+    static void QueueAnswer(int result, const std::string& caption, const std::string& value,
+                            std::optional<int> page = std::nullopt);
 
 private:
     void StoreTakeoff(const std::string& ref, double quantity);
+    void MarkSaved(std::string project);
+    // Queues the Cancel of a takeoff window nobody can work in; true when queued.
+    bool GuardTakeoffWindow();
 
     THostControl control_;
     THostWorkbook workbook_;
     std::string workbookFile_;
     std::string currentRef_;
     TTakeoffStepDriver steps_;
+    // What the workbook held when last opened or saved.
+    std::string savedProject_;
+    std::vector<THostCell> savedCells_;
 };
 
 // True for the four takeoff requests.

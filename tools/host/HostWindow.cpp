@@ -5,7 +5,9 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "tools/host/HostSession.h"
 #include "ui/base/HandlerGuard.h"
+#include "ui/base/TarnAdvMessageDlg.h"
 
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -73,12 +75,7 @@ THostWindow::THostWindow(THostSession& session, int rows, QWidget* parent)
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Open Workbook..."), QKeySequence::Open, this,
                     [this] { OpenWorkbookAsked(); });
-    file->addAction(tr("&Save Workbook"), QKeySequence::Save, this, [this] {
-        if (session_.WorkbookFile().empty())
-            SaveWorkbookAs();
-        else
-            Guarded([this] { session_.SaveWorkbook(); });
-    });
+    file->addAction(tr("&Save Workbook"), QKeySequence::Save, this, [this] { SaveWorkbook(); });
     file->addAction(tr("Save Workbook &As..."), QKeySequence::SaveAs, this,
                     [this] { SaveWorkbookAs(); });
     file->addSeparator();
@@ -162,6 +159,7 @@ void THostWindow::Guarded(const std::function<void()>& request)
     RunHandler(request, [this](const std::string& message) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(message.c_str()),
                         QMessageBox::Ok, this);
+        box.setProperty("tarnMessage", box.text());
         ExecModal(box);
     });
 }
@@ -220,10 +218,20 @@ void THostWindow::UpdateCheckClicked()
     Guarded([&] { session_.Control().Call("UpdateCheck"); });
 }
 
+QString THostWindow::AskWorkbookFile(bool save)
+{
+    QFileDialog dialog(this, save ? tr("Save Workbook") : tr("Open Workbook"), QString(),
+                       tr("Workbooks (*.json);;All files (*)"));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (ExecModal(dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 void THostWindow::OpenWorkbookAsked()
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Open Workbook"), QString(),
-                                                      tr("Workbooks (*.json);;All files (*)"));
+    const QString file = AskWorkbookFile(false);
     if (file.isEmpty())
         return;
     Guarded([&] {
@@ -232,16 +240,60 @@ void THostWindow::OpenWorkbookAsked()
     });
 }
 
-void THostWindow::SaveWorkbookAs()
+bool THostWindow::SaveWorkbook()
 {
-    const QString file = QFileDialog::getSaveFileName(this, tr("Save Workbook"), QString(),
-                                                      tr("Workbooks (*.json);;All files (*)"));
+    if (session_.WorkbookFile().empty())
+        return SaveWorkbookAs();
+    bool saved = false;
+    Guarded([&] {
+        session_.SaveWorkbook();
+        saved = true;
+    });
+    return saved;
+}
+
+bool THostWindow::SaveWorkbookAs()
+{
+    const QString file = AskWorkbookFile(true);
     if (file.isEmpty())
-        return;
+        return false;
+    bool saved = false;
     Guarded([&] {
         session_.SaveWorkbook(FromQString(file));
         UpdateTitle();
+        saved = true;
     });
+    return saved;
+}
+
+bool THostWindow::MayClose()
+{
+    bool changed = true;
+    Guarded([&] { changed = session_.WorkbookChanged(); });
+    if (!changed)
+        return true;
+    const std::string& file = session_.WorkbookFile();
+    const QString name =
+        file.empty() ? tr("the new workbook") : QFileInfo(ToQString(file)).fileName();
+    TTarnAdvMessageDlg box(this);
+    switch (box.TarnMessageDlg(FromQString(windowTitle()),
+                               FromQString(tr("Save changes to %1?").arg(name)), mtConfirmation,
+                               mbYesNoCancel, 0, mbYes)) {
+    case mrYes:
+        return SaveWorkbook();
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void THostWindow::closeEvent(QCloseEvent* event)
+{
+    if (MayClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void THostWindow::UpdateTitle()

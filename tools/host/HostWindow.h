@@ -3,7 +3,8 @@
 // (reference, kind, scale, quantity, takeoff text) and one button per request the add-in
 // offers. A request works on the selected row's cell; an accepted takeoff stores the quantity
 // and the cell's takeoff text in the workbook, and the kind and scale shown come from
-// IsSirvellaCell on that text.
+// IsSirvellaCell on that text. Closing the window (File > Exit or the close box) with changes
+// a save would write asks whether to save them first.
 
 #include <QMainWindow>
 
@@ -44,14 +45,23 @@ public:
     void SetupClicked();
     void UpdateCheckClicked();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void AddButton(const QString& caption, std::function<void()> action);
     void ShowRow(int row);
     int RowOf(const std::string& ref) const;
     // Runs a request; a failure is shown in a message box.
     void Guarded(const std::function<void()>& request);
+    // The file chosen in a workbook file dialog; empty when cancelled.
+    QString AskWorkbookFile(bool save);
     void OpenWorkbookAsked();
-    void SaveWorkbookAs();
+    // True when the workbook was saved.
+    bool SaveWorkbook();
+    bool SaveWorkbookAs();
+    // Asks "Save changes to ...?" when the workbook changed; false when the window stays.
+    bool MayClose();
     void UpdateTitle();
 
     THostSession& session_;

@@ -1,5 +1,7 @@
 #include "tools/host/HostWorkbook.h"
 
+#include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
 #include "model/LineList.h"
 #include "platform/qt/QtConvert.h"
 #include "tools/host/HostControl.h"
@@ -9,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <cstdint>
 
 namespace tarn {
 
@@ -20,6 +23,74 @@ constexpr int kWorkbookVersion = 1;
 std::string WorkbookText(const TVariant& value)
 {
     return FromBSTR(value.Deref().bstrVal);
+}
+
+// A key=value line of the project text, found as the control finds it: the first line whose
+// name (the text before its first "=") is the key, without regard to case.
+struct TProjectKey {
+    const char* Name;
+    int Line = -1;
+    int Value = 0;
+
+    std::string Text() const
+    {
+        return std::string(Name) + "=" + std::to_string(Value) + " (project line " +
+               std::to_string(Line + 1) + ")";
+    }
+};
+
+TProjectKey FindProjectKey(const std::vector<std::string>& lines, const char* name, int def)
+{
+    TProjectKey key{name, -1, def};
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t equals = lines[i].find('=');
+        if (equals != std::string::npos &&
+            SameText(std::string_view(lines[i]).substr(0, equals), name)) {
+            key.Line = static_cast<int>(i);
+            key.Value = StrToIntDef(std::string_view(lines[i]).substr(equals + 1), def);
+            return key;
+        }
+    }
+    return key;
+}
+
+// The control refuses a project text whose counts promise more lines than it holds, but only
+// after the header written before it has emptied the drawing list. The counts are checked
+// here, before anything reaches the control, and a fault is told by its keys and lines.
+void CheckProjectText(const std::string& file, const std::string& project)
+{
+    constexpr std::string_view kPart2 = "//Drawing Data Part 2//";
+    if (project.find("//Drawing Data//") == std::string::npos)
+        return;
+    const std::vector<std::string> lines = SplitLines(project);
+    // Texts of data version 1 and below, and texts without a second part, carry no paths or
+    // drawings.
+    if (FindProjectKey(lines, "Version", 0).Value <= 1)
+        return;
+    int part2 = -1;
+    for (size_t i = 0; i < lines.size() && part2 < 0; ++i)
+        if (SameText(lines[i], kPart2))
+            part2 = static_cast<int>(i);
+    if (part2 < 0)
+        return;
+    const std::string fault = "Workbook " + file + ": the project text cannot be loaded: ";
+    const TProjectKey paths = FindProjectKey(lines, "PathCount", 0);
+    const TProjectKey drawings = FindProjectKey(lines, "DrawingCount", 0);
+    for (const TProjectKey& key : {paths, drawings})
+        if (key.Value < 0)
+            throw EHostWorkbookError(fault + key.Text() + " is below 0");
+    const int64_t wanted = int64_t{paths.Value} + drawings.Value;
+    const int64_t held = static_cast<int64_t>(lines.size()) - part2 - 1;
+    if (wanted <= held)
+        return;
+    std::string counts;
+    for (const TProjectKey& key : {paths, drawings})
+        if (key.Line >= 0)
+            counts += (counts.empty() ? "" : " and ") + key.Text();
+    throw EHostWorkbookError(fault + counts + " call for " + std::to_string(wanted) +
+                             " lines after \"" + std::string(kPart2) + "\" (project line " +
+                             std::to_string(part2 + 1) + "), but " + std::to_string(held) +
+                             (held == 1 ? " follows" : " follow"));
 }
 
 } // namespace
@@ -69,7 +140,9 @@ void THostWorkbook::Read(const std::string& file)
                          cell.value("quantity").toDouble(),
                          FromQString(cell.value("takeoff").toString())});
     }
-    Project = FromQString(root.value("project").toString());
+    std::string project = FromQString(root.value("project").toString());
+    CheckProjectText(file, project);
+    Project = std::move(project);
     Cells = std::move(cells);
 }
 
@@ -119,7 +192,25 @@ void THostWorkbook::Open(THostControl& control, const std::string& file)
 {
     THostWorkbook read;
     read.Read(file);
-    read.LoadInto(control);
+    // Should the control still refuse the workbook, what it held goes back, so that a save
+    // afterwards writes the workbook that was open.
+    const THostWorkbook previous{AssembleProject(control), Cells};
+    const std::string currentCell = WorkbookText(control.Get("SRC"));
+    try {
+        read.LoadInto(control);
+    } catch (const std::exception& e) {
+        std::string restored = "the workbook open before is kept";
+        try {
+            previous.LoadInto(control);
+            if (!currentCell.empty())
+                control.Set("SRC", {TVariant::Str(currentCell)});
+        } catch (const std::exception& again) {
+            restored =
+                std::string("the workbook open before could not be restored: ") + again.what();
+        }
+        throw EHostWorkbookError("Workbook " + file + " was refused by the control (" + e.what() +
+                                 "); " + restored);
+    }
     *this = std::move(read);
 }
 

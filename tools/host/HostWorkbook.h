@@ -29,6 +29,7 @@ struct THostCell {
     double Quantity = 0;
     // The cell's takeoff text as DrawingData gave it.
     std::string Takeoff;
+    friend bool operator==(const THostCell&, const THostCell&) = default;
 };
 
 class THostWorkbook {
@@ -42,6 +43,8 @@ public:
     THostCell& Cell(const std::string& ref);
 
     // Throws EHostWorkbookError naming the file and the fault; the workbook is unchanged then.
+    // A project text whose path and drawing counts promise more lines than it holds is such a
+    // fault, told by the keys and their lines.
     void Read(const std::string& file);
     // Written through a temporary file, so a failed save leaves the previous file whole.
     void Write(const std::string& file) const;
@@ -53,7 +56,9 @@ public:
     void Save(THostControl& control, const std::string& file);
     // Read, then handed to the control: DefaultHeader (write) before DefaultData (write),
     // because the header empties the drawing list; ApplyDefaults; ClearCells, one Append per
-    // cell, CellsLoaded.
+    // cell, CellsLoaded. When the file cannot be read, nothing reaches the control; when the
+    // control refuses it, the control gets back what it held. Either way it throws and the
+    // workbook is unchanged.
     void Open(THostControl& control, const std::string& file);
     void LoadInto(THostControl& control) const;
 };

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -71,6 +72,54 @@ QWidget* ApplicationMainForm()
 void SetApplicationMainForm(QWidget* form)
 {
     MainFormPointer() = form;
+}
+
+std::vector<TRect> ScreenWorkAreas()
+{
+    if (ReplacedMetrics())
+        return {ReplacedMetrics()->WorkArea};
+    std::vector<TRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const auto add = [&areas](const QScreen* screen) {
+        const QRect a = screen->availableGeometry();
+        areas.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    };
+    if (primary != nullptr)
+        add(primary);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            add(screen);
+    return areas;
+}
+
+void KeepFrameOnScreen(QWidget& window)
+{
+    const std::vector<TRect> areas = ScreenWorkAreas();
+    if (areas.empty())
+        return;
+    const QRect frame = window.frameGeometry();
+    const auto toQRect = [](const TRect& r) {
+        return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    };
+    QRect area = toQRect(areas.front());
+    long long overlap = 0;
+    for (const TRect& r : areas) {
+        const QRect common = toQRect(r).intersected(frame);
+        const long long size = common.isEmpty() ? 0 : 1LL * common.width() * common.height();
+        if (size > overlap) {
+            overlap = size;
+            area = toQRect(r);
+        }
+    }
+    // Within the area where the frame fits, else at its left or top edge.
+    const auto fit = [](int start, int length, int areaStart, int areaLength) {
+        return length >= areaLength ? areaStart
+                                    : std::clamp(start, areaStart, areaStart + areaLength - length);
+    };
+    const int left = fit(frame.left(), frame.width(), area.left(), area.width());
+    const int top = fit(frame.top(), frame.height(), area.top(), area.height());
+    if (left != frame.left() || top != frame.top())
+        window.move(left, top);
 }
 
 void CentreWindow(QWidget& window, const QWidget* over)

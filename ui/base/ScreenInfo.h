@@ -7,6 +7,7 @@
 #include "platform/core/Geometry.h"
 
 #include <string>
+#include <vector>
 
 class QRect;
 class QWidget;
@@ -39,6 +40,14 @@ private:
 // The window that "centred over the application's main form" refers to; none by default.
 QWidget* ApplicationMainForm();
 void SetApplicationMainForm(QWidget* form);
+
+// The work areas of the screens of the current layout, the primary screen's first; the
+// replaced metrics' work area while a ScopedScreenMetrics is alive.
+std::vector<TRect> ScreenWorkAreas();
+// Moves a shown top-level window so that its frame, caption bar included, lies on the work
+// area of the screen it overlaps most (the primary screen's when it overlaps none). A frame
+// larger than that area keeps its top-left corner there.
+void KeepFrameOnScreen(QWidget& window);
 
 // Moves `window` so that it stands centred over the frame of `over`, or on the screen when
 // `over` is none.

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 namespace tarn {
 
@@ -30,8 +31,20 @@ void TTarnAdvUpDown::SetPosition(int position)
 
 void TTarnAdvUpDown::SetAssociate(QLineEdit* edit)
 {
+    disconnect(associateText_);
     associate_ = edit;
+    if (edit)
+        associateText_ = connect(edit, &QLineEdit::textChanged, this,
+                                 [this](const QString& text) { AssociateTextChanged(text); });
     SetPosition(position_);
+}
+
+void TTarnAdvUpDown::AssociateTextChanged(const QString& text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (ok)
+        position_ = std::clamp(value, std::min(Min, Max), std::max(Min, Max));
 }
 
 void TTarnAdvUpDown::Click(TUDBtnType button)

@@ -1,7 +1,9 @@
 #pragma once
 // TTarnAdvUpDown: up and down arrows that step a position between Min and Max and write it
-// into an associated edit. With a border colour set (none after creation) a 1-pixel frame in
-// that colour is drawn along the control's edges.
+// into an associated edit. Text typed into the edit becomes the position (held inside Min to
+// Max) as soon as it changes; text that is no whole number leaves the position as it was.
+// With a border colour set (none after creation) a 1-pixel frame in that colour is drawn along
+// the control's edges.
 
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
@@ -48,10 +50,12 @@ protected:
 
 private:
     void Layout();
+    void AssociateTextChanged(const QString& text);
 
     QToolButton* up_;
     QToolButton* down_;
     QPointer<QLineEdit> associate_;
+    QMetaObject::Connection associateText_;
     int position_ = 0;
     TColor borderColor_ = clNone;
 };

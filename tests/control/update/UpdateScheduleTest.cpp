@@ -13,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_update;
+using test::THttpReply;
 
 const char* const kLatest = "This computer has the latest version of Sirvella XL.";
 const char* const kThirtyDays = "It has been 30 days or more since your last update check. "
@@ -121,6 +122,31 @@ TEST_F(UpdateScheduleTest, UpdateCheckReportsTheLatestVersionOnAnyDay)
     EXPECT_EQ("Basic U1hMX3VwZGF0ZTpxN1J2XzJrV3g5", server_.Requests()[0].Header("Authorization"));
     EXPECT_NE(std::string::npos,
               server_.Requests()[0].Body.find("<AddInVersion>7.0.12</AddInVersion>"));
+}
+
+TEST_F(UpdateScheduleTest, AnErrorPageIsReportedOnceAndNeverAsTheLatestVersion)
+{
+    struct Case {
+        THttpReply reply;
+        int result;
+    } cases[] = {
+        {{404, "<html><body>404 Not Found</body></html>"}, 12404},
+        {{500, "<html><body>Internal Server Error</body></html>"}, 12500},
+        {{302, "<html><body>Sign in to the guest network</body></html>"}, 12302},
+        // A portal that answers the POST itself with its page.
+        {{200, "<html><body>Sign in to the guest network</body></html>"}, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.Body);
+        messages_.clear();
+        server_.Queue(c.reply);
+        EXPECT_EQ(c.result, schedule_.RunUpdateCheck(false, host_));
+        ASSERT_EQ(1u, messages_.size());
+        EXPECT_TRUE(messages_[0].Text.starts_with("Internet error (" + std::to_string(c.result) +
+                                                  ")\n"))
+            << messages_[0].Text;
+        EXPECT_EQ(mtError, messages_[0].Type);
+    }
 }
 
 TEST_F(UpdateScheduleTest, FirstStartAfterInstallationChecksAtOnceAndOnlyOnce)

@@ -71,6 +71,42 @@ TEST(CadFileLoader, ContentDecidesWhenTheNameDoesNot)
     EXPECT_EQ(ReadCADFile(plot)->ModelLayout().Block->Entities.size(), 1u);
 }
 
+// Files of other kinds named like a plot, as they reach the reader by their name: each has
+// letters side by side within its first bytes, none opens with a plot instruction.
+TEST(CadFileLoader, FilesNamedLikeAPlotOpenOnlyWhenTheyHoldOne)
+{
+    TTempFolder dir;
+    TDxfTestFile dxf;
+    dxf.Begin("ENTITIES").Line("0", 0, 0, 1, 1).End().Eof();
+    const std::pair<const char*, std::string> foreign[] = {
+        {"pdf.plt", "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                    "2 0 obj\n<< /Type /Page /MediaBox [0 0 612 792] >>\nendobj\n%%EOF\n"},
+        {"dxf.plt", dxf.Ascii()},
+        {"tiff.plt", std::string("II*\0\x08\0\0\0\x01\0\x00\x01\x03\0\x01\0\0\0PD12AB", 24)},
+        {"tiff_big_endian.plt", std::string("MM\0*\0\0\0\x08PA10,10;", 17)},
+        {"png.hpg", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10", 20)},
+        {"words.plt", "IN THE BEGINNING PD"},
+    };
+    for (const auto& [name, bytes] : foreign) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.Write(name, bytes);
+        EXPECT_EQ(Message([&] { ReadCADFile(path); }),
+                  "Cannot read the drawing \"" + path + "\": it holds no HP-GL commands.");
+    }
+    // Plots open after the job language and printer commands that wrap them, with their
+    // instructions in either case and run together.
+    const std::pair<const char*, std::string> plots[] = {
+        {"job.plt", "\x1b%-12345X@PJL JOB NAME=\"A\"\r\n@PJL ENTER LANGUAGE=HPGL2\r\n"
+                    "\x1b" "E\x1b%1BBPINSP1PU0,0PD40,0;\x1b%-12345X"},
+        {"lower.plt", "in;sp1;pu0,0;pd40,0;"},
+        {"label_first.plt", "\x03LBA\x03SP1;PU0,0;PD40,0;"},
+    };
+    for (const auto& [name, bytes] : plots) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(ReadCADFile(dir.Write(name, bytes))->ModelLayout().Block->Entities.empty());
+    }
+}
+
 TDxfTestFile HostReferring(const std::string& path)
 {
     TDxfTestFile f;

@@ -105,6 +105,43 @@ TEST(DxfReader, ReadsEveryEntityKindWithItsGeometry)
     EXPECT_EQ(As<TsgDXFLeader>(*m[10]).Points.size(), 3u);
 }
 
+// An arc's angles are kept as directions within one turn. Far from zero a double cannot tell
+// one quadrant from the next: an arc starting at 1.2e18 degrees (120 degrees on) would have
+// its box stepped through quadrants for ever.
+TEST(DxfReader, ArcAnglesAreKeptWithinOneTurn)
+{
+    const double s = std::sqrt(3.0) / 2;
+    struct Case {
+        double Start, End;
+        double KeptStart, KeptEnd;
+        TCadBox Box; // radius 1 about the origin
+    } cases[] = {
+        {-90, 90, 270, 90, TCadBox::Of(0, -1, 1, 1)},
+        {450, 720, 90, 0, TCadBox::Of(-1, -1, 1, 1)},
+        {1e308, -1e308, std::fmod(1e308, 360), 360 - std::fmod(1e308, 360), TCadBox()},
+        {-1.2e18, -30, 240, 330, TCadBox::Of(-0.5, -1, s, -0.5)},
+        {1.2e18, 30, 120, 30, TCadBox::Of(-1, -1, 1, s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Start << " to " << c.End);
+        TDxfTestFile f;
+        f.Begin("ENTITIES").G(0, "ARC").G(8, "0").Point(10, 0, 0).G(40, 1.0);
+        f.G(50, c.Start).G(51, c.End).End().Eof();
+        auto db = Read(f.Ascii());
+        const auto& arc = As<TsgDXFArc>(*Model(*db).at(0));
+        EXPECT_NEAR(arc.StartAngle, c.KeptStart, 1e-9);
+        EXPECT_NEAR(arc.EndAngle, c.KeptEnd, 1e-9);
+        const TCadBox box = db->LayoutBox(db->ModelLayout());
+        ASSERT_TRUE(box.Valid());
+        if (!c.Box.Valid())
+            continue;
+        EXPECT_NEAR(box.Left, c.Box.Left, 1e-9);
+        EXPECT_NEAR(box.Bottom, c.Box.Bottom, 1e-9);
+        EXPECT_NEAR(box.Right, c.Box.Right, 1e-9);
+        EXPECT_NEAR(box.Top, c.Box.Top, 1e-9);
+    }
+}
+
 TEST(DxfReader, BulgesBecomeArcsThroughTheirMiddlePoint)
 {
     TDxfTestFile f;
@@ -425,12 +462,11 @@ TEST(DxfReader, MalformedFilesNameTheLineWhereReadingStopped)
          "a group code was expected but \"abc\" was found at line 5"},
         {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1,5\n0\nENDSEC\n0\nEOF\n",
          "group 10 holds \"1,5\", which is not a number at line 8"},
-        {"0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "the file ends after group code 10 at line 7"},
         {"0\nSECTION\n0\nENDSEC\n", "the section has no name at line 2"},
-        {"5\nhello\n", "a \"0\" group was expected but group 5 was found at line 2"},
-        {"", "the file holds no DXF sections"},
         {std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0\x02\0ENT", 36),
          "the file ends inside the text of group 2 at byte 32"},
+        {"5\nhello\n", "a \"0\" group was expected but group 5 was found at line 2"},
+        {"", "the file holds no DXF sections"},
     };
     for (const Case& c : cases) {
         try {
@@ -440,6 +476,52 @@ TEST(DxfReader, MalformedFilesNameTheLineWhereReadingStopped)
             std::string m = e.what();
             EXPECT_NE(m.find("\"plan.dxf\""), std::string::npos) << m;
             EXPECT_NE(m.find(c.Expected), std::string::npos) << m;
+        }
+    }
+}
+
+// A file that stops before its "EOF" group is read up to its last whole entity; the one the
+// end cut into is left out, and the database says the file was incomplete.
+TEST(DxfReader, AFileCutShortIsReadUpToItsLastWholeEntityAndMarkedIncomplete)
+{
+    TDxfTestFile f;
+    f.Begin("ENTITIES");
+    for (int i = 0; i < 40; ++i)
+        f.Line("0", i, 0, i + 1000.25, 500.5);
+    f.End().Eof();
+    const std::string ascii = f.Ascii();
+    const std::string binary = f.Binary();
+    const auto whole = Read(ascii);
+    EXPECT_FALSE(whole->Incomplete);
+    ASSERT_EQ(40u, Model(*whole).size());
+    EXPECT_FALSE(Read(binary, "b.dxf")->Incomplete);
+
+    const size_t lastLine = ascii.rfind("1039.25");
+    struct Case {
+        const char* name;
+        std::string data;
+        size_t minEntities, maxEntities;
+    } cases[] = {
+        {"ascii at half", ascii.substr(0, ascii.size() / 2), 15, 20},
+        {"binary at half", binary.substr(0, binary.size() / 2), 15, 20},
+        {"ascii inside a number", ascii.substr(0, lastLine + 3), 39, 39},
+        {"ascii after a group code", ascii.substr(0, lastLine - 1), 39, 39},
+        {"ascii without its end sections", ascii.substr(0, ascii.rfind("ENDSEC")), 39, 39},
+        {"section header only", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TsgDXFConverter> db;
+        ASSERT_NO_THROW(db = Read(c.data, "cut.dxf"));
+        EXPECT_TRUE(db->Incomplete);
+        const auto& model = Model(*db);
+        EXPECT_GE(model.size(), c.minEntities);
+        EXPECT_LE(model.size(), c.maxEntities);
+        // Every entity read is one of the file's, whole.
+        for (size_t i = 0; i < model.size(); ++i) {
+            const auto& line = As<TsgDXFLine>(*model[i]);
+            ExpectDxfPoint(line.Point, static_cast<double>(i), 0);
+            ExpectDxfPoint(line.Point1, i + 1000.25, 500.5);
         }
     }
 }

@@ -6,8 +6,12 @@
 #include "tests/platform/cad/ProxyGraphicsWriter.h"
 
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 
 namespace tarn {
@@ -535,6 +539,112 @@ TEST(TsgCADImage, ASelfInsertingBlockInPlaceIsDrawnOnce)
     twice.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
     auto copies = Image(twice);
     EXPECT_EQ(walk(*copies).first, 6u) << "two copies of B, each with two copies of C";
+}
+
+// A paint device that counts what is drawn on it: line pieces (a polyline or polygon of n
+// points counts n - 1) and dots.
+class TStrokeCounter : public QPaintDevice {
+public:
+    size_t Strokes() const { return engine_.Strokes; }
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight:
+            return 200;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return 50;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 100;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return 1 << 24;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(devicePixelRatioFScale());
+        default:
+            return 1;
+        }
+    }
+
+private:
+    struct TEngine : QPaintEngine {
+        size_t Strokes = 0;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawLines(const QLineF*, int n) override { Strokes += static_cast<size_t>(n); }
+        void drawLines(const QLine*, int n) override { Strokes += static_cast<size_t>(n); }
+        void drawPoints(const QPointF*, int n) override { Strokes += static_cast<size_t>(n); }
+        void drawPoints(const QPoint*, int n) override { Strokes += static_cast<size_t>(n); }
+        void drawPolygon(const QPointF*, int n, PolygonDrawMode) override
+        {
+            Strokes += static_cast<size_t>(std::max(n - 1, 0));
+        }
+        void drawPolygon(const QPoint*, int n, PolygonDrawMode) override
+        {
+            Strokes += static_cast<size_t>(std::max(n - 1, 0));
+        }
+        void drawPath(const QPainterPath& path) override
+        {
+            Strokes += static_cast<size_t>(std::max(path.elementCount() - 1, 0));
+        }
+        Type type() const override { return User; }
+    };
+    mutable TEngine engine_;
+};
+
+// Block B holds an ellipse and two copies of itself at the origin, turned by `first` and
+// `second` degrees: 2^32 copies at the depth limit. Copies met again exactly as drawn before
+// are drawn once; copies differing at every level (turned a hair's breadth apart) are drawn
+// only up to the limit of steps inside a block within itself.
+TEST(TsgCADImage, CopiesOfABlockWithinItselfAreDrawnOnceAndBounded)
+{
+    struct Case {
+        const char* Name;
+        double First, Second;
+        size_t MaxEllipses;
+    };
+    const size_t nested = 1000;
+    const Case cases[] = {
+        // One copy per level below the top: 32 ellipses in all.
+        {"twice at one offset, turned", 10, 10, MaxInsertDepth},
+        // Three steps (an ellipse and two inserts) per copy.
+        {"turned apart a little", 1e-4, 2e-4, 1 + nested / 3 + 1},
+    };
+    // A lower walk limit keeps the test short should the copies run to it.
+    const size_t steps = MaxWalkSteps, nestedSteps = MaxNestedCopySteps;
+    MaxWalkSteps = size_t{1} << 16;
+    MaxNestedCopySteps = nested;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDxfTestFile f;
+        f.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
+        f.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
+        f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).G(50, c.First);
+        f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).G(50, c.Second);
+        f.G(0, "ENDBLK").End();
+        f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
+        auto image = Image(f);
+        // Every copy lies inside the window.
+        TStrokeCounter device;
+        {
+            QPainter p(&device);
+            image->DrawRect(p, MakeFRect(-20, 20, 20, -20), QRectF(0, 0, 200, 200));
+        }
+        EXPECT_GE(device.Strokes(), size_t{NumberOfPartsInCircle}) << "the top copy";
+        EXPECT_LE(device.Strokes(), c.MaxEllipses * (NumberOfPartsInCircle + 1));
+    }
+    MaxWalkSteps = steps;
+    MaxNestedCopySteps = nestedSteps;
 }
 
 // Large drawings are drawn in bands on worker threads into the image's own rows: every band

@@ -163,6 +163,25 @@ TEST_F(TarnHTTPTest, DownloadEndingsOtherThanTheWholeBodyAreErrors)
     }
 }
 
+TEST_F(TarnHTTPTest, PostAnsweredWithAnErrorPageIsANetworkErrorThatKeepsThePage)
+{
+    struct Case {
+        THttpReply reply;
+        uint32_t result;
+    } cases[] = {
+        {{404, "<html>Not here</html>"}, 12404},
+        {{500, "<html>Internal Server Error</html>"}, 12500},
+        {{302, "<html>Sign in to the guest network</html>"}, 12302},
+    };
+    http_.Action = "/registrations/update_inquiry.php";
+    for (const Case& c : cases) {
+        server_.Queue(c.reply);
+        EXPECT_EQ(c.result, http_.Post()) << c.reply.Body;
+        EXPECT_EQ(c.result, http_.Error());
+        EXPECT_EQ(c.reply.Body, http_.PostResult());
+    }
+}
+
 TEST_F(TarnHTTPTest, RefusedConnectionIsAnInternetErrorNumberOfTwentyOrMore)
 {
     http_.Server = "127.0.0.1:" + std::to_string(TLoopbackHttpServer::ClosedPort());

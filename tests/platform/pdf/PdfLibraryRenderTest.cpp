@@ -148,6 +148,36 @@ TEST(PdfLibraryRenderTest, OddRotationRendersAsItsNormalisedQuarterTurn)
     }
 }
 
+// Drawing lines far thinner than a pixel at the zoom shown still read as lines: every stroke
+// is at least one device pixel wide.
+TEST(PdfLibraryRenderTest, HairlinesStayDarkAtEveryZoom)
+{
+    const struct {
+        const char* Width;
+        QSize Page;
+    } cases[] = {
+        {"0", QSize(100, 50)},    {"0.05", QSize(100, 50)}, {"0.05", QSize(400, 200)},
+        {"0.3", QSize(50, 25)},   {"0.3", QSize(200, 100)},
+    };
+    for (const auto& c : cases) {
+        TPdfTestPages pages;
+        // A horizontal line across the middle of a 200 x 100 point page.
+        pages.Contents = {std::string(c.Width) + " w 0 50 m 200 50 l S"};
+        pages.PageEntries = "/MediaBox [0 0 200 100]";
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(MakeTestPdf(pages), ""), 1);
+        QImage img;
+        ASSERT_EQ(lib.RenderPage(1, c.Page, QRect(), img), 1);
+        const int x = c.Page.width() / 3;
+        // The ink across the line, in pixels of black: a line between two pixel rows shares
+        // its pixel between them.
+        double ink = 0;
+        for (int y = 0; y < img.height(); ++y)
+            ink += (255 - qGray(img.pixel(x, y))) / 255.0;
+        EXPECT_GE(ink, 0.8) << c.Width << " at " << c.Page.width();
+    }
+}
+
 TEST(PdfLibraryRenderTest, HiddenGroupsAreNotRendered)
 {
     TPdfTestFile f;

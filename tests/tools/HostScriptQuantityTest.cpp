@@ -1,0 +1,257 @@
+// takeoff-host --script end to end: the quantity a request answers and the workbook keeps is
+// the quantity of the points the cell holds, in the scale of the cell's own drawing, whatever
+// ran before it in the process; a takeoff text that does not read back as written is reported
+// and never read as other numbers.
+
+#include "tests/platform/cad/DxfTestFile.h"
+#include "tests/tools/HostTestSupport.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+
+namespace tarn::testing_support {
+namespace {
+
+// The statements that open plan.pdf (the room drawn at 1/8" from (864, 864) to (3024, 2484) at
+// 864 pixels per inch) on cell B2 and give it the scale `factor`.
+std::string OpenPlan(int factor)
+{
+    return "set SRC \"Sheet1!$B$2\"\n"
+           "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
+           "takeoff Ctrl+F4\n"
+           "answer 2 \"AutoScale\"\n"
+           "call digitize_OpenDwgFile\n"
+           "answer 1 \"AutoScale\"\n"
+           "answer 1 \"Scale\" " +
+           std::to_string(factor) +
+           "\n"
+           "call digitize_Scale\n";
+}
+
+// The statements that open sheet.dxf (a 1220 x 2440 sheet drawn in millimetres) with the
+// takeoff factor of a millimetre in feet.
+const char* const kOpenSheet = "answer 1 \"Open Drawing File\" \"sheet.dxf\"\n"
+                               "takeoff Ctrl+F4\n"
+                               "answer 1 \"CAD Drawing Unit\" 3.937\n"
+                               "call digitize_OpenDwgFile\n";
+
+class HostScriptQuantityTest : public ::testing::Test {
+protected:
+    HostScriptQuantityTest()
+    {
+        WriteHostTestPlan(folder.File("plan.pdf"));
+        test::TDxfTestFile sheet;
+        sheet.Begin("HEADER").G(9, "$INSUNITS").G(70, 4).End().Begin("ENTITIES");
+        const double corners[][2] = {{0, 0}, {1220, 0}, {1220, 2440}, {0, 2440}};
+        for (int i = 0; i < 4; ++i) {
+            const auto& a = corners[i];
+            const auto& b = corners[(i + 1) % 4];
+            sheet.Line("SHEET", a[0], a[1], b[0], b[1]);
+        }
+        std::ofstream(folder.File("sheet.dxf")) << sheet.End().Eof().Ascii();
+    }
+
+    // Runs `text` as a script; its printed lines.
+    std::vector<std::string> Run(const std::string& name, const std::string& text)
+    {
+        const std::string script = folder.File(name);
+        std::ofstream(script) << text;
+        last = folder.RunScript(script);
+        EXPECT_EQ(0, last.ExitCode) << last.Err;
+        return folder.Lines(last.Out);
+    }
+
+    // The printed value of the n-th (from 0) line of a statement.
+    static std::string Value(const std::vector<std::string>& lines, const std::string& statement,
+                             int n = 0)
+    {
+        for (const std::string& line : lines)
+            if (line.rfind(statement + " -> ", 0) == 0 && n-- == 0)
+                return line.substr(statement.size() + 4);
+        return "<no line for " + statement + ">";
+    }
+
+    // The saved workbook's cell `ref`.
+    QJsonObject SavedCell(const std::string& book, const std::string& ref)
+    {
+        QFile file(QString::fromStdString(folder.File(book)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << book;
+        for (const QJsonValue cell :
+             QJsonDocument::fromJson(file.readAll()).object().value("cells").toArray())
+            if (cell.toObject().value("ref").toString().toStdString() == ref)
+                return cell.toObject();
+        ADD_FAILURE() << "no cell " << ref << " in " << book;
+        return {};
+    }
+
+    THostFolder folder;
+    THostRun last;
+};
+
+// A length read back from the workbook is measured from its points on the first request of
+// the new process, before anything else has drawn them.
+TEST_F(HostScriptQuantityTest, ReopenedLengthIsAcceptedUnchangedByTheFirstRequest)
+{
+    struct TCase {
+        const char* Member;
+        const char* Open;
+        const char* Points;
+    };
+    const std::string plan = OpenPlan(96);
+    const TCase cases[] = {
+        {"digitize_ContLen", plan.c_str(), "864,864 3024,864 3024,2484"},
+        {"digitize_SecLen", plan.c_str(), "864,864 3024,864 864,2484 3024,2484"},
+        {"digitize_ContLen", kOpenSheet, "0,0 1220,0 1220,2440"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Member) + " after " + c.Open);
+        const std::string request = "call " + std::string(c.Member) + " 0";
+        const std::vector<std::string> first =
+            Run("measure.script", std::string(c.Open) + "set SRC \"Sheet1!$B$2\"\ntakeoff " +
+                                      c.Points + " Ctrl+F4\n" + request + "\nsave \"book.json\"\n");
+        const std::string measured = Value(first, request);
+        ASSERT_EQ(0u, measured.rfind("1 Length=", 0)) << measured;
+        ASSERT_NE("1 Length=0", measured);
+
+        const std::vector<std::string> again =
+            Run("reopen.script", "open \"book.json\"\n"
+                                 "set SRC \"Sheet1!$B$2\"\n"
+                                 "takeoff Ctrl+F4\n" +
+                                     request + "\nsave \"again.json\"\n");
+        EXPECT_EQ(measured, Value(again, request));
+        EXPECT_EQ(SavedCell("book.json", "Sheet1!$B$2").value("quantity").toDouble(),
+                  SavedCell("again.json", "Sheet1!$B$2").value("quantity").toDouble());
+    }
+}
+
+// OK on an empty cell measures nothing, whatever the cell before it measured.
+TEST_F(HostScriptQuantityTest, EmptyLengthTakeoffAnswersZeroAfterAMeasuredCell)
+{
+    std::string script = OpenPlan(96) + "set SRC \"Sheet1!$B$2\"\n"
+                                        "takeoff 864,864 1728,864 Ctrl+F4\n"
+                                        "call digitize_SecLen 0\n";
+    const char* const members[] = {"digitize_SecLen", "digitize_ContLen"};
+    for (const char* member : members)
+        script += "set SRC \"Sheet1!$C$" + std::string(member).substr(9) +
+                  "\"\ntakeoff Ctrl+F4\ncall " + member + " 0\n";
+    const std::vector<std::string> lines = Run("empty.script", script);
+    EXPECT_EQ("1 Length=8", Value(lines, "call digitize_SecLen 0"));
+    EXPECT_EQ("1 Length=0", Value(lines, "call digitize_SecLen 0", 1));
+    EXPECT_EQ("1 Length=0", Value(lines, "call digitize_ContLen 0"));
+}
+
+// The drawing just opened is the one a new cell is measured on, with its own scale, while the
+// cell that was current keeps its takeoff on the first drawing.
+TEST_F(HostScriptQuantityTest, NewCellAfterOpeningASecondDrawingIsMeasuredOnIt)
+{
+    const std::vector<std::string> lines =
+        Run("second.script", OpenPlan(48) +
+                                 "takeoff 864,864 3024,864 3024,2484 864,2484 "
+                                 "Enter Ctrl+F4\n"
+                                 "call digitize_Area 0\n" +
+                                 kOpenSheet +
+                                 "set SRC \"Sheet1!$B$3\"\n"
+                                 "get AbsoluteDrawingIndex\n"
+                                 "get VisibleDrawingIndex\n"
+                                 "get CellScale\n"
+                                 "takeoff 0,0 1220,0 1220,2440 0,2440 Enter Ctrl+F4\n"
+                                 "call digitize_Area 0\n"
+                                 "set SRC \"Sheet1!$B$2\"\n"
+                                 "get VisibleDrawingIndex\n"
+                                 "get CellScale\n");
+    EXPECT_EQ("1 Area=75", Value(lines, "call digitize_Area 0"));
+    EXPECT_EQ("1", Value(lines, "get AbsoluteDrawingIndex"));
+    EXPECT_EQ("1", Value(lines, "get VisibleDrawingIndex"));
+    // A millimetre names no unit of a drawing measured in feet.
+    EXPECT_EQ("\"unknown\"", Value(lines, "get CellScale"));
+    const std::string area = Value(lines, "call digitize_Area 0", 1);
+    ASSERT_EQ(0u, area.rfind("1 Area=", 0)) << area;
+    EXPECT_NEAR(32.04, std::stod(area.substr(7)), 0.005);
+    EXPECT_EQ("0", Value(lines, "get VisibleDrawingIndex", 1));
+    EXPECT_EQ("\"1/4\\\"\"", Value(lines, "get CellScale", 1));
+}
+
+// A factor entered in the scale dialog takes the name of its scale, or "Nonstandard", in the
+// cell and in its takeoff text.
+TEST_F(HostScriptQuantityTest, EnteredFactorNamesItsOwnScale)
+{
+    const std::pair<int, std::string> cases[] = {{48, "1/4\\\""}, {250, "Nonstandard"}};
+    for (const auto& [factor, name] : cases) {
+        SCOPED_TRACE(factor);
+        // The plan starts at 1/8" (96); the factor is entered over it.
+        const std::vector<std::string> lines =
+            Run("factor.script", OpenPlan(96) +
+                                     "answer 1 \"AutoScale\"\n"
+                                     "answer 1 \"Scale\" " +
+                                     std::to_string(factor) +
+                                     "\n"
+                                     "call digitize_Scale\n"
+                                     "get CellScale\n"
+                                     "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                     "call digitize_SecLen 0\n"
+                                     "get DrawingData\n");
+        EXPECT_EQ("\"" + name + "\"", Value(lines, "get CellScale"));
+        const std::string data = Value(lines, "get DrawingData");
+        EXPECT_NE(std::string::npos,
+                  data.find("1," + name + "," + std::to_string(factor) + ",4,OS"))
+            << data;
+        EXPECT_EQ(std::string::npos, data.find("1/8\\\"," + std::to_string(factor))) << data;
+    }
+}
+
+// A takeoff text changed by hand so that a number no longer reads as a whole is reported with
+// its cell and line; the cell is not read, and the workbook keeps the text.
+TEST_F(HostScriptQuantityTest, HandEditedTakeoffTextIsReportedAndNotReadAsOtherNumbers)
+{
+    Run("area.script", OpenPlan(96) + "takeoff 864,864 3024,864 3024,2484 864,2484 Enter "
+                                      "Ctrl+F4\n"
+                                      "call digitize_Area 0\n"
+                                      "save \"book.json\"\n");
+    QFile file(QString::fromStdString(folder.File("book.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject book = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    const QString text = book.value("cells").toArray()[0].toObject().value("takeoff").toString();
+    ASSERT_TRUE(text.contains("\r\n3,3,3024,864\r\n")) << text.toStdString();
+
+    // The reader counts the lines after the "//Drawing Data//" line.
+    struct TCase {
+        QString Takeoff;
+        std::string Error;
+    };
+    const TCase cases[] = {
+        {QString(text).replace("\r\n3,3,3024,864\r\n", "\r\n3,3,3O24,864\r\n"),
+         "Invalid drawing format in cell B2 on line 4 of 7 - \"3,3,3O24,864\"."},
+        {text.left(text.indexOf("\r\n3,3,3024,864\r\n") + 8),
+         "Invalid drawing format in cell B2 on line 4 of 4 - \"3,3,30\"."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Error);
+        QJsonObject edited = book;
+        QJsonArray cells = edited.value("cells").toArray();
+        QJsonObject cell = cells[0].toObject();
+        cell.insert("takeoff", c.Takeoff);
+        cells[0] = cell;
+        edited.insert("cells", cells);
+        QFile out(QString::fromStdString(folder.File("edited.json")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(edited).toJson());
+        out.close();
+
+        const std::vector<std::string> lines = Run("edited.script", "open \"edited.json\"\n"
+                                                                    "set SRC \"Sheet1!$B$2\"\n"
+                                                                    "get CellType\n"
+                                                                    "get DrawingData\n"
+                                                                    "save \"kept.json\"\n");
+        EXPECT_NE(std::string::npos, last.Err.find(c.Error)) << last.Err;
+        EXPECT_EQ("\"None\"", Value(lines, "get CellType"));
+        EXPECT_EQ(std::string::npos, Value(lines, "get DrawingData").find("\\r\\n3,"));
+        EXPECT_EQ(c.Takeoff, SavedCell("kept.json", "Sheet1!$B$2").value("takeoff").toString());
+    }
+}
+
+} // namespace
+} // namespace tarn::testing_support

@@ -1,0 +1,468 @@
+// The printed sheet as the preview shows it: the cells' style colours, the print font, the
+// choices of Print Setup, the point markers' size and the PDF file's compression, each
+// printed through the preview to the fake printer or to a PDF file.
+
+#include "tests/ui/PrintPreviewTest.h"
+
+#include "display/pdf/TarnPDFLibrary.h"
+#include "display/pdf/TarnVectorImage.h"
+#include "ui/base/TarnAdvEdit.h"
+
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <iostream>
+
+namespace tarn::preview_test {
+namespace {
+
+// Two styles: 0 "S-Walls" in red and 1 "S-Doors" in blue, drawn 2 wide.
+class TwoStyles : public TTarnCustomStyleSet {
+public:
+    int Selected = 0;
+    int StyleIndex() const override { return Selected; }
+    void SetStyleIndex(int value) override { Selected = value == 1 ? 1 : 0; }
+    int MaxIndex() const override { return 1; }
+    std::string StyleName() const override { return Selected == 0 ? "S-Walls" : "S-Doors"; }
+    TColor LineColor() const override { return Selected == 0 ? clRed : clBlue; }
+    TPenStyle LineStyle() const override { return psSolid; }
+    int LineWidth() const override { return 2; }
+    TVeskPointStyle PointStyle() const override { return veskpsBox; }
+    int FillStyle() const override { return 0; }
+    std::string PointText() const override { return {}; }
+};
+
+bool IsPureRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+bool IsPureBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+QImage ImageOf(const TPageBitmap& page)
+{
+    QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const TColor c = page.Pixel(x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    return image;
+}
+
+// The rows holding pixels that pass `test`: first and last, or {-1, -1}.
+std::pair<int, int> RowsOf(const QImage& image, bool (*test)(QRgb))
+{
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y))) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+int Count(const QImage& image, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The width of the bounding box of the pixels that pass `test`.
+int WidthOf(const QImage& image, bool (*test)(QRgb))
+{
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
+std::string PdfFileText(const std::string& file)
+{
+    return ReadAll(file);
+}
+
+// The dictionary of the first image XObject in an uncompressed-object PDF (its text up to the
+// stream keyword).
+std::string ImageDictionary(const std::string& pdf)
+{
+    const size_t at = pdf.find("/Subtype /Image");
+    if (at == std::string::npos)
+        return {};
+    const size_t start = pdf.rfind("<<", at);
+    const size_t end = pdf.find("stream", at);
+    return pdf.substr(start, end - start);
+}
+
+void ChooseFile(ScopedScriptedAnswers& script, const std::string& file)
+{
+    script->Push({"PDF Output File", [file](QDialog& d) {
+                      static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(file));
+                      return int(QDialog::Accepted);
+                  }});
+}
+
+TEST_F(PrintPreviewTest, EveryCellPrintsInItsOwnStylesColourAsOnScreen)
+{
+    // Both cells keep a green of their own; the style set gives them red and blue.
+    TCell walls{"B2", taContLine, clGreen, {{daMove, {100, 100}}, {daLine, {700, 100}}}};
+    TCell doors{"B3", taContLine, clGreen, {{daMove, {100, 500}}, {daLine, {700, 500}}}};
+    doors.Style = 1;
+    Prepare({walls, doors}, 1, 96, true);
+    TwoStyles styles;
+    preview->SetStyleControl(&styles);
+    QImage screen;
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        screen = Page();
+        tarn::test::SaveScreenshot(p, "PrintedSheetStyledCells");
+        p.btnPrint->click();
+    });
+    ASSERT_EQ(1u, printer.Printed.size());
+    const QImage printed = ImageOf(*printer.Printed[0].Picture);
+    printed.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheetStyledCells-Printed.png");
+    for (const QImage* image : std::initializer_list<const QImage*>{&screen, &printed}) {
+        const auto [redTop, redBottom] = RowsOf(*image, IsPureRed);
+        const auto [blueTop, blueBottom] = RowsOf(*image, IsPureBlue);
+        ASSERT_GE(redTop, 0) << (image == &screen ? "screen" : "paper");
+        ASSERT_GE(blueTop, 0) << (image == &screen ? "screen" : "paper");
+        // Each line in its style's colour, with its sub-total text: walls above doors, and
+        // the drawing's own blue square (at 800 down the drawing) below both.
+        EXPECT_LT(redBottom, blueTop) << (image == &screen ? "screen" : "paper");
+        EXPECT_EQ(0, Count(*image,
+                           [](QRgb c) { return qGreen(c) > 100 && qRed(c) < 60 && qBlue(c) < 60; }))
+            << "the cells' own colour is not used";
+    }
+    // As much red as blue-of-the-doors-line on paper as on screen (the drawing adds its
+    // square's blue to both).
+    EXPECT_GT(Count(printed, IsPureRed), printed.width() / 3);
+}
+
+TEST_F(PrintPreviewTest, ThePrintFontIsTheFontOfThePrintedTexts)
+{
+    const ScopedReportPixelsPerInch hundred(100);
+    Prepare({Line()});
+    // Row 1 of the title block ("Level 1 Hospital"): from the left inset to its last dark
+    // pixel, on a page of 750 x 1000 pixels whose title block is its bottom 100.
+    auto titleWidth = [](const TPageBitmap& page) {
+        const int top = page.Height() - 100;
+        int right = 0;
+        for (int y = top + 3; y < top + 22; ++y)
+            for (int x = 13; x < page.Width() - 13; ++x) {
+                const TColor c = page.Pixel(x, y);
+                if (GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100)
+                    right = std::max(right, x);
+            }
+        return right - 12;
+    };
+    std::vector<int> widths;
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        for (int points : {6, 28}) {
+            script->Push({"Font", [points](QDialog& d) {
+                              static_cast<QFontDialog&>(d).setCurrentFont(
+                                  QFont("DejaVu Sans", points));
+                              return int(QDialog::Accepted);
+                          }});
+            p.btnFont->click();
+            p.btnPrint->click();
+            ASSERT_EQ(widths.size() + 1, printer.Printed.size());
+            const TPageBitmap& page = *printer.Printed.back().Picture;
+            page.SavePNG(QString(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheetFont%1.png")
+                             .arg(points)
+                             .toStdString());
+            widths.push_back(titleWidth(page));
+        }
+    });
+    ASSERT_EQ(2u, widths.size());
+    ASSERT_GT(widths[0], 10) << "the title is printed";
+    // 28 points against 6: close to 4.7 times as wide.
+    EXPECT_GT(widths[1], 3.5 * widths[0]) << widths[0] << " " << widths[1];
+}
+
+TEST_F(PrintPreviewTest, PrintSetupChoicesAreUsedByTheLayoutAndEveryPrintThatFollows)
+{
+    Prepare({Line()});
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        script->Push({"Print Setup", [&](QDialog& d) {
+                          QPrinter& chosen = *static_cast<QPrintDialog&>(d).printer();
+                          EXPECT_EQ(QPageLayout::Portrait, chosen.pageLayout().orientation())
+                              << "starting from the preview's orientation";
+                          chosen.setPageSize(QPageSize(QPageSize::Legal));
+                          chosen.setPageOrientation(QPageLayout::Landscape);
+                          chosen.setCopyCount(3);
+                          chosen.setColorMode(QPrinter::GrayScale);
+                          return int(QDialog::Accepted);
+                      }});
+        p.btnPrintSetup->click();
+        EXPECT_FALSE(p.Portrait());
+        EXPECT_TRUE(p.btnOrientation->isChecked());
+        EXPECT_EQ("Paper: 14 X 8.5 (Landscape)", p.sbPanels[1]->text().toStdString());
+        tarn::test::SaveScreenshot(p, "PrintedSheetAfterPrintSetup");
+        p.btnPrint->click();
+        // A cancelled setup keeps the choices.
+        script->Push({"Print Setup", [&](QDialog& d) {
+                          const QPrinter& shown = *static_cast<QPrintDialog&>(d).printer();
+                          EXPECT_EQ(3, shown.copyCount());
+                          EXPECT_EQ(QPrinter::GrayScale, shown.colorMode());
+                          return int(QDialog::Rejected);
+                      }});
+        p.btnPrintSetup->click();
+        p.btnPrint->click();
+    });
+    ASSERT_EQ(2u, printer.Printed.size());
+    for (const TFakePrinter::TPrintedPage& page : printer.Printed) {
+        EXPECT_EQ(3, page.Copies);
+        EXPECT_FALSE(page.Color);
+        // Legal paper (8.5 x 14 inches at 600 dpi) with 0.5-inch margins; the landscape page
+        // lies on it turned.
+        EXPECT_EQ((TRect{300, 300, 300 + 4500, 300 + 7800}), page.Band);
+        EXPECT_EQ(375, page.Picture->Width());
+        EXPECT_EQ(650, page.Picture->Height());
+    }
+}
+
+TEST_F(PrintPreviewTest, PointMarkersAreAsLargeOnTheSheetAsInThePreview)
+{
+    // A screen of 1200 lines shows the page at about 100 pixels per inch of paper; the sheet
+    // is composed at 300.
+    const ScopedScreenMetrics large{{96, 1600, 1200, {0, 0, 1600, 1200}}};
+    const ScopedReportPixelsPerInch full(300);
+    const TCell count{"B2", taCount, clRed, {{daPoint, {300, 400}}, {daPoint, {500, 600}}}};
+    Prepare({count});
+    QImage screen;
+    int pageWidth = 0;
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        screen = Page();
+        pageWidth = p.pbCAD->width();
+        tarn::test::SaveScreenshot(p, "PrintedSheetMarkers");
+        p.btnPrint->click();
+    });
+    ASSERT_EQ(1u, printer.Printed.size());
+    const QImage printed = ImageOf(*printer.Printed[0].Picture);
+    printed.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheetMarkers-Printed.png");
+    // Two markers side by side: the span from the left edge of one to the right edge of the
+    // other is the points' distance plus one marker.
+    const double onScreen = WidthOf(screen, IsPureRed) / static_cast<double>(pageWidth);
+    const double onPaper = WidthOf(printed, IsPureRed) / static_cast<double>(printed.width());
+    ASSERT_GT(onScreen, 0);
+    EXPECT_NEAR(1.0, onPaper / onScreen, 0.1) << onScreen << " " << onPaper;
+    // One marker alone: the red pixels of the upper marker's rows.
+    auto markerWidth = [](const QImage& image) {
+        const auto [top, bottom] = RowsOf(image, IsPureRed);
+        QImage upper = image.copy(0, top, image.width(), 1);
+        return WidthOf(upper, IsPureRed);
+    };
+    const double markerOnScreen = markerWidth(screen) / static_cast<double>(pageWidth);
+    const double markerOnPaper = markerWidth(printed) / static_cast<double>(printed.width());
+    EXPECT_NEAR(1.0, markerOnPaper / markerOnScreen, 0.25)
+        << markerOnScreen << " " << markerOnPaper;
+    // Its outline: the red rows down the middle column of the upper marker are its top and
+    // bottom edges.
+    auto edgeRows = [](const QImage& image) {
+        const auto [top, bottom] = RowsOf(image, IsPureRed);
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (IsPureRed(image.pixel(x, top))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        const int middle = (left + right) / 2;
+        int rows = 0;
+        for (int y = top; y <= top + (right - left); ++y)
+            rows += IsPureRed(image.pixel(middle, y)) ? 1 : 0;
+        return rows;
+    };
+    const double edgeOnScreen = edgeRows(screen) / static_cast<double>(pageWidth);
+    const double edgeOnPaper = edgeRows(printed) / static_cast<double>(printed.width());
+    EXPECT_NEAR(1.0, edgeOnPaper / edgeOnScreen, 0.5) << edgeOnScreen << " " << edgeOnPaper;
+}
+
+TEST_F(PrintPreviewTest, CompressedPdfIsLosslessAndSmallAndTheOtherStoresThePictureRaw)
+{
+    const ScopedReportPixelsPerInch full(300);
+    Prepare({Line()});
+    const std::string raw = dir.File("Raw.pdf");
+    const std::string packed = dir.File("Packed.pdf");
+    for (const auto& [file, compress] : {std::pair{raw, false}, std::pair{packed, true}}) {
+        preview->CompressPDF = compress;
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            ChooseFile(script, file);
+            p.btnPrintToFile->click();
+        });
+        Prepare({Line()});
+    }
+    const std::string rawText = PdfFileText(raw);
+    const std::string packedText = PdfFileText(packed);
+    // The band of letter paper at 300 pixels per inch: 2250 x 3000 pixels of 3 bytes.
+    EXPECT_GT(rawText.size(), 2250u * 3000u * 3u);
+    EXPECT_EQ(std::string::npos, ImageDictionary(rawText).find("/Filter"))
+        << ImageDictionary(rawText);
+    EXPECT_LT(packedText.size(), 1000000u) << "a sheet that is mostly white";
+    EXPECT_EQ(std::string::npos, packedText.find("/DCTDecode")) << "no lossy picture";
+    // The same picture in both files.
+    QProcess::execute("pdfimages", {"-png", QString::fromStdString(raw),
+                                    QString::fromStdString(dir.File("raw"))});
+    QProcess::execute("pdfimages", {"-png", QString::fromStdString(packed),
+                                    QString::fromStdString(dir.File("packed"))});
+    const QImage rawImage(QString::fromStdString(dir.File("raw-000.png")));
+    const QImage packedImage(QString::fromStdString(dir.File("packed-000.png")));
+    ASSERT_EQ(QSize(2250, 3000), rawImage.size());
+    EXPECT_TRUE(rawImage.convertToFormat(QImage::Format_RGB32) ==
+                packedImage.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(PrintPreviewTest, TheWindowPaintsAtOnceWithThePagePreparingAndThenThePage)
+{
+    Prepare({Line()});
+    script->Push({kCaption, [&](QDialog&) {
+                      TfrmAdvPrintPrvwOSM& p = *preview;
+                      // The window's first paint, before the event loop runs again.
+                      const QImage first = p.grab().toImage();
+                      first.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PreviewPreparingPage.png");
+                      const QPoint origin = p.pbCAD->mapTo(&p, QPoint(0, 0));
+                      const QPoint square = OnPage(230, 330) + origin;
+                      EXPECT_FALSE(IsDark(first, square.x(), square.y()))
+                          << "the drawing comes later";
+                      int dark = 0;
+                      const int middle = origin.y() + p.pbCAD->height() / 2;
+                      for (int y = middle - 10; y <= middle + 10; ++y)
+                          for (int x = origin.x(); x < origin.x() + p.pbCAD->width(); ++x)
+                              dark += IsDark(first, x, y) ? 1 : 0;
+                      EXPECT_GT(dark, 20) << "\"Preparing page...\" in the middle of the page";
+                      const QPoint print = p.btnPrint->mapTo(&p, p.btnPrint->rect().center());
+                      EXPECT_NE(first.pixel(print), first.pixel(origin + QPoint(5, 5)))
+                          << "the tool bar";
+
+                      PassFirstPaint();
+                      const QImage page = Page();
+                      const QPoint onPage = OnPage(230, 330);
+                      EXPECT_TRUE(IsDark(page, onPage.x(), onPage.y())) << "the drawing once ready";
+                      tarn::test::SaveScreenshot(p, "PreviewPageReady");
+                      return 1;
+                  }});
+    preview->ShowModal();
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// A real drawing under a takeoff line: both files hold the same picture, the compressed one
+// a small part of the raw one's bytes.
+TEST_F(PrintPreviewTest, SheetsOfRealDrawingsCompressWithoutLoss)
+{
+    const std::string fixtures = TARN_FIXTURES_DIR;
+    if (fixtures.empty() || !QFileInfo(QString::fromStdString(fixtures)).isDir())
+        GTEST_SKIP() << "no real-world drawings at " << fixtures;
+    const ScopedReportPixelsPerInch full(300);
+    struct TCase {
+        const char* Kind;
+        const char* File;
+    };
+    const TCase cases[] = {{"TIFF", "tiff/libtiffnet_G4_kofax_testchart.tif"},
+                           {"PDF", "pdf/mapmystuff_mit_n51_floor_plan_archE1.pdf"},
+                           {"DXF", "dxf/libredwg_example_2000_AC1015.dxf"}};
+    for (const TCase& c : cases) {
+        const std::string drawing = fixtures + "/" + c.File;
+        TTarnLEADImage tiff;
+        TTarnPDFLibrary library;
+        TTarnVectorImage pdf;
+        pdf.QuickPDF = &library;
+        pdf.ScreenPPI = 96;
+        TTarnAdvDXFViewer cad;
+        // The viewer shows the drawing before the preview takes its units from it, as the
+        // controller has it; it lets go of the drawing when the case ends.
+        struct TViewerScope {
+            TTarnAdvVectorViewer& Viewer;
+            TTarnLEADImage& Image;
+            ~TViewerScope() { Viewer.SetLEADImage(&Image); }
+        } shown{viewer, image};
+        if (std::string(c.Kind) == "TIFF") {
+            ASSERT_TRUE(tiff.Load(drawing, 0, 1, 1)) << drawing;
+            viewer.SetLEADImage(&tiff);
+        } else if (std::string(c.Kind) == "PDF") {
+            ASSERT_TRUE(pdf.LoadPDFFile(drawing, 1, -1)) << drawing;
+            pdf.UsingPDFLibrary = true;
+            pdf.UpdateDPI(-1, -1);
+            pdf.SetPage(1);
+            viewer.SetLEADImage(&pdf);
+        }
+        Prepare({Line()});
+        if (std::string(c.Kind) == "DXF") {
+            cad.resize(400, 300);
+            cad.setFileNamePaged(drawing, 1);
+            ASSERT_TRUE(cad.DrawingLoaded()) << drawing;
+            preview->Engine().SetViewerType(tv_CAD);
+            preview->SetSelectedViewer(&cad);
+            preview->SetFileType(bsft_CAD);
+            preview->LoadDrawingFile(drawing, 1, 0);
+        }
+        std::vector<int> sizes;
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            for (bool compress : {false, true}) {
+                p.CompressPDF = compress;
+                const std::string file =
+                    dir.File(std::string(c.Kind) + (compress ? "-packed.pdf" : "-raw.pdf"));
+                ChooseFile(script, file);
+                p.btnPrintToFile->click();
+                sizes.push_back(static_cast<int>(QFileInfo(QString::fromStdString(file)).size()));
+                QProcess::execute("pdfimages", {"-png", QString::fromStdString(file),
+                                                QString::fromStdString(file)});
+            }
+        });
+        ASSERT_EQ(2u, sizes.size());
+        std::cout << "[ sheet    ] " << c.Kind << " " << c.File << ": " << sizes[0]
+                  << " bytes raw, " << sizes[1] << " bytes compressed" << std::endl;
+        EXPECT_LT(sizes[1] * 5, sizes[0]) << c.Kind;
+        const QImage raw(
+            QString::fromStdString(dir.File(std::string(c.Kind) + "-raw.pdf-000.png")));
+        const QImage packed(
+            QString::fromStdString(dir.File(std::string(c.Kind) + "-packed.pdf-000.png")));
+        ASSERT_EQ(QSize(2250, 3000), raw.size()) << c.Kind;
+        ASSERT_EQ(raw.size(), packed.size()) << c.Kind;
+        int different = 0;
+        for (int y = 0; y < raw.height(); ++y)
+            for (int x = 0; x < raw.width(); ++x)
+                different += raw.pixel(x, y) != packed.pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(0, different) << c.Kind;
+        raw.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheet" + c.Kind + ".png");
+    }
+}
+
+TEST_F(PrintPreviewTest, DecimalPlacesTypedInPrintOptionsReachTheEngine)
+{
+    struct TCase {
+        const char* Typed;
+        int Expected;
+    };
+    for (const TCase& c : {TCase{"3", 3}, TCase{"1", 1}, TCase{"4", 4}}) {
+        Prepare({Line()});
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            script->Push({"Print Options", [&](QDialog& d) {
+                              auto& options = static_cast<TdlgAdvPrintOptions&>(d);
+                              QLineEdit* edit = options.edtDecimalPlaces;
+                              edit->setFocus();
+                              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                              QTest::keyClicks(edit, c.Typed);
+                              EXPECT_EQ(c.Typed, edit->text().toStdString());
+                              tarn::test::SaveScreenshot(options, "PrintOptionsTypedDecimals");
+                              return int(mrOk);
+                          }});
+            p.btnPrintOptions->click();
+            EXPECT_EQ(c.Expected, p.Engine().NumDecimals) << c.Typed;
+        });
+    }
+}
+
+} // namespace
+} // namespace tarn::preview_test
