@@ -116,16 +116,16 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
 
     // Each window and dialog is shown and answered (its first window with `answer`, the
     // others with Cancel), and the messages it raises with OK. Every save that fails is
-    // reported once, by the part that saves: Setup's OK stores the takeoff window's settings
-    // and the control's, printing the preview's and the takeoff window's print settings;
-    // what is cancelled stores nothing.
+    // reported once, by the part that saves: Setup's OK stores the Setup dialog's place, the
+    // takeoff window's settings and the control's, printing the preview's and the takeoff
+    // window's print settings; what is cancelled stores nothing.
     struct Case {
         const char* button;
         int answer;
         size_t failedSaves;
     };
     const Case cases[] = {
-        {"Setup", mrOk, 2},           {"Scale", mrCancel, 0},        {"Print", mrOk, 2},
+        {"Setup", mrOk, 3},           {"Scale", mrCancel, 0},        {"Print", mrOk, 2},
         {"Manage Drawings", mrOk, 1}, {"Update Check", mrCancel, 0}, {"Open Drawing", mrCancel, 0}};
     for (const auto& [caption, answer, failedSaves] : cases) {
         SCOPED_TRACE(caption);
@@ -146,7 +146,11 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
         EXPECT_NO_THROW(button->click());
         QApplication::processEvents();
         // Reported by the window that failed, never again by its caller or the host.
-        EXPECT_EQ(failedSaves, WriteFailures().size());
+        const std::vector<std::string> failures = WriteFailures();
+        std::string listed;
+        for (const std::string& text : failures)
+            listed += "\n  " + text;
+        EXPECT_EQ(failedSaves, failures.size()) << listed;
         EXPECT_TRUE(hostMessages_.empty()) << "the request itself went through";
         EXPECT_TRUE(window.isVisible());
     }
