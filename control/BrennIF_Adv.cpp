@@ -16,6 +16,7 @@
 #include "ui/AdvTitleDlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvMessageDlg.h"
 #include "ui/base/TarnSaver.h"
@@ -406,7 +407,9 @@ int TBrenn_IF_Adv::digitize_Setup()
             fSetupTheme = IF_Takeoff->SetupTheme;
             ProjectDefaultsFromSettings();
             ChangeThemeAfterSetup();
-            TarnSaver1->Save();
+            // The choices hold although they cannot be stored.
+            RunHandler([this] { TarnSaver1->Save(); },
+                       [this](const std::string& message) { ShowMessage("", message, mtError); });
             fStyleFile = IF_Takeoff->StyleFile();
             fInternalStyleFile = MapFolderToDrive(fStyleFile);
             IF_Takeoff->SetInternalStyleFile(fInternalStyleFile);

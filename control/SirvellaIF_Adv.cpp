@@ -13,6 +13,7 @@
 #include "ui/TarnAdvCreditsDlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnSaver.h"
 
 #include <filesystem>
@@ -101,7 +102,8 @@ TSirvella_IF_Adv::TSirvella_IF_Adv(QWidget* parent) : TBrenn_IF_Adv(parent)
 TSirvella_IF_Adv::~TSirvella_IF_Adv()
 {
     HelpViewer().Uninitialize(fHelpFile);
-    TarnSaver1->Save();
+    // Settings that cannot be written are reported; the control goes all the same.
+    ReportErrors([this] { TarnSaver1->Save(); });
     IF_Takeoff->SetStyleFile("");
     IF_Takeoff->SetHelpFile(fHelpFile);
     fCurrentCell_Info.reset();
@@ -227,11 +229,7 @@ bool TSirvella_IF_Adv::GetAutomaticConversion()
 
 void TSirvella_IF_Adv::ReportErrors(const std::function<void()>& body)
 {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowMessage("", e.what(), mtError);
-    }
+    RunHandler(body, [this](const std::string& message) { ShowMessage("", message, mtError); });
 }
 
 } // namespace tarn

@@ -51,9 +51,10 @@ int AskUser(TBrenn_IF_Adv& form, const std::string& caption, const std::string& 
     return answer;
 }
 
-// Puts the controller's values back when it goes, also when an exception passes. The units
-// come first: the scale setter looks its name up in the units' table and the factor setter
-// divides by the units' drawing inch.
+// Puts the controller's values back: Restore on the normal path, the destructor when an
+// exception passes (the setters can fail, and a destructor must not throw: that error is
+// dropped for the one already on its way). The units come first: the scale setter looks its
+// name up in the units' table and the factor setter divides by the units' drawing inch.
 class TControllerScaleBack {
 public:
     explicit TControllerScaleBack(TTarnAdvDigitizer_InterfaceOSM& controller)
@@ -63,6 +64,16 @@ public:
     }
     ~TControllerScaleBack()
     {
+        if (restored_)
+            return;
+        try {
+            Restore();
+        } catch (...) {
+        }
+    }
+    void Restore()
+    {
+        restored_ = true;
         controller_.SetUnits(units_);
         controller_.SetScale(scale_);
         controller_.SetFactor(factor_);
@@ -75,6 +86,7 @@ private:
     std::string scale_;
     double factor_;
     int units_;
+    bool restored_ = false;
 };
 
 // The controller's report titles, replaced while a print runs and put back when it goes.
@@ -224,17 +236,23 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
                                               const std::string& sScaleY, double fFactor,
                                               double fFactorY)
 {
-    if (!CheckDrawingLoaded() || !CheckScaleSet())
-        return 2.0;
-    const TTabletAction kind = fCurrentCell_Info->TabletAction;
-    SendCellToTakeoff();
-    IF_Takeoff->Engine()->SetTabletAction(kind);
-    IF_Takeoff->SetUnits(iUnits);
-    IF_Takeoff->SetScale(sScale);
-    IF_Takeoff->SetScaleY(sScaleY);
-    IF_Takeoff->SetFactor(fFactor);
-    IF_Takeoff->SetFactorY(fFactorY);
-    return IF_Takeoff->Digitize_ChangeScale();
+    double result = 3.0;
+    ReportErrors([&] {
+        if (!CheckDrawingLoaded() || !CheckScaleSet()) {
+            result = 2.0;
+            return;
+        }
+        const TTabletAction kind = fCurrentCell_Info->TabletAction;
+        SendCellToTakeoff();
+        IF_Takeoff->Engine()->SetTabletAction(kind);
+        IF_Takeoff->SetUnits(iUnits);
+        IF_Takeoff->SetScale(sScale);
+        IF_Takeoff->SetScaleY(sScaleY);
+        IF_Takeoff->SetFactor(fFactor);
+        IF_Takeoff->SetFactorY(fFactorY);
+        result = IF_Takeoff->Digitize_ChangeScale();
+    });
+    return result;
 }
 
 int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AManager)
@@ -440,6 +458,7 @@ int TSirvella_IF_Adv::digitize_Print()
                     TControllerScaleBack scale(controller);
                     controller.SetSRC(cell.CellRef);
                     result = controller.Digitize_Print(nullptr);
+                    scale.Restore();
                 }
             }
         } catch (const std::exception& e) {

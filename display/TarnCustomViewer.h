@@ -95,7 +95,14 @@ public:
     virtual void SetTakeoffMode(TViewerTakeoffMode Value) { fTakeoffMode = Value; }
     // The window to which the magnifier and pan windows post their messages.
     virtual void SetMagPanMessageHandle(QObject* Value) { fMagPanMessageHandle = Value; }
-    virtual void SetDrawingLoaded(bool Value) { fDrawingLoaded = Value; }
+    // Either state of a load clears the load error.
+    virtual void SetDrawingLoaded(bool Value)
+    {
+        fDrawingLoaded = Value;
+        fDrawingLoadError = false;
+    }
+    // A load that ended without a drawing, so that whoever waits for the drawing stops.
+    void SetDrawingLoadError(bool Value) { fDrawingLoadError = Value; }
     virtual bool DrawingLoaded() const { return fDrawingLoaded; }
     virtual bool PanEnable() const { return true; }
     virtual TPoint ViewerSize() const { return {width(), height()}; }
@@ -116,7 +123,7 @@ public:
     virtual void SetDpiY(int Value) = 0;
     // Lines separated by a line feed: file, page, viewer type, size, resolution, rotation.
     virtual std::string DrawingInfo() = 0;
-    virtual bool DrawingLoadError() const = 0;
+    virtual bool DrawingLoadError() const { return fDrawingLoadError; }
     virtual bool Enable_ScrollBars() const = 0;
     virtual std::string EntityType() = 0;
     virtual std::string FileName() const = 0;
@@ -308,6 +315,7 @@ protected:
     TTarnViewerType fViewerType = tv_Default;
     bool fPaintInhibit = false;
     bool fDrawingLoaded = false;
+    bool fDrawingLoadError = false;
     int fSelectEntity = 0;
     bool fSelectEntityEnable = false;
     bool fUseRegistry = false;

@@ -12,6 +12,7 @@
 #include "ui/AdvShortcutEditorDlg.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
@@ -561,11 +562,9 @@ int TdlgAdvDwgMgr_Base::ShowMessage(const std::string& caption, const std::strin
 
 void TdlgAdvDwgMgr_Base::Guarded(const std::function<void()>& body)
 {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowMessage("Error", e.what(), mtError, TMsgDlgButtons{mbOK});
-    }
+    RunHandler(body, [this](const std::string& message) {
+        ShowMessage("Error", message, mtError, TMsgDlgButtons{mbOK});
+    });
 }
 
 // ---- Project page handlers --------------------------------------------------------------------

@@ -236,7 +236,7 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     cbHidden = new TTarnAdvOfficeCheckBox("  Hidden", props);
     cbHidden->setProperty("helpContext", 6070);
     cbHidden->setToolTip("Check to hide drawing");
-    connect(cbHidden, &QCheckBox::clicked, this, [this] { cbHiddenClick(); });
+    connect(cbHidden, &QCheckBox::clicked, this, [this] { Guarded([this] { cbHiddenClick(); }); });
     grid->addWidget(cbHidden, 2, 0);
     cbDualScale = new TTarnAdvOfficeCheckBox("  Dual Scale", props);
     cbDualScale->setProperty("helpContext", 6100);

@@ -277,6 +277,8 @@ private:
     void ApplyToSelected(const std::function<void(int drawing)>& apply);
     // "Hide All" (hide) and "Show All" after their question.
     void SetHiddenFlags(const std::string& caption, const std::string& question, bool hide);
+    // The hidden flags set or cleared with changes suppressed (SetHiddenFlags' work).
+    void SetHiddenFlagsOf(bool hide);
     // The items of the old list mapped through the hidden flags.
     int AbsoluteToVisible(int index);
     int VisibleToAbsolute(int index);

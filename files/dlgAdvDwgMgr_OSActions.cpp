@@ -20,10 +20,19 @@ void TdlgAdvDwgMgr_OS::SetHiddenFlags(const std::string& caption, const std::str
 {
     if (ShowMessage(caption, question, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}) != mrYes)
         return;
-    struct ShowAtEnd {
-        TdlgAdvDwgMgr_OS* self;
-        ~ShowAtEnd() { self->ShowSelectedDrawing(false); }
-    } showAtEnd{this};
+    // The selected drawing is shown again after the changes, once changes are let through; on
+    // an error too, before it is reported.
+    try {
+        SetHiddenFlagsOf(hide);
+    } catch (...) {
+        ShowSelectedDrawing(false);
+        throw;
+    }
+    ShowSelectedDrawing(false);
+}
+
+void TdlgAdvDwgMgr_OS::SetHiddenFlagsOf(bool hide)
+{
     const TDwgMgrSuppress suppress(fInhibitChanges);
     fSkipSave = true;
     const int cursor = fList->DrawingNo();

@@ -349,6 +349,8 @@ bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
         return false;
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     LEADViewer->SetDrawingLoaded(false);
+    // Failed until the image is in place.
+    LEADViewer->SetDrawingLoadError(true);
     if (!buffer.LoadLead(fList->FileName(), fList->Page()))
         return false;
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
@@ -380,6 +382,7 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
     const std::string file = fList->FileName();
     const int page = fList->Page();
     LEADViewer->SetDrawingLoaded(false);
+    LEADViewer->SetDrawingLoadError(true);
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
     fOpenDialog->SetEnableAcrobat(buffer.AcrobatEnabled() && UseAcrobat);
     buffer.SetAcrobatMultiplier(fList->Acrobat_Multiplier());
@@ -497,8 +500,8 @@ void TdlgAdvDwgMgr_OS::FinishShow()
     TTarnCustomViewer* viewer = kind == bsft_CAD || kind == bsft_CAD2
                                     ? static_cast<TTarnCustomViewer*>(DXFViewer)
                                     : static_cast<TTarnCustomViewer*>(LEADViewer);
-    // A viewer load ends when the viewer reports loaded or a load error.
-    while (!viewer->DrawingLoaded() && !viewer->DrawingLoadError())
+    // A viewer load ends when the viewer reports loaded or a load error, or with the window.
+    while (!viewer->DrawingLoaded() && !viewer->DrawingLoadError() && isVisible())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     SetSelectedViewer(viewer);
     FitViewer(viewer);

@@ -83,6 +83,8 @@ TTarnAdvGlowButton* ToolButton(QWidget* parent, QStyle::StandardPixmap icon, con
 TdlgShellOpenAdv::TdlgShellOpenAdv(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
     setObjectName("dlgShellOpenAdv");
+    // Its callers report its errors as a file open error of theirs.
+    ErrorsToCaller = true;
     setWindowTitle("Open Drawing File");
     BorderStyle = bsSizeable;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

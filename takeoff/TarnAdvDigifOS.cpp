@@ -265,14 +265,28 @@ TTarnAdvStyleSet* TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl() c
 bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(
     const std::string& sFileName, int iPage, bool ARotateDeskew)
 {
-    // A load that left its hourglass behind does not keep it past the request.
+    // A load that left its hourglass behind does not keep it past the request; the callers'
+    // own hourglasses stay.
     struct DefaultCursorAtEnd {
+        // The hourglasses on top of the override cursor stack, left as they were.
+        static int WaitCursorsOnTop()
+        {
+            int count = 0;
+            while (QGuiApplication::overrideCursor() != nullptr &&
+                   QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) {
+                QGuiApplication::restoreOverrideCursor();
+                ++count;
+            }
+            for (int i = 0; i < count; ++i)
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            return count;
+        }
         ~DefaultCursorAtEnd()
         {
-            while (QGuiApplication::overrideCursor() != nullptr &&
-                   QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor)
+            for (int left = WaitCursorsOnTop(); left > callers; --left)
                 QGuiApplication::restoreOverrideCursor();
         }
+        const int callers = WaitCursorsOnTop();
     } cursor;
     TfrmAdvOSTakeoff_Base* window = Window();
     if (window == nullptr || !window->LoadDrawingFile(sFileName, iPage, true))

@@ -5,11 +5,13 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/ShortCutKeys.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/fAdvPrintPrvwOSM.h"
 
 #include <QAction>
 #include <QDebug>
 #include <cmath>
+#include <utility>
 
 namespace tarn {
 
@@ -296,6 +298,15 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
         form.SetRubberbandWidth(window.RubberbandWidth());
         result = TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Setup();
         if (result == mrOk) {
+            // The choices hold although they cannot be stored; that is said once.
+            bool saveReported = false;
+            const auto saveSettings = [&] {
+                RunHandler([&] { window.SaveSettings(); },
+                           [&](const std::string& message) {
+                               if (!std::exchange(saveReported, true))
+                                   Message("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
+                           });
+            };
             THourglassCursor hourglass;
             window.SetUseAcrobat(form.UseAcrobat());
             window.SetUseVector(form.UseVector());
@@ -307,9 +318,9 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
             window.SetEnableAutoScroll(form.EnableAutoScroll());
             window.SoundAction = form.SoundAction();
             window.SoundFile = form.SoundFile();
-            window.SaveSettings();
+            saveSettings();
             window.SetRubberbandWidth(form.RubberbandWidth());
-            window.SaveSettings();
+            saveSettings();
         }
     } catch (...) {
         result = 3;

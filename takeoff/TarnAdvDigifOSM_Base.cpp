@@ -7,6 +7,7 @@
 #include "model/TarnScreenConst.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/fAdvPrintPrvwOSM.h"
 
 namespace tarn {
@@ -160,7 +161,11 @@ int TTarnAdvDigitizer_InterfaceOSM_Base::Digitize_Print(const std::vector<std::s
     window->PrintMetaFiles = false;
     window->CompressPDF = preview->CompressPDF;
     window->PrintStyle_2nd = preview->PrintStyle_2nd;
-    window->SavePrintSettings();
+    // The preview's choices hold although they cannot be stored.
+    RunHandler([window] { window->SavePrintSettings(); },
+               [this](const std::string& message) {
+                   Message("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
+               });
     frmPreview.reset();
     return 1;
 }

@@ -249,19 +249,9 @@ std::optional<double> TdlgAdvScale_base::RunFactorDialog(bool cadFactor)
     PrepareFactorDialog(*dialog);
     dialog->HelpContext = kManualFactorHelpContext;
     const int result = ExecModal(*dialog);
-    dialog->RaisePendingException();
     if (result != mrOk)
         return std::nullopt;
     return factor();
-}
-
-void TdlgAdvScale_base::Guarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (...) {
-        CaptureException(std::current_exception());
-    }
 }
 
 } // namespace tarn

@@ -110,7 +110,6 @@ protected:
     std::optional<double> RunFactorDialog(bool cadFactor);
     // Runs a handler of a user action; an exception ends the run and reaches whoever runs
     // the form.
-    void Guarded(const std::function<void()>& handler);
 
     int fUnits = 1;
     std::string fScale;

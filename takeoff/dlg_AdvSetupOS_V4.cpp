@@ -106,7 +106,7 @@ TdlgAdvOSSetup_V4::TdlgAdvOSSetup_V4(QWidget* parent) : TdlgAdvSetup_Base(parent
         if (auto* buttons = qobject_cast<QHBoxLayout*>(fileLayout->itemAt(1)->layout()))
             buttons->insertWidget(1, btnStyleFileDefault);
     connect(btnStyleFileDefault, &QPushButton::clicked, this,
-            [this] { btnStyleFileDefaultClick(); });
+            [this] { Guarded([this] { btnStyleFileDefaultClick(); }); });
 
     // Project: the CAD defaults under the rounding.
     auto* cad = new QVBoxLayout;
@@ -159,7 +159,8 @@ TdlgAdvOSSetup_V4::TdlgAdvOSSetup_V4(QWidget* parent) : TdlgAdvSetup_Base(parent
     rubberband->addStretch(1);
     TakeoffRight->insertWidget(4, NewGroup("Rubberband", rubberband));
     connect(cmbSound, &QComboBox::currentIndexChanged, this, [this] { SoundChanged(); });
-    connect(btnSoundFile, &QPushButton::clicked, this, [this] { btnSoundFileClick(); });
+    connect(btnSoundFile, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnSoundFileClick(); }); });
     connect(btnSoundTest, &QPushButton::clicked, this, [this] { btnSoundTestClick(); });
     SoundChanged();
 

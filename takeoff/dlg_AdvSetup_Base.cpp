@@ -222,10 +222,13 @@ void TdlgAdvSetup_Base::BuildOptionsPage()
         StyleRule();
     });
     connect(cbFastMode, &QCheckBox::clicked, this, [this](bool c) { FastModeClicked(c); });
-    connect(btnBrowseStyleFile, &QPushButton::clicked, this, [this] { btnBrowseStyleFileClick(); });
+    connect(btnBrowseStyleFile, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnBrowseStyleFileClick(); }); });
     connect(btnEditShortcuts, &QPushButton::clicked, this, [this] {
-        if (OnEditMenuShortcuts)
-            OnEditMenuShortcuts(this);
+        Guarded([this] {
+            if (OnEditMenuShortcuts)
+                OnEditMenuShortcuts(this);
+        });
     });
 }
 
@@ -361,12 +364,16 @@ void TdlgAdvSetup_Base::BuildButtonPanel()
 
     // OK validates the style file before it closes.
     btnOK->SetModalResult(mrNone);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
     connect(btnDefault, &QPushButton::clicked, this, [this] {
-        btnDefaultClick(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+        Guarded([this] {
+            btnDefaultClick(QGuiApplication::keyboardModifiers().testFlag(Qt::AltModifier));
+        });
     });
-    connect(btnBackup, &QPushButton::clicked, this, [this] { btnBackupClick(); });
-    connect(btnRestore, &QPushButton::clicked, this, [this] { btnRestoreClick(); });
+    connect(btnBackup, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnBackupClick(); }); });
+    connect(btnRestore, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnRestoreClick(); }); });
     connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
     pnlButtons->installEventFilter(new TDoubleClickFilter(pnlButtons, [this] { ResizeToSmall(); }));
 }

@@ -10,6 +10,7 @@
 #include "ui/SelectColorDlg.h"
 #include "ui/base/AdvStyleSet.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvComboBox.h"
 #include "ui/base/TarnAdvEdit.h"
@@ -33,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace tarn {
 
@@ -379,29 +381,23 @@ void TfrmAdvDigCtrl_VB::SetToolbarWidgetVisible(QWidget* widget, bool visible)
 
 void TfrmAdvDigCtrl_VB::Guarded(const std::function<void()>& body)
 {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ShowMessage("", e.what(), mtError, {mbOK});
-    }
+    RunHandler(body,
+               [this](const std::string& message) { ShowMessage("", message, mtError, {mbOK}); });
 }
 
 void TfrmAdvDigCtrl_VB::GuardedStoredPoints(const std::function<void()>& body, bool deferred)
 {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        if (fStoredPointErrorShown)
-            return;
-        fStoredPointErrorShown = true;
-        const std::string message = e.what();
-        // A message box inside a paint would paint again under it: show it afterwards.
-        if (deferred)
-            QTimer::singleShot(0, this,
-                               [this, message] { ShowMessage("", message, mtError, {mbOK}); });
-        else
-            ShowMessage("", message, mtError, {mbOK});
+    const TErrorReport report = [this](const std::string& message) {
+        ShowMessage("", message, mtError, {mbOK});
+    };
+    if (deferred) {
+        RunPaintHandler(*this, fStoredPointErrorShown, body, report);
+        return;
     }
+    RunHandler(body, [this, &report](const std::string& message) {
+        if (!std::exchange(fStoredPointErrorShown, true))
+            report(message);
+    });
 }
 
 void TfrmAdvDigCtrl_VB::DrawTakeoffGuarded(const std::function<void()>& draw)

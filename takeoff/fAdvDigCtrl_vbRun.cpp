@@ -241,6 +241,7 @@ void TfrmAdvDigCtrl_VB::ScaleFinish()
     }
     FSkew = line->Skew;
     TdlgAdvScaleDist dialog(this);
+    // Its place is kept with the window's settings, like the window's other dialogs.
     dialog.SetINIFile(fSaver->IniName());
     dialog.SetUseINI(!fSaver->UseRegistry());
     dialog.HelpFile = HelpFile;

@@ -230,11 +230,13 @@ void TfrmAdvOSTakeoffMulti::ZoomAt(int X, int Y, double Zoom)
 }
 
 // The viewer ends every load loaded or with a load error; until then the application's events
-// run, so its timers and the viewer's own events go on.
+// run, so its timers and the viewer's own events go on. A window without a drawing has nothing
+// to wait for.
 void TfrmAdvOSTakeoffMulti::WaitForDrawing()
 {
     const auto done = [this] {
-        return fSelectedViewer->DrawingLoaded() || fSelectedViewer->DrawingLoadError();
+        return fSelectedViewer->DrawingLoaded() || fSelectedViewer->DrawingLoadError() ||
+               GetFileName().empty();
     };
     if (done())
         return;

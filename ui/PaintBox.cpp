@@ -1,5 +1,7 @@
 #include "ui/PaintBox.h"
 
+#include "ui/base/HandlerGuard.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,7 +14,8 @@ void TPaintBox::paintEvent(QPaintEvent*)
     if (!OnPaint)
         return;
     QPainter painter(this);
-    OnPaint(painter);
+    // A paint draws what it can; its error is shown once, after it.
+    RunPaintHandler(*this, paintErrorShown_, [&] { OnPaint(painter); });
 }
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)

@@ -27,6 +27,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool paintErrorShown_ = false;
 };
 
 class TImagePicture : public TPaintBox {

@@ -53,7 +53,6 @@ void TTarnAdvFillStyleLookup::ButtonClick()
         return;
     dialog->SetFillPattern(fSelectedFill);
     const int result = ExecModal(*dialog);
-    dialog->RaisePendingException();
     if (result == mrOk && dialog->FillPattern() != fSelectedFill)
         SetSelection(dialog->FillPattern());
 }

@@ -1,5 +1,7 @@
 #include "ui/TarnAdvValueListEditor.h"
 
+#include "ui/base/HandlerGuard.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <algorithm>
@@ -176,8 +178,13 @@ TTarnAdvValueListEditor::TTarnAdvValueListEditor(QWidget* parent) : QTableWidget
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_)
             return;
-        const int row = item->row() + FixedRows();
-        if (!SetEditText(item->column(), row, item->text().toStdString()))
+        // A value that cannot be stored is reported and the grid shows the list again.
+        bool stored = false;
+        if (!RunHandler([&] {
+                const int row = item->row() + FixedRows();
+                stored = SetEditText(item->column(), row, item->text().toStdString());
+            }) ||
+            !stored)
             FillCells();
     });
     UpdateTitles();

@@ -158,7 +158,6 @@ void TdlgAdvShortcutEditor::btnChangeClick()
     ChangeForm->SetStyle(Theme());
     ChangeForm->SetINIFile(INIFile());
     const int result = ExecModal(*ChangeForm);
-    ChangeForm->RaisePendingException();
     if (result == mrOk)
         ChangeEntry(index, ChangeForm->Shortcut());
 }

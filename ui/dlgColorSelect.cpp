@@ -470,7 +470,6 @@ void Tdlg_SelectColor::agbShowCloseColorsClick()
     for (const TTarnCloseColorEntry& e : close)
         form.AddColor(e.ColorName, e.Color);
     const int result = ExecModal(form);
-    form.RaisePendingException();
     if (result != mrOk)
         return;
     ShowSelection(form.AlternateColor(), form.AlternateColorName());

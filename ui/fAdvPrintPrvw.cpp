@@ -13,6 +13,7 @@
 #include "ui/base/AdvStyleSet.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvMessageDlg.h"
@@ -86,6 +87,15 @@ TfrmAdvPrintPrvw::TfrmAdvPrintPrvw(std::unique_ptr<TTarnAdvCustomDrawListVB> eng
     e.OnMessageEvent = [this](const std::string& caption, const std::string& text, TMsgDlgType type,
                               TMsgDlgButtons buttons, int helpContext, TMsgDlgBtn defaultButton,
                               int& result, TObject*) {
+        // A paint opens no window: the first message is held and shown after it.
+        if (fPainting) {
+            if (fHeldText.empty()) {
+                fHeldCaption = caption;
+                fHeldText = text;
+            }
+            result = mrOk;
+            return;
+        }
         result = ShowMessage(caption, text, type, buttons, helpContext, defaultButton);
     };
     // The engine asks to close when there is nothing to print: the countdown closes.
@@ -166,21 +176,33 @@ TfrmAdvPrintPrvw::TfrmAdvPrintPrvw(std::unique_ptr<TTarnAdvCustomDrawListVB> eng
     for (QLabel* panel : sbPanels)
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    connect(btnPrint, &QPushButton::clicked, this, [this] { btnPrintClick(); });
-    connect(btnPrintToFile, &QPushButton::clicked, this, [this] { btnPrintToFileClick(); });
-    connect(btnPrintSetup, &QPushButton::clicked, this, [this] { btnPrintSetupClick(); });
-    connect(btnPrintOptions, &QPushButton::clicked, this, [this] { btnPrintOptionsClick(); });
-    connect(btnMargins, &QPushButton::clicked, this, [this] { btnMarginsClick(); });
-    connect(btnOrientation, &QPushButton::clicked, this, [this] { btnOrientationClick(); });
-    connect(btnFont, &QPushButton::clicked, this, [this] { btnFontClick(); });
-    connect(btnRotateCCW, &QPushButton::clicked, this, [this] { btnRotateCCWClick(); });
-    connect(btnRotateCW, &QPushButton::clicked, this, [this] { btnRotateCWClick(); });
-    connect(btnBorder, &QPushButton::clicked, this, [this] { btnBorderClick(); });
-    connect(btnMeasurements, &QPushButton::clicked, this, [this] { btnMeasurementsClick(); });
-    connect(btnStyleLegend, &QPushButton::clicked, this, [this] { btnStyleLegendClick(); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
-    connect(btnClose, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmbScale, &QComboBox::activated, this, [this](int) { ScaleListChange(); });
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPrintClick(); }); });
+    connect(btnPrintToFile, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPrintToFileClick(); }); });
+    connect(btnPrintSetup, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPrintSetupClick(); }); });
+    connect(btnPrintOptions, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnPrintOptionsClick(); }); });
+    connect(btnMargins, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnMarginsClick(); }); });
+    connect(btnOrientation, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnOrientationClick(); }); });
+    connect(btnFont, &QPushButton::clicked, this, [this] { Guarded([this] { btnFontClick(); }); });
+    connect(btnRotateCCW, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnRotateCCWClick(); }); });
+    connect(btnRotateCW, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnRotateCWClick(); }); });
+    connect(btnBorder, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnBorderClick(); }); });
+    connect(btnMeasurements, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnMeasurementsClick(); }); });
+    connect(btnStyleLegend, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnStyleLegendClick(); }); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { btnHelpClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { Guarded([this] { close(); }); });
+    connect(cmbScale, &QComboBox::activated, this,
+            [this](int) { Guarded([this] { ScaleListChange(); }); });
 }
 
 TfrmAdvPrintPrvw::~TfrmAdvPrintPrvw() = default;
@@ -527,7 +549,7 @@ void TfrmAdvPrintPrvw::showEvent(QShowEvent* event)
 bool TfrmAdvPrintPrvw::event(QEvent* event)
 {
     if (event->type() == TPostedMessage::EventType(kCountdownMessage)) {
-        ProcessMessages();
+        Guarded([this] { ProcessMessages(); });
         if (--fCountdown <= 0) {
             fCountdown = 0;
             close();
@@ -582,9 +604,39 @@ void TfrmAdvPrintPrvw::done(int result)
 {
     if (fBusy)
         return;
+    // Settings that cannot be saved are reported; the preview closes all the same.
     if (isVisible())
-        FormClose();
+        Guarded([this] { FormClose(); });
     QDialog::done(result);
+}
+
+void TfrmAdvPrintPrvw::Guarded(const std::function<void()>& body)
+{
+    RunHandler(body, [this](const std::string& message) {
+        ShowMessage("", message, mtError, TMsgDlgButtons{mbOK});
+    });
+}
+
+void TfrmAdvPrintPrvw::PaintGuarded(const std::function<void()>& paint)
+{
+    RunPaintHandler(
+        *this, fPaintReported,
+        [&] {
+            fHeldCaption.clear();
+            fHeldText.clear();
+            fPainting = true;
+            const bool painted = RunHandler(paint, [this](const std::string& message) {
+                if (fHeldText.empty())
+                    fHeldText = message;
+            });
+            fPainting = false;
+            if (!painted || !fHeldText.empty())
+                throw std::runtime_error(fHeldText);
+        },
+        [this](const std::string& message) {
+            ShowMessage(fHeldCaption, message, fHeldCaption.empty() ? mtError : mtWarning,
+                        TMsgDlgButtons{mbOK});
+        });
 }
 
 void TfrmAdvPrintPrvw::FormClose()

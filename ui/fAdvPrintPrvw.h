@@ -20,6 +20,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -187,8 +188,14 @@ public:
     void btnHelpClick();
     // The scale list's change: applies the selected preset unless it is the one applied.
     virtual void ScaleListChange();
-    // Closing is refused while an action runs; otherwise the settings are saved.
+    // Closing is refused while an action runs; otherwise the settings are saved (a failure is
+    // reported and the preview closes all the same).
     void done(int result) override;
+    // Runs a handler of the preview; an error is shown in the preview's message box.
+    void Guarded(const std::function<void()>& body);
+    // Runs a paint of the page: the engine's messages and the paint's error are held and the
+    // first is shown once, after the paint.
+    void PaintGuarded(const std::function<void()>& paint);
 
 protected:
     // Busy for the lifetime of the scope, with the hourglass; both come back.
@@ -252,6 +259,10 @@ protected:
     bool fRotated = false;
     bool fBusy = false;
     bool fNothingToPrint = false;
+    bool fPainting = false;
+    bool fPaintReported = false;
+    std::string fHeldCaption;
+    std::string fHeldText;
     int fCountdown = 0;
     int fAppliedIndex = -1;
     TPreviewMargins fMargins;

@@ -165,7 +165,8 @@ void TfrmAdvPrintPrvw::btnMarginsClick()
     dialog.SetTheme(Style());
     if (ExecModal(dialog) == mrOk) {
         SetMargins({dialog.Margin_T(), dialog.Margin_L(), dialog.Margin_R(), dialog.Margin_R()});
-        WriteMargins();
+        // Margins that cannot be stored still apply to this preview.
+        Guarded([this] { WriteMargins(); });
         LayoutPage();
     } else {
         ReadMargins();

@@ -47,7 +47,7 @@ TfrmAdvPrintPrvwOSM::TfrmAdvPrintPrvwOSM(QWidget* parent)
     fCADImage->lower();
     pbCAD = new TTarnCADPaintBox(pnlPrintArea);
     pbCAD->raise();
-    pbCAD->OnPaint = [this](QPainter& painter) { PaintPage(painter); };
+    pbCAD->OnPaint = [this](QPainter& painter) { PaintGuarded([&] { PaintPage(painter); }); };
     fPageLink = std::make_unique<TPageLink>(*pbCAD);
 
     e.OnClearBitMap = [this](TObject*) { pbCAD->update(); };

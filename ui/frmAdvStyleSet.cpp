@@ -481,7 +481,6 @@ void TfrmAdvStyleSet::FillButtonClick()
     dialog.SetAppColor(AppColor);
     dialog.HelpContext = FillStyleHelpContext;
     const int result = ExecModal(dialog);
-    dialog.RaisePendingException();
     if (result == mrOk && dialog.FillPattern() != cmbFillStyle->SelectedFill()) {
         cmbFillStyle->SetSelection(dialog.FillPattern());
         FillStyleChange();

@@ -49,10 +49,14 @@ public:
         *object = nullptr;
         if (outer != nullptr)
             return CLASS_E_NOAGGREGATION;
-        auto* control = new TISirvella_IF(std::make_unique<TSirvella_IF_Adv>());
-        const HRESULT hr = control->QueryInterface(iid, object);
-        control->Release();
-        return hr;
+        // Building the control can fail (settings, styles): nothing crosses this boundary.
+        HRESULT hr = E_UNEXPECTED;
+        const HRESULT built = TISirvella_IF::SafeCall([&] {
+            auto* control = new TISirvella_IF(std::make_unique<TSirvella_IF_Adv>());
+            hr = control->QueryInterface(iid, object);
+            control->Release();
+        });
+        return built == S_OK ? hr : built;
     }
     HRESULT LockServer(bool lock) override
     {

@@ -2,6 +2,7 @@
 
 #include "control/SirvellaIF_Adv.h"
 #include "control/com/ComServer.h"
+#include "ui/base/HandlerGuard.h"
 
 #include <exception>
 
@@ -80,15 +81,10 @@ void TISirvella_IF::EventSinkChanged(IUnknown* sink)
 
 HRESULT TISirvella_IF::SafeCall(const std::function<void()>& body)
 {
-    try {
-        body();
-        return S_OK;
-    } catch (const std::exception& e) {
-        SetErrorInfo(ToBSTR(e.what()));
-    } catch (...) {
-        SetErrorInfo(ToBSTR("Unknown exception"));
-    }
-    return E_UNEXPECTED;
+    // The caller is told through the result and the error information, never a message box.
+    return RunHandler(body, [](const std::string& message) { SetErrorInfo(ToBSTR(message)); })
+               ? S_OK
+               : E_UNEXPECTED;
 }
 
 HRESULT TISirvella_IF::digitize_Area(double& Area, int32_t& Result)

@@ -134,11 +134,11 @@ public:
     void EventSinkChanged(IUnknown* sink);
     IISirvella_IFEvents* Events() const { return FEvents; }
     TSirvella_IF_Adv* MainForm() const { return FMainForm.get(); }
+    // Runs a call on the form; an exception becomes E_UNEXPECTED with its message kept.
+    static HRESULT SafeCall(const std::function<void()>& body);
 
 private:
     ~TISirvella_IF() override;
-    // Runs a call on the form; an exception becomes E_UNEXPECTED with its message kept.
-    static HRESULT SafeCall(const std::function<void()>& body);
 
     std::unique_ptr<TSirvella_IF_Adv> FMainForm;
     IISirvella_IFEvents* FEvents = nullptr;

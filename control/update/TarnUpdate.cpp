@@ -380,7 +380,6 @@ int TTarnWebUpdate_V3::AskWhenToInstall(const std::string& text)
         form.SetTheme(FormStyler->Style());
     form.SetUpdateText(text);
     const int result = ExecModal(form);
-    form.RaisePendingException();
     if (result != mrOk)
         return -2;
     switch (form.UpdateRequest()) {

@@ -72,7 +72,6 @@ public:
     void SetDpiX(int) override {}
     int DpiY() const override { return 100; }
     void SetDpiY(int) override {}
-    bool DrawingLoadError() const override { return false; }
     bool Enable_ScrollBars() const override { return true; }
     std::string FileName() const override;
     void SetFileName(const std::string& Value) override;

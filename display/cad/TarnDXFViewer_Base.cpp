@@ -58,6 +58,8 @@ void TTarnDXFViewer_Base::SetFileNamePaged(const std::string& AFileName, int APa
     fFileName.clear();
     SetPageNo(-1);
     SetCADDrawingLoaded(false);
+    // Failed until the graphic is in place.
+    SetDrawingLoadError(true);
     TLoadingScope scope(fLoading, fDXFImage);
     fDXFImage->setGeometry(rect());
     nav->SetGraphic(nullptr);
@@ -75,6 +77,7 @@ void TTarnDXFViewer_Base::SetFileNamePaged(const std::string& AFileName, int APa
     if (!nav->Graphic())
         return;
     SetCADDrawingLoaded(true);
+    SetDrawingLoadError(false);
     TsgCADImage* image = CADImage();
     if (image && DrawingFileType(AFileName) == bsft_CAD2 && APage >= 0 &&
         APage < image->LayoutsCount())

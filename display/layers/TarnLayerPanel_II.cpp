@@ -456,7 +456,6 @@ void TTarnLayerPanel_II::ShowDialog()
     dialog.IsCAD = IsCADViewer(fViewer.data());
     dialog.Viewer = fViewer.data();
     const int result = ExecModal(dialog);
-    dialog.RaisePendingException();
     if (result == mrOk) {
         std::string text = dialog.LayersVisible;
         UpdateRows(text, false, false);

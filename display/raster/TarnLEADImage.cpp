@@ -8,6 +8,7 @@
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterColor.h"
 #include "platform/raster/RasterTransform.h"
+#include "ui/base/HandlerGuard.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -460,7 +461,9 @@ void TTarnLEADImage::paintEvent(QPaintEvent* event)
         dest.Bottom = dest.Top + static_cast<int>(Trunc(static_cast<double>(bh) * cw / bw));
     QPainter painter(this);
     painter.setClipRect(rect());
-    PaintCanvas(painter, TRect{0, 0, bw - 1, bh - 1}, dest, TRect{0, 0, cw, ch});
+    RunPaintHandler(*this, fPaintErrorShown, [&] {
+        PaintCanvas(painter, TRect{0, 0, bw - 1, bh - 1}, dest, TRect{0, 0, cw, ch});
+    });
 }
 
 void TTarnLEADImage::Assign(const TTarnLEADImage& Value)

@@ -240,6 +240,7 @@ protected:
     TRasterFileInfo fFileInfo;
     TRasterLoadOptions fLoadOptions;
     int fLastError = 0;
+    bool fPaintErrorShown = false;
     std::string fFullFileName;
     int fDisplayMode = 0;
     int fPaintDither = 0;

@@ -55,7 +55,6 @@ public:
     void SetAnti_Aliasing(bool Value) override;
     void SetDithering(bool Value) override;
     void SetZoomRectangle(bool Value) override;
-    bool DrawingLoadError() const override { return false; }
     int Rotation() const override { return fRotation; }
     void SetRotation(int Value) override;
     bool ShowTakeoffWhilePanning() const override { return FShowTakeoffWhilePanning; }

@@ -1,6 +1,7 @@
 #include "display/raster/TarnPaintBox.h"
 
 #include "display/InputConvert.h"
+#include "ui/base/HandlerGuard.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -59,8 +60,9 @@ void TTarnPaintBox::paintEvent(QPaintEvent* event)
     if (fNeedsRender) {
         fNeedsRender = false;
         const QScopedValueRollback<bool> rendering(fRendering, true);
+        // A paint draws what it can; its error is shown once, after it.
         if (OnRender)
-            OnRender();
+            RunPaintHandler(*this, fRenderErrorShown, OnRender);
     }
     QPainter p(this);
     const QRect r = event->rect();

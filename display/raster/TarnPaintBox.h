@@ -82,6 +82,7 @@ private:
     bool fNeedsRender = true;
     // Rendering inside a paint event: the canvas is shown when it ends, no repaint is needed.
     bool fRendering = false;
+    bool fRenderErrorShown = false;
     TCursor fCursorId = crDefault;
     // Not owned; the viewer drops it when the menu is destroyed.
     QMenu* fPopup = nullptr;

@@ -182,13 +182,13 @@ TEST_F(RequestsPrintTest, TakeoffsOfSeveralDrawingsAreNotPrinted)
     ExpectTitlesBack();
 }
 
-TEST_F(RequestsPrintTest, FailedPreviewLeavesTheDrawingScaleAsItWas)
+TEST_F(RequestsPrintTest, PreviewLeavesTheDrawingScaleAsItWasAndItsSettingsFaultLosesNothing)
 {
     const std::string text = CountOnNewDrawing("plan.tif", "Sheet1!B2");
     form->fShowPrintTitleDialog = false;
     const std::string ini = form->SettingsFile();
     // The preview changes the controller's scale, and saving the window's print settings
-    // afterwards fails.
+    // afterwards fails: the fault is reported and the print still counts as done.
     answers_->Push({kPreviewCaption, [&](QDialog&) {
                         controller().SetUnits(2);
                         controller().SetScale("1:100");
@@ -197,11 +197,12 @@ TEST_F(RequestsPrintTest, FailedPreviewLeavesTheDrawingScaleAsItWas)
                         return static_cast<int>(mrCancel);
                     }});
     answers_->Push(mrOk, "");
-    EXPECT_EQ(3, PrintJob({text}));
+    EXPECT_EQ(1, PrintJob({text}));
     window().SetINIFile(ini);
     ASSERT_EQ(2u, answers_->Asked().size()) << Dialogs();
     EXPECT_EQ("", answers_->Asked()[1].Caption);
     EXPECT_NE(std::string::npos, answers_->Asked()[1].Text.find("INI file not assigned"));
+    EXPECT_TRUE(answers_->Unanswered().empty()) << Dialogs();
 
     EXPECT_EQ(1, controller().Units());
     EXPECT_EQ("1/8\"", controller().Scale());

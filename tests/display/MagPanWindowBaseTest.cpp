@@ -208,7 +208,6 @@ TEST_F(MagPanWindowBaseTest, WithoutASettingsFileTheWindowStillShows)
     ASSERT_NE(form, nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->TakePendingException());
 }
 
 } // namespace

@@ -391,6 +391,24 @@ TEST_F(ControllerTest, OpenDrawingFileAcceptsWithoutARunOrThroughTheUsersAnswer)
     EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
 }
 
+TEST_F(ControllerTest, OpenDrawingFileTakesBackTheHourglassesOfItsLoadButNotTheCallers)
+{
+    Attach();
+    Cell("**", taNone);
+    window.SuppressAcceptDrawing = true;
+    window.WaitCursorsLeft = 2;
+    for (const bool loads : {true, false}) {
+        SCOPED_TRACE(loads);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        window.LoadAnswer = loads;
+        EXPECT_EQ(loads, controller.Digitize_OpenDrawingFile("/plans/a.tif", 1, false));
+        ASSERT_NE(nullptr, QGuiApplication::overrideCursor());
+        EXPECT_EQ(Qt::WaitCursor, QGuiApplication::overrideCursor()->shape());
+        QGuiApplication::restoreOverrideCursor();
+        EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+    }
+}
+
 TEST_F(ControllerTest, SetupFillsTheDialogAndWritesBackOnlyOnOk)
 {
     Attach();

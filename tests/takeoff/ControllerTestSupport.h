@@ -12,6 +12,7 @@
 #include "tests/takeoff/DigCtrlTestSupport.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <memory>
 #include <vector>
 
@@ -39,9 +40,13 @@ public:
     {
         LoadRequests.push_back(sFileName + "|" + std::to_string(iPage) + "|" +
                                (bPreview ? "preview" : "run"));
+        for (int i = 0; i < WaitCursorsLeft; ++i)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         return LoadAnswer;
     }
     bool LoadAnswer = true;
+    // Hourglasses the load leaves behind.
+    int WaitCursorsLeft = 0;
     std::vector<std::string> LoadRequests;
     // Times the Options menu's shortcut editor was opened.
     int ShortcutEdits = 0;

@@ -326,5 +326,16 @@ TEST_F(OSTakeoffMultiTest, EngineDrawingLoadedTestSwitchesDrawingsThroughTheCach
     EXPECT_EQ(taNone, window.TabletAction()) << "the action it had";
 }
 
+// A run that loads nothing on a window without a drawing has nothing to wait for: it shows
+// the window and returns with it.
+TEST_F(OSTakeoffMultiTest, ARunWithoutADrawingReturnsInsteadOfWaitingForOne)
+{
+    Cell("A1", taNone);
+    Step([this] { test::SaveScreenshot(window, "multi_no_drawing"); });
+    Trigger("actClose");
+    EXPECT_EQ(1, Run(taNone));
+    EXPECT_FALSE(window.LEADViewer->DrawingLoaded());
+}
+
 } // namespace
 } // namespace tarn

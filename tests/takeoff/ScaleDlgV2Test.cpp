@@ -362,7 +362,13 @@ TEST_F(ScaleDlgV2Test, UnacceptedRunsCopyNothing)
             return mrCancel;
         }));
         if (c.raise) {
-            EXPECT_THROW(dialog.Execute_Int(), std::runtime_error);
+            // The dialog shows the handler's error itself; its caller only sees the result.
+            script->Push(mrOk);
+            EXPECT_NE(mrOk, dialog.Execute_Int());
+            size_t shown = 0;
+            for (const TDialogRequest& r : script->Asked())
+                shown += r.Text == "no drawing" ? 1 : 0;
+            EXPECT_EQ(1u, shown);
         } else {
             EXPECT_EQ(c.result, dialog.Execute_Int()) << c.name;
         }

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace tarn {
 namespace {
 
@@ -269,6 +271,44 @@ TEST_F(AdvShortcutEditorDlgTest, ChangeOnARowWithoutAnEntryDoesNothing)
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(0x0048, ActionShortCut(*hidden));
     EXPECT_EQ(0x0049, ActionShortCut(*internal));
+}
+
+TEST_F(AdvShortcutEditorDlgTest, AChangeFormThatCannotSaveItsSettingsSaysSoOnceAndTheKeyHolds)
+{
+    // The settings file's folder is a regular file: no one, root included, can write it.
+    std::ofstream(dir.File("blocker")) << "a file, not a folder\n";
+    const std::string ini = dir.File("blocker") + "/SirvellaXL.ini";
+    dialog.SetINIFile(ini);
+    QAction* save = AddAction("Save", 0x0041);
+    bool ok = false;
+    EXPECT_NO_THROW(ok = Run([&](TdlgAdvShortcutEditor& f) {
+                        // The change form answers first; the error messages after it take the OKs.
+                        f.vleShortCut->SetRow(1);
+                        script->Push({"\"Save\"", [](QDialog& d) {
+                                          QTest::keyClick(
+                                              static_cast<TdlgAdvShortcutChange&>(d).edtShortcut,
+                                              Qt::Key_Z);
+                                          return mrOk;
+                                      }});
+                        for (int i = 0; i < 4; ++i)
+                            script->Push(mrOk);
+                        f.btnChange->click();
+                        EXPECT_EQ((std::vector<std::string>{"Save=Z"}), Lines(f));
+                        EXPECT_TRUE(f.isVisible()) << "the editor goes on";
+                        return mrOk;
+                    }));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(0x005A, ActionShortCut(*save)) << "the new key is kept";
+    // The change form's settings and the editor's, each reported once by the form that failed.
+    std::vector<std::string> failures;
+    for (const MessageRecord& m : messages)
+        if (m.Text == "Unable to write to " + ini)
+            failures.push_back(m.Caption);
+    for (const auto* list : {&script->Asked(), &script->Unanswered()})
+        for (const TDialogRequest& r : *list)
+            if (r.Text == "Unable to write to " + ini)
+                failures.push_back(r.Caption);
+    EXPECT_EQ(2u, failures.size());
 }
 
 TEST_F(AdvShortcutEditorDlgTest, ExecuteIsTrueAfterCancelAndWithNothingToEdit)

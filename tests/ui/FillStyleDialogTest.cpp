@@ -28,9 +28,7 @@ protected:
     {
         script->Push({"Select Fill Pattern",
                       [act](QDialog& d) { return act(static_cast<TdlgAdvFillStyle&>(d)); }});
-        const int result = ExecModal(form);
-        form.RaisePendingException();
-        return result;
+        return ExecModal(form);
     }
 
     static QPoint CellCentre(const TdlgAdvFillStyle& f, int col, int row)

@@ -33,9 +33,7 @@ protected:
     {
         script->Push(
             {caption, [act](QDialog& d) { return act(static_cast<TdlgAdvLineStyle&>(d)); }});
-        const int result = ExecModal(form);
-        form.RaisePendingException();
-        return result;
+        return ExecModal(form);
     }
 
     testing_support::TempFolder dir;

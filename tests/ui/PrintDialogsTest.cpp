@@ -35,9 +35,7 @@ protected:
     int Run(const std::string& caption, const std::function<int(Form&)>& act)
     {
         script->Push({caption, [act](QDialog& d) { return act(static_cast<Form&>(d)); }});
-        const int result = ExecModal(form);
-        form.RaisePendingException();
-        return result;
+        return ExecModal(form);
     }
 
     testing_support::TempFolder dir;

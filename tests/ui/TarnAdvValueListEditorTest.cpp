@@ -1,5 +1,7 @@
 #include "ui/TarnAdvValueListEditor.h"
 
+#include "platform/shell/ScriptedAnswers.h"
+
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -137,6 +139,25 @@ TEST(TarnAdvValueListEditorTest, KeysAreCheckedWithTheTextsOfTheClassLibrary)
     grid.SetValue("New", "x");
     EXPECT_EQ("x", grid.GetValue("New"));
     EXPECT_EQ("", grid.GetValue("Absent"));
+}
+
+TEST(TarnAdvValueListEditorTest, AKeyTypedWithAnEqualsSignIsReportedOnceAndTheListStays)
+{
+    ScopedScriptedAnswers script;
+    script->Push(1);
+    TTarnAdvValueListEditor grid;
+    grid.SetKeyOptions(keyEdit);
+    grid.SetStrings({"A=1", "B=2"});
+    grid.show();
+    QTableWidgetItem* key = grid.item(0, 0);
+    ASSERT_NE(nullptr, key);
+    EXPECT_NO_THROW(key->setText("A=9"));
+    ASSERT_EQ(1u, script->Asked().size());
+    EXPECT_EQ("Key may not contain equals sign (\"=\")", script->Asked()[0].Text);
+    ASSERT_EQ(2, grid.Strings().Count());
+    EXPECT_EQ("A=1", grid.Strings().Strings(0));
+    EXPECT_EQ("A", grid.Cells(0, 1)) << "the grid shows the list again";
+    tarn::test::SaveTestScreenshot(grid);
 }
 
 TEST(TarnAdvValueListEditorTest, KeyOptionsCoupleEditAndAdd)

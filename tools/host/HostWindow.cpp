@@ -4,6 +4,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "tools/host/HostSession.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnAdvMessageDlg.h"
 
 #include <QCloseEvent>
@@ -155,14 +156,12 @@ void THostWindow::SelectRow(int row)
 
 void THostWindow::Guarded(const std::function<void()>& request)
 {
-    try {
-        request();
-    } catch (const std::exception& e) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(e.what()),
+    RunHandler(request, [this](const std::string& message) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(message.c_str()),
                         QMessageBox::Ok, this);
         box.setProperty("tarnMessage", box.text());
         ExecModal(box);
-    }
+    });
 }
 
 void THostWindow::TakeoffClicked(const std::string& member)

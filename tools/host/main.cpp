@@ -8,6 +8,7 @@
 
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "tools/host/HostApplication.h"
 #include "tools/host/HostScript.h"
 #include "tools/host/HostSession.h"
 #include "tools/host/HostWindow.h"
@@ -30,7 +31,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    tarn::THostApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("takeoff-host"));
     QString script;
     QString workbook;

@@ -45,13 +45,16 @@ void TTarnAdvBaseDlgNP::InitDialog()
     form->SetShowHint(ShowHints);
     form->SetUseINI(!GetUseRegistry());
     form->setWindowTitle(ToQString(Caption));
-    form->OnMessageEvent = [this](const std::string& caption, const std::string& message,
-                                  TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
-                                  TMsgDlgBtn defaultButton, int& result, TObject*) {
-        if (OnMessageEvent)
-            OnMessageEvent(caption, message, type, buttons, helpContext, defaultButton, result,
-                           this);
-    };
+    // Without a handler here the form's errors go to the system's message box.
+    form->OnMessageEvent = nullptr;
+    if (OnMessageEvent)
+        form->OnMessageEvent = [this](const std::string& caption, const std::string& message,
+                                      TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
+                                      TMsgDlgBtn defaultButton, int& result, TObject*) {
+            if (OnMessageEvent)
+                OnMessageEvent(caption, message, type, buttons, helpContext, defaultButton,
+                               result, this);
+        };
     if (font_ != nullptr)
         form->setFont(*font_);
     if (!FormStyler.isNull()) {
@@ -70,10 +73,7 @@ int TTarnAdvBaseDlgNP::Execute_Int()
     if (fForm.isNull())
         return mrCancel;
     InitDialog();
-    const int result = RunModal(*fForm);
-    if (!fForm.isNull())
-        fForm->RaisePendingException();
-    return result;
+    return RunModal(*fForm);
 }
 
 int TTarnAdvBaseDlgNP::RunModal(QDialog& form)

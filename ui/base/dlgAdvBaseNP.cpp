@@ -7,6 +7,7 @@
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/FormStyler.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/PanelStyler.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGlowButton.h"
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
+#include <utility>
 
 namespace tarn {
 
@@ -82,7 +84,10 @@ TdlgAdvBaseNP::TdlgAdvBaseNP(QWidget* parent)
     PosSaver->DefaultHeight = 218;
     PosSaver->Restoring = [this](TObject* sender) { PosSaverRestoring(sender); };
     PosSaver->Saving = [this](TObject* sender) { PosSaverSaving(sender); };
-    PosSaver->OnHookException = [this](std::exception_ptr e) { CaptureException(e); };
+    PosSaver->OnHookException = [this](std::exception_ptr e) {
+        restoreFailed_ = restoreFailed_ || isVisible();
+        CaptureException(e);
+    };
 
     AlignControls(this);
     FormCreate();
@@ -203,8 +208,10 @@ void TdlgAdvBaseNP::SetModalResult(int result)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (modalResult_ != 0 && isVisible())
-                done(modalResult_);
+            Guarded([this] {
+                if (modalResult_ != 0 && isVisible())
+                    done(modalResult_);
+            });
         },
         Qt::QueuedConnection);
 }
@@ -223,7 +230,7 @@ void TdlgAdvBaseNP::done(int result)
 
 void TdlgAdvBaseNP::reject()
 {
-    done(mrCancel);
+    Guarded([this] { done(mrCancel); });
 }
 
 bool TdlgAdvBaseNP::FormHelp(int context)
@@ -247,11 +254,22 @@ void TdlgAdvBaseNP::HandleDpiChanged(int newDpi, const QRect& suggested)
     FLastDPI = newDpi;
 }
 
+void TdlgAdvBaseNP::Guarded(const std::function<void()>& body)
+{
+    RunHandler(body, [this](const std::string& message) { ShowError(message); });
+}
+
+void TdlgAdvBaseNP::ShowError(const std::string& message)
+{
+    if (OnMessageEvent)
+        DoMessage("", message, mtError, TMsgDlgButtons{mbOK}, 0, mbOK);
+    else
+        ShowErrorMessage(message);
+}
+
 std::exception_ptr TdlgAdvBaseNP::TakePendingException()
 {
-    std::exception_ptr e = pending_;
-    pending_ = nullptr;
-    return e;
+    return std::exchange(pending_, nullptr);
 }
 
 void TdlgAdvBaseNP::RaisePendingException()
@@ -262,8 +280,12 @@ void TdlgAdvBaseNP::RaisePendingException()
 
 void TdlgAdvBaseNP::CaptureException(std::exception_ptr error)
 {
-    if (!pending_)
+    if (!ErrorsToCaller)
+        Guarded([&] { std::rethrow_exception(error); });
+    else if (!pending_)
         pending_ = error;
+    if (!isVisible())
+        return;
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -285,7 +307,7 @@ void TdlgAdvBaseNP::FormActivate()
     if (fActivated)
         return;
     // A placement that could not be restored is not applied.
-    if (PosSaver->UsePlacement && PosSaver->Enabled() && !pending_)
+    if (PosSaver->UsePlacement && PosSaver->Enabled() && !restoreFailed_)
         SetWindowPlacement(this, PosSaver->WindowPlacement);
     fActivated = true;
 }
@@ -335,21 +357,23 @@ void TdlgAdvBaseNP::showEvent(QShowEvent* event)
         });
     }
     activation_.Shown();
-    FormShow();
-    FormActivate();
+    Guarded([this] {
+        FormShow();
+        FormActivate();
+    });
 }
 
 bool TdlgAdvBaseNP::event(QEvent* event)
 {
     if (activation_.Activates(*event, isVisible()))
-        FormActivate();
+        Guarded([this] { FormActivate(); });
     return QDialog::event(event);
 }
 
 void TdlgAdvBaseNP::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    done(mrCancel);
+    Guarded([this] { done(mrCancel); });
 }
 
 void TdlgAdvBaseNP::keyPressEvent(QKeyEvent* event)

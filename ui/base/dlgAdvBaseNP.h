@@ -9,9 +9,10 @@
 // "Height Adjusted" and "Last Screen Pixels per Inch" to the dialog's section.
 //
 // Form handlers are virtual; a derived form calls the base handler first and then adds its
-// own. Creation work of each level runs in that level's constructor. Exceptions raised while
-// the form is shown or closed are kept and raised again by whoever runs the form
-// (TakePendingException), so they never cross the event loop.
+// own. Creation work of each level runs in that level's constructor. An exception raised while
+// the form is shown or closed, or by one of its handlers, is shown by the form itself (its
+// message handler, else the system's message box); only a form whose caller reports its
+// errors keeps them for that caller (ErrorsToCaller, TakePendingException).
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
@@ -22,6 +23,7 @@
 
 #include <QDialog>
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace tarn {
@@ -96,7 +98,7 @@ public:
     TTMSStyle CurrentStyle() const { return fCurrentStyle; }
     int LastDPI() const { return FLastDPI; }
 
-    // The exception raised while the form was shown or closed, handed over once.
+    // What a form whose caller catches its errors (ErrorsToCaller) kept, handed over once.
     std::exception_ptr TakePendingException();
     void RaisePendingException();
 
@@ -116,10 +118,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Keeps an exception for the caller of the modal run; one raised while showing also
-    // ends the run.
+    // Runs a handler of this form through the one handler guard, errors shown by ShowError.
+    void Guarded(const std::function<void()>& body);
+    // Shows an exception a handler of this form caught; one raised while the form is shown
+    // also ends the run (with Cancel).
     void CaptureException(std::exception_ptr error);
+    // An error message: to the form's message handler, else the system's message box.
+    void ShowError(const std::string& message);
 
+    // Set by a form whose caller catches its errors where the caller reports them its own
+    // way (the open dialog): they are kept for it instead of being shown.
+    bool ErrorsToCaller = false;
     bool fWin8Style = false;
     TTMSStyle fCurrentStyle = tsCustom;
     bool fHeightAdjusted = false;
@@ -135,6 +144,8 @@ private:
     TActivationLatch activation_;
     bool showHint_ = true;
     bool screenHooked_ = false;
+    // Whether restoring the stored placement failed; it is not applied then.
+    bool restoreFailed_ = false;
     std::exception_ptr pending_;
 };
 

@@ -138,13 +138,6 @@ void TdlgAdvBusy::pnlButtonsResize(TObject* sender)
     lblCancel_->setGeometry(0, 0, client.width(), client.height());
 }
 
-std::exception_ptr TdlgAdvBusy::TakeException()
-{
-    if (std::exception_ptr pending = TakePendingException())
-        return pending;
-    return TBusyWork::TakeException();
-}
-
 void TdlgAdvBusy::CancelClick()
 {
     MarkCancelled(*btnCancel);

@@ -27,7 +27,6 @@ public:
     void HideStatus();
 
     // The exception of the work or of the window in the last run, handed over once.
-    std::exception_ptr TakeException() override;
 
     TTarnAdvGroupBox* OuterBox() const { return outerBox_; }
     TTarnAdvGroupBox* StatusBox() const { return statusBox_; }

@@ -69,7 +69,12 @@ TEST(UpdateQueryTest, AnswersNowWhenClosingNextTimeAndTheCloseBox)
 
 TEST(UpdateQueryTest, LayoutFollowsThePanelOnEveryResize)
 {
+    // Shown with its settings file, as the update shows it; a box it opened would be answered
+    // and counted rather than wait.
+    QTemporaryDir dir;
+    ScopedScriptedAnswers script;
     TfrmUpdateQuery form;
+    form.SetINIFile(dir.filePath("settings.ini").toStdString());
     form.SetUpdateText(kQuestion);
     EXPECT_EQ("Update Available", form.windowTitle().toStdString());
     EXPECT_FALSE(form.btnCancel->isVisibleTo(&form));
@@ -88,6 +93,8 @@ TEST(UpdateQueryTest, LayoutFollowsThePanelOnEveryResize)
     test::SaveScreenshot(form, "UpdateQueryWide");
     form.resize(378, 238);
     EXPECT_EQ(QSize(378, 238), form.minimumSize());
+    EXPECT_TRUE(script->Asked().empty());
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 TEST(UpdateQueryTest, RequestOutsideTheItemsIsIgnoredAndTheProgramVariantRenamesTheSecond)

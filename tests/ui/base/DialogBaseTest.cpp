@@ -325,7 +325,7 @@ TEST_F(DialogBaseTest, ButtonPanelLaysOutTheButtonsOnTheSideOrAtTheBottom)
     EXPECT_FALSE(form.btnOK->isDefault());
 }
 
-TEST_F(DialogBaseTest, SaverErrorsOfTheShownFormReachTheCaller)
+TEST_F(DialogBaseTest, SaverErrorsOfTheShownFormAreShownByTheFormNotRaisedInTheCaller)
 {
     TTestDialog dialog;
     dialog.MakeForm = [] {
@@ -333,13 +333,18 @@ TEST_F(DialogBaseTest, SaverErrorsOfTheShownFormReachTheCaller)
         form->setObjectName("dlgTest");
         return form;
     };
+    std::vector<std::string> messages;
+    dialog.OnMessageEvent = [&](const std::string&, const std::string& text, TMsgDlgType,
+                                TMsgDlgButtons, int, TMsgDlgBtn, int& result, TObject*) {
+        messages.push_back(text);
+        result = mrOk;
+    };
     script->Push(1);
-    try {
-        dialog.Execute();
-        FAIL() << "no exception";
-    } catch (const ePosSaverException& e) {
-        EXPECT_EQ("dlgTest - INI file not assigned.", e.Message());
-    }
+    EXPECT_NO_THROW(dialog.Execute()) << "the caller never sees the form's error";
+    // Restoring on showing and saving on closing, each once.
+    EXPECT_EQ((std::vector<std::string>{"dlgTest - INI file not assigned.",
+                                        "dlgTest - INI file not assigned."}),
+              messages);
     EXPECT_EQ(nullptr, dialog.Form());
 }
 
