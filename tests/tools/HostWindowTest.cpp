@@ -15,7 +15,7 @@
 #include "platform/shell/ScriptedAnswers.h"
 
 #include "tests/support/Screenshot.h"
-#include "tests/tools/HostTestSupport.h"
+#include "tests/tools/HostSessionTest.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -28,26 +28,8 @@
 namespace tarn::testing_support {
 namespace {
 
-class HostWindowTest : public ::testing::Test {
+class HostWindowTest : public THostSessionTest {
 protected:
-    HostWindowTest() : savedRegistry_(TRegistryStore::Instance().Folder())
-    {
-        for (const auto& [folder, name] : THostFolder::kFolders)
-            ::setenv(SpecialFolderVariable(folder), folder_.File(name).c_str(), 1);
-        TRegistryStore::Instance().SetFolder(folder_.File("registry"));
-        std::filesystem::create_directories(folder_.File("install"));
-        std::filesystem::copy_file(TARN_CONTROL_MODULE, folder_.File("install/libSirvellaXL.so"));
-        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
-    }
-    ~HostWindowTest() override
-    {
-        session_.reset();
-        TRegistryStore::Instance().FlushAll();
-        TRegistryStore::Instance().SetFolder(savedRegistry_);
-        for (const auto& [folder, name] : THostFolder::kFolders)
-            ::unsetenv(SpecialFolderVariable(folder));
-    }
-
     // The room of the sample plan taken off as an area in the row's cell.
     void TakeOffRoom(THostWindow& window, int row)
     {
@@ -91,12 +73,6 @@ protected:
                        }});
     }
 
-    THostFolder folder_;
-    ScopedFormatSettings format_{TFormatSettings{'.', ','}};
-    ScopedUpdateServer loopback_{"127.0.0.1:9"};
-    ScopedScriptedAnswers script_;
-    std::string savedRegistry_;
-    std::unique_ptr<THostSession> session_;
 };
 
 TEST_F(HostWindowTest, AreaButtonTakesOffTheSelectedCellAndTheRowShowsIt)

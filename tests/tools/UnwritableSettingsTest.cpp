@@ -16,7 +16,7 @@
 #include "platform/shell/ScriptedAnswers.h"
 
 #include "tests/support/Screenshot.h"
-#include "tests/tools/HostTestSupport.h"
+#include "tests/tools/HostSessionTest.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,16 +38,10 @@ void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
         g_qtMessages->push_back(text.toStdString());
 }
 
-class UnwritableSettingsTest : public ::testing::Test {
+class UnwritableSettingsTest : public THostSessionTest {
 protected:
-    UnwritableSettingsTest() : savedRegistry_(TRegistryStore::Instance().Folder())
+    UnwritableSettingsTest()
     {
-        for (const auto& [folder, name] : THostFolder::kFolders)
-            ::setenv(SpecialFolderVariable(folder), folder_.File(name).c_str(), 1);
-        TRegistryStore::Instance().SetFolder(folder_.File("registry"));
-        std::filesystem::create_directories(folder_.File("install"));
-        std::filesystem::copy_file(TARN_CONTROL_MODULE, folder_.File("install/libSirvellaXL.so"));
-        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
         session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
         g_qtMessages = &qtMessages_;
         previousHandler_ = qInstallMessageHandler(RecordQtMessage);
@@ -56,11 +50,8 @@ protected:
     {
         qInstallMessageHandler(previousHandler_);
         g_qtMessages = nullptr;
+        // Closing the control may still report a failed save, into this test's lists.
         session_.reset();
-        TRegistryStore::Instance().FlushAll();
-        TRegistryStore::Instance().SetFolder(savedRegistry_);
-        for (const auto& [folder, name] : THostFolder::kFolders)
-            ::unsetenv(SpecialFolderVariable(folder));
     }
 
     void BlockSettings()
@@ -88,12 +79,6 @@ protected:
         return found;
     }
 
-    THostFolder folder_;
-    ScopedFormatSettings format_{TFormatSettings{'.', ','}};
-    ScopedUpdateServer loopback_{"127.0.0.1:9"};
-    ScopedScriptedAnswers script_;
-    std::string savedRegistry_;
-    std::unique_ptr<THostSession> session_;
     std::vector<std::string> qtMessages_;
     // The host window's own message boxes (a request that failed).
     std::vector<std::string> hostMessages_;

@@ -1,0 +1,52 @@
+#pragma once
+// The host in-process: every special folder and the registry store in the test's folder, the
+// control module copied into an install folder, the update server on a loopback port nobody
+// listens on, scripted answers on, and a host session over that install folder.
+
+#include "tools/host/HostSession.h"
+
+#include "Components/oem/FormatSettings.h"
+#include "control/update/TarnUpdate.h"
+#include "platform/settings/RegistryStore.h"
+#include "platform/shell/ScriptedAnswers.h"
+
+#include "tests/tools/HostTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tarn::testing_support {
+
+class THostSessionTest : public ::testing::Test {
+protected:
+    THostSessionTest() : savedRegistry_(TRegistryStore::Instance().Folder())
+    {
+        for (const auto& [folder, name] : THostFolder::kFolders)
+            ::setenv(SpecialFolderVariable(folder), folder_.File(name).c_str(), 1);
+        TRegistryStore::Instance().SetFolder(folder_.File("registry"));
+        std::filesystem::create_directories(folder_.File("install"));
+        std::filesystem::copy_file(TARN_CONTROL_MODULE, folder_.File("install/libSirvellaXL.so"));
+        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+    }
+    ~THostSessionTest() override
+    {
+        session_.reset();
+        TRegistryStore::Instance().FlushAll();
+        TRegistryStore::Instance().SetFolder(savedRegistry_);
+        for (const auto& [folder, name] : THostFolder::kFolders)
+            ::unsetenv(SpecialFolderVariable(folder));
+    }
+
+    THostFolder folder_;
+    ScopedFormatSettings format_{TFormatSettings{'.', ','}};
+    ScopedUpdateServer loopback_{"127.0.0.1:9"};
+    ScopedScriptedAnswers script_;
+    std::string savedRegistry_;
+    std::unique_ptr<THostSession> session_;
+};
+
+} // namespace tarn::testing_support
