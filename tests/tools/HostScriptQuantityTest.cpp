@@ -38,6 +38,15 @@ const char* const kOpenSheet = "answer 1 \"Open Drawing File\" \"sheet.dxf\"\n"
                                "answer 1 \"CAD Drawing Unit\" 3.937\n"
                                "call digitize_OpenDwgFile\n";
 
+// The room of plan.pdf taken off as an area in B2 at 1/4", then sheet.dxf opened after it.
+std::string RoomThenSheet()
+{
+    return OpenPlan(48) +
+           "takeoff 864,864 3024,864 3024,2484 864,2484 Enter Ctrl+F4\n"
+           "call digitize_Area 0\n" +
+           kOpenSheet;
+}
+
 class HostScriptQuantityTest : public ::testing::Test {
 protected:
     HostScriptQuantityTest()
@@ -137,7 +146,8 @@ TEST_F(HostScriptQuantityTest, EmptyLengthTakeoffAnswersZeroAfterAMeasuredCell)
         const std::string row = std::string(member).substr(9);
         script += "set SRC \"Sheet1!$B$" + row +
                   "\"\ntakeoff 864,864 1728,864 Ctrl+F4\ncall digitize_SecLen 0\n"
-                  "set SRC \"Sheet1!$C$" + row + "\"\ntakeoff Ctrl+F4\ncall " + member + " 0\n";
+                  "set SRC \"Sheet1!$C$" +
+                  row + "\"\ntakeoff Ctrl+F4\ncall " + member + " 0\n";
     }
     const std::vector<std::string> lines = Run("empty.script", script);
     EXPECT_EQ("1 Length=8", Value(lines, "call digitize_SecLen 0"));
@@ -151,20 +161,15 @@ TEST_F(HostScriptQuantityTest, EmptyLengthTakeoffAnswersZeroAfterAMeasuredCell)
 TEST_F(HostScriptQuantityTest, NewCellAfterOpeningASecondDrawingIsMeasuredOnIt)
 {
     const std::vector<std::string> lines =
-        Run("second.script", OpenPlan(48) +
-                                 "takeoff 864,864 3024,864 3024,2484 864,2484 "
-                                 "Enter Ctrl+F4\n"
-                                 "call digitize_Area 0\n" +
-                                 kOpenSheet +
-                                 "set SRC \"Sheet1!$B$3\"\n"
-                                 "get AbsoluteDrawingIndex\n"
-                                 "get VisibleDrawingIndex\n"
-                                 "get CellScale\n"
-                                 "takeoff 0,0 1220,0 1220,2440 0,2440 Enter Ctrl+F4\n"
-                                 "call digitize_Area 0\n"
-                                 "set SRC \"Sheet1!$B$2\"\n"
-                                 "get VisibleDrawingIndex\n"
-                                 "get CellScale\n");
+        Run("second.script", RoomThenSheet() + "set SRC \"Sheet1!$B$3\"\n"
+                                               "get AbsoluteDrawingIndex\n"
+                                               "get VisibleDrawingIndex\n"
+                                               "get CellScale\n"
+                                               "takeoff 0,0 1220,0 1220,2440 0,2440 Enter Ctrl+F4\n"
+                                               "call digitize_Area 0\n"
+                                               "set SRC \"Sheet1!$B$2\"\n"
+                                               "get VisibleDrawingIndex\n"
+                                               "get CellScale\n");
     EXPECT_EQ("1 Area=75", Value(lines, "call digitize_Area 0"));
     EXPECT_EQ("1", Value(lines, "get AbsoluteDrawingIndex"));
     EXPECT_EQ("1", Value(lines, "get VisibleDrawingIndex"));
@@ -181,15 +186,10 @@ TEST_F(HostScriptQuantityTest, NewCellAfterOpeningASecondDrawingIsMeasuredOnIt)
 TEST_F(HostScriptQuantityTest, DrawingChosenAfterAnOpenTakesTheNextNewCell)
 {
     const std::vector<std::string> lines =
-        Run("chosen.script", OpenPlan(48) +
-                                 "takeoff 864,864 3024,864 3024,2484 864,2484 "
-                                 "Enter Ctrl+F4\n"
-                                 "call digitize_Area 0\n" +
-                                 kOpenSheet +
-                                 "call digitize_SelectDrawing 1\n"
-                                 "set SRC \"Sheet1!$B$3\"\n"
-                                 "get AbsoluteDrawingIndex\n"
-                                 "get CellScale\n");
+        Run("chosen.script", RoomThenSheet() + "call digitize_SelectDrawing 1\n"
+                                               "set SRC \"Sheet1!$B$3\"\n"
+                                               "get AbsoluteDrawingIndex\n"
+                                               "get CellScale\n");
     EXPECT_EQ("true Drawing=0", Value(lines, "call digitize_SelectDrawing 1"));
     EXPECT_EQ("0", Value(lines, "get AbsoluteDrawingIndex"));
     EXPECT_EQ("\"1/4\\\"\"", Value(lines, "get CellScale"));

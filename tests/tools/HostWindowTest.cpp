@@ -72,7 +72,6 @@ protected:
                            return static_cast<int>(QDialog::Accepted);
                        }});
     }
-
 };
 
 TEST_F(HostWindowTest, AreaButtonTakesOffTheSelectedCellAndTheRowShowsIt)
