@@ -256,8 +256,7 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& s
 
     int result = 3;
     {
-        TShortcutsOff shortcuts(window.Action("actDeleteLast"),
-                                window.Action("actCloseArea_EndLine"));
+        TShortcutsOff shortcuts(window.actDeleteLast, window.actCloseArea_EndLine);
         result = window.StartFunction(Caption + "(Scale)", taScale);
     }
     if (result != 1)
@@ -312,8 +311,7 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
             window.SetUseVector(form.UseVector());
             SuppressAutoscale = form.SuppressAutoscale();
             // The window's layer-list setting is the checked state of its Layer List action.
-            if (QAction* layerList = window.Action("actViewLayerList"))
-                layerList->setChecked(form.ShowLayerPanel());
+            window.actViewLayerList->setChecked(form.ShowLayerPanel());
             window.ShowViewToolbar = form.ShowViewToolbar();
             window.SetEnableAutoScroll(form.EnableAutoScroll());
             window.SoundAction = form.SoundAction();

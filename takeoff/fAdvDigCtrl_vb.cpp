@@ -139,16 +139,15 @@ void TfrmAdvDigCtrl_VB::CreateToolbars()
 
     atbFinish = addToolBar("Finish");
     atbFinish->setObjectName("atbFinish");
-    atbFinish->addAction(Action("actClose"));
-    atbFinish->addAction(Action("actCancel"));
-    atbFinish->addAction(Action("actTOHelp"));
+    atbFinish->addAction(actClose);
+    atbFinish->addAction(actCancel);
+    atbFinish->addAction(actTOHelp);
 
     atbTakeoff = addToolBar("Takeoff");
     atbTakeoff->setObjectName("atbTakeoff");
-    for (const char* name :
-         {"actAnnotate", "actHighlight", "actNegative", "actResumeDrawing", "actArc", "actCircle",
-          "actRectangle", "actDeleteLast", "actSelectObject"})
-        atbTakeoff->addAction(Action(name));
+    for (QAction* action : {actAnnotate, actHighlight, actNegative, actResumeDrawing, actArc,
+                            actCircle, actRectangle, actDeleteLast, actSelectObject})
+        atbTakeoff->addAction(action);
 
     addToolBarBreak();
     atbRounding = addToolBar("Rounding");
@@ -235,8 +234,8 @@ void TfrmAdvDigCtrl_VB::CreateToolbars()
     atbView = addToolBar("View");
     atbView->setObjectName("atbView");
     AddLabel(atbView, "Takeoff:");
-    atbView->addAction(Action("actViewTakeoffAll"));
-    atbView->addAction(Action("actViewTakeoffCurrent"));
+    atbView->addAction(actViewTakeoffAll);
+    atbView->addAction(actViewTakeoffCurrent);
 
     atbMenu = addToolBar("Menu");
     atbMenu->setObjectName("atbMenu");
@@ -246,15 +245,14 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
 {
     mnuMain = new QMenu("Menu", this);
     mnuEdit = mnuMain->addMenu("Edit");
-    for (const char* name :
-         {"actCloseArea_EndLine", "actStopTakeoff", "actNegative", "actArc", "actCircle",
-          "actRectangle", "actAnnotate", "actHighlight", "actDeleteLast", "actDeleteAll",
-          "actSelectObject", "actResumeDrawing"})
-        mnuEdit->addAction(Action(name));
+    for (QAction* action : {actCloseArea_EndLine, actStopTakeoff, actNegative, actArc, actCircle,
+                            actRectangle, actAnnotate, actHighlight, actDeleteLast, actDeleteAll,
+                            actSelectObject, actResumeDrawing})
+        mnuEdit->addAction(action);
     mnuView = mnuMain->addMenu("View");
     QMenu* takeoff = mnuView->addMenu("Takeoff");
-    takeoff->addAction(Action("actViewTakeoffAll"));
-    takeoff->addAction(Action("actViewTakeoffCurrent"));
+    takeoff->addAction(actViewTakeoffAll);
+    takeoff->addAction(actViewTakeoffCurrent);
     mnuOptions = mnuMain->addMenu("Options");
     mnuRounding = mnuOptions->addMenu("Length Rounding");
     auto* roundingGroup = new QActionGroup(this);
@@ -312,7 +310,7 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
                 Guarded([&] { (this->*event)(nullptr); });
         });
     }
-    mnuHelp->addAction(Action("actTOHelp"));
+    mnuHelp->addAction(actTOHelp);
     connect(mnuHelp->addAction("&About..."), &QAction::triggered, this, [this] {
         if (OnHelpAbout)
             Guarded([&] { OnHelpAbout(nullptr); });
@@ -345,18 +343,18 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     atbMenu->addWidget(btnHelpCursor);
 
     mnuFile = new QMenu("File", this);
-    mnuFile->addAction(Action("actClose"));
-    mnuFile->addAction(Action("actCancel"));
+    mnuFile->addAction(actClose);
+    mnuFile->addAction(actCancel);
     btnFile->setMenu(mnuFile);
 
     mnuPopup = new QMenu(this);
-    for (const char* name : {"actCloseArea_EndLine", "actStopTakeoff", "actNegative", "actArc",
-                             "actCircle", "actRectangle", "actAnnotate", "actHighlight",
-                             "actDeleteLast", "actDeleteAll", "actSelectObject", "actTOEdit"})
-        mnuPopup->addAction(Action(name));
+    for (QAction* action :
+         {actCloseArea_EndLine, actStopTakeoff, actNegative, actArc, actCircle, actRectangle,
+          actAnnotate, actHighlight, actDeleteLast, actDeleteAll, actSelectObject, actTOEdit})
+        mnuPopup->addAction(action);
     popMove = mnuPopup->addAction("Move");
     popMove->setObjectName("popMove");
-    mnuPopup->addAction(Action("actToDelSelObj"));
+    mnuPopup->addAction(actToDelSelObj);
     popCancel = mnuPopup->addAction("Cancel");
     popCancel->setObjectName("popCancel");
     connect(popMove, &QAction::triggered, this, [this] { Guarded([this] { PopupMoveClick(); }); });
@@ -493,24 +491,24 @@ double TfrmAdvDigCtrl_VB::digArea() const
 
 bool TfrmAdvDigCtrl_VB::AllCells() const
 {
-    return Action("actViewTakeoffAll")->isChecked();
+    return actViewTakeoffAll->isChecked();
 }
 
 void TfrmAdvDigCtrl_VB::SetAllCells(bool value)
 {
-    Action("actViewTakeoffAll")->setChecked(value);
-    Action("actViewTakeoffCurrent")->setChecked(!value);
+    actViewTakeoffAll->setChecked(value);
+    actViewTakeoffCurrent->setChecked(!value);
 }
 
 bool TfrmAdvDigCtrl_VB::TakeoffCurrent() const
 {
-    return Action("actViewTakeoffCurrent")->isChecked();
+    return actViewTakeoffCurrent->isChecked();
 }
 
 void TfrmAdvDigCtrl_VB::SetTakeoffCurrent(bool value)
 {
-    Action("actViewTakeoffCurrent")->setChecked(value);
-    Action("actViewTakeoffAll")->setChecked(!value);
+    actViewTakeoffCurrent->setChecked(value);
+    actViewTakeoffAll->setChecked(!value);
 }
 
 void TfrmAdvDigCtrl_VB::SetUseStyles(bool value)
@@ -518,7 +516,7 @@ void TfrmAdvDigCtrl_VB::SetUseStyles(bool value)
     fUseStyles = value;
     fStyleSet->ShareStyles = ShareStyles;
     fStyleSet->AllowWriting = AllowWriting;
-    Action("actChangeStyles")->setEnabled(value && (!ShareStyles || AllowWriting));
+    actChangeStyles->setEnabled(value && (!ShareStyles || AllowWriting));
     if (fDrawList) {
         fDrawList->UseStyles = value;
         fDrawList->SetStyleControl(fStyleSet.get());
@@ -577,16 +575,16 @@ TTakeoffState TfrmAdvDigCtrl_VB::CurrentState() const
         s.LastAction = fDrawList->LastDrawAction();
         s.Negative = fDrawList->Negative;
     }
-    s.Selecting = Action("actSelectObject")->isChecked();
+    s.Selecting = actSelectObject->isChecked();
     s.FirstPoint = GetFirstPoint();
     s.EditMenuEnabled = mnuEdit->isEnabled();
-    s.HighlightChecked = Action("actHighlight")->isChecked();
+    s.HighlightChecked = actHighlight->isChecked();
     return s;
 }
 
 void TfrmAdvDigCtrl_VB::ApplyActionStates(const TTakeoffActionStates& a)
 {
-    QAction* select = Action("actSelectObject");
+    QAction* select = actSelectObject;
     if (a.SwitchSelectionOff) {
         select->setChecked(false);
         if (fDrawList)
@@ -596,22 +594,22 @@ void TfrmAdvDigCtrl_VB::ApplyActionStates(const TTakeoffActionStates& a)
     if (fDrawList)
         select->setChecked(fDrawList->ShowPoints());
     if (a.CloseAreaEnabled)
-        Action("actCloseArea_EndLine")->setEnabled(*a.CloseAreaEnabled);
-    Action("actDeleteLast")->setEnabled(a.DeleteLastEnabled);
-    Action("actArc")->setEnabled(a.ArcEnabled);
-    Action("actCircle")->setEnabled(a.CircleEnabled);
-    Action("actRectangle")->setEnabled(a.RectangleEnabled);
-    Action("actNegative")->setEnabled(a.NegativeEnabled);
-    Action("actPositive")->setEnabled(a.NegativeEnabled);
-    Action("actAnnotate")->setEnabled(a.CommentEnabled);
-    Action("actHighlight")->setEnabled(a.HighlightEnabled);
+        actCloseArea_EndLine->setEnabled(*a.CloseAreaEnabled);
+    actDeleteLast->setEnabled(a.DeleteLastEnabled);
+    actArc->setEnabled(a.ArcEnabled);
+    actCircle->setEnabled(a.CircleEnabled);
+    actRectangle->setEnabled(a.RectangleEnabled);
+    actNegative->setEnabled(a.NegativeEnabled);
+    actPositive->setEnabled(a.NegativeEnabled);
+    actAnnotate->setEnabled(a.CommentEnabled);
+    actHighlight->setEnabled(a.HighlightEnabled);
     for (QToolBar* bar : {atbMeasurement, atbScale, atbSimpleStyle, atbStyle})
         for (QAction* item : bar->actions())
             item->setEnabled(a.MeasuringControlsEnabled);
     // Edit Styles sits on the Style toolbar but keeps its own rule: shared styles are edited
     // only where writing them is allowed.
-    Action("actChangeStyles")
-        ->setEnabled(a.MeasuringControlsEnabled && fUseStyles && (!ShareStyles || AllowWriting));
+    actChangeStyles->setEnabled(a.MeasuringControlsEnabled && fUseStyles &&
+                                (!ShareStyles || AllowWriting));
     for (QAction* item : atbRounding->actions())
         item->setEnabled(a.RoundingControlsEnabled);
 }

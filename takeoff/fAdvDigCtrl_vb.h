@@ -244,13 +244,42 @@ public:
 
     // --- Actions ---------------------------------------------------------------------
 
-    // The action named as in the action list ("actCloseArea_EndLine"); nullptr when unknown.
+    // The action named as in the action list ("actCloseArea_EndLine"), as the host and the
+    // shortcut settings name it; std::out_of_range naming it when no level has that action.
+    // The window's own code uses the members below.
     QAction* Action(const std::string& name) const;
     const std::vector<QAction*>& Actions() const { return alMain; }
     // The action's tag: 0 to 999 keeps a user shortcut, 1000 and more or negative do not.
     static int ActionTag(const QAction& action);
     // The action list as the shortcut editor walks it.
     TActionList& ActionList() { return *fActionList; }
+
+    // The actions of this level, each set once when the window is built; the names they carry
+    // are the member names.
+    QAction* actCloseArea_EndLine = nullptr;
+    QAction* actDeleteLast = nullptr;
+    QAction* actDeleteAll = nullptr;
+    QAction* actResumeDrawing = nullptr;
+    QAction* actArc = nullptr;
+    QAction* actNegative = nullptr;
+    QAction* actCircle = nullptr;
+    QAction* actRectangle = nullptr;
+    QAction* actClose = nullptr;
+    QAction* actCancel = nullptr;
+    QAction* actAnnotate = nullptr;
+    QAction* actHighlight = nullptr;
+    QAction* actPositive = nullptr;
+    QAction* actChangeStyles = nullptr;
+    QAction* actStyleShowPalette = nullptr;
+    QAction* actStyleAutohidePalette = nullptr;
+    QAction* actStopTakeoff = nullptr;
+    QAction* actSelectObject = nullptr;
+    QAction* actStyleHidePalette = nullptr;
+    QAction* actTOHelp = nullptr;
+    QAction* actViewTakeoffAll = nullptr;
+    QAction* actViewTakeoffCurrent = nullptr;
+    QAction* actTOEdit = nullptr;
+    QAction* actToDelSelObj = nullptr;
 
     // Help: the window's help file and topic. While the help cursor is on, an action shows
     // its topic (its "helpContext" property, else the window's) instead of running.
@@ -363,7 +392,7 @@ protected:
     // Runs work on the cell's stored points (measuring, drawing); its error is shown once per
     // run, at once or, inside a paint, once the paint has finished.
     void GuardedStoredPoints(const std::function<void()>& body, bool deferred = false);
-    void Connect(const std::string& name, void (TfrmAdvDigCtrl_VB::*handler)());
+    void Connect(QAction* action, void (TfrmAdvDigCtrl_VB::*handler)());
     // Runs an action's work, or shows its help topic while the help cursor is on (a
     // checkable action then takes back its toggle).
     void RunAction(QAction* action, const std::function<void()>& work);

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QSignalBlocker>
+#include <stdexcept>
 
 namespace tarn {
 
@@ -58,7 +59,9 @@ QActionGroup* TfrmAdvDigCtrl_VB::Group(int groupIndex)
 QAction* TfrmAdvDigCtrl_VB::Action(const std::string& name) const
 {
     const auto it = fActionsByName.find(name);
-    return it == fActionsByName.end() ? nullptr : it->second;
+    if (it == fActionsByName.end())
+        throw std::out_of_range("The takeoff window has no action \"" + name + "\"");
+    return it->second;
 }
 
 int TfrmAdvDigCtrl_VB::ActionTag(const QAction& action)
@@ -66,9 +69,8 @@ int TfrmAdvDigCtrl_VB::ActionTag(const QAction& action)
     return ::tarn::ActionTag(action);
 }
 
-void TfrmAdvDigCtrl_VB::Connect(const std::string& name, void (TfrmAdvDigCtrl_VB::*handler)())
+void TfrmAdvDigCtrl_VB::Connect(QAction* action, void (TfrmAdvDigCtrl_VB::*handler)())
 {
-    QAction* action = Action(name);
     connect(action, &QAction::triggered, this, [this, action, handler] {
         RunAction(action, [this, handler] { (this->*handler)(); });
     });
@@ -109,51 +111,59 @@ void TfrmAdvDigCtrl_VB::RunAction(QAction* action, const std::function<void()>& 
 
 void TfrmAdvDigCtrl_VB::CreateActions()
 {
-    AddAction("actCloseArea_EndLine", "&Close Area/End Line", vkReturn, 0);
-    AddAction("actDeleteLast", "&Delete Last Point", vkBack, 0);
-    AddAction("actDeleteAll", "Delete &All Points", 0, 0);
-    AddAction("actResumeDrawing", "&ResumeDrawing", 0, 0)->setVisible(false);
-    Group(42)->addAction(AddAction("actArc", "Arc", scAlt | 'A', 0, true));
-    AddAction("actNegative", "Negative area or line", vkSubtract, 0);
-    Group(42)->addAction(AddAction("actCircle", "Circle", scAlt | 'C', 0, true));
-    Group(42)->addAction(AddAction("actRectangle", "Rectangle", scAlt | 'R', 0, true));
-    AddAction("actClose", "&Close (OK)", scCtrl | vkF4, 1);
-    AddAction("actCancel", "E&xit (Cancel)", scAlt | vkF4, 1);
-    Group(43)->addAction(AddAction("actAnnotate", "Comment", scCtrl | scAlt | 'N', 0, true));
-    Group(43)->addAction(AddAction("actHighlight", "Highlight", 0, 0, true));
-    AddAction("actPositive", "Positive area or line", vkAdd, 0);
-    AddAction("actChangeStyles", "Edit Styles", 0, TagNotStored);
-    AddAction("actStyleShowPalette", "Show Style Palette", 0, TagNotStored);
-    AddAction("actStyleAutohidePalette", "Autohide Style Palette", 0, TagNotStored);
-    AddAction("actStopTakeoff", "Stop Takeoff", vkEnd, 0);
-    Group(41)->addAction(AddAction("actSelectObject", "Select Object", 0, 0, true));
-    AddAction("actStyleHidePalette", "Hide Style Palette", 0, TagNotStored);
-    AddAction("actTOHelp", "Help on Takeoff Window...", 0, TagNotStored);
-    QAction* all = AddAction("actViewTakeoffAll", "All", 0, TagNotStored, true);
-    QAction* current = AddAction("actViewTakeoffCurrent", "Current", 0, TagNotStored, true);
-    Group(33)->addAction(all);
-    Group(33)->addAction(current);
-    all->setChecked(true);
-    AddAction("actTOEdit", "Edit Selected Object", 0, 0);
-    AddAction("actToDelSelObj", "Delete Selected Object", 0, 0);
+    actCloseArea_EndLine = AddAction("actCloseArea_EndLine", "&Close Area/End Line", vkReturn, 0);
+    actDeleteLast = AddAction("actDeleteLast", "&Delete Last Point", vkBack, 0);
+    actDeleteAll = AddAction("actDeleteAll", "Delete &All Points", 0, 0);
+    actResumeDrawing = AddAction("actResumeDrawing", "&ResumeDrawing", 0, 0);
+    actResumeDrawing->setVisible(false);
+    actArc = AddAction("actArc", "Arc", scAlt | 'A', 0, true);
+    Group(42)->addAction(actArc);
+    actNegative = AddAction("actNegative", "Negative area or line", vkSubtract, 0);
+    actCircle = AddAction("actCircle", "Circle", scAlt | 'C', 0, true);
+    Group(42)->addAction(actCircle);
+    actRectangle = AddAction("actRectangle", "Rectangle", scAlt | 'R', 0, true);
+    Group(42)->addAction(actRectangle);
+    actClose = AddAction("actClose", "&Close (OK)", scCtrl | vkF4, 1);
+    actCancel = AddAction("actCancel", "E&xit (Cancel)", scAlt | vkF4, 1);
+    actAnnotate = AddAction("actAnnotate", "Comment", scCtrl | scAlt | 'N', 0, true);
+    Group(43)->addAction(actAnnotate);
+    actHighlight = AddAction("actHighlight", "Highlight", 0, 0, true);
+    Group(43)->addAction(actHighlight);
+    actPositive = AddAction("actPositive", "Positive area or line", vkAdd, 0);
+    actChangeStyles = AddAction("actChangeStyles", "Edit Styles", 0, TagNotStored);
+    actStyleShowPalette = AddAction("actStyleShowPalette", "Show Style Palette", 0, TagNotStored);
+    actStyleAutohidePalette =
+        AddAction("actStyleAutohidePalette", "Autohide Style Palette", 0, TagNotStored);
+    actStopTakeoff = AddAction("actStopTakeoff", "Stop Takeoff", vkEnd, 0);
+    actSelectObject = AddAction("actSelectObject", "Select Object", 0, 0, true);
+    Group(41)->addAction(actSelectObject);
+    actStyleHidePalette = AddAction("actStyleHidePalette", "Hide Style Palette", 0, TagNotStored);
+    actTOHelp = AddAction("actTOHelp", "Help on Takeoff Window...", 0, TagNotStored);
+    actViewTakeoffAll = AddAction("actViewTakeoffAll", "All", 0, TagNotStored, true);
+    actViewTakeoffCurrent = AddAction("actViewTakeoffCurrent", "Current", 0, TagNotStored, true);
+    Group(33)->addAction(actViewTakeoffAll);
+    Group(33)->addAction(actViewTakeoffCurrent);
+    actViewTakeoffAll->setChecked(true);
+    actTOEdit = AddAction("actTOEdit", "Edit Selected Object", 0, 0);
+    actToDelSelObj = AddAction("actToDelSelObj", "Delete Selected Object", 0, 0);
 
-    Connect("actClose", &TfrmAdvDigCtrl_VB::actCloseExecute);
-    Connect("actCancel", &TfrmAdvDigCtrl_VB::actCancelExecute);
-    Connect("actCloseArea_EndLine", &TfrmAdvDigCtrl_VB::actCloseArea_EndLineExecute);
-    Connect("actDeleteLast", &TfrmAdvDigCtrl_VB::actDeleteLastExecute);
-    Connect("actDeleteAll", &TfrmAdvDigCtrl_VB::actDeleteAllExecute);
-    Connect("actArc", &TfrmAdvDigCtrl_VB::actArcExecute);
-    Connect("actCircle", &TfrmAdvDigCtrl_VB::actCircleExecute);
-    Connect("actRectangle", &TfrmAdvDigCtrl_VB::actRectangleExecute);
-    Connect("actNegative", &TfrmAdvDigCtrl_VB::actNegativeExecute);
-    Connect("actPositive", &TfrmAdvDigCtrl_VB::actPositiveExecute);
-    Connect("actStopTakeoff", &TfrmAdvDigCtrl_VB::actStopTakeoffExecute);
-    Connect("actHighlight", &TfrmAdvDigCtrl_VB::actHighlightExecute);
-    Connect("actSelectObject", &TfrmAdvDigCtrl_VB::actSelectObjectExecute);
-    Connect("actViewTakeoffAll", &TfrmAdvDigCtrl_VB::actViewTakeoffAllExecute);
-    Connect("actViewTakeoffCurrent", &TfrmAdvDigCtrl_VB::actViewTakeoffCurrentExecute);
-    Connect("actTOEdit", &TfrmAdvDigCtrl_VB::actTOEditExecute);
-    Connect("actToDelSelObj", &TfrmAdvDigCtrl_VB::actToDelSelObjExecute);
+    Connect(actClose, &TfrmAdvDigCtrl_VB::actCloseExecute);
+    Connect(actCancel, &TfrmAdvDigCtrl_VB::actCancelExecute);
+    Connect(actCloseArea_EndLine, &TfrmAdvDigCtrl_VB::actCloseArea_EndLineExecute);
+    Connect(actDeleteLast, &TfrmAdvDigCtrl_VB::actDeleteLastExecute);
+    Connect(actDeleteAll, &TfrmAdvDigCtrl_VB::actDeleteAllExecute);
+    Connect(actArc, &TfrmAdvDigCtrl_VB::actArcExecute);
+    Connect(actCircle, &TfrmAdvDigCtrl_VB::actCircleExecute);
+    Connect(actRectangle, &TfrmAdvDigCtrl_VB::actRectangleExecute);
+    Connect(actNegative, &TfrmAdvDigCtrl_VB::actNegativeExecute);
+    Connect(actPositive, &TfrmAdvDigCtrl_VB::actPositiveExecute);
+    Connect(actStopTakeoff, &TfrmAdvDigCtrl_VB::actStopTakeoffExecute);
+    Connect(actHighlight, &TfrmAdvDigCtrl_VB::actHighlightExecute);
+    Connect(actSelectObject, &TfrmAdvDigCtrl_VB::actSelectObjectExecute);
+    Connect(actViewTakeoffAll, &TfrmAdvDigCtrl_VB::actViewTakeoffAllExecute);
+    Connect(actViewTakeoffCurrent, &TfrmAdvDigCtrl_VB::actViewTakeoffCurrentExecute);
+    Connect(actTOEdit, &TfrmAdvDigCtrl_VB::actTOEditExecute);
+    Connect(actToDelSelObj, &TfrmAdvDigCtrl_VB::actToDelSelObjExecute);
 }
 
 // --- Keyboard shortcuts ---------------------------------------------------------------

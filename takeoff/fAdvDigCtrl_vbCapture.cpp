@@ -39,9 +39,9 @@ void TfrmAdvDigCtrl_VB::ShowDrawActionPrompt(TDrawAction action)
     if (const auto prompt = DrawActionPrompt(fTabletAction, action))
         SetPrompt(*prompt);
     const TFigureChecks checks = FigureChecks(action);
-    Action("actArc")->setChecked(checks.Arc);
-    Action("actCircle")->setChecked(checks.Circle);
-    Action("actRectangle")->setChecked(checks.Rectangle);
+    actArc->setChecked(checks.Arc);
+    actCircle->setChecked(checks.Circle);
+    actRectangle->setChecked(checks.Rectangle);
 }
 
 void TfrmAdvDigCtrl_VB::SetNegative(bool value)
@@ -53,14 +53,13 @@ void TfrmAdvDigCtrl_VB::SetNegative(bool value)
     lblLength->setStyleSheet(value && line ? red : QString());
     lblArea->setStyleSheet(value && fTabletAction == taArea ? red : QString());
     // The one Negative button runs Positive while the flag is set, and shows down then.
-    if (auto* button =
-            qobject_cast<QToolButton*>(atbTakeoff->widgetForAction(Action("actNegative")))) {
-        button->setDefaultAction(Action(value ? "actPositive" : "actNegative"));
+    if (auto* button = qobject_cast<QToolButton*>(atbTakeoff->widgetForAction(actNegative))) {
+        button->setDefaultAction(value ? actPositive : actNegative);
         button->setDown(value);
     }
     // The Edit menu's and the pop-up's item follow the button.
-    QAction* shown = Action(value ? "actPositive" : "actNegative");
-    QAction* hidden = Action(value ? "actNegative" : "actPositive");
+    QAction* shown = value ? actPositive : actNegative;
+    QAction* hidden = value ? actNegative : actPositive;
     for (QMenu* menu : {mnuEdit, mnuPopup})
         if (menu->actions().contains(hidden)) {
             menu->insertAction(hidden, shown);
@@ -94,7 +93,7 @@ void TfrmAdvDigCtrl_VB::ContinueFigure(double x, double y)
             ShowContLength();
         }
     }
-    Action("actCloseArea_EndLine")->setEnabled(CompletesFigure(next));
+    actCloseArea_EndLine->setEnabled(CompletesFigure(next));
 }
 
 void TfrmAdvDigCtrl_VB::SetTakeoffCursor(double x, double y)
@@ -132,7 +131,7 @@ void TfrmAdvDigCtrl_VB::AddTakeoffPoint(double x, double y, bool closing)
             ContinueFigure(x, y);
             return;
         }
-        Action("actCloseArea_EndLine")->setEnabled(true);
+        actCloseArea_EndLine->setEnabled(true);
         const bool figureOpen = PointCount() > 0 && !GetFirstPoint();
         if (figureOpen) {
             AddPointWith(x, y, closing ? daClose : daLine);
@@ -172,7 +171,7 @@ void TfrmAdvDigCtrl_VB::AddTakeoffPoint(double x, double y, bool closing)
         }
         Edit1->setText(Text(IntToStr(Round(fDrawList->digCount()))));
         SetFirstPoint(!first);
-        Action("actCloseArea_EndLine")->setEnabled(!first);
+        actCloseArea_EndLine->setEnabled(!first);
         break;
     }
     case taAnnotate:
@@ -211,7 +210,7 @@ void TfrmAdvDigCtrl_VB::CloseFigure(bool throughMostDerived)
     } else if (fTabletAction == taHighlight) {
         AddTakeoffPoint(fFirst_X, fFirst_Y, true);
         if (!fEndingHighlight) {
-            Action("actHighlight")->setChecked(false);
+            actHighlight->setChecked(false);
             fTabletAction = fSavedTabletAction;
         }
         ShowDrawActionPrompt(daClose);
@@ -235,7 +234,7 @@ void TfrmAdvDigCtrl_VB::actArcExecute()
     if (!GetFirstPoint() && last != daArc2 && last != daArc0)
         ShowDrawActionPrompt(daArc0);
     else
-        Action("actArc")->setChecked(FigureChecks(last).Arc);
+        actArc->setChecked(FigureChecks(last).Arc);
 }
 
 void TfrmAdvDigCtrl_VB::actCircleExecute()
@@ -247,7 +246,7 @@ void TfrmAdvDigCtrl_VB::actCircleExecute()
         (PointCount() == 0 || GetFirstPoint()))
         ShowDrawActionPrompt(daCircle0);
     else
-        Action("actCircle")->setChecked(FigureChecks(last).Circle);
+        actCircle->setChecked(FigureChecks(last).Circle);
 }
 
 void TfrmAdvDigCtrl_VB::actRectangleExecute()
@@ -259,7 +258,7 @@ void TfrmAdvDigCtrl_VB::actRectangleExecute()
         (PointCount() == 0 || GetFirstPoint()))
         ShowDrawActionPrompt(daRect0);
     else
-        Action("actRectangle")->setChecked(FigureChecks(last).Rectangle);
+        actRectangle->setChecked(FigureChecks(last).Rectangle);
 }
 
 void TfrmAdvDigCtrl_VB::actNegativeExecute()
@@ -386,9 +385,9 @@ void TfrmAdvDigCtrl_VB::actHighlightExecute()
     fEndingHighlight = false;
     if (fTabletAction == taHighlight) {
         fTabletAction = fSavedTabletAction;
-        Action("actHighlight")->setChecked(false);
+        actHighlight->setChecked(false);
     } else {
-        Action("actHighlight")->setChecked(true);
+        actHighlight->setChecked(true);
         fSavedTabletAction = fTabletAction;
         fTabletAction = taHighlight;
         ShowDrawActionPrompt(daNone);
@@ -415,13 +414,13 @@ void TfrmAdvDigCtrl_VB::ToggleSelectObject()
             "complete the current area or line manually.",
             mtConfirmation, mbOKCancel);
         if (answer != mrOk) {
-            Action("actSelectObject")->setChecked(false);
+            actSelectObject->setChecked(false);
             return;
         }
         CloseFigure(false);
     }
     fDrawList->SetShowPoints(!selecting);
-    Action("actSelectObject")->setChecked(!selecting);
+    actSelectObject->setChecked(!selecting);
     UpdateActions();
 }
 

@@ -43,7 +43,7 @@ void TfrmAdvDigCtrl_VB::AddAnnotation(double x, double y)
     fDrawList->SetLastDrawAction(daClose);
     if (fTabletAction == taAnnotate)
         fTabletAction = fSavedTabletAction;
-    Action("actAnnotate")->setChecked(fTabletAction == taAnnotate);
+    actAnnotate->setChecked(fTabletAction == taAnnotate);
     fDrawList->Draw();
     UpdateActions();
 }
@@ -126,7 +126,7 @@ void TfrmAdvDigCtrl_VB::PopupCancelClick()
 {
     if (fDrawList)
         fDrawList->SetShowPoints(false);
-    Action("actSelectObject")->setChecked(false);
+    actSelectObject->setChecked(false);
     RefreshAfterStyleChange();
     UpdateActions();
 }
@@ -136,7 +136,7 @@ void TfrmAdvDigCtrl_VB::PopupMenuPopup()
     UpdateActions();
     const QList<QAction*> items = mnuPopup->actions();
     const qsizetype cancel = items.indexOf(popCancel);
-    const qsizetype select = items.indexOf(Action("actSelectObject"));
+    const qsizetype select = items.indexOf(actSelectObject);
     const bool selecting = fDrawList && fDrawList->ShowPoints();
     for (qsizetype i = 0; i < items.size(); ++i) {
         bool visible;
@@ -148,14 +148,14 @@ void TfrmAdvDigCtrl_VB::PopupMenuPopup()
     }
     if (selecting) {
         const bool selected = fDrawList->PointSelected();
-        Action("actToDelSelObj")->setEnabled(selected);
+        actToDelSelObj->setEnabled(selected);
         popMove->setEnabled(selected && SelectedCommentStart(*fDrawList) >= 0);
-        Action("actTOEdit")->setEnabled(selected);
+        actTOEdit->setEnabled(selected);
     }
     const bool negative =
         fTabletAction == taContLine || fTabletAction == taSecLine || fTabletAction == taArea;
-    Action("actNegative")->setEnabled(negative);
-    Action("actPositive")->setEnabled(negative);
+    actNegative->setEnabled(negative);
+    actPositive->setEnabled(negative);
 }
 
 } // namespace tarn

@@ -36,7 +36,7 @@ int TfrmAdvDigCtrl_VB::StartFunction(const std::string& sCaption, TTabletAction 
     if (fDrawList)
         SetDrawListAllCells(*fDrawList, AllCells() && (measuring || tAction == taDisplay));
     lblArea->setText(tAction == taContLine || tAction == taSecLine ? "Last:" : "Area:");
-    Action("actResumeDrawing")->setEnabled(measuring);
+    actResumeDrawing->setEnabled(measuring);
     for (QAction* item : atbRounding->actions())
         item->setEnabled(IsLineOrAreaAction(tAction));
 
@@ -121,7 +121,7 @@ void TfrmAdvDigCtrl_VB::PrepareRun()
     ShowDrawActionPrompt(daNone);
     fEndingHighlight = false;
     RestoreSettings();
-    Action("actHighlight")->setChecked(false);
+    actHighlight->setChecked(false);
     if (fDrawList)
         fDrawList->SetShowPoints(false);
     const bool measurement =

@@ -67,7 +67,7 @@ void TfrmAdvDigCtrl_VB::CreateStyleToolbar()
 {
     atbStyle = addToolBar("Style Sets");
     atbStyle->setObjectName("atbStyle");
-    atbStyle->addAction(Action("actChangeStyles"));
+    atbStyle->addAction(actChangeStyles);
     StyleExample = new TTarnStyleExample(atbStyle);
     StyleExample->setObjectName("StyleExample");
     StyleExample->setFixedSize(64, 28);
@@ -103,7 +103,7 @@ void TfrmAdvDigCtrl_VB::CreatePalette()
     auto* header = new QHBoxLayout();
     header->setContentsMargins(4, 0, 0, 0);
     header->addWidget(new QLabel("Styles", pnlPalette), 1);
-    QAction* autoHide = Action("actStyleAutohidePalette");
+    QAction* autoHide = actStyleAutohidePalette;
     autoHide->setCheckable(true);
     auto* autoHideButton = new QToolButton(pnlPalette);
     autoHideButton->setObjectName("btnPaletteAutoHide");
@@ -116,9 +116,8 @@ void TfrmAdvDigCtrl_VB::CreatePalette()
     header->addWidget(autoHideButton);
     btnPaletteHide = new QToolButton(pnlPalette);
     btnPaletteHide->setObjectName("btnPaletteHide");
-    btnPaletteHide->setToolTip(Action("actStyleHidePalette")->text());
-    connect(btnPaletteHide, &QToolButton::clicked, Action("actStyleHidePalette"),
-            &QAction::trigger);
+    btnPaletteHide->setToolTip(actStyleHidePalette->text());
+    connect(btnPaletteHide, &QToolButton::clicked, actStyleHidePalette, &QAction::trigger);
     btnPaletteHide->setText(QString::fromUtf8("\u00D7"));
     header->addWidget(btnPaletteHide);
     layout->addLayout(header);
@@ -151,8 +150,8 @@ void TfrmAdvDigCtrl_VB::CreatePalette()
         pnlPalette->resize(width, pnlPalette->height());
     });
 
-    OnTriggered(Action("actStyleShowPalette"), [this] { ShowPalette(); });
-    OnTriggered(Action("actStyleHidePalette"), [this] { HidePalette(); });
+    OnTriggered(actStyleShowPalette, [this] { ShowPalette(); });
+    OnTriggered(actStyleHidePalette, [this] { HidePalette(); });
     OnTriggered(autoHide, [this, autoHide] {
         AutoHideStylePalette = autoHide->isChecked();
         if (AutoHideStylePalette)
@@ -179,7 +178,7 @@ void TfrmAdvDigCtrl_VB::UpdateStylePalette()
     const bool dock = ShowStylePalette && fUseStyles && fDrawList != nullptr &&
                       IsMeasuringAction(fDrawList->TabletAction());
     pnlPaletteDock->setVisible(dock);
-    Action("actStyleAutohidePalette")->setChecked(AutoHideStylePalette);
+    actStyleAutohidePalette->setChecked(AutoHideStylePalette);
     if (!dock || AutoHideStylePalette) {
         fPaletteDelay->stop();
         fPaletteShrink->stop();

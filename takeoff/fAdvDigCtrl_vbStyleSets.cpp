@@ -25,7 +25,7 @@ void TfrmAdvDigCtrl_VB::CreateStyleSetMenu()
 {
     fStyleSet = std::make_unique<TTarnAdvStyleSet>(this);
     fStyleSet->EditorFactory = MakeStyleSetEditor;
-    fStyleSet->ChangeStylesAction = Action("actChangeStyles");
+    fStyleSet->ChangeStylesAction = actChangeStyles;
     fStyleSet->OnMessage = MessageEvent();
     fStyleSet->OnStyleMenuClick = [this](int styleIndex, TObject*) {
         Guarded([&] {
@@ -51,7 +51,7 @@ void TfrmAdvDigCtrl_VB::CreateStyleSetMenu()
     });
     connect(mnuStyle, &QMenu::aboutToShow, this,
             [this] { mnuStyleLegend->setChecked(ShowStyleLegend); });
-    Connect("actChangeStyles", &TfrmAdvDigCtrl_VB::actChangeStylesExecute);
+    Connect(actChangeStyles, &TfrmAdvDigCtrl_VB::actChangeStylesExecute);
 }
 
 void TfrmAdvDigCtrl_VB::SetInternalStyleFile(const std::string& fileName)

@@ -128,37 +128,37 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
         a->setChecked(checked);
         return a;
     };
-    checkable("actViewLayerList", "Layer List", true);
-    AddAction("actSelectLayers", "Select Layers", 0, 0, true);
-    checkable("actHideEmpty", "Hide Empty", true);
-    checkable("actPanWindow", "&Pan Window", false);
-    checkable("actMagWindow", "&Magnifier Window", false);
-    checkable("actDrawingComments", "Drawing Comments", true);
-    checkable("actShowTakeoff", "Show Takeoff", true);
-    checkable("actAntiAliasing", "Anti-Aliasing", true);
-    Action("actSelectEntity")->setCheckable(true);
-    Action("actSnapEntityPoint")->setChecked(true);
+    actViewLayerList = checkable("actViewLayerList", "Layer List", true);
+    actSelectLayers = AddAction("actSelectLayers", "Select Layers", 0, 0, true);
+    actHideEmpty = checkable("actHideEmpty", "Hide Empty", true);
+    actPanWindow = checkable("actPanWindow", "&Pan Window", false);
+    actMagWindow = checkable("actMagWindow", "&Magnifier Window", false);
+    actDrawingComments = checkable("actDrawingComments", "Drawing Comments", true);
+    actShowTakeoff = checkable("actShowTakeoff", "Show Takeoff", true);
+    actAntiAliasing = checkable("actAntiAliasing", "Anti-Aliasing", true);
+    actSelectEntity->setCheckable(true);
+    actSnapEntityPoint->setChecked(true);
 
     mnuView->addSeparator();
     CreateViewMenu();
-    for (const char* name : {"actViewLayerList", "actHideEmpty"})
-        mnuView->addAction(Action(name));
+    for (QAction* action : {actViewLayerList, actHideEmpty})
+        mnuView->addAction(action);
     mnuOptions->addSeparator();
     CreateOptionsMenu();
-    for (const char* name : {"actSnapEntityPoint", "actSelectEntity"})
-        mnuOptions->addAction(Action(name));
+    for (QAction* action : {actSnapEntityPoint, actSelectEntity})
+        mnuOptions->addAction(action);
     mnuCAD = mnuMain->addMenu("CAD");
-    for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines",
-                             "actCADBonW", "actCADWonB", "actLayers"})
-        mnuCAD->addAction(Action(name));
+    for (QAction* action : {actCADColor, actCADMono, ACTCADThickLines, actCADThinLines, actCADBonW,
+                            actCADWonB, actLayers})
+        mnuCAD->addAction(action);
     mnuVector = mnuMain->addMenu("Vector PDF");
-    for (const char* name : {"actSelectEntity", "actSnapEntityPoint", "actSelectLayers"})
-        mnuVector->addAction(Action(name));
+    for (QAction* action : {actSelectEntity, actSnapEntityPoint, actSelectLayers})
+        mnuVector->addAction(action);
 
     atbVector = addToolBar("Vector PDF");
     atbVector->setObjectName("atbVector");
-    for (const char* name : {"actSnapEntityPoint", "actSelectEntity", "actSelectLayers"})
-        atbVector->addAction(Action(name));
+    for (QAction* action : {actSnapEntityPoint, actSelectEntity, actSelectLayers})
+        atbVector->addAction(action);
     atbCAD = addToolBar("CAD");
     atbCAD->setObjectName("atbCAD");
     lblLayout = new QLabel("Layout:", atbCAD);
@@ -166,8 +166,8 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
     cmbLayout = new QComboBox(atbCAD);
     cmbLayout->setObjectName("cmbLayout");
     atbCAD->addWidget(cmbLayout);
-    for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines"})
-        atbCAD->addAction(Action(name));
+    for (QAction* action : {actCADColor, actCADMono, ACTCADThickLines, actCADThinLines})
+        atbCAD->addAction(action);
 
     // The CAD scale panel's parts; only their texts are shown, in panel 3 of sbInfo.
     Label3 = new QLabel(this);
@@ -177,37 +177,37 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
 
     popView = new QMenu(this);
     popView->setObjectName("popView");
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection", "actZoomMax"})
-        popView->addAction(Action(name));
+    for (QAction* action : {actZoom, actPan, actZoomSelection, actZoomMax})
+        popView->addAction(action);
 
     // The viewer takes the entity options as they are switched.
-    connect(Action("actSnapEntityPoint"), &QAction::toggled, this, [this](bool on) {
+    connect(actSnapEntityPoint, &QAction::toggled, this, [this](bool on) {
         if (fSelectedViewer)
             fSelectedViewer->SetEntitySnap(on);
         UpdateStatusPanels();
     });
-    connect(Action("actSelectEntity"), &QAction::toggled, this, [this](bool on) {
+    connect(actSelectEntity, &QAction::toggled, this, [this](bool on) {
         if (fSelectedViewer)
             fSelectedViewer->SetSelectEntityEnable(on);
         UpdateStatusPanels();
     });
-    connect(Action("actViewLayerList"), &QAction::toggled, this, [this](bool on) {
-        LayerPanel->setVisible(on && Action("actViewLayerList")->isEnabled());
-        Action("actLayers")->setEnabled(Action("actViewLayerList")->isEnabled() && !on);
+    connect(actViewLayerList, &QAction::toggled, this, [this](bool on) {
+        LayerPanel->setVisible(on && actViewLayerList->isEnabled());
+        actLayers->setEnabled(actViewLayerList->isEnabled() && !on);
     });
-    connect(Action("actHideEmpty"), &QAction::toggled, this,
+    connect(actHideEmpty, &QAction::toggled, this,
             [this](bool on) { LayerPanel->SetHideEmptyLayers(on); });
-    connect(Action("actPanWindow"), &QAction::toggled, this,
+    connect(actPanWindow, &QAction::toggled, this,
             [this](bool on) { fSelectedViewer->SetPanWindowVisible(on); });
-    connect(Action("actMagWindow"), &QAction::toggled, this,
+    connect(actMagWindow, &QAction::toggled, this,
             [this](bool on) { fSelectedViewer->SetMagWindowVisible(on); });
-    connect(Action("actShowTakeoff"), &QAction::toggled, this,
+    connect(actShowTakeoff, &QAction::toggled, this,
             [this](bool on) { fSelectedViewer->SetShowTakeoffWhilePanning(on); });
-    connect(Action("actAntiAliasing"), &QAction::toggled, this,
+    connect(actAntiAliasing, &QAction::toggled, this,
             [this](bool on) { LEADViewer->SetAnti_Aliasing(on); });
-    connect(Action("actScrollBars"), &QAction::toggled, this,
+    connect(actScrollBars, &QAction::toggled, this,
             [this](bool on) { fSelectedViewer->SetViewScrollBars(on); });
-    connect(Action("actZoomMax"), &QAction::triggered, this,
+    connect(actZoomMax, &QAction::triggered, this,
             [this] { Guarded([this] { doRestoretoFullSize(); }); });
 }
 
@@ -294,18 +294,18 @@ bool TfrmAdvOSTakeoffMulti::SelectedIsCAD() const
 
 bool TfrmAdvOSTakeoffMulti::HideEmptyLayers() const
 {
-    return Action("actHideEmpty")->isChecked();
+    return actHideEmpty->isChecked();
 }
 
 void TfrmAdvOSTakeoffMulti::SetHideEmptyLayers(bool value)
 {
-    Action("actHideEmpty")->setChecked(value);
+    actHideEmpty->setChecked(value);
     LayerPanel->SetHideEmptyLayers(value);
 }
 
 bool TfrmAdvOSTakeoffMulti::ShowLayerPanel() const
 {
-    return Action("actViewLayerList")->isChecked();
+    return actViewLayerList->isChecked();
 }
 
 int TfrmAdvOSTakeoffMulti::ViewBufferID() const
@@ -367,17 +367,16 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||
                           a == taArea || a == taDeskew || a == taHighlight);
     fIgnoreViewChanges = false;
-    LayerPanel->setVisible(Action("actViewLayerList")->isChecked() &&
-                           Action("actViewLayerList")->isEnabled());
-    QAction* selection = Action("actViewTakeoffSelection");
+    LayerPanel->setVisible(actViewLayerList->isChecked() && actViewLayerList->isEnabled());
+    QAction* selection = actViewTakeoffSelection;
     const bool wasChecked = selection->isChecked();
     selection->setEnabled(!TarnDrawListOS1.CellSelection.empty());
     if (wasChecked && !selection->isEnabled()) {
         selection->setChecked(false);
-        Action("actViewTakeoffAll")->setChecked(true);
-        Action("actViewTakeoffCurrent")->setChecked(false);
+        actViewTakeoffAll->setChecked(true);
+        actViewTakeoffCurrent->setChecked(false);
     }
-    TarnDrawListOS1.SetAllCells(Action("actViewTakeoffAll")->isChecked());
+    TarnDrawListOS1.SetAllCells(actViewTakeoffAll->isChecked());
     TarnDrawListOS1.SelectedCells = selection->isChecked();
     TfrmAdvOSTakeoff_Base::showEvent(event);
     WatchToolbarExtensions();
@@ -400,12 +399,12 @@ void TfrmAdvOSTakeoffMulti::hideEvent(QHideEvent* event)
 
 void TfrmAdvOSTakeoffMulti::ShowMagPanWindows()
 {
-    const auto shown = [this](const char* name) {
-        return Action(name)->isChecked() && Action(name)->isEnabled();
+    const auto shown = [](const QAction* action) {
+        return action->isChecked() && action->isEnabled();
     };
-    if (shown("actPanWindow"))
+    if (shown(actPanWindow))
         fSelectedViewer->SetPanWindowVisible(true);
-    if (shown("actMagWindow"))
+    if (shown(actMagWindow))
         fSelectedViewer->SetMagWindowVisible(true);
 }
 
@@ -449,10 +448,10 @@ bool TfrmAdvOSTakeoffMulti::event(QEvent* event)
     }
     if (event->type() == TPostedMessage::EventType(MsgMagPanClosed)) {
         // The user closed one of them: its item becomes unchecked.
-        if (Action("actPanWindow")->isChecked())
-            Action("actPanWindow")->setChecked(false);
-        else if (Action("actMagWindow")->isChecked())
-            Action("actMagWindow")->setChecked(false);
+        if (actPanWindow->isChecked())
+            actPanWindow->setChecked(false);
+        else if (actMagWindow->isChecked())
+            actMagWindow->setChecked(false);
         return true;
     }
     if (event->type() == TPostedMessage::EventType(MsgLegendRestore)) {
@@ -484,9 +483,9 @@ void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
     const bool continuous = saver.restoreBool("Continuous Panning", true);
     LEADViewer->SetPanContDisplay(continuous);
     CADViewer()->SetPanContDisplay(continuous);
-    Action("actPanWindow")->setChecked(saver.restoreBool("Show Pan Window", false));
-    Action("actMagWindow")->setChecked(saver.restoreBool("Show Magnifier Window", false));
-    Action("actViewLayerList")->setChecked(saver.restoreBool("Show Layer Panel", true));
+    actPanWindow->setChecked(saver.restoreBool("Show Pan Window", false));
+    actMagWindow->setChecked(saver.restoreBool("Show Magnifier Window", false));
+    actViewLayerList->setChecked(saver.restoreBool("Show Layer Panel", true));
     LayerPanel->resize(LayerPanelWidth(saver.restoreInteger("Layer Panel Width", 78)),
                        LayerPanel->height());
     splLayers->setSizes({LayerPanel->width(), std::max(1, pnlTakeoff->width())});
@@ -502,13 +501,13 @@ void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
         fUseAcrobat = false;
     if (fOpenDialog)
         fOpenDialog->SetEnableAcrobat(GetEnableAcrobat() && fUseAcrobat);
-    Action("actDrawingComments")->setChecked(saver.restoreBool("Show Drawing Comments", true));
+    actDrawingComments->setChecked(saver.restoreBool("Show Drawing Comments", true));
     fEnableAutoScroll = saver.restoreBool("Enable Auto Scroll", true);
     SetHideEmptyLayers(saver.restoreBool("Hide Empty Layers", true));
     TarnDrawListOS1.GridColor = saver.restoreInteger("Grid Color", 12639424);
     TarnDrawListOS1.NumberPoints = saver.restoreBool("Show Point Numbers", true);
     RubberBand.SetLineWidth(saver.restoreInteger("Rubberband Width", 1));
-    Action("actShowTakeoff")->setChecked(saver.restoreBool("Show Takeoff While Panning", true));
+    actShowTakeoff->setChecked(saver.restoreBool("Show Takeoff While Panning", true));
 
     TTarnDrawingListOS& list = TarnDrawListOS1.DrawingListOS();
     if (!UseStyles()) {
@@ -539,14 +538,14 @@ void TfrmAdvOSTakeoffMulti::SaveFormSettings(TTarnSaver& saver)
     TfrmAdvOSTakeoff_Base::SaveFormSettings(saver);
     saver.saveBool("Antialiasing", LEADViewer->Anti_Aliasing());
     saver.saveBool("Continuous Panning", LEADViewer->PanContDisplay());
-    saver.saveBool("Show Pan Window", Action("actPanWindow")->isChecked());
-    saver.saveBool("Show Magnifier Window", Action("actMagWindow")->isChecked());
-    saver.saveBool("Show Layer Panel", Action("actViewLayerList")->isChecked());
+    saver.saveBool("Show Pan Window", actPanWindow->isChecked());
+    saver.saveBool("Show Magnifier Window", actMagWindow->isChecked());
+    saver.saveBool("Show Layer Panel", actViewLayerList->isChecked());
     saver.saveInteger("Layer Panel Width", LayerPanel->width());
-    saver.saveBool("Snap to Object", Action("actSnapEntityPoint")->isChecked());
+    saver.saveBool("Snap to Object", actSnapEntityPoint->isChecked());
     saver.saveBool("Use Acrobat", fUseAcrobat);
     saver.saveBool("Use Vector PDF", fUseVector);
-    saver.saveBool("Show Drawing Comments", Action("actDrawingComments")->isChecked());
+    saver.saveBool("Show Drawing Comments", actDrawingComments->isChecked());
     SaveCADSettings(saver);
     saver.saveBool("PDF Snap Entity Point", LEADViewer->EntitySnap());
     saver.saveInteger("PDF Entity Selection Type", LEADViewer->SelectEntity());
@@ -556,7 +555,7 @@ void TfrmAdvOSTakeoffMulti::SaveFormSettings(TTarnSaver& saver)
     saver.saveInteger("Grid Color", static_cast<int>(TarnDrawListOS1.GridColor));
     saver.saveBool("Show Point Numbers", TarnDrawListOS1.NumberPoints);
     saver.saveInteger("Rubberband Width", RubberBand.LineWidth());
-    saver.saveBool("Show Takeoff While Panning", Action("actShowTakeoff")->isChecked());
+    saver.saveBool("Show Takeoff While Panning", actShowTakeoff->isChecked());
     if (!UseStyles()) {
         const TTarnDrawingListOS& list = TarnDrawListOS1.DrawingListOS();
         saver.saveInteger("Last Line Color", static_cast<int>(list.DefaultLineColor()));

@@ -283,6 +283,44 @@ public:
     void EndObjectModes(bool keepChanges);
     void AddAnnotation(double x, double y) override;
 
+    // The actions this level adds, each set once when the window is built; the names they
+    // carry are the member names.
+    QAction* actViewLayerList = nullptr;
+    QAction* actSelectLayers = nullptr;
+    QAction* actHideEmpty = nullptr;
+    QAction* actPanWindow = nullptr;
+    QAction* actMagWindow = nullptr;
+    QAction* actDrawingComments = nullptr;
+    QAction* actShowTakeoff = nullptr;
+    QAction* actAntiAliasing = nullptr;
+    QAction* actCADShowHatches = nullptr;
+    QAction* actXRefs = nullptr;
+    QAction* actSnap90 = nullptr;
+    QAction* actTOCopy = nullptr;
+    QAction* actTOMove = nullptr;
+    QAction* actTOCancelMove = nullptr;
+    QAction* actTOStopCopy = nullptr;
+    QAction* actTORotateCCW90 = nullptr;
+    QAction* actTORotateCW90 = nullptr;
+    QAction* actTORotateCW180 = nullptr;
+    QAction* actTOMirrorHoriz = nullptr;
+    QAction* actTOMirrorVert = nullptr;
+    QAction* actTOChangeSign = nullptr;
+    QAction* actTOCancelSelect = nullptr;
+    QAction* actTOEditDeletePoint = nullptr;
+    QAction* actTOEditArc = nullptr;
+    QAction* actTOEditUndo = nullptr;
+    QAction* actTOEditFinish = nullptr;
+    QAction* actTOEditCancel = nullptr;
+    QAction* actFilePrint = nullptr;
+    QAction* actFilePrintSetup = nullptr;
+    QAction* actRotCCW90 = nullptr;
+    QAction* actRotCW90 = nullptr;
+    QAction* actRotCW180 = nullptr;
+    QAction* actRotOther = nullptr;
+    QAction* actDeskew = nullptr;
+    QAction* actRotReset = nullptr;
+
 protected:
     void RestoreFormSettings(TTarnSaver& saver) override;
     void SaveFormSettings(TTarnSaver& saver) override;

@@ -232,13 +232,13 @@ void TfrmAdvOSTakeoffMulti::ApplyCADDisplayOptions()
     DXFViewer->SetDisplayColor(colors);
     DXFViewer->SetDisplayWeighted(thick);
     DXFViewer->SetDisplayWhiteBackground(white);
-    for (auto [on, off, value] : {std::tuple{"actCADColor", "actCADMono", colors},
-                                  std::tuple{"ACTCADThickLines", "actCADThinLines", thick},
-                                  std::tuple{"actCADBonW", "actCADWonB", white}}) {
-        const QSignalBlocker onBlock(Action(on));
-        const QSignalBlocker offBlock(Action(off));
-        Action(on)->setChecked(value);
-        Action(off)->setChecked(!value);
+    for (auto [on, off, value] : {std::tuple{actCADColor, actCADMono, colors},
+                                  std::tuple{ACTCADThickLines, actCADThinLines, thick},
+                                  std::tuple{actCADBonW, actCADWonB, white}}) {
+        const QSignalBlocker onBlock(on);
+        const QSignalBlocker offBlock(off);
+        on->setChecked(value);
+        off->setChecked(!value);
     }
     SetHatchState(IsDwgFile(DXFViewer->FullFileName()), list.EnableHatches());
 }

@@ -24,13 +24,14 @@ namespace {
 
 // The display pairs: the odd tag is the side that switches the option on.
 struct TCADPair {
-    const char* On;
-    const char* Off;
+    QAction* TfrmAdvOSTakeoffMulti::*On;
+    QAction* TfrmAdvOSTakeoffMulti::*Off;
     int HelpContext;
 };
-constexpr TCADPair kCADPairs[] = {{"actCADColor", "actCADMono", 4880},
-                                  {"ACTCADThickLines", "actCADThinLines", 4890},
-                                  {"actCADBonW", "actCADWonB", 4900}};
+constexpr TCADPair kCADPairs[] = {
+    {&TfrmAdvOSTakeoffMulti::actCADColor, &TfrmAdvOSTakeoffMulti::actCADMono, 4880},
+    {&TfrmAdvOSTakeoffMulti::ACTCADThickLines, &TfrmAdvOSTakeoffMulti::actCADThinLines, 4890},
+    {&TfrmAdvOSTakeoffMulti::actCADBonW, &TfrmAdvOSTakeoffMulti::actCADWonB, 4900}};
 constexpr int kOnTag = 1001;
 constexpr int kOffTag = 1000;
 constexpr int kHatchShownImage = 51;
@@ -52,15 +53,15 @@ bool TfrmAdvOSTakeoffMulti::IsDwgFile(const std::string& fileName)
 void TfrmAdvOSTakeoffMulti::CreateCADOptions()
 {
     for (const TCADPair& pair : kCADPairs)
-        for (const char* name : {pair.On, pair.Off}) {
-            QAction* a = Action(name);
+        for (QAction* a : {this->*pair.On, this->*pair.Off}) {
             a->setCheckable(true);
-            SetActionTag(*a, name == pair.On ? kOnTag : kOffTag);
+            SetActionTag(*a, a == this->*pair.On ? kOnTag : kOffTag);
             a->setProperty("helpContext", pair.HelpContext);
             OnTriggered(a, [this, a] { CADPairExecute(a); });
         }
 
-    QAction* hatches = AddAction("actCADShowHatches", "Show Hatches", 0, 0, true);
+    actCADShowHatches = AddAction("actCADShowHatches", "Show Hatches", 0, 0, true);
+    QAction* hatches = actCADShowHatches;
     hatches->setProperty("helpContext", 7280);
     OnTriggered(hatches, [this, hatches] { SetHatchState(true, hatches->isChecked()); });
     {
@@ -70,20 +71,20 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
         SetActionHint(hatches, "Hide Hatches");
         hatches->setProperty("imageIndex", kHatchShownImage);
     }
-    QAction* xrefs = AddAction("actXRefs", "External References...", 0, 0);
-    xrefs->setProperty("helpContext", 7130);
-    OnTriggered(xrefs, [this] { actXRefsExecute(); });
+    actXRefs = AddAction("actXRefs", "External References...", 0, 0);
+    actXRefs->setProperty("helpContext", 7130);
+    OnTriggered(actXRefs, [this] { actXRefsExecute(); });
 
-    QAction* select = Action("actSelectEntity");
+    QAction* select = actSelectEntity;
     SetActionHint(select, "Enable/disable select entity");
     select->setProperty("helpContext", 6680);
     OnTriggered(select, [this] { EntityOptionExecute(true); });
-    QAction* snap = Action("actSnapEntityPoint");
+    QAction* snap = actSnapEntityPoint;
     SetActionHint(snap, "Enable/disable snap to entity point");
     snap->setProperty("helpContext", 4590);
     OnTriggered(snap, [this] { EntityOptionExecute(false); });
-    OnTriggered(AddAction("actSnap90", "90 Degree Snap", scAlt | '9', 0),
-                [this] { actSnap90Execute(); });
+    actSnap90 = AddAction("actSnap90", "90 Degree Snap", scAlt | '9', 0);
+    OnTriggered(actSnap90, [this] { actSnap90Execute(); });
 
     CreateLayerActions();
 
@@ -95,17 +96,17 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
         for (qsizetype i = 0; i < items.size(); ++i)
             items[i]->setChecked(i == cmbLayout->currentIndex());
     });
-    const std::vector<std::vector<const char*>> cadSections{
-        {"actSnapEntityPoint", "actSelectEntity"},
-        {"actLayers", "actViewLayerList", "actSelectLayers", "actHideEmpty"},
-        {"actCADColor", "actCADMono"},
-        {"ACTCADThickLines", "actCADThinLines"},
-        {"actCADBonW", "actCADWonB"},
-        {"actXRefs", "actCADShowHatches"}};
-    for (const std::vector<const char*>& section : cadSections) {
+    const std::vector<std::vector<QAction*>> cadSections{
+        {actSnapEntityPoint, actSelectEntity},
+        {actLayers, actViewLayerList, actSelectLayers, actHideEmpty},
+        {actCADColor, actCADMono},
+        {ACTCADThickLines, actCADThinLines},
+        {actCADBonW, actCADWonB},
+        {actXRefs, actCADShowHatches}};
+    for (const std::vector<QAction*>& section : cadSections) {
         mnuCAD->addSeparator();
-        for (const char* name : section)
-            mnuCAD->addAction(Action(name));
+        for (QAction* action : section)
+            mnuCAD->addAction(action);
     }
     connect(mnuCAD, &QMenu::aboutToShow, this, [this] { Guarded([this] { CADMenuPopup(); }); });
 
@@ -113,8 +114,8 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
     mnuVector->addAction(snap);
     mnuVector->addAction(select);
     mnuVector->addSeparator();
-    for (const char* name : {"actLayers", "actViewLayerList", "actSelectLayers"})
-        mnuVector->addAction(Action(name));
+    for (QAction* action : {actLayers, actViewLayerList, actSelectLayers})
+        mnuVector->addAction(action);
 
     // Between "Rubberband Width" and "Panning" in the Options menu.
     mnuEntitySelection = new QMenu("Entity Selection", mnuOptions);
@@ -158,8 +159,8 @@ void TfrmAdvOSTakeoffMulti::CADMenuPopup()
     const std::string file = CADFileName();
     mnuSelectLayout->menuAction()->setVisible(DrawingFileType(file) != bsft_CAD2);
     const bool dwg = IsDwgFile(file);
-    Action("actXRefs")->setEnabled(dwg);
-    Action("actCADShowHatches")->setEnabled(dwg);
+    actXRefs->setEnabled(dwg);
+    actCADShowHatches->setEnabled(dwg);
 }
 
 void TfrmAdvOSTakeoffMulti::CADPairExecute(QAction* fired)
@@ -167,13 +168,15 @@ void TfrmAdvOSTakeoffMulti::CADPairExecute(QAction* fired)
     BandOff();
     const bool on = ActionTag(*fired) % 2 == 1;
     for (const TCADPair& pair : kCADPairs) {
-        if (fired != Action(pair.On) && fired != Action(pair.Off))
+        QAction* onAction = this->*pair.On;
+        QAction* offAction = this->*pair.Off;
+        if (fired != onAction && fired != offAction)
             continue;
         {
-            const QSignalBlocker onBlock(Action(pair.On));
-            const QSignalBlocker offBlock(Action(pair.Off));
-            Action(pair.On)->setChecked(on);
-            Action(pair.Off)->setChecked(!on);
+            const QSignalBlocker onBlock(onAction);
+            const QSignalBlocker offBlock(offAction);
+            onAction->setChecked(on);
+            offAction->setChecked(!on);
         }
         TTarnAdvDrawListN& engine = TarnDrawListOS1;
         if (pair.HelpContext == 4880) {
@@ -197,7 +200,7 @@ void TfrmAdvOSTakeoffMulti::CADPairExecute(QAction* fired)
 
 void TfrmAdvOSTakeoffMulti::SetHatchState(bool enabled, bool checked)
 {
-    QAction* hatches = Action("actCADShowHatches");
+    QAction* hatches = actCADShowHatches;
     hatches->setEnabled(enabled);
     {
         const QSignalBlocker block(hatches);
@@ -219,8 +222,8 @@ void TfrmAdvOSTakeoffMulti::SetHatchState(bool enabled, bool checked)
 // toggled before its handler runs).
 void TfrmAdvOSTakeoffMulti::EntityOptionExecute(bool selection)
 {
-    QAction* fired = Action(selection ? "actSelectEntity" : "actSnapEntityPoint");
-    QAction* other = Action(selection ? "actSnapEntityPoint" : "actSelectEntity");
+    QAction* fired = selection ? actSelectEntity : actSnapEntityPoint;
+    QAction* other = selection ? actSnapEntityPoint : actSelectEntity;
     TTarnCustomViewer& viewer = *fSelectedViewer;
     const auto isOn = [&viewer](bool select) {
         return select ? viewer.SelectEntityEnable() : viewer.EntitySnap();
@@ -283,8 +286,8 @@ void TfrmAdvOSTakeoffMulti::SnapAngleChanged()
 {
     TfrmAdvOSTakeoff_Base::SnapAngleChanged();
     if (SnapAngle() > 0) {
-        const QSignalBlocker block(Action("actSnapEntityPoint"));
-        Action("actSnapEntityPoint")->setChecked(false);
+        const QSignalBlocker block(actSnapEntityPoint);
+        actSnapEntityPoint->setChecked(false);
     }
 }
 
@@ -292,8 +295,8 @@ void TfrmAdvOSTakeoffMulti::SnapGridChanged()
 {
     TfrmAdvOSTakeoff_Base::SnapGridChanged();
     if (SnapGrid() > 0) {
-        const QSignalBlocker block(Action("actSnapEntityPoint"));
-        Action("actSnapEntityPoint")->setChecked(false);
+        const QSignalBlocker block(actSnapEntityPoint);
+        actSnapEntityPoint->setChecked(false);
     }
 }
 

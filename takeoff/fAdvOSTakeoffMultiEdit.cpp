@@ -21,61 +21,51 @@ namespace tarn {
 
 void TfrmAdvOSTakeoffMulti::CreateObjectActions()
 {
-    struct Item {
-        const char* Name;
-        const char* Caption;
-        int Tag;
-        int Help;
-        const char* Category;
-        int ShortCut = 0;
-    };
-    static constexpr Item kItems[] = {
-        {"actTOCopy", "Copy Selected Object", 0, 7200, "Takeoff Select"},
-        {"actTOMove", "Move Selected Object", 0, 7190, "Takeoff Select"},
-        {"actTOCancelMove", "Cancel Move", 0, 0, "Takeoff Select"},
-        {"actTOStopCopy", "Stop Copying", 0, 0, "Takeoff Select"},
-        {"actTORotateCCW90", "Rotate CCW 90", -90, 0, "Takeoff Select"},
-        {"actTORotateCW90", "Rotate CW 90", 90, 0, "Takeoff Select"},
-        {"actTORotateCW180", "Rotate CW 180", 180, 0, "Takeoff Select"},
-        {"actTOMirrorHoriz", "Flip Vertically", 10, 0, "Takeoff Select"},
-        {"actTOMirrorVert", "Flip Horizontally", 20, 0, "Takeoff Select"},
-        {"actTOChangeSign", "Change Sign", 0, 5150, "Takeoff Select"},
-        {"actTOCancelSelect", "Cancel Select Object", 0, 5140, "Takeoff Select"},
-        {"actTOEditDeletePoint", "Delete Point", 0, 6710, "Takeoff Edit"},
-        {"actTOEditArc", "Change to Arc", 0, 6720, "Takeoff Edit"},
-        {"actTOEditUndo", "Undo", 0, 6730, "Takeoff Edit", scCtrl | 'Z'},
-        {"actTOEditFinish", "Finish Edit", 0, 0, "Takeoff Edit"},
-        {"actTOEditCancel", "Cancel Edit", 1, 0, "Takeoff Edit"},
-    };
     // The engine draws the editor's working copy while an edit is open.
     TarnDrawListOS1.SetEditPointList(fEditObject.WorkingPointListSlot());
-    for (const Item& item : kItems) {
-        QAction* a = AddAction(item.Name, item.Caption, item.ShortCut, item.Tag);
-        a->setProperty("category", item.Category);
-        if (item.Help != 0)
-            a->setProperty("helpContext", item.Help);
-    }
-    Action("actTOEdit")->setProperty("helpContext", 5110);
+    const auto add = [this](const char* name, const char* caption, int tag, int help,
+                            const char* category, int shortCut = 0) {
+        QAction* a = AddAction(name, caption, shortCut, tag);
+        a->setProperty("category", category);
+        if (help != 0)
+            a->setProperty("helpContext", help);
+        return a;
+    };
+    actTOCopy = add("actTOCopy", "Copy Selected Object", 0, 7200, "Takeoff Select");
+    actTOMove = add("actTOMove", "Move Selected Object", 0, 7190, "Takeoff Select");
+    actTOCancelMove = add("actTOCancelMove", "Cancel Move", 0, 0, "Takeoff Select");
+    actTOStopCopy = add("actTOStopCopy", "Stop Copying", 0, 0, "Takeoff Select");
+    actTORotateCCW90 = add("actTORotateCCW90", "Rotate CCW 90", -90, 0, "Takeoff Select");
+    actTORotateCW90 = add("actTORotateCW90", "Rotate CW 90", 90, 0, "Takeoff Select");
+    actTORotateCW180 = add("actTORotateCW180", "Rotate CW 180", 180, 0, "Takeoff Select");
+    actTOMirrorHoriz = add("actTOMirrorHoriz", "Flip Vertically", 10, 0, "Takeoff Select");
+    actTOMirrorVert = add("actTOMirrorVert", "Flip Horizontally", 20, 0, "Takeoff Select");
+    actTOChangeSign = add("actTOChangeSign", "Change Sign", 0, 5150, "Takeoff Select");
+    actTOCancelSelect = add("actTOCancelSelect", "Cancel Select Object", 0, 5140, "Takeoff Select");
+    actTOEditDeletePoint = add("actTOEditDeletePoint", "Delete Point", 0, 6710, "Takeoff Edit");
+    actTOEditArc = add("actTOEditArc", "Change to Arc", 0, 6720, "Takeoff Edit");
+    actTOEditUndo = add("actTOEditUndo", "Undo", 0, 6730, "Takeoff Edit", scCtrl | 'Z');
+    actTOEditFinish = add("actTOEditFinish", "Finish Edit", 0, 0, "Takeoff Edit");
+    actTOEditCancel = add("actTOEditCancel", "Cancel Edit", 1, 0, "Takeoff Edit");
+    actTOEdit->setProperty("helpContext", 5110);
 
-    OnTriggered(Action("actTOCopy"), [this] { StartCopyMove(taCopyObject); });
-    OnTriggered(Action("actTOMove"), [this] { StartCopyMove(taMoveObject); });
-    OnTriggered(Action("actTOCancelMove"), [this] { EndCopyMove(); });
-    OnTriggered(Action("actTOStopCopy"), [this] { EndCopyMove(); });
-    for (const char* name : {"actTORotateCCW90", "actTORotateCW90", "actTORotateCW180",
-                             "actTOMirrorHoriz", "actTOMirrorVert"}) {
-        QAction* a = Action(name);
+    OnTriggered(actTOCopy, [this] { StartCopyMove(taCopyObject); });
+    OnTriggered(actTOMove, [this] { StartCopyMove(taMoveObject); });
+    OnTriggered(actTOCancelMove, [this] { EndCopyMove(); });
+    OnTriggered(actTOStopCopy, [this] { EndCopyMove(); });
+    for (QAction* a :
+         {actTORotateCCW90, actTORotateCW90, actTORotateCW180, actTOMirrorHoriz, actTOMirrorVert}) {
         OnTriggered(a, [this, a] { RotateOrFlip(ActionTag(*a)); });
     }
-    OnTriggered(Action("actTOChangeSign"), [this] { ChangeSignOfSelected(); });
-    OnTriggered(Action("actTOCancelSelect"), [this] { PopupCancelClick(); });
-    OnTriggered(Action("actTOEditDeletePoint"), [this] { EditDeletePoint(); });
-    OnTriggered(Action("actTOEditArc"), [this] { EditChangeToArc(); });
-    OnTriggered(Action("actTOEditUndo"), [this] { EditUndo(); });
-    for (const char* name : {"actTOEditFinish", "actTOEditCancel"}) {
-        QAction* a = Action(name);
+    OnTriggered(actTOChangeSign, [this] { ChangeSignOfSelected(); });
+    OnTriggered(actTOCancelSelect, [this] { PopupCancelClick(); });
+    OnTriggered(actTOEditDeletePoint, [this] { EditDeletePoint(); });
+    OnTriggered(actTOEditArc, [this] { EditChangeToArc(); });
+    OnTriggered(actTOEditUndo, [this] { EditUndo(); });
+    for (QAction* a : {actTOEditFinish, actTOEditCancel}) {
         OnTriggered(a, [this, a] { FinishOrCancelEdit(ActionTag(*a) == 0); });
     }
-    OnTriggered(Action("actAnnotate"), [this] { actCommentExecute(); });
+    OnTriggered(actAnnotate, [this] { actCommentExecute(); });
     CreateObjectMenus();
 }
 
@@ -85,40 +75,39 @@ void TfrmAdvOSTakeoffMulti::CreateObjectMenus()
     // run when it opens), with the object items after "Edit Selected Object".
     popView->addSeparator();
     for (QAction* a : mnuPopup->actions())
-        popView->addAction(a == popCancel ? Action("actTOCancelSelect") : a);
+        popView->addAction(a == popCancel ? actTOCancelSelect : a);
     mnuRotateObject = new QMenu("Rotate Selected Object", this);
     mnuRotateObject->setObjectName("mnuRotateObject");
     mnuRotateObject->menuAction()->setProperty("helpContext", 7210);
-    for (const char* name : {"actTORotateCCW90", "actTORotateCW90", "actTORotateCW180",
-                             "actTOMirrorHoriz", "actTOMirrorVert"})
-        mnuRotateObject->addAction(Action(name));
-    QAction* after = Action("actTOEdit");
+    for (QAction* action :
+         {actTORotateCCW90, actTORotateCW90, actTORotateCW180, actTOMirrorHoriz, actTOMirrorVert})
+        mnuRotateObject->addAction(action);
+    QAction* after = actTOEdit;
     const QList<QAction*> items = popView->actions();
     QAction* before = items.value(items.indexOf(after) + 1);
-    for (QAction* a : {Action("actTOCopy"), Action("actTOMove"), mnuRotateObject->menuAction(),
-                       Action("actTOChangeSign")})
+    for (QAction* a : {actTOCopy, actTOMove, mnuRotateObject->menuAction(), actTOChangeSign})
         popView->insertAction(before, a);
-    if (!popView->actions().contains(Action("actSelectLayers")))
-        popView->insertAction(Action("actTOCancelSelect"), Action("actSelectLayers"));
+    if (!popView->actions().contains(actSelectLayers))
+        popView->insertAction(actTOCancelSelect, actSelectLayers);
     connect(popView, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { ViewPopupOpening(); }); });
 
     apmViewEdit = new QMenu(this);
     apmViewEdit->setObjectName("apmViewEdit");
     apmViewEdit->setProperty("helpContext", 6880);
-    apmViewEdit->addAction(Action("actTOEditDeletePoint"));
-    apmViewEdit->addAction(Action("actTOEditArc"));
+    apmViewEdit->addAction(actTOEditDeletePoint);
+    apmViewEdit->addAction(actTOEditArc);
     apmViewEdit->addSeparator();
-    apmViewEdit->addAction(Action("actTOEditUndo"));
+    apmViewEdit->addAction(actTOEditUndo);
     apmViewEdit->addSeparator();
-    apmViewEdit->addAction(Action("actTOEditCancel"));
-    apmViewEdit->addAction(Action("actTOEditFinish"));
+    apmViewEdit->addAction(actTOEditCancel);
+    apmViewEdit->addAction(actTOEditFinish);
     connect(apmViewEdit, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { EditPopupOpening(); }); });
 
     apmCopyMove = new QMenu(this);
     apmCopyMove->setObjectName("apmCopyMove");
-    apmCopyMoveItem = Action("actTOStopCopy");
+    apmCopyMoveItem = actTOStopCopy;
     apmCopyMove->addAction(apmCopyMoveItem);
     connect(apmCopyMove, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { EditPopupOpening(); }); });
@@ -127,9 +116,9 @@ void TfrmAdvOSTakeoffMulti::CreateObjectMenus()
 // Also after every edit step, so that Ctrl+Z's Undo follows the editor between pop-ups.
 void TfrmAdvOSTakeoffMulti::EditPopupOpening()
 {
-    Action("actTOEditDeletePoint")->setEnabled(fEditObject.AllowDelete());
-    Action("actTOEditArc")->setEnabled(fEditObject.AllowArc());
-    Action("actTOEditUndo")->setEnabled(fEditObject.AllowUndo());
+    actTOEditDeletePoint->setEnabled(fEditObject.AllowDelete());
+    actTOEditArc->setEnabled(fEditObject.AllowArc());
+    actTOEditUndo->setEnabled(fEditObject.AllowUndo());
 }
 
 bool TfrmAdvOSTakeoffMulti::EntitySelected() const
@@ -210,7 +199,7 @@ void TfrmAdvOSTakeoffMulti::LeaveObjectModesOnClose()
     const bool inObjectMode =
         engine.EditObject() || fTabletAction == taCopyObject || fTabletAction == taMoveObject;
     engine.SetShowPoints(false);
-    Action("actSelectObject")->setChecked(false);
+    actSelectObject->setChecked(false);
     fEditObject.FinishEdit(false);
     engine.SetEditObject(false);
     BandOff();

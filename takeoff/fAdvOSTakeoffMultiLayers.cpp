@@ -80,28 +80,28 @@ TLayerChangeScope PDFLayerChange(TTarnAdvVectorViewer& viewer)
 
 void TfrmAdvOSTakeoffMulti::CreateLayerActions()
 {
-    QAction* layers = Action("actLayers");
+    QAction* layers = actLayers;
     SetActionHint(layers, "Display Layer Selection Dialog");
     layers->setProperty("helpContext", 4870);
     OnTriggered(layers, [this] { actLayersExecute(); });
-    QAction* layerList = Action("actViewLayerList");
+    QAction* layerList = actViewLayerList;
     SetActionHint(layerList, "Show Layer List");
     OnTriggered(layerList, [this] {
-        QAction* list = Action("actViewLayerList");
-        Action("actLayers")->setEnabled(list->isEnabled() && !list->isChecked());
+        QAction* list = actViewLayerList;
+        actLayers->setEnabled(list->isEnabled() && !list->isChecked());
         ShowLayerPanelArea();
     });
-    QAction* selectLayers = Action("actSelectLayers");
+    QAction* selectLayers = actSelectLayers;
     selectLayers->setProperty("helpContext", 7000);
     OnTriggered(selectLayers, [this] { actSelectLayersExecute(); });
-    QAction* hideEmpty = Action("actHideEmpty");
+    QAction* hideEmpty = actHideEmpty;
     SetActionHint(hideEmpty, "Hide Empty Layers");
     hideEmpty->setProperty("helpContext", 7160);
     // The panel decides: it keeps its setting while it shows PDF layers.
     OnTriggered(hideEmpty, [this] {
-        LayerPanel->SetHideEmptyLayers(Action("actHideEmpty")->isChecked());
-        const QSignalBlocker block(Action("actHideEmpty"));
-        Action("actHideEmpty")->setChecked(LayerPanel->HideEmptyLayers());
+        LayerPanel->SetHideEmptyLayers(actHideEmpty->isChecked());
+        const QSignalBlocker block(actHideEmpty);
+        actHideEmpty->setChecked(LayerPanel->HideEmptyLayers());
     });
 
     apmSelectLayer = new QMenu(this);
@@ -137,8 +137,8 @@ void TfrmAdvOSTakeoffMulti::CreateLayerActions()
     item("apmFreezeList", "Freeze Display List", [this] { FreezeLayerList(true); });
     apmSelectLayer->addSeparator();
     item("apmCancel", "Cancel", [this] {
-        const QSignalBlocker block(Action("actSelectLayers"));
-        Action("actSelectLayers")->setChecked(false);
+        const QSignalBlocker block(actSelectLayers);
+        actSelectLayers->setChecked(false);
         LeaveLayerSelection();
     });
     connect(apmSelectLayer, &QMenu::aboutToShow, this,
@@ -189,7 +189,7 @@ void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
     };
     LayerPanel->OnCloseClick = [this](TObject*) {
         Guarded([this] {
-            Action("actViewLayerList")->setChecked(false);
+            actViewLayerList->setChecked(false);
             ShowLayerPanelArea();
         });
     };
@@ -198,7 +198,7 @@ void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
 void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
 {
     bool show = false;
-    if (fTabletAction != taNone && Action("actViewLayerList")->isChecked()) {
+    if (fTabletAction != taNone && actViewLayerList->isChecked()) {
         const TTarnViewerType type = TarnDrawListOS1.ViewerType();
         show = type == tv_CAD || (type == tv_Vector && IsVectorPage());
     }
@@ -236,8 +236,8 @@ void TfrmAdvOSTakeoffMulti::HandlePDFLayers()
 void TfrmAdvOSTakeoffMulti::EnableLayerActions()
 {
     const bool layers = LayerPanel->ButtonCount() > 0;
-    Action("actLayers")->setEnabled(layers);
-    Action("actSelectLayers")->setEnabled(layers);
+    actLayers->setEnabled(layers);
+    actSelectLayers->setEnabled(layers);
 }
 
 // --- Layer-selection mode --------------------------------------------------------------------
@@ -249,7 +249,7 @@ bool TfrmAdvOSTakeoffMulti::SelectingLayers() const
 
 void TfrmAdvOSTakeoffMulti::actSelectLayersExecute()
 {
-    if (Action("actSelectLayers")->isChecked()) {
+    if (actSelectLayers->isChecked()) {
         if (!SelectingLayers())
             EnterLayerSelection();
     } else if (SelectingLayers()) {
@@ -264,16 +264,16 @@ void TfrmAdvOSTakeoffMulti::EnterLayerSelection()
     TTarnCustomViewer& viewer = *fSelectedViewer;
     fOldTabletAction = fTabletAction;
     fOldSelectEntity = viewer.SelectEntity();
-    fOldSelectEntityEnable = Action("actSelectEntity")->isChecked();
-    fOldSnapObject = Action("actSnapEntityPoint")->isChecked();
+    fOldSelectEntityEnable = actSelectEntity->isChecked();
+    fOldSnapObject = actSnapEntityPoint->isChecked();
     if (TarnDrawListOS1.ShowPoints())
         ToggleSelectObject();
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-        Action(name)->setChecked(false);
+    for (QAction* action : {actZoom, actPan, actZoomSelection})
+        action->setChecked(false);
     ResetMouseAction();
     RubberBand.SetLineColor(255);
-    if (!Action("actSelectEntity")->isChecked())
-        Action("actSelectEntity")->trigger();
+    if (!actSelectEntity->isChecked())
+        actSelectEntity->trigger();
     viewer.SetSelectEntity(3);
     viewer.SetViewPopupMenu(apmSelectLayer);
     SetTabletAction(taSelectLayer);
@@ -289,10 +289,10 @@ void TfrmAdvOSTakeoffMulti::LeaveLayerSelection()
     viewer.SetViewPopupMenu(popView);
     SetTabletAction(fOldTabletAction);
     viewer.SetSelectEntity(fOldSelectEntity);
-    if (!fOldSelectEntityEnable && Action("actSelectEntity")->isChecked())
-        Action("actSelectEntity")->trigger();
-    if (fOldSnapObject && !Action("actSnapEntityPoint")->isChecked())
-        Action("actSnapEntityPoint")->trigger();
+    if (!fOldSelectEntityEnable && actSelectEntity->isChecked())
+        actSelectEntity->trigger();
+    if (fOldSnapObject && !actSnapEntityPoint->isChecked())
+        actSnapEntityPoint->trigger();
     viewer.Invalidate();
 }
 

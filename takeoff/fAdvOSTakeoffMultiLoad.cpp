@@ -276,7 +276,7 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
                       static_cast<double>(LEADViewer->SizeY())};
     fHaveSaved = false;
     fPaletteModified = false;
-    Action("actAntiAliasing")->setChecked(LEADViewer->Anti_Aliasing());
+    actAntiAliasing->setChecked(LEADViewer->Anti_Aliasing());
     LEADViewer->UpdateDrawingBitmap();
     LEADViewer->InitializeDrawingRects();
     ShowDrawingName();

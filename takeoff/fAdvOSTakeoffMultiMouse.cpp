@@ -34,13 +34,13 @@ void TfrmAdvOSTakeoffMulti::RestoreTakeoffCursor()
 
 bool TfrmAdvOSTakeoffMulti::GetSnapEntityPoint() const
 {
-    QAction* snap = Action("actSnapEntityPoint");
+    QAction* snap = actSnapEntityPoint;
     return snap->isChecked() && snap->isEnabled();
 }
 
 void TfrmAdvOSTakeoffMulti::SetSnapEntityPoint(bool value)
 {
-    Action("actSnapEntityPoint")->setChecked(value);
+    actSnapEntityPoint->setChecked(value);
 }
 
 // --- Viewer mouse events (screen points of the selected viewer) ------------------------------
@@ -274,8 +274,8 @@ void TfrmAdvOSTakeoffMulti::ViewerIteratePoint(const TFPoint& p, bool first, boo
 
 void TfrmAdvOSTakeoffMulti::ToggleSelectObject()
 {
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-        Action(name)->setChecked(false);
+    for (QAction* action : {actZoom, actPan, actZoomSelection})
+        action->setChecked(false);
     ResetMouseAction();
     TfrmAdvOSTakeoff_Base::ToggleSelectObject();
     fSelectedViewer->ChangeTakeoffCursor(TarnDrawListOS1.ShowPoints()   ? 1784
@@ -361,8 +361,8 @@ void TfrmAdvOSTakeoffMulti::EdgeTest(int screenX, int screenY)
     const TCursor cursor = fSelectedViewer->TakeoffCursor();
     if (cursor < 1781 || cursor > 1783)
         return;
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-        if (Action(name)->isChecked())
+    for (QAction* action : {actZoom, actPan, actZoomSelection})
+        if (action->isChecked())
             return;
     fScrollMode = EdgeScrollMode(screenX, screenY, fSelectedViewer->ImageWidth(),
                                  fSelectedViewer->ImageHeight());

@@ -51,34 +51,32 @@ void TfrmAdvOSTakeoffMulti::ViewPopupOpening()
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     const bool selecting = engine.ShowPoints();
     // Negative and Positive take turns as the levels below swap them in their own pop-up.
-    for (const char* name : {"actNegative", "actPositive"}) {
-        QAction* a = Action(name);
+    for (QAction* a : {actNegative, actPositive}) {
         const bool shown = mnuPopup->actions().contains(a);
         if (shown && !popView->actions().contains(a)) {
-            QAction* other = Action(a == Action("actNegative") ? "actPositive" : "actNegative");
+            QAction* other = a == actNegative ? actPositive : actNegative;
             popView->insertAction(other, a);
             popView->removeAction(other);
         }
     }
-    Action("actTOCancelSelect")->setVisible(popCancel->isVisible());
+    actTOCancelSelect->setVisible(popCancel->isVisible());
     const bool objectItems = selecting && fTabletAction != taMovePoint;
-    for (QAction* a : {Action("actTOCopy"), Action("actTOMove"), mnuRotateObject->menuAction(),
-                       Action("actTOChangeSign")})
+    for (QAction* a : {actTOCopy, actTOMove, mnuRotateObject->menuAction(), actTOChangeSign})
         a->setVisible(objectItems);
 
     const bool selected = selecting && engine.PointSelected();
     const TDrawAction type = engine.SelectedPointType();
-    Action("actToDelSelObj")->setEnabled(selected);
-    for (QAction* a : {Action("actTOEdit"), Action("actTOMove"), mnuRotateObject->menuAction()})
+    actToDelSelObj->setEnabled(selected);
+    for (QAction* a : {actTOEdit, actTOMove, mnuRotateObject->menuAction()})
         a->setEnabled(selected);
-    Action("actTOCopy")->setEnabled(selected && !IsAnnotationAction(type));
-    Action("actSelectLayers")->setEnabled(EntitySelected() && !selecting);
-    Action("actTOChangeSign")->setEnabled(selected && !HasNoSign(type));
+    actTOCopy->setEnabled(selected && !IsAnnotationAction(type));
+    actSelectLayers->setEnabled(EntitySelected() && !selecting);
+    actTOChangeSign->setEnabled(selected && !HasNoSign(type));
 
     // The view actions follow the selected viewer as the pop-up opens.
     ViewChanged();
-    Action("actPan")->setEnabled(fSelectedViewer->PanEnable());
-    Action("actScrollBars")->setEnabled(fSelectedViewer->Enable_ScrollBars());
+    actPan->setEnabled(fSelectedViewer->PanEnable());
+    actScrollBars->setEnabled(fSelectedViewer->Enable_ScrollBars());
 }
 
 // --- Change Sign ---------------------------------------------------------------------------
@@ -106,7 +104,7 @@ void TfrmAdvOSTakeoffMulti::StartCopyMove(TTabletAction mode)
     engine.SetSelectedPoint(-1);
     engine.SetEditObject(false);
     fSelectedViewer->ChangeTakeoffCursor(1789);
-    Action("actTOEditDeletePoint")->setEnabled(false);
+    actTOEditDeletePoint->setEnabled(false);
     RubberBand.SetEnabled(false);
 
     // The copy outline: the object's points as screen points, relative to its first point.
@@ -120,7 +118,7 @@ void TfrmAdvOSTakeoffMulti::StartCopyMove(TTabletAction mode)
     engine.ResetCursor();
 
     apmCopyMove->removeAction(apmCopyMoveItem);
-    apmCopyMoveItem = Action(mode == taCopyObject ? "actTOStopCopy" : "actTOCancelMove");
+    apmCopyMoveItem = mode == taCopyObject ? actTOStopCopy : actTOCancelMove;
     apmCopyMove->addAction(apmCopyMoveItem);
     fSelectedViewer->SetViewPopupMenu(apmCopyMove);
 }
@@ -144,7 +142,7 @@ void TfrmAdvOSTakeoffMulti::EndCopyMove()
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     engine.SetSelectedPoint(-1);
     engine.SetEditObject(false);
-    Action("actTOEditDeletePoint")->setEnabled(false);
+    actTOEditDeletePoint->setEnabled(false);
     RubberBand.SetEnabled(false);
     engine.SetCopyObject(false);
     engine.ResetCursor();
@@ -173,7 +171,7 @@ void TfrmAdvOSTakeoffMulti::RotateOrFlip(int tag)
 void TfrmAdvOSTakeoffMulti::actCommentExecute()
 {
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    QAction* comment = Action("actAnnotate");
+    QAction* comment = actAnnotate;
     engine.ResetCursor();
     actCloseArea_EndLineExecute();
     comment->setChecked(true);

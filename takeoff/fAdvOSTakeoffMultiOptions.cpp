@@ -86,7 +86,7 @@ void TfrmAdvOSTakeoffMulti::CreateOptionsMenu()
         });
     }
     mnuPanning->addSeparator();
-    mnuPanning->addAction(Action("actShowTakeoff"));
+    mnuPanning->addAction(actShowTakeoff);
     connect(mnuPanning, &QMenu::aboutToShow, this, [this] {
         const bool continuous = fSelectedViewer->PanContDisplay();
         for (QAction* item : mnuPanning->actions())
@@ -113,9 +113,9 @@ void TfrmAdvOSTakeoffMulti::CreateOptionsMenu()
             });
         return false;
     }));
-    OnTriggered(Action("actViewTakeoffSelection"), [this] { actViewTakeoffSelectionExecute(); });
+    OnTriggered(actViewTakeoffSelection, [this] { actViewTakeoffSelectionExecute(); });
     // While "Zoom" is checked the viewer shows no pop-up.
-    connect(Action("actZoom"), &QAction::triggered, this, [this] { ApplyViewerPopup(); });
+    connect(actZoom, &QAction::triggered, this, [this] { ApplyViewerPopup(); });
 }
 
 // A toolbar too narrow for its items opens the rest in a pop-up from its extension button;
@@ -163,7 +163,7 @@ void TfrmAdvOSTakeoffMulti::MainMenuPopup()
 void TfrmAdvOSTakeoffMulti::ApplyViewerPopup()
 {
     QMenu* popup = nullptr;
-    if (!Action("actZoom")->isChecked())
+    if (!actZoom->isChecked())
         popup = TarnDrawListOS1.EditObject() && apmViewEdit ? apmViewEdit : popView;
     fSelectedViewer->SetViewPopupMenu(popup);
 }

@@ -25,16 +25,15 @@ constexpr int kPrintHelpContext = 7170;
 
 void TfrmAdvOSTakeoffMulti::CreatePrintActions()
 {
-    QAction* print = AddAction("actFilePrint", "Print...", 0, 0);
-    print->setProperty("helpContext", kPrintHelpContext);
+    actFilePrint = AddAction("actFilePrint", "Print...", 0, 0);
+    actFilePrint->setProperty("helpContext", kPrintHelpContext);
     // The printer choice keeps its shortcut out of the user's keyboard shortcuts.
-    QAction* setup = AddAction("actFilePrintSetup", "Print Setup...", 0, TagNotStored);
-    QAction* close = Action("actClose");
-    mnuFile->insertAction(close, print);
-    mnuFile->insertAction(close, setup);
-    mnuFile->insertSeparator(close);
-    OnTriggered(print, [this] { actFilePrintExecute(); });
-    OnTriggered(setup, [this] { actFilePrintSetupExecute(); });
+    actFilePrintSetup = AddAction("actFilePrintSetup", "Print Setup...", 0, TagNotStored);
+    mnuFile->insertAction(actClose, actFilePrint);
+    mnuFile->insertAction(actClose, actFilePrintSetup);
+    mnuFile->insertSeparator(actClose);
+    OnTriggered(actFilePrint, [this] { actFilePrintExecute(); });
+    OnTriggered(actFilePrintSetup, [this] { actFilePrintSetupExecute(); });
 }
 
 void TfrmAdvOSTakeoffMulti::actFilePrintExecute()
@@ -51,8 +50,8 @@ void TfrmAdvOSTakeoffMulti::GetNextPrintCell(std::string& APrintCell, std::strin
     TTarnCustomCellList* cells = engine.CurrentCells();
     if (!cells)
         return;
-    const TPrintCellChoice choice = Action("actViewTakeoffAll")->isChecked() ? TPrintCellChoice::All
-                                    : Action("actViewTakeoffSelection")->isChecked()
+    const TPrintCellChoice choice = actViewTakeoffAll->isChecked() ? TPrintCellChoice::All
+                                    : actViewTakeoffSelection->isChecked()
                                         ? TPrintCellChoice::Selection
                                         : TPrintCellChoice::Current;
     const int current = cells->CellIndex();

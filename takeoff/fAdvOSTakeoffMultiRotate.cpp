@@ -35,44 +35,36 @@ constexpr int kDrawingHelpContext = 7180;
 constexpr int kRotateDialogHelpContext = 5660;
 constexpr TColor kRotateBackground = 0xFFFFFF;
 
-// The Drawing actions: name, caption, hint.
-struct TDrawingAction {
-    const char* Name;
-    const char* Caption;
-    const char* Hint;
-};
-constexpr TDrawingAction kDrawingActions[] = {
-    {"actRotCCW90", "Counterclockwise 90", "Counterclockwise 90"},
-    {"actRotCW90", "Clockwise 90", "Clockwise 90"},
-    {"actRotCW180", "Clockwise 180", "Clockwise 180"},
-    {"actRotOther", "Other...", "Rotate by specified angle"},
-    {"actDeskew", "Deskew...", "Deskew Drawing"},
-    {"actRotReset", "Reset", "Reset All Rotations"},
-};
-
 } // namespace
 
 void TfrmAdvOSTakeoffMulti::CreateDrawingActions()
 {
-    for (const TDrawingAction& item : kDrawingActions) {
-        QAction* a = AddAction(item.Name, item.Caption, 0, 0);
-        a->setToolTip(item.Hint);
-        a->setStatusTip(item.Hint);
+    const auto add = [this](const char* name, const char* caption, const char* hint) {
+        QAction* a = AddAction(name, caption, 0, 0);
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
         a->setProperty("category", "Drawing");
         a->setProperty("helpContext", kDrawingHelpContext);
-    }
-    OnTriggered(Action("actRotCCW90"), [this] { RotateDrawing(9000); });
-    OnTriggered(Action("actRotCW90"), [this] { RotateDrawing(-9000); });
-    OnTriggered(Action("actRotCW180"), [this] { RotateDrawing(18000); });
-    OnTriggered(Action("actRotOther"), [this] { actRotOtherExecute(); });
-    OnTriggered(Action("actDeskew"), [this] { actDeskewExecute(); });
-    OnTriggered(Action("actRotReset"), [this] { actRotResetExecute(); });
+        return a;
+    };
+    actRotCCW90 = add("actRotCCW90", "Counterclockwise 90", "Counterclockwise 90");
+    actRotCW90 = add("actRotCW90", "Clockwise 90", "Clockwise 90");
+    actRotCW180 = add("actRotCW180", "Clockwise 180", "Clockwise 180");
+    actRotOther = add("actRotOther", "Other...", "Rotate by specified angle");
+    actDeskew = add("actDeskew", "Deskew...", "Deskew Drawing");
+    actRotReset = add("actRotReset", "Reset", "Reset All Rotations");
+    OnTriggered(actRotCCW90, [this] { RotateDrawing(9000); });
+    OnTriggered(actRotCW90, [this] { RotateDrawing(-9000); });
+    OnTriggered(actRotCW180, [this] { RotateDrawing(18000); });
+    OnTriggered(actRotOther, [this] { actRotOtherExecute(); });
+    OnTriggered(actDeskew, [this] { actDeskewExecute(); });
+    OnTriggered(actRotReset, [this] { actRotResetExecute(); });
 
     atbDrawing = addToolBar("Drawing");
     atbDrawing->setObjectName("atbDrawing");
     atbDrawing->setProperty("helpContext", kDrawingHelpContext);
-    for (const TDrawingAction& item : kDrawingActions)
-        atbDrawing->addAction(Action(item.Name));
+    for (QAction* a : {actRotCCW90, actRotCW90, actRotCW180, actRotOther, actDeskew, actRotReset})
+        atbDrawing->addAction(a);
     atbDrawing->hide();
 
     mnuDrawing = new QMenu("Drawing", this);
@@ -80,21 +72,21 @@ void TfrmAdvOSTakeoffMulti::CreateDrawingActions()
     mnuMain->insertMenu(mnuOptions->menuAction(), mnuDrawing);
     mnuRotate = mnuDrawing->addMenu("&Rotate");
     mnuRotate->setObjectName("mnuRotate");
-    for (const char* name : {"actRotCCW90", "actRotCW90", "actRotCW180", "actRotOther"})
-        mnuRotate->addAction(Action(name));
+    for (QAction* action : {actRotCCW90, actRotCW90, actRotCW180, actRotOther})
+        mnuRotate->addAction(action);
     mnuRotate->addSeparator();
-    mnuRotate->addAction(Action("actRotReset"));
+    mnuRotate->addAction(actRotReset);
     // The menu item has its own enabled state: the toolbar's Deskew button follows the action.
     mnuDeskew = mnuDrawing->addAction("&Deskew...");
     mnuDeskew->setObjectName("mnuDeskew");
-    connect(mnuDeskew, &QAction::triggered, Action("actDeskew"), &QAction::trigger);
+    connect(mnuDeskew, &QAction::triggered, actDeskew, &QAction::trigger);
     for (const char* caption : {"Modify Palette...", "Restore Palette"})
         mnuDrawing->addAction(caption)->setVisible(false);
     connect(mnuDrawing, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { UpdateDrawingActions(true); }); });
 
-    OnTriggered(Action("actFileSave"), [this] { actFileSaveExecute(); });
-    OnTriggered(Action("actFileSaveAs"), [this] { SaveDrawingAs(); });
+    OnTriggered(actFileSave, [this] { actFileSaveExecute(); });
+    OnTriggered(actFileSaveAs, [this] { SaveDrawingAs(); });
     dlgSaveDrawing = new QFileDialog(this);
     dlgSaveDrawing->setObjectName("dlgSaveDrawing");
     dlgSaveDrawing->setWindowTitle("Save As");
@@ -125,11 +117,11 @@ void TfrmAdvOSTakeoffMulti::UpdateDrawingActions(bool menuOpening)
 {
     const bool rasterShown = !SelectedIsCAD() && LEADViewer->isVisibleTo(this);
     const bool rotate = fFileType != bsft_CAD2 && !(rasterShown && IsVectorPage());
-    for (const char* name : {"actRotCCW90", "actRotCW90", "actRotCW180", "actRotReset"})
-        Action(name)->setEnabled(rotate);
+    for (QAction* action : {actRotCCW90, actRotCW90, actRotCW180, actRotReset})
+        action->setEnabled(rotate);
     const bool other = rotate && fSelectedViewer->DrawingLoaded() && !SelectedIsCAD();
-    Action("actRotOther")->setEnabled(other);
-    Action("actDeskew")->setEnabled(other);
+    actRotOther->setEnabled(other);
+    actDeskew->setEnabled(other);
     const bool idle = !menuOpening || (fTabletAction == taNone && fMouseAction == osm_None);
     mnuRotate->menuAction()->setEnabled(rotate && idle);
     mnuDeskew->setEnabled(other && idle);
@@ -338,7 +330,7 @@ bool TfrmAdvOSTakeoffMulti::SaveDialog(std::string& sFileName)
                               LEADViewer->SizeX(), LEADViewer->SizeY());
     LEADViewer->SetRotation(0);
     fHaveSaved = true;
-    Action("actFileSave")->setEnabled(true);
+    actFileSave->setEnabled(true);
     sFileName = chosen;
     return true;
 }

@@ -34,8 +34,8 @@ void TfrmAdvOSTakeoffMulti::ShowCADTools(bool show)
 {
     atbCAD->setVisible(show);
     mnuCAD->menuAction()->setVisible(show);
-    for (const char* name : {"actCADColor", "actCADMono", "ACTCADThickLines", "actCADThinLines"})
-        Action(name)->setEnabled(show);
+    for (QAction* action : {actCADColor, actCADMono, ACTCADThickLines, actCADThinLines})
+        action->setEnabled(show);
     lblLayout->setEnabled(show);
 }
 
@@ -54,44 +54,44 @@ void TfrmAdvOSTakeoffMulti::SetSelectedViewer(TTarnCustomViewer* viewer)
     const bool vector = TarnDrawListOS1.ViewerType() == tv_Vector && IsVectorPage();
     ShowVectorTools(!cad && vector);
 
-    QAction* layerList = Action("actViewLayerList");
+    QAction* layerList = actViewLayerList;
     const bool layers = cad || TarnDrawListOS1.ViewerType() == tv_Vector;
     layerList->setEnabled(layers);
-    Action("actSelectLayers")->setEnabled(layers);
-    Action("actLayers")->setEnabled(layers && !layerList->isChecked());
+    actSelectLayers->setEnabled(layers);
+    actLayers->setEnabled(layers && !layerList->isChecked());
 
     fSelectedViewer = viewer;
     if (LayerPanel->Viewer() != viewer)
         LayerPanel->SetViewer(viewer);
     viewer->setProperty("helpContext", cad ? 7260 : 6870);
     LayerPanel->setVisible(layers && layerList->isChecked());
-    Action("actSelectEntity")->setEnabled(Action("actLayers")->isEnabled() || layers);
-    Action("actSnapEntityPoint")->setEnabled(Action("actLayers")->isEnabled() || layers);
+    actSelectEntity->setEnabled(actLayers->isEnabled() || layers);
+    actSnapEntityPoint->setEnabled(actLayers->isEnabled() || layers);
 
-    viewer->SetShowTakeoffWhilePanning(Action("actShowTakeoff")->isChecked());
+    viewer->SetShowTakeoffWhilePanning(actShowTakeoff->isChecked());
     viewer->show();
     {
-        const QSignalBlocker snapBlock(Action("actSnapEntityPoint"));
-        const QSignalBlocker selectBlock(Action("actSelectEntity"));
-        Action("actSelectEntity")->setChecked(viewer->SelectEntityEnable());
-        Action("actSnapEntityPoint")->setChecked(viewer->EntitySnap());
+        const QSignalBlocker snapBlock(actSnapEntityPoint);
+        const QSignalBlocker selectBlock(actSelectEntity);
+        actSelectEntity->setChecked(viewer->SelectEntityEnable());
+        actSnapEntityPoint->setChecked(viewer->EntitySnap());
     }
     if (!viewer->SupportsEntitySnap()) {
-        if (Action("actSnapEntityPoint")->isChecked())
-            Action("actSnapEntityPoint")->trigger();
-        else if (Action("actSelectEntity")->isChecked())
-            Action("actSelectEntity")->trigger();
+        if (actSnapEntityPoint->isChecked())
+            actSnapEntityPoint->trigger();
+        else if (actSelectEntity->isChecked())
+            actSelectEntity->trigger();
     }
     viewer->raise();
     viewer->SetDithering(false);
     viewer->setAllTools(toolTakeoff, toolZoom, toolPan, toolTakeoff);
-    viewer->SetViewScrollBars(Action("actScrollBars")->isChecked());
+    viewer->SetViewScrollBars(actScrollBars->isChecked());
     viewer->SetPanWindowHeight(TarnDrawListOS1.DrawingListOS().PanWindowHeight());
     viewer->SetPanWindowWidth(TarnDrawListOS1.DrawingListOS().PanWindowWidth());
     TarnDrawListOS1.SetIsCAD(cad);
     fMoveDelta = cad ? 0.01 : 10.0;
     viewer->SetViewPopupMenu(popView);
-    Action("actScrollBars")->setEnabled(viewer->Enable_ScrollBars());
+    actScrollBars->setEnabled(viewer->Enable_ScrollBars());
 }
 
 // --- Run -------------------------------------------------------------------------------------
@@ -100,19 +100,19 @@ int TfrmAdvOSTakeoffMulti::StartFunction(const std::string& sCaption, TTabletAct
 {
     SetSelectedViewer(fSelectedViewer);
     atbVector->setVisible(atbVector->isVisibleTo(this) && tAction != taNone);
-    LayerPanel->setVisible(Action("actViewLayerList")->isChecked() && tAction != taNone &&
-                           Action("actViewLayerList")->isEnabled());
-    for (const char* name : {"actSelectLayers", "actLayers", "actViewLayerList"})
-        Action(name)->setEnabled(Action(name)->isEnabled() && tAction != taNone);
+    LayerPanel->setVisible(actViewLayerList->isChecked() && tAction != taNone &&
+                           actViewLayerList->isEnabled());
+    for (QAction* action : {actSelectLayers, actLayers, actViewLayerList})
+        action->setEnabled(action->isEnabled() && tAction != taNone);
     if (tAction == taScale || tAction == taDeskew || tAction == taRotateDeskew) {
         FSnapToEntityPoint = fSelectedViewer->EntitySnap();
         FSelectEntity = fSelectedViewer->SelectEntityEnable();
         fSelectedViewer->SetSelectEntityEnable(false);
         fSelectedViewer->SetEntitySnap(true);
-        const QSignalBlocker snapBlock(Action("actSnapEntityPoint"));
-        const QSignalBlocker selectBlock(Action("actSelectEntity"));
-        Action("actSelectEntity")->setChecked(false);
-        Action("actSnapEntityPoint")->setChecked(true);
+        const QSignalBlocker snapBlock(actSnapEntityPoint);
+        const QSignalBlocker selectBlock(actSelectEntity);
+        actSelectEntity->setChecked(false);
+        actSnapEntityPoint->setChecked(true);
     }
     CheckTakeoffSize();
     return TfrmAdvOSTakeoff_Base::StartFunction(sCaption, tAction);
@@ -144,11 +144,9 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
         sbInfo[3]->setText(Label4->text() + "  " + Label3->text());
     }
     const bool input = fTabletAction != taNone;
-    for (const char* name :
-         {"actPanWindow", "actMagWindow", "actSnapEntityPoint", "actSelectEntity"})
-        Action(name)->setEnabled(input);
-    for (const char* name : {"actSnapEntityPoint", "actSelectEntity"}) {
-        QAction* a = Action(name);
+    for (QAction* action : {actPanWindow, actMagWindow, actSnapEntityPoint, actSelectEntity})
+        action->setEnabled(input);
+    for (QAction* a : {actSnapEntityPoint, actSelectEntity}) {
         if (a->isEnabled() && a->isChecked()) {
             a->trigger();
             a->trigger();
@@ -183,10 +181,10 @@ void TfrmAdvOSTakeoffMulti::RestoreEntityOptions()
     fSelectedViewer->SetEntitySnap(FSnapToEntityPoint);
     fSelectedViewer->SetSelectEntityEnable(FSelectEntity);
     const bool supports = fSelectedViewer->SupportsEntitySnap();
-    const QSignalBlocker snapBlock(Action("actSnapEntityPoint"));
-    const QSignalBlocker selectBlock(Action("actSelectEntity"));
-    Action("actSnapEntityPoint")->setChecked(FSnapToEntityPoint && supports);
-    Action("actSelectEntity")->setChecked(FSelectEntity && supports);
+    const QSignalBlocker snapBlock(actSnapEntityPoint);
+    const QSignalBlocker selectBlock(actSelectEntity);
+    actSnapEntityPoint->setChecked(FSnapToEntityPoint && supports);
+    actSelectEntity->setChecked(FSelectEntity && supports);
 }
 
 void TfrmAdvOSTakeoffMulti::RestoreView()
@@ -488,7 +486,7 @@ void TfrmAdvOSTakeoffMulti::ViewerDraw(TTarnCustomViewer* viewer)
         return;
     }
     PaintOnViewer([&] {
-        if (Action("actDrawingComments")->isChecked())
+        if (actDrawingComments->isChecked())
             DrawDrawingComments(*viewer);
         switch (fTabletAction) {
         case taCount:
@@ -520,8 +518,8 @@ void TfrmAdvOSTakeoffMulti::ViewerStatusChange(TTarnCustomViewer* viewer)
     const double scale = SelectedIsCAD() ? viewer->Scale() * 0.5 : viewer->Scale() / 100 * 2;
     TarnDrawListOS1.Annotation().Zoom = scale * viewer->DpiX() / ScreenMetrics().PixelsPerInch;
     DrawingComments.Zoom = TarnDrawListOS1.Annotation().Zoom;
-    if (Action("actZoomSelection")->isChecked())
-        Action("actZoomSelection")->trigger();
+    if (actZoomSelection->isChecked())
+        actZoomSelection->trigger();
 }
 
 void TfrmAdvOSTakeoffMulti::ViewerResize(TTarnCustomViewer* viewer)
@@ -561,8 +559,8 @@ void TfrmAdvOSTakeoffMulti::ViewChanged()
 void TfrmAdvOSTakeoffMulti::actCloseExecute()
 {
     EndObjectModes(true);
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-        Action(name)->setChecked(false);
+    for (QAction* action : {actZoom, actPan, actZoomSelection})
+        action->setChecked(false);
     ResetMouseAction();
     TarnDrawListOS1.SetRotation(fSelectedViewer->Rotation());
     TarnDrawListOS1.DrawingListOS().SetPanWindowHeight(fSelectedViewer->PanWindowHeight());

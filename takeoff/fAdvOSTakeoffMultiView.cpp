@@ -26,15 +26,15 @@ void ViewItemHelp(QAction* item, int context)
 
 void TfrmAdvOSTakeoffMulti::CreateViewMenu()
 {
-    QAction* mag = Action("actMagWindow");
-    QAction* pan = Action("actPanWindow");
+    QAction* mag = actMagWindow;
+    QAction* pan = actPanWindow;
     ViewItemHelp(mag, 347);
     ViewItemHelp(pan, 348);
     mnuView->addAction(mag);
     mnuView->addAction(pan);
     // Radio items of one group that may both be off: each unchecks the other itself.
-    OnTriggered(mag, [this] { MagPanWindowClick(Action("actMagWindow"), Action("actPanWindow")); });
-    OnTriggered(pan, [this] { MagPanWindowClick(Action("actPanWindow"), Action("actMagWindow")); });
+    OnTriggered(mag, [this] { MagPanWindowClick(actMagWindow, actPanWindow); });
+    OnTriggered(pan, [this] { MagPanWindowClick(actPanWindow, actMagWindow); });
     mnuView->addSeparator();
 
     mnuStylePalette = mnuView->addAction("Style Palette");
@@ -50,7 +50,7 @@ void TfrmAdvOSTakeoffMulti::CreateViewMenu()
     };
     DrawingComments.SelectionColor = SelectionColor();
 
-    QAction* comments = Action("actDrawingComments");
+    QAction* comments = actDrawingComments;
     mnuView->addAction(comments);
     OnTriggered(comments, [this] { RepaintViewer(); });
     mnuPointNumbers = mnuView->addAction("Point Numbers");
@@ -87,7 +87,7 @@ void TfrmAdvOSTakeoffMulti::CreateViewMenu()
     OnTriggered(mnuGridColor, [this] { ChooseGridColor(); });
     connect(mnuGrid, &QMenu::aboutToShow, this, [this] { Guarded([this] { GridMenuPopup(); }); });
 
-    QAction* antiAliasing = Action("actAntiAliasing");
+    QAction* antiAliasing = actAntiAliasing;
     antiAliasing->setText("&Anti-Aliasing");
     antiAliasing->setVisible(false);
     ViewItemHelp(antiAliasing, 352);
@@ -98,11 +98,11 @@ void TfrmAdvOSTakeoffMulti::CreateViewMenu()
 
 void TfrmAdvOSTakeoffMulti::ViewMenuPopup()
 {
-    QAction* antiAliasing = Action("actAntiAliasing");
+    QAction* antiAliasing = actAntiAliasing;
     antiAliasing->setEnabled(fSelectedViewer->Allow_Anti_Aliasing());
     antiAliasing->setChecked(LEADViewer->Anti_Aliasing());
     const TTarnViewerType type = TarnDrawListOS1.ViewerType();
-    Action("actViewLayerList")->setEnabled(type == tv_CAD || type == tv_Vector);
+    actViewLayerList->setEnabled(type == tv_CAD || type == tv_Vector);
     mnuStylePalette->setVisible(UseStyles());
     mnuStylePalette->setChecked(ShowStylePalette);
     mnuPointNumbers->setChecked(TarnDrawListOS1.NumberPoints);
@@ -112,15 +112,15 @@ void TfrmAdvOSTakeoffMulti::ViewMenuPopup()
 void TfrmAdvOSTakeoffMulti::MagPanWindowClick(QAction* clicked, QAction* other)
 {
     other->setChecked(false);
-    if (other == Action("actMagWindow"))
+    if (other == actMagWindow)
         fSelectedViewer->SetMagWindowVisible(false);
     else
         fSelectedViewer->SetPanWindowVisible(false);
-    if (clicked == Action("actPanWindow"))
+    if (clicked == actPanWindow)
         fSelectedViewer->SetPanWindowVisible(clicked->isChecked());
     else
         fSelectedViewer->SetMagWindowVisible(clicked->isChecked());
-    QAction* snap = Action("actSnapEntityPoint");
+    QAction* snap = actSnapEntityPoint;
     fSelectedViewer->SetEntitySnap(snap->isChecked() && snap->isEnabled());
 }
 

@@ -53,14 +53,13 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
     atbZoom->setObjectName("atbZoom");
     mnuZoom = new QMenu("Zoom", this);
     mnuMain->insertMenu(mnuOptions->menuAction(), mnuZoom);
-    QAction* popDeleteLast = Action("actDeleteLast");
-    for (const char* name :
-         {"actZoom", "actZoomSelection", "actZoomMax", "actPan", "actZoomPanOff"}) {
-        atbZoom->addAction(Action(name));
-        mnuZoom->addAction(Action(name));
-        mnuPopup->insertAction(popDeleteLast, Action(name));
+    QAction* popDeleteLast = actDeleteLast;
+    for (QAction* action : {actZoom, actZoomSelection, actZoomMax, actPan, actZoomPanOff}) {
+        atbZoom->addAction(action);
+        mnuZoom->addAction(action);
+        mnuPopup->insertAction(popDeleteLast, action);
     }
-    mnuView->addAction(Action("actScrollBars"));
+    mnuView->addAction(actScrollBars);
 
     atbSnap = addToolBar("Snap");
     atbSnap->setObjectName("atbSnap");
@@ -107,48 +106,54 @@ void TfrmAdvOSTakeoff_Base::CreateOnScreenActions()
         OnTriggered(a, [this, tag] { fLastCursor = tag; });
         return a;
     };
-    cursor("actCursorShadowCross", "Shadow Cross", 1781);
-    cursor("actCursorThinCross", "Thin Cross", 1782)->setChecked(true);
-    cursor("actCursorCrossBox", "Cross/Box", 1783);
-    QAction* scrollBars = AddAction("actScrollBars", "Scroll Bars", 0, TagNotStored, true);
-    scrollBars->setChecked(true);
-    Group(35)->addAction(scrollBars);
-    AddAction("actZoomPanOff", "Zoom and Pan Off", scCtrl | scAlt | 'Z', 0);
-    Group(31)->addAction(AddAction("actZoom", "Zoom", 0, 0, true));
-    Group(36)->addAction(AddAction("actZoomSelection", "Zoom to Selection", scAlt | 'S', 0, true));
-    AddAction("actZoomMax", "Restore to Full Size", scAlt | 'F', 0);
-    Group(32)->addAction(AddAction("actPan", "Pan", 0, 0, true));
-    AddAction("actSnapEntityPoint", "Snap to Entity Pt.", 0, 0, true);
-    AddAction("actCADColor", "Color", 0, TagNotStored);
-    AddAction("actCADMono", "Monochrome", 0, TagNotStored);
-    AddAction("ACTCADThickLines", "Thick Lines", 0, TagNotStored);
-    AddAction("actCADThinLines", "Thin Lines", 0, TagNotStored);
-    AddAction("actLayers", "Layers...", 0, TagNotStored);
-    AddAction("actCADBonW", "Black on White", 0, TagNotStored);
-    AddAction("actCADWonB", "White on Black", 0, TagNotStored);
-    AddAction("actFileSave", "Save...", scCtrl | 'S', -1);
-    AddAction("actFileSaveAs", "Save As...", 0, 0);
-    AddAction("actSelectEntity", "Select Entity", 0, 0);
-    Group(33)->addAction(AddAction("actViewTakeoffSelection", "Selection", 0, TagNotStored, true));
+    actCursorShadowCross = cursor("actCursorShadowCross", "Shadow Cross", 1781);
+    actCursorThinCross = cursor("actCursorThinCross", "Thin Cross", 1782);
+    actCursorThinCross->setChecked(true);
+    actCursorCrossBox = cursor("actCursorCrossBox", "Cross/Box", 1783);
+    actScrollBars = AddAction("actScrollBars", "Scroll Bars", 0, TagNotStored, true);
+    actScrollBars->setChecked(true);
+    Group(35)->addAction(actScrollBars);
+    actZoomPanOff = AddAction("actZoomPanOff", "Zoom and Pan Off", scCtrl | scAlt | 'Z', 0);
+    actZoom = AddAction("actZoom", "Zoom", 0, 0, true);
+    Group(31)->addAction(actZoom);
+    actZoomSelection = AddAction("actZoomSelection", "Zoom to Selection", scAlt | 'S', 0, true);
+    Group(36)->addAction(actZoomSelection);
+    actZoomMax = AddAction("actZoomMax", "Restore to Full Size", scAlt | 'F', 0);
+    actPan = AddAction("actPan", "Pan", 0, 0, true);
+    Group(32)->addAction(actPan);
+    actSnapEntityPoint = AddAction("actSnapEntityPoint", "Snap to Entity Pt.", 0, 0, true);
+    actCADColor = AddAction("actCADColor", "Color", 0, TagNotStored);
+    actCADMono = AddAction("actCADMono", "Monochrome", 0, TagNotStored);
+    ACTCADThickLines = AddAction("ACTCADThickLines", "Thick Lines", 0, TagNotStored);
+    actCADThinLines = AddAction("actCADThinLines", "Thin Lines", 0, TagNotStored);
+    actLayers = AddAction("actLayers", "Layers...", 0, TagNotStored);
+    actCADBonW = AddAction("actCADBonW", "Black on White", 0, TagNotStored);
+    actCADWonB = AddAction("actCADWonB", "White on Black", 0, TagNotStored);
+    actFileSave = AddAction("actFileSave", "Save...", scCtrl | 'S', -1);
+    actFileSaveAs = AddAction("actFileSaveAs", "Save As...", 0, 0);
+    actSelectEntity = AddAction("actSelectEntity", "Select Entity", 0, 0);
+    actViewTakeoffSelection =
+        AddAction("actViewTakeoffSelection", "Selection", 0, TagNotStored, true);
+    Group(33)->addAction(actViewTakeoffSelection);
 
-    OnTriggered(Action("actZoom"), [this] {
-        Action("actPan")->setChecked(false);
-        Action("actZoomSelection")->setChecked(false);
-        SetViewerTools(Action("actZoom"), osm_ZoomOut, 1);
+    OnTriggered(actZoom, [this] {
+        actPan->setChecked(false);
+        actZoomSelection->setChecked(false);
+        SetViewerTools(actZoom, osm_ZoomOut, 1);
     });
-    OnTriggered(Action("actPan"), [this] {
-        Action("actZoom")->setChecked(false);
-        Action("actZoomSelection")->setChecked(false);
-        SetViewerTools(Action("actPan"), osm_Pan, 3);
+    OnTriggered(actPan, [this] {
+        actZoom->setChecked(false);
+        actZoomSelection->setChecked(false);
+        SetViewerTools(actPan, osm_Pan, 3);
     });
-    OnTriggered(Action("actZoomSelection"), [this] {
-        Action("actZoom")->setChecked(false);
-        Action("actPan")->setChecked(false);
-        SetViewerTools(Action("actZoomSelection"), osm_ZoomSel, 2);
+    OnTriggered(actZoomSelection, [this] {
+        actZoom->setChecked(false);
+        actPan->setChecked(false);
+        SetViewerTools(actZoomSelection, osm_ZoomSel, 2);
     });
-    OnTriggered(Action("actZoomPanOff"), [this] {
-        for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-            Action(name)->setChecked(false);
+    OnTriggered(actZoomPanOff, [this] {
+        for (QAction* action : {actZoom, actPan, actZoomSelection})
+            action->setChecked(false);
         ResetMouseAction();
     });
 }
@@ -312,7 +317,7 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
             fDrawList->TestPoint(p.X, p.Y);
         } else {
             fDrawList->SetShowPoints(false);
-            Action("actSelectObject")->setChecked(false);
+            actSelectObject->setChecked(false);
             RestoreTakeoffCursor();
         }
         return;
@@ -324,7 +329,7 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
             MoveSelectedPoint(p.X, p.Y);
             if (fDrawList)
                 fDrawList->SetShowPoints(false);
-            Action("actSelectObject")->setChecked(false);
+            actSelectObject->setChecked(false);
             UpdateActions();
             return;
         }
@@ -426,24 +431,24 @@ void TfrmAdvOSTakeoff_Base::actCloseArea_EndLineExecute()
 
 int TfrmAdvOSTakeoff_Base::CursorStyle() const
 {
-    if (Action("actCursorShadowCross")->isChecked())
+    if (actCursorShadowCross->isChecked())
         return 1;
-    if (Action("actCursorThinCross")->isChecked())
+    if (actCursorThinCross->isChecked())
         return 2;
     return 0;
 }
 
 void TfrmAdvOSTakeoff_Base::SetCursorStyle(int value)
 {
-    const char* name = value == 1   ? "actCursorShadowCross"
-                       : value == 2 ? "actCursorThinCross"
-                                    : "actCursorCrossBox";
-    Action(name)->setChecked(true);
+    QAction* cursor = value == 1   ? actCursorShadowCross
+                      : value == 2 ? actCursorThinCross
+                                   : actCursorCrossBox;
+    cursor->setChecked(true);
 }
 
 bool TfrmAdvOSTakeoff_Base::EnableScrollBars() const
 {
-    return Action("actScrollBars")->isChecked();
+    return actScrollBars->isChecked();
 }
 
 void TfrmAdvOSTakeoff_Base::RestoreFormSettings(TTarnSaver& saver)
@@ -459,13 +464,13 @@ void TfrmAdvOSTakeoff_Base::RestoreFormSettings(TTarnSaver& saver)
     const int grid = saver.restoreInteger("Snap Grid", 0);
     if (grid > 0 && grid < cmbSnapGrid->count())
         cmbSnapGrid->setCurrentIndex(grid);
-    Action("actScrollBars")->setChecked(saver.restoreBool("Scroll Bars", true));
+    actScrollBars->setChecked(saver.restoreBool("Scroll Bars", true));
     const bool c1 = saver.restoreBool("Cursor 1", false);
     const bool c2 = saver.restoreBool("Cursor 2", false);
     const bool c3 = saver.restoreBool("Cursor 3", true);
-    Action("actCursorCrossBox")->setChecked(c1);
-    Action("actCursorShadowCross")->setChecked(c2);
-    Action("actCursorThinCross")->setChecked(c3 || (!c1 && !c2));
+    actCursorCrossBox->setChecked(c1);
+    actCursorShadowCross->setChecked(c2);
+    actCursorThinCross->setChecked(c3 || (!c1 && !c2));
     ScalePrompt = saver.restoreBool("Prompt for Scale", true);
     ShowClosePrompt = saver.restoreBool("Show Close Save Prompt", true);
     AlwaysSaveChanges = saver.restoreBool("Always Save Changes", false);
@@ -475,9 +480,9 @@ void TfrmAdvOSTakeoff_Base::RestoreFormSettings(TTarnSaver& saver)
     SuppressAcceptDrawing = saver.restoreBool("Suppress Accept Drawing Dialog", false);
     SuppressScaleMessage = saver.restoreBool("Suppress Print Scale Warning", false);
     if (saver.restoreBool("Takeoff View Selection", false)) {
-        Action("actViewTakeoffSelection")->setChecked(true);
-        Action("actViewTakeoffAll")->setChecked(false);
-        Action("actViewTakeoffCurrent")->setChecked(false);
+        actViewTakeoffSelection->setChecked(true);
+        actViewTakeoffAll->setChecked(false);
+        actViewTakeoffCurrent->setChecked(false);
     }
     SoundAction = saver.restoreInteger("Takeoff Point Sound", 0);
     SoundFile = saver.restoreString("Takeoff Sound File", "");
@@ -491,9 +496,9 @@ void TfrmAdvOSTakeoff_Base::SaveFormSettings(TTarnSaver& saver)
     saver.saveInteger("Snap Angle", SnapAngle());
     saver.saveInteger("Snap Grid", SnapGrid());
     saver.saveBool("Scroll Bars", EnableScrollBars());
-    saver.saveBool("Cursor 1", Action("actCursorCrossBox")->isChecked());
-    saver.saveBool("Cursor 2", Action("actCursorShadowCross")->isChecked());
-    saver.saveBool("Cursor 3", Action("actCursorThinCross")->isChecked());
+    saver.saveBool("Cursor 1", actCursorCrossBox->isChecked());
+    saver.saveBool("Cursor 2", actCursorShadowCross->isChecked());
+    saver.saveBool("Cursor 3", actCursorThinCross->isChecked());
     saver.saveBool("Prompt for Scale", ScalePrompt);
     saver.saveBool("Show Close Save Prompt", ShowClosePrompt);
     saver.saveBool("Always Save Changes", AlwaysSaveChanges);
@@ -502,7 +507,7 @@ void TfrmAdvOSTakeoff_Base::SaveFormSettings(TTarnSaver& saver)
     saver.saveBool("Suppress Acrobat Messages", SuppressAcrobat);
     saver.saveBool("Suppress Accept Drawing Dialog", SuppressAcceptDrawing);
     saver.saveBool("Suppress Print Scale Warning", SuppressScaleMessage);
-    saver.saveBool("Takeoff View Selection", Action("actViewTakeoffSelection")->isChecked());
+    saver.saveBool("Takeoff View Selection", actViewTakeoffSelection->isChecked());
     saver.saveInteger("Takeoff Point Sound", SoundAction);
     saver.saveString("Takeoff Sound File", SoundFile);
 }

@@ -137,6 +137,30 @@ public:
     QComboBox* cmbSnapGrid = nullptr;
     TTarnRubberband RubberBand;
 
+    // The actions this level adds, each set once when the window is built; the names they
+    // carry are the member names.
+    QAction* actCursorShadowCross = nullptr;
+    QAction* actCursorThinCross = nullptr;
+    QAction* actCursorCrossBox = nullptr;
+    QAction* actScrollBars = nullptr;
+    QAction* actZoomPanOff = nullptr;
+    QAction* actZoom = nullptr;
+    QAction* actZoomSelection = nullptr;
+    QAction* actZoomMax = nullptr;
+    QAction* actPan = nullptr;
+    QAction* actSnapEntityPoint = nullptr;
+    QAction* actCADColor = nullptr;
+    QAction* actCADMono = nullptr;
+    QAction* ACTCADThickLines = nullptr;
+    QAction* actCADThinLines = nullptr;
+    QAction* actLayers = nullptr;
+    QAction* actCADBonW = nullptr;
+    QAction* actCADWonB = nullptr;
+    QAction* actFileSave = nullptr;
+    QAction* actFileSaveAs = nullptr;
+    QAction* actSelectEntity = nullptr;
+    QAction* actViewTakeoffSelection = nullptr;
+
 protected:
     void RestoreFormSettings(TTarnSaver& saver) override;
     void SaveFormSettings(TTarnSaver& saver) override;

@@ -180,11 +180,11 @@ int TfrmAdvOSTakeoff_Base::StartScaleFunction()
 void TfrmAdvOSTakeoff_Base::PrepareRun()
 {
     TfrmAdvDigCtrl_VB::PrepareRun();
-    Action("actFileSave")->setEnabled(fTabletAction == taNone);
-    Action("actFileSaveAs")->setEnabled(fTabletAction == taNone);
+    actFileSave->setEnabled(fTabletAction == taNone);
+    actFileSaveAs->setEnabled(fTabletAction == taNone);
     ResetMouseAction();
-    for (const char* name : {"actZoom", "actPan", "actZoomSelection"})
-        Action(name)->setChecked(false);
+    for (QAction* action : {actZoom, actPan, actZoomSelection})
+        action->setChecked(false);
     sbDigitizer->setSizeGripEnabled(true);
     const bool measurement =
         fTabletAction != taNone && fTabletAction != taScale && fTabletAction != taRotateDeskew;

@@ -20,8 +20,8 @@ namespace tarn {
 
 void TfrmAdvOSTakeoff_Base::CreateOnScreenMenus()
 {
-    mnuFile->insertAction(Action("actClose"), Action("actFileSave"));
-    mnuFile->insertAction(Action("actClose"), Action("actFileSaveAs"));
+    mnuFile->insertAction(actClose, actFileSave);
+    mnuFile->insertAction(actClose, actFileSaveAs);
     mnuHelpDigitizerInfo->setVisible(false);
     mnuFillStyle->setText("F&ill Style...");
 
@@ -49,8 +49,8 @@ void TfrmAdvOSTakeoff_Base::CreateOnScreenMenus()
     mnuSnapGrid = mirror("Snap Grid", cmbSnapGrid, 5, &TfrmAdvOSTakeoff_Base::SetSnapGrid);
     RelabelSnapGridMenu();
     mnuCursor = mnuOptions->addMenu("Cursor");
-    for (const char* name : {"actCursorCrossBox", "actCursorShadowCross", "actCursorThinCross"})
-        mnuCursor->addAction(Action(name));
+    for (QAction* action : {actCursorCrossBox, actCursorShadowCross, actCursorThinCross})
+        mnuCursor->addAction(action);
     connect(mnuOptions, &QMenu::aboutToShow, this,
             [this] { Guarded([this] { OptionsMenuPopup(); }); });
 }
