@@ -39,6 +39,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <stdexcept>
 
 namespace tarn {
 
@@ -820,7 +821,7 @@ QAction* TdlgAdvDwgMgr_Base::Action(const std::string& name) const
     for (QAction* action : fActions->Actions())
         if (action->objectName() == wanted)
             return action;
-    return nullptr;
+    throw std::out_of_range("The drawing manager has no action \"" + name + "\"");
 }
 
 QAction* TdlgAdvDwgMgr_Base::ActionByCaption(const std::string& caption) const

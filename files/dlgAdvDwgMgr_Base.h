@@ -164,7 +164,7 @@ public:
 
     // ---- Actions and shortcuts ------------------------------------------------------------
     TActionList& Actions() const { return *fActions; }
-    // By object name ("actScaleDrawing"); nullptr when unknown.
+    // By object name ("actScaleDrawing"); std::out_of_range naming it when no action has it.
     QAction* Action(const std::string& name) const;
     // By caption ("Scale..."); nullptr when unknown.
     QAction* ActionByCaption(const std::string& caption) const;

@@ -7,6 +7,7 @@
 #include "takeoff/TarnAdvScaleDlg_v2.h"
 #include "takeoff/dlgAdvSaveDrawing.h"
 #include "takeoff/dlgAdvScale_base.h"
+#include "ui/ShortCutKeys.h"
 #include "ui/base/TarnSaver.h"
 
 #include <algorithm>
@@ -210,6 +211,35 @@ TEST_F(ManagerExchangeTest, RotatingInTheManagerReloadsTheDrawingAndRefreshesIts
         EXPECT_EQ(list().getDrawingInfo(1), manager.getDrawingInfo(1));
     });
     EXPECT_FALSE(form->digitize_ManageDrawings(false));
+    EXPECT_EQ(1, managerRuns);
+}
+
+// "Set to Takeoff Window" asks the takeoff window for the keys of its actions by name: each
+// paired item of the manager takes the key of the takeoff action it stands for.
+TEST_F(ManagerExchangeTest, SetToTakeoffWindowTakesTheKeysOfTheTakeoffWindowsActions)
+{
+    TfrmAdvOSTakeoffMulti& takeoff = window();
+    const std::pair<QAction*, const char*> pairs[] = {
+        {takeoff.actZoomMax, "Fit in Window"}, {takeoff.actZoomSelection, "Zoom to Selection"},
+        {takeoff.actAnnotate, "Add Comment"},  {takeoff.actSelectObject, "Select Object"},
+        {takeoff.actHighlight, "Polygon"},     {takeoff.actClose, "E&xit (OK)"},
+        {takeoff.actCancel, "Close (Cancel)"},
+    };
+    // Keys neither window holds by default, one per pair.
+    constexpr TShortCut first = scCtrl | scShift | 'A';
+    TShortCut key = first;
+    for (const auto& [action, caption] : pairs)
+        SetActionShortCut(*action, key++);
+    AnswerManager(mrCancel, [&](TdlgAdvDwgMgr_OS& manager) {
+        manager.mniSetToTakeoff->trigger();
+        TShortCut expected = first;
+        for (const auto& [action, caption] : pairs) {
+            QAction* item = manager.ActionByCaption(caption);
+            ASSERT_NE(nullptr, item) << caption;
+            EXPECT_EQ(expected++, ActionShortCut(*item)) << caption;
+        }
+    });
+    EXPECT_FALSE(form->digitize_ManageDrawings(true));
     EXPECT_EQ(1, managerRuns);
 }
 

@@ -25,6 +25,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <stdexcept>
+#include <string>
+
 namespace tarn {
 namespace {
 
@@ -175,6 +178,21 @@ TEST_F(DwgMgrProjectTest, DefaultTabDecidesThePageElseTheLastUsedOne)
         if (c.DefaultTab == 1)
             test::SaveScreenshot(run, "DwgMgrProjectPage");
         run.done(2);
+    }
+}
+
+// A lookup by a name no action of the manager carries (a takeoff window's name, another case,
+// a misspelling) throws naming it instead of answering null.
+TEST_F(DwgMgrProjectTest, AnUnknownActionNameThrowsNamingIt)
+{
+    EXPECT_EQ("actZoomSel", FromQString(mgr.Action("actZoomSel")->objectName()));
+    for (const std::string name : {"actZoomSelection", "actzoomsel", "actZoomSell", ""}) {
+        try {
+            mgr.Action(name);
+            ADD_FAILURE() << name << " was found";
+        } catch (const std::out_of_range& e) {
+            EXPECT_EQ("The drawing manager has no action \"" + name + "\"", std::string(e.what()));
+        }
     }
 }
 

@@ -16,15 +16,19 @@
 namespace tarn {
 namespace {
 
-template <class Window>
-struct TNamedAction {
+template <class Window> struct TNamedAction {
     QAction* Window::*Member;
     const char* Name;
 };
 
+template <class Window> TNamedAction<Window> Named(QAction* Window::*member, const char* name)
+{
+    return {member, name};
+}
+
 // The member and the name it must carry are written once, so a level that names an action
 // differently from its member fails here.
-#define TARN_ACTION(level, member) {&level::member, #member}
+#define TARN_ACTION(level, member) Named(&level::member, #member)
 
 const std::vector<TNamedAction<TfrmAdvDigCtrl_VB>> kDigCtrlActions = {
     TARN_ACTION(TfrmAdvDigCtrl_VB, actCloseArea_EndLine),
@@ -151,8 +155,7 @@ void ExpectUnknownNamesThrow(const TfrmAdvDigCtrl_VB& window,
             window.Action(name);
             ADD_FAILURE() << name << " was found";
         } catch (const std::out_of_range& e) {
-            EXPECT_NE(std::string(e.what()).find('"' + name + '"'), std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find('"' + name + '"'), std::string::npos) << e.what();
         }
     }
 }
@@ -165,7 +168,8 @@ TEST_F(TakeoffActionNamesTest, DigCtrlLevel)
     std::set<std::string> names;
     ExpectNamedActions(window, kDigCtrlActions, names);
     ExpectNoOtherActions(window, names);
-    ExpectUnknownNamesThrow(window, {"actCloseArea_Endline", "actclose", "actZoom", "", "actTOCopy"});
+    ExpectUnknownNamesThrow(window,
+                            {"actCloseArea_Endline", "actclose", "actZoom", "", "actTOCopy"});
 }
 
 TEST_F(TakeoffActionNamesTest, OnScreenLevel)
