@@ -143,8 +143,7 @@ protected:
     ScopedUpdateServer loopback{"127.0.0.1:9"};
     TRequestsTestForm* form = nullptr;
     // Clicks and actions run in the takeoff window once its modal loop runs.
-    testing_support::TakeoffSteps steps{
-        [this]() -> TfrmAdvOSTakeoff_Base& { return window(); }};
+    testing_support::TakeoffSteps steps{[this]() -> TfrmAdvOSTakeoff_Base& { return window(); }};
 };
 
 } // namespace tarn::test

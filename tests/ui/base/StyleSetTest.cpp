@@ -421,22 +421,27 @@ TEST_F(StyleSetTest, EveryReaderTakesAStyleLinesFieldsAlike)
     } cases[] = {
         {"  Default=255,3,2,5,7,9,4,AB", {9, 255, veskpsCircle, psDot, 5, 7, "AB"}, nullptr},
         // The stored custom marker; a ninth field is not part of the point text.
-        {"  Default=0,-1,4,1,0,6,4,XYZ,more", {6, 0, veskpsCustom, psDashDotDot, 1, 0, "XYZ"},
+        {"  Default=0,-1,4,1,0,6,4,XYZ,more",
+         {6, 0, veskpsCustom, psDashDotDot, 1, 0, "XYZ"},
          nullptr},
         // Numbers as the class library reads them: blanks before, signs, hexadecimal.
-        {"  Default= 16,$A,0x1,+2,-1,12,4,P", {12, 16, veskpsDiamondCross, psDash, 2, -1, "P"},
+        {"  Default= 16,$A,0x1,+2,-1,12,4,P",
+         {12, 16, veskpsDiamondCross, psDash, 2, -1, "P"},
          nullptr},
         // Ordinals outside the enumerations read as their first value.
         {"  Default=0,99,-3,1,2,6,4,", {6, 0, veskpsCross, psSolid, 1, 2, ""}, nullptr},
         // The index defaults to the line's position (1) everywhere.
         {"  Default=1,2,3,4,5", {1, 1, veskpsBox, psDashDot, 4, 5, ""}, nullptr},
         {"  Default=1,2,3,4,5,abc,4,T", {1, 1, veskpsBox, psDashDot, 4, 5, "T"}, nullptr},
-        {"  Default=255,3", {1, 255, veskpsCircle, psSolid, 1, 4, ""},
+        {"  Default=255,3",
+         {1, 255, veskpsCircle, psSolid, 1, 4, ""},
          "'' is not a valid integer value"},
         {"  Default", {1, 0, veskpsCross, psSolid, 1, 4, ""}, "'' is not a valid integer value"},
-        {"  Default=red,x,y,wide,z,q,4,T", {1, 0, veskpsCross, psSolid, 1, 4, "T"},
+        {"  Default=red,x,y,wide,z,q,4,T",
+         {1, 0, veskpsCross, psSolid, 1, 4, "T"},
          "'red' is not a valid integer value"},
-        {"  Default=0,0,0,1,solid,8,4,", {8, 0, veskpsCross, psSolid, 1, 4, ""},
+        {"  Default=0,0,0,1,solid,8,4,",
+         {8, 0, veskpsCross, psSolid, 1, 4, ""},
          "'solid' is not a valid integer value"},
     };
     for (const Case& c : cases) {
@@ -450,21 +455,20 @@ TEST_F(StyleSetTest, EveryReaderTakesAStyleLinesFieldsAlike)
         EXPECT_EQ(c.fields.StyleIndex, menu.actions()[0]->data().toInt());
         EXPECT_EQ("  Default", set.StyleName());
         EXPECT_EQ(c.fields, (TTarnStyleInfo{set.StyleIndex(), set.LineColor(), set.PointStyle(),
-                                             set.LineStyle(), set.LineWidth(), set.FillStyle(),
-                                             set.PointText()}));
-        EXPECT_EQ(c.fields,
-                  (TTarnStyleInfo{c.fields.StyleIndex, set.DefaultLineColor(),
-                                  set.DefaultPointStyle(), set.DefaultLineStyle(),
-                                  set.DefaultLineWidth(), set.DefaultFillStyle(),
-                                  set.DefaultPointText()}));
+                                            set.LineStyle(), set.LineWidth(), set.FillStyle(),
+                                            set.PointText()}));
+        EXPECT_EQ(c.fields, (TTarnStyleInfo{c.fields.StyleIndex, set.DefaultLineColor(),
+                                            set.DefaultPointStyle(), set.DefaultLineStyle(),
+                                            set.DefaultLineWidth(), set.DefaultFillStyle(),
+                                            set.DefaultPointText()}));
 
         TTarnAdvTreeCombo tree;
         set.CreateListTree(tree);
         auto* node = static_cast<TStyleNode*>(tree.Model()->item(0)->child(0)->child(0));
         EXPECT_EQ("Default", node->text().toStdString());
         EXPECT_EQ(c.fields, (TTarnStyleInfo{node->StyleIndex, node->LineColor, node->PointStyle,
-                                             node->LineStyle, node->LineWidth, node->FillStyle,
-                                             node->PointText}));
+                                            node->LineStyle, node->LineWidth, node->FillStyle,
+                                            node->PointText}));
 
         RecordingPalette palette;
         if (c.paletteError == nullptr) {
