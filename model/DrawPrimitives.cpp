@@ -1,5 +1,7 @@
 #include "model/DrawPrimitives.h"
 
+#include "platform/core/HexDigit.h"
+
 #include <array>
 
 namespace tarn {
@@ -213,19 +215,6 @@ std::string LayerBitsToHex(std::string_view bits)
     }
     return out;
 }
-
-namespace {
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-} // namespace
 
 std::string HexToLayerBits(std::string_view hex)
 {

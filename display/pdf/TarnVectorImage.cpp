@@ -259,6 +259,9 @@ TTarnVectorImage::TPagePlace TTarnVectorImage::PlacePage(const QPainter& ACanvas
                                                          const TRect& ADestRect) const
 {
     TPagePlace place;
+    if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
+        ADestRect.Width() <= 0 || ADestRect.Height() <= 0)
+        return place;
     const double zx = static_cast<double>(ADestRect.Width()) / ASrcRect.Width();
     const double zy = static_cast<double>(ADestRect.Height()) / ASrcRect.Height();
     place.Scaled = QSize(static_cast<int>(Round(fPageSize.cx * zx)),
@@ -299,11 +302,6 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
     // is not rendered it fills the whole client, and the visible part of the page is
     // rendered over it at the zoom shown.
     DropStalePixels();
-    if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
-        ADestRect.Width() <= 0 || ADestRect.Height() <= 0) {
-        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
-        return;
-    }
     const TPagePlace place = PlacePage(ACanvas, ASrcRect, ADestRect);
     if (place.Visible.isEmpty()) {
         TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
@@ -338,11 +336,6 @@ void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
                                        const TRect& ADestRect, const TRect& AClientRect)
 {
     DropStalePixels();
-    if (!fPagePending || !QuickPDF || ASrcRect.Width() <= 0 || ASrcRect.Height() <= 0 ||
-        ADestRect.Width() <= 0 || ADestRect.Height() <= 0) {
-        TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);
-        return;
-    }
     const TPagePlace place = PlacePage(ACanvas, ASrcRect, ADestRect);
     if (place.Visible.isEmpty()) {
         TTarnLEADImage::PaintCanvas(ACanvas, ASrcRect, ADestRect, AClientRect);

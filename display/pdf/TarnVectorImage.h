@@ -168,7 +168,7 @@ private:
     bool RenderScaled(QSize scaledPage, const QRect& clip, QImage& out);
     // Where a paint of ASrcRect onto ADestRect puts the page: its size at that zoom, its top
     // left corner on the device, and the device pixels of the page to paint (empty when
-    // none).
+    // none, and when no page is pending or a rectangle is empty: the raster source paints).
     struct TPagePlace {
         QSize Scaled;
         QPoint Origin;

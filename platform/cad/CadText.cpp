@@ -1,6 +1,7 @@
 #include "platform/cad/CadText.h"
 
 #include "platform/cad/CadEntities.h"
+#include "platform/core/HexDigit.h"
 #include "platform/core/Unicode.h"
 
 #include <algorithm>
@@ -10,17 +11,6 @@
 namespace tarn {
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "\U+XXXX" at s[i]: appends the character and returns the characters consumed, 0 if none.
 size_t TakeUnicodeEscape(std::string_view s, size_t i, std::string& out)
 {
@@ -28,7 +18,7 @@ size_t TakeUnicodeEscape(std::string_view s, size_t i, std::string& out)
         s[i + 2] == '+') {
         uint32_t cp = 0;
         for (size_t k = 3; k < 7; ++k) {
-            int d = HexDigit(s[i + k]);
+            int d = HexDigitValue(s[i + k]);
             if (d < 0)
                 return 0;
             cp = cp * 16 + static_cast<uint32_t>(d);

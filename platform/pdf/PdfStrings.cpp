@@ -1,5 +1,6 @@
 #include "platform/pdf/PdfStrings.h"
 
+#include "platform/core/HexDigit.h"
 #include "platform/core/Unicode.h"
 
 #include <algorithm>
@@ -8,17 +9,6 @@
 namespace tarn {
 
 namespace {
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Code page 1252 in 0x80 to 0x9F; 0 marks the five unassigned codes (shown as U+FFFD).
 constexpr uint16_t Cp1252High[32] = {

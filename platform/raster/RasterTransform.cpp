@@ -252,6 +252,19 @@ int Restore(TRasterBitmap& bitmap, QImage filtered, bool grey, int reportedBits)
     return RASTER_SUCCESS;
 }
 
+// A filter's grey or ARGB pixels (alpha: the source had an alpha channel) put back into
+// `bitmap` at its depth; on failure the bitmap keeps what it held.
+int StoreFiltered(TRasterBitmap& bitmap, QImage filtered, bool grey, bool alpha)
+{
+    if (!grey && !alpha)
+        filtered = filtered.convertToFormat(QImage::Format_RGB888);
+    TRasterBitmap result = bitmap;
+    const int rc = Restore(result, filtered, grey, bitmap.BitsPerPixel);
+    if (rc == RASTER_SUCCESS)
+        bitmap = result;
+    return rc;
+}
+
 } // namespace
 
 int RasterChangeViewPerspective(TRasterBitmap* dst, TRasterBitmap& src, int viewPerspective)
@@ -374,14 +387,7 @@ int RasterResize(TRasterBitmap& bitmap, int width, int height, int flags)
         });
     if (!completed)
         return progress.Code();
-    if (!grey && !alpha)
-        out = out.convertToFormat(QImage::Format_RGB888);
-    TRasterBitmap result = bitmap;
-    const int rc = Restore(result, out, grey, bitmap.BitsPerPixel);
-    if (rc != RASTER_SUCCESS)
-        return rc;
-    bitmap = result;
-    return RASTER_SUCCESS;
+    return StoreFiltered(bitmap, out, grey, alpha);
 }
 
 int RasterSharpen(TRasterBitmap& bitmap, int change)
@@ -439,14 +445,7 @@ int RasterSharpen(TRasterBitmap& bitmap, int change)
         if (!progress.Step(y + 1))
             return progress.Code();
     }
-    if (!grey && !alpha)
-        out = out.convertToFormat(QImage::Format_RGB888);
-    TRasterBitmap result = bitmap;
-    const int rc = Restore(result, out, grey, bitmap.BitsPerPixel);
-    if (rc != RASTER_SUCCESS)
-        return rc;
-    bitmap = result;
-    return RASTER_SUCCESS;
+    return StoreFiltered(bitmap, out, grey, alpha);
 }
 
 } // namespace tarn

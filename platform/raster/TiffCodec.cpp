@@ -284,6 +284,17 @@ int SelectPage(TIFF* tif, int page)
                                                                 : RASTER_ERR_FILE_CORRUPT;
 }
 
+// Opens the source on `page` (1-based) and reads that page's fields.
+int OpenPage(const Source& source, int page, OpenTiff& open, PageFields& f)
+{
+    int rc = OpenSource(source, open);
+    if (rc == RASTER_SUCCESS)
+        rc = SelectPage(open.tif.get(), page);
+    if (rc == RASTER_SUCCESS)
+        rc = ReadFields(open.tif.get(), f);
+    return rc;
+}
+
 // Tiles may overhang the page, but a tile far larger than the whole page is damage (its
 // buffer would be allocated before a byte is decoded).
 bool PlausibleTile(tmsize_t tileSize, const PageFields& f)
@@ -585,17 +596,11 @@ bool LooksLikeTiff(const QByteArray& head)
 int ReadInfo(const Source& source, int page, bool countPages, TRasterFileInfo& info)
 {
     OpenTiff open;
-    int rc = OpenSource(source, open);
+    PageFields f;
+    const int rc = OpenPage(source, page, open, f);
     if (rc != RASTER_SUCCESS)
         return rc;
     TIFF* tif = open.tif.get();
-    rc = SelectPage(tif, page);
-    if (rc != RASTER_SUCCESS)
-        return rc;
-    PageFields f;
-    rc = ReadFields(tif, f);
-    if (rc != RASTER_SUCCESS)
-        return rc;
     FillInfo(f, page, info);
     info.TotalPages = countPages ? static_cast<int>(TIFFNumberOfDirectories(tif)) : 0;
     return RASTER_SUCCESS;
@@ -604,17 +609,11 @@ int ReadInfo(const Source& source, int page, bool countPages, TRasterFileInfo& i
 int ReadPage(const Source& source, int page, TRasterBitmap& bitmap, TRasterFileInfo& info)
 {
     OpenTiff open;
-    int rc = OpenSource(source, open);
+    PageFields f;
+    int rc = OpenPage(source, page, open, f);
     if (rc != RASTER_SUCCESS)
         return rc;
     TIFF* tif = open.tif.get();
-    rc = SelectPage(tif, page);
-    if (rc != RASTER_SUCCESS)
-        return rc;
-    PageFields f;
-    rc = ReadFields(tif, f);
-    if (rc != RASTER_SUCCESS)
-        return rc;
     if (!TIFFIsCODECConfigured(f.compression))
         return RASTER_ERR_COMPRESSION;
     FillInfo(f, page, info);
@@ -793,17 +792,11 @@ int Write(const std::string& path, const QImage& image, int viewPerspective, int
 int64_t DecodeOnly(const std::string& path, int page)
 {
     OpenTiff open;
-    int rc = OpenSource(Source{path, {}}, open);
+    PageFields f;
+    const int rc = OpenPage(Source{path, {}}, page, open, f);
     if (rc != RASTER_SUCCESS)
         return rc;
     TIFF* tif = open.tif.get();
-    rc = SelectPage(tif, page);
-    if (rc != RASTER_SUCCESS)
-        return rc;
-    PageFields f;
-    rc = ReadFields(tif, f);
-    if (rc != RASTER_SUCCESS)
-        return rc;
     int64_t total = 0;
     if (TIFFIsTiled(tif)) {
         const tmsize_t size = TIFFTileSize(tif);

@@ -1,5 +1,6 @@
 #include "platform/settings/RegistryHive.h"
 
+#include "platform/core/HexDigit.h"
 #include "platform/settings/SafeFileWriter.h"
 #include "platform/settings/Utf16Text.h"
 
@@ -161,16 +162,6 @@ bool RegReadQuoted(const std::string& s, size_t& i, std::string& out)
     return false;
 }
 
-int RegHexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = RegLower(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool RegReadHexBytes(const std::string& s, std::vector<uint8_t>& out)
 {
     out.clear();
@@ -182,13 +173,13 @@ bool RegReadHexBytes(const std::string& s, std::vector<uint8_t>& out)
                     return false;
                 int v = 0;
                 for (char d : digits)
-                    v = v * 16 + RegHexDigit(d);
+                    v = v * 16 + HexDigitValue(d);
                 out.push_back(static_cast<uint8_t>(v));
                 digits.clear();
             }
             continue;
         }
-        if (RegHexDigit(c) < 0)
+        if (HexDigitValue(c) < 0)
             return false;
         digits += c;
     }
@@ -197,7 +188,7 @@ bool RegReadHexBytes(const std::string& s, std::vector<uint8_t>& out)
             return false;
         int v = 0;
         for (char d : digits)
-            v = v * 16 + RegHexDigit(d);
+            v = v * 16 + HexDigitValue(d);
         out.push_back(static_cast<uint8_t>(v));
     }
     return true;
@@ -224,7 +215,7 @@ bool RegParseData(const std::string& text, ParsedValue& v)
             return false;
         uint32_t value = 0;
         for (char c : h) {
-            const int d = RegHexDigit(c);
+            const int d = HexDigitValue(c);
             if (d < 0)
                 return false;
             value = value * 16 + static_cast<uint32_t>(d);
@@ -244,7 +235,7 @@ bool RegParseData(const std::string& text, ParsedValue& v)
             return false;
         uint32_t type = 0;
         for (size_t k = 4; k < close; ++k) {
-            const int d = RegHexDigit(text[k]);
+            const int d = HexDigitValue(text[k]);
             if (d < 0)
                 return false;
             type = type * 16 + static_cast<uint32_t>(d);

@@ -36,9 +36,9 @@ protected:
         SetDrawingScale(1, "1/8\"", 96);
         SelectCell(src, drawing);
         for (double x : {200.0, 300.0, 400.0})
-            ClickAt(x, y);
-        Trigger("actClose");
-        StartSteps();
+            steps.Click(x, y);
+        steps.Trigger("actClose");
+        steps.Start();
         double count = 0;
         EXPECT_EQ(1, form->digitize_Count(count));
         return form->GetDrawingData();

@@ -257,9 +257,9 @@ TEST_F(RequestsScaleTest, DialogMeasuresTheScaleOnTheDrawing)
                         static_cast<TdlgAdvScaleDist&>(d).edDistance->setText("5.08");
                         return static_cast<int>(mrOk);
                     }});
-    ClickAt(200, 200);
-    ClickAt(600, 200);
-    StartSteps();
+    steps.Click(200, 200);
+    steps.Click(600, 200);
+    steps.Start();
     EXPECT_EQ(1, form->digitize_Scale());
     EXPECT_EQ(2, unitsAfterChange);
     ASSERT_EQ(1u, seen.size());
@@ -279,7 +279,7 @@ TEST_F(RequestsScaleTest, DialogMeasuresTheScaleOnTheDrawing)
                         return static_cast<int>(mrOk);
                     }});
     answers_->Push(mrCancel, "Scale");
-    StartSteps();
+    steps.Start();
     EXPECT_EQ(-1, form->digitize_Scale());
     EXPECT_EQ("1:100", form->GetCellScale());
     EXPECT_NEAR(100, form->GetFactor(), 1e-9);

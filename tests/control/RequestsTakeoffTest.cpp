@@ -65,13 +65,13 @@ TEST_F(RequestsTakeoffTest, EachTakeoffWritesItsQuantityAndKindBack)
         SelectCell("Sheet1!" + cellRef, 0);
         EXPECT_TRUE(form->GetNewCell()) << c.name;
         for (const auto& [x, y] : c.points)
-            ClickAt(x, y);
+            steps.Click(x, y);
         const std::string shot = std::string("requests_takeoff_") + c.name;
         steps.Add([this, shot] { SaveScreenshot(window(), QString::fromStdString(shot)); });
-        Trigger(c.close);
+        steps.Trigger(c.close);
         if (std::string(c.close) != "actClose")
-            Trigger("actClose");
-        StartSteps();
+            steps.Trigger("actClose");
+        steps.Start();
         double quantity = -1;
         EXPECT_EQ(1, (form->*c.request)(quantity)) << c.name;
         EXPECT_NEAR(c.quantity, quantity, 1e-9) << c.name;
@@ -98,9 +98,9 @@ TEST_F(RequestsTakeoffTest, EachTakeoffWritesItsQuantityAndKindBack)
 TEST_F(RequestsTakeoffTest, CancelledTakeoffLeavesQuantityAndCellAsTheyWere)
 {
     ScaledDrawingAndCell("Sheet1!C3");
-    ClickAt(200, 200);
-    Trigger("actCancel");
-    StartSteps();
+    steps.Click(200, 200);
+    steps.Trigger("actCancel");
+    steps.Start();
     double count = 7;
     EXPECT_EQ(2, form->digitize_Count(count));
     EXPECT_EQ(7, count);
@@ -145,13 +145,13 @@ TEST_F(RequestsTakeoffTest, GatesAskForADrawingAndAScaleAndRefuseWithTwo)
     answers_->Clear();
     answers_->Push(mrOk, "Set Scale");
     answers_->Push({"Scale", [](QDialog&) { return static_cast<int>(mrOk); }});
-    ClickAt(200, 200);
-    ClickAt(600, 200);
-    ClickAt(600, 400);
-    ClickAt(200, 400);
-    Trigger("actCloseArea_EndLine");
-    Trigger("actClose");
-    StartSteps();
+    steps.Click(200, 200);
+    steps.Click(600, 200);
+    steps.Click(600, 400);
+    steps.Click(200, 400);
+    steps.Trigger("actCloseArea_EndLine");
+    steps.Trigger("actClose");
+    steps.Start();
     EXPECT_EQ(1, form->digitize_Area(area));
     EXPECT_EQ((std::vector<std::string>{"Set Scale", "Scale"}), AskedCaptions());
     EXPECT_EQ("1/8\"", form->GetScale());
@@ -199,8 +199,8 @@ TEST_F(RequestsTakeoffTest, OverlongTakeoffTextIsReportedAfterEveryTakeoffEvenWi
     int help = 0;
     answers_->Push(mrOk, "Takeoff Size");
     answers_->Push(MessageAnswer(mrOk, &help));
-    Trigger("actCancel");
-    StartSteps();
+    steps.Trigger("actCancel");
+    steps.Start();
     double count = 9;
     EXPECT_EQ(3, form->digitize_Count(count));
     EXPECT_EQ(9, count);
@@ -238,10 +238,10 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
     // A continuous length of 2 in at 1/8" is 16 ft, and 8 ft at 1/4".
     SetDrawingScale(1, "1/8\"", 96);
     SelectCell("Sheet1!B4", 0);
-    ClickAt(200, 200);
-    ClickAt(600, 200);
-    Trigger("actClose");
-    StartSteps();
+    steps.Click(200, 200);
+    steps.Click(600, 200);
+    steps.Trigger("actClose");
+    steps.Start();
     double length = 0;
     ASSERT_EQ(1, form->digitize_ContLen(length));
     EXPECT_NEAR(16, length, 1e-9);
@@ -262,10 +262,10 @@ TEST_F(RequestsTakeoffTest, ControlPassesTheTakeoffMembersToTheForm)
     EXPECT_EQ(S_OK, control->digitize_Test(test));
     EXPECT_EQ(VARIANT_TRUE, test);
 
-    ClickAt(200, 200);
-    ClickAt(300, 200);
-    Trigger("actClose");
-    StartSteps();
+    steps.Click(200, 200);
+    steps.Click(300, 200);
+    steps.Trigger("actClose");
+    steps.Start();
     double count = 0;
     int32_t result = 0;
     EXPECT_EQ(S_OK, control->digitize_Count(count, result));

@@ -17,6 +17,7 @@
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/takeoff/DigCtrlTestSupport.h"
+#include "tests/takeoff/TakeoffSteps.h"
 
 #include <QAction>
 #include <functional>
@@ -109,24 +110,6 @@ protected:
         list().SetFactor(factor);
     }
 
-    // Clicks and actions run in the takeoff window once its modal loop runs; StartSteps
-    // before the request.
-    void ClickAt(double x, double y)
-    {
-        steps.Add([this, x, y] {
-            window().ButtonEvent(ba_Point, {x, y});
-            window().ButtonEvent(ba_NoAction, {x, y});
-        });
-    }
-    void Trigger(const char* action)
-    {
-        steps.Add([this, action] { window().Action(action)->trigger(); });
-    }
-    void StartSteps()
-    {
-        steps.Start([this] { return window().Running() && window().isVisible(); });
-    }
-
     // The captions of the dialogs asked so far.
     std::vector<std::string> AskedCaptions() const
     {
@@ -159,7 +142,8 @@ protected:
 
     ScopedUpdateServer loopback{"127.0.0.1:9"};
     TRequestsTestForm* form = nullptr;
-    testing_support::StepDriver steps;
+    // Clicks and actions run in the takeoff window once its modal loop runs.
+    testing_support::TakeoffSteps steps{[this]() -> TfrmAdvOSTakeoff_Base& { return window(); }};
 };
 
 } // namespace tarn::test

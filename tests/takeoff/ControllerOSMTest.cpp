@@ -16,6 +16,7 @@
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/takeoff/ControllerTestSupport.h"
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
+#include "tests/takeoff/TakeoffSteps.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -103,21 +104,6 @@ protected:
         cells.SetDrawingIndex(engine().DrawingIndex());
         cells.SetTabletAction(kind);
     }
-    void Click(double x, double y)
-    {
-        steps.Add([this, x, y] {
-            window().ButtonEvent(ba_Point, {x, y});
-            window().ButtonEvent(ba_NoAction, {x, y});
-        });
-    }
-    void Trigger(const char* action)
-    {
-        steps.Add([this, action] { window().Action(action)->trigger(); });
-    }
-    void StartSteps()
-    {
-        steps.Start([this] { return window().Running() && window().isVisible(); });
-    }
     void AnswerDistance(const char* text) { PushDistanceAnswer(text); }
     TShortCut Shortcut(const char* action) { return ActionShortCut(*window().Action(action)); }
 
@@ -128,7 +114,7 @@ protected:
     std::string ini = dir.File("SirvellaXL.ini");
     TdlgShellOpenAdv open;
     TestOSMController controller;
-    StepDriver steps;
+    TakeoffSteps steps{[this]() -> TfrmAdvOSTakeoff_Base& { return window(); }};
     std::vector<std::string> messages;
 };
 
@@ -193,13 +179,13 @@ TEST_F(ControllerOSMTest, ScaleRunNamesTheFactorAndGivesTheShortcutsBack)
         AnswerDistance(c.distance);
         TShortCut during = 1;
         std::string caption;
-        Click(200, 200);
+        steps.Click(200, 200);
         steps.Add([&] {
             during = Shortcut("actDeleteLast") | Shortcut("actCloseArea_EndLine");
             caption = window().windowTitle().toStdString();
         });
-        Click(400, 200);
-        StartSteps();
+        steps.Click(400, 200);
+        steps.Start();
         int units = 1;
         std::string scale;
         double factor = 0;
@@ -218,7 +204,7 @@ TEST_F(ControllerOSMTest, ScaleRunNamesTheFactorAndGivesTheShortcutsBack)
 
     // Cancel at the scale question: the var arguments keep their values.
     script->Push(mrCancel, "Scale");
-    StartSteps();
+    steps.Start();
     int units = 3;
     std::string scale = "kept";
     double factor = 5;
@@ -399,13 +385,10 @@ protected:
         std::string Count, Length, Area;
     };
 
+    // After the drawing is open, when its units per inch are known.
     void ClickAt(double xInch, double yInch)
     {
-        steps.Add([this, xInch, yInch] {
-            const double r = unitsPerInch;
-            window().ButtonEvent(ba_Point, {xInch * r, yInch * r});
-            window().ButtonEvent(ba_NoAction, {xInch * r, yInch * r});
-        });
+        steps.Click(xInch * unitsPerInch, yInch * unitsPerInch);
     }
 
     // Runs the script on a drawing whose units per sheet inch the loaded drawing tells; the
@@ -417,8 +400,8 @@ protected:
         TTexts texts;
         window().RestoreSettings();
         window().SuppressAcceptDrawing = false;
-        Trigger("actClose");
-        StartSteps();
+        steps.Trigger("actClose");
+        steps.Start();
         EXPECT_TRUE(controller.Digitize_OpenDrawingFile(file, page, false));
         unitsPerInch = controller.DPI();
         EXPECT_GT(unitsPerInch, 0);
@@ -427,7 +410,7 @@ protected:
         AnswerDistance("16");
         ClickAt(20.0 / 3, 20.0 / 3);
         ClickAt(26.0 / 3, 20.0 / 3);
-        StartSteps();
+        steps.Start();
         int units = 1;
         std::string scale;
         double factor = 0;
@@ -443,8 +426,8 @@ protected:
         controller.SetSRC("Sheet1!$B$2");
         for (double x : {20.0, 22.0, 24.0})
             ClickAt(x / 3, 10);
-        Trigger("actClose");
-        StartSteps();
+        steps.Trigger("actClose");
+        steps.Start();
         double count = 0;
         EXPECT_EQ(1, controller.Digitize_Count(count));
         EXPECT_EQ(3, count);
@@ -453,11 +436,11 @@ protected:
         controller.SetSRC("Sheet1!$B$3");
         ClickAt(20.0 / 3, 40.0 / 3);
         ClickAt(32.0 / 3, 40.0 / 3);
-        Trigger("actArc");
+        steps.Trigger("actArc");
         ClickAt(35.0 / 3, 43.0 / 3);
         ClickAt(32.0 / 3, 46.0 / 3);
-        Trigger("actClose");
-        StartSteps();
+        steps.Trigger("actClose");
+        steps.Start();
         double length = 0;
         EXPECT_EQ(1, controller.Digitize_ContLength(length));
         EXPECT_NEAR(32 + 8 * M_PI, length, (32 + 8 * M_PI) * tolerance);
@@ -468,9 +451,9 @@ protected:
         ClickAt(32.0 / 3, 20);
         ClickAt(32.0 / 3, 23);
         ClickAt(20.0 / 3, 23);
-        Trigger("actCloseArea_EndLine");
-        Trigger("actNegative");
-        Trigger("actRectangle");
+        steps.Trigger("actCloseArea_EndLine");
+        steps.Trigger("actNegative");
+        steps.Trigger("actRectangle");
         ClickAt(22.0 / 3, 62.0 / 3);
         ClickAt(25.0 / 3, 62.0 / 3);
         ClickAt(25.0 / 3, 65.0 / 3);
@@ -479,8 +462,8 @@ protected:
                 window(), QString::fromStdString("controller_end_to_end_area_" +
                                                  std::to_string(static_cast<int>(unitsPerInch))));
         });
-        Trigger("actClose");
-        StartSteps();
+        steps.Trigger("actClose");
+        steps.Start();
         double area = 0;
         EXPECT_EQ(1, controller.Digitize_Area(area));
         EXPECT_NEAR(704, area, 704 * tolerance);

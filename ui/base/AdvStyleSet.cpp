@@ -38,12 +38,27 @@ TPenStyle ToPenStyle(int value)
     return value >= psSolid && value <= psAlternate ? static_cast<TPenStyle>(value) : psSolid;
 }
 
-int StrictStyleInt(const std::string& text)
+// The fields of a style line with the defaults of the file's table; the index defaults to the
+// line's list position. The palette reads `strict`: a first-five field that is missing or not
+// a whole number raises the conversion error there, where every other reader takes the
+// default. The seventh field is never read.
+TTarnStyleInfo ReadStyleFields(const std::string& line, int position, bool strict)
 {
-    int value = 0;
-    if (!TryStrToInt(text, value))
-        throw EConvertError("'" + text + "' is not a valid integer value");
-    return value;
+    std::string source = StyleValuePart(line);
+    const auto number = [&source, strict](int def) {
+        const std::string text = NextCommaToken(source);
+        return strict ? StrToInt(text) : StrToIntDef(text, def);
+    };
+    TTarnStyleInfo fields;
+    fields.LineColor = number(0);
+    fields.PointStyle = ToPointStyle(number(0));
+    fields.LineStyle = ToPenStyle(number(0));
+    fields.LineWidth = number(1);
+    fields.FillStyle = number(4);
+    fields.StyleIndex = StrToIntDef(NextCommaToken(source), position);
+    NextCommaToken(source);
+    fields.PointText = NextCommaToken(source);
+    return fields;
 }
 
 // "[Walls]" -> "Walls"; a name of one character gives "".
@@ -78,26 +93,14 @@ void TTarnAdvStyleSet::LoadSelected(int position)
         return;
     const std::string& line = list_.Lines[static_cast<size_t>(position)];
     styleName_ = StyleNamePart(line);
-    lineColor_ = StyleFieldInt(line, 0, 0);
-    pointStyle_ = ToPointStyle(StyleFieldInt(line, 1, 0));
-    lineStyle_ = ToPenStyle(StyleFieldInt(line, 2, 0));
-    lineWidth_ = StyleFieldInt(line, 3, 1);
-    fillStyle_ = StyleFieldInt(line, 4, 4);
-    styleIndex_ = StyleFieldInt(line, 5, position);
-    pointText_ = StyleField(line, 7);
+    selected_ = ReadStyleFields(line, position, false);
 }
 
 void TTarnAdvStyleSet::LoadDefault(int position)
 {
     if (position < 0 || position >= list_.Count())
         return;
-    const std::string& line = list_.Lines[static_cast<size_t>(position)];
-    defaultLineColor_ = StyleFieldInt(line, 0, 0);
-    defaultPointStyle_ = ToPointStyle(StyleFieldInt(line, 1, 0));
-    defaultLineStyle_ = ToPenStyle(StyleFieldInt(line, 2, 0));
-    defaultLineWidth_ = StyleFieldInt(line, 3, 1);
-    defaultFillStyle_ = StyleFieldInt(line, 4, 4);
-    defaultPointText_ = StyleField(line, 7);
+    default_ = ReadStyleFields(list_.Lines[static_cast<size_t>(position)], position, false);
 }
 
 void TTarnAdvStyleSet::SetStyleIndex(int index)
@@ -202,7 +205,7 @@ void TTarnAdvStyleSet::InitDialog()
         editor_->SetTreeImages(Images);
         editor_->SetSelectColorDialog(SelectColorDialog);
         editor_->Initialize();
-        editor_->SetStyleIndex(styleIndex_);
+        editor_->SetStyleIndex(selected_.StyleIndex);
     }
     TTarnAdvBasePanelDlgNP::InitDialog();
 }
@@ -268,14 +271,14 @@ void TTarnAdvStyleSet::CreateMenu(QMenu* menu)
                 continue;
             }
             auto* sub = new QMenu(QString::fromStdString(setName), menu);
-            sub->menuAction()->setData(StyleFieldInt(line, 0, i));
+            sub->menuAction()->setData(LineIndex(i));
             sub->menuAction()->setProperty("imageIndex", 0);
             menu->addMenu(sub);
             target = sub;
             continue;
         }
         const std::string styleName = name.substr(2);
-        const int tag = StyleFieldInt(line, 5, i);
+        const int tag = LineIndex(i);
         auto* item = new QAction(QString::fromStdString(styleName), target);
         item->setData(tag);
         item->setProperty("imageIndex", 1);
@@ -343,17 +346,7 @@ void TTarnAdvStyleSet::CreatePalette(IStylePalette& palette)
             palette.AddGroup(StyleNamePart(line));
             continue;
         }
-        std::string source = StyleValuePart(line);
-        TTarnStyleInfo info;
-        info.LineColor = StrictStyleInt(NextCommaToken(source));
-        info.PointStyle = ToPointStyle(StrictStyleInt(NextCommaToken(source)));
-        info.LineStyle = ToPenStyle(StrictStyleInt(NextCommaToken(source)));
-        info.LineWidth = StrictStyleInt(NextCommaToken(source));
-        info.FillStyle = StrictStyleInt(NextCommaToken(source));
-        info.StyleIndex = StrToIntDef(NextCommaToken(source), i);
-        NextCommaToken(source);
-        info.PointText = NextCommaToken(source);
-        palette.AddStyle(StyleNamePart(line), info);
+        palette.AddStyle(StyleNamePart(line), ReadStyleFields(line, i, true));
     }
     palette.CompleteGroups();
 }
@@ -394,13 +387,14 @@ TStyleNode* NewStyleNode(const std::string& line, int position)
         return node;
     }
     auto* node = new TStyleNode(QString::fromStdString(Utf16Left(name.substr(2), 255)));
-    node->LineColor = StyleFieldInt(line, 0, 0);
-    node->PointStyle = ToPointStyle(StyleFieldInt(line, 1, 0));
-    node->LineStyle = ToPenStyle(StyleFieldInt(line, 2, 0));
-    node->LineWidth = StyleFieldInt(line, 3, 1);
-    node->FillStyle = StyleFieldInt(line, 4, 4);
-    node->StyleIndex = StyleFieldInt(line, 5, position);
-    node->PointText = StyleField(line, 7);
+    const TTarnStyleInfo fields = ReadStyleFields(line, position, false);
+    node->LineColor = fields.LineColor;
+    node->PointStyle = fields.PointStyle;
+    node->LineStyle = fields.LineStyle;
+    node->LineWidth = fields.LineWidth;
+    node->FillStyle = fields.FillStyle;
+    node->StyleIndex = fields.StyleIndex;
+    node->PointText = fields.PointText;
     node->ImageIndex = 1;
     node->SelectedIndex = 1;
     return node;

@@ -47,25 +47,25 @@ public:
 
     // The selected style.
     std::string StyleName() const override { return styleName_; }
-    TColor LineColor() const override { return lineColor_; }
-    TVeskPointStyle PointStyle() const override { return pointStyle_; }
-    TPenStyle LineStyle() const override { return lineStyle_; }
-    int LineWidth() const override { return lineWidth_; }
-    int FillStyle() const override { return fillStyle_; }
-    std::string PointText() const override { return pointText_; }
-    int StyleIndex() const override { return styleIndex_; }
+    TColor LineColor() const override { return selected_.LineColor; }
+    TVeskPointStyle PointStyle() const override { return selected_.PointStyle; }
+    TPenStyle LineStyle() const override { return selected_.LineStyle; }
+    int LineWidth() const override { return selected_.LineWidth; }
+    int FillStyle() const override { return selected_.FillStyle; }
+    std::string PointText() const override { return selected_.PointText; }
+    int StyleIndex() const override { return selected_.StyleIndex; }
     // Selects the first line with that index, or the default line when none has it; a
     // negative index selects nothing.
     void SetStyleIndex(int index) override;
     int SelectedLine() const { return selectedLine_; }
 
     // The default style; DefaultStyleIndex is its line's list position (1 at first).
-    TColor DefaultLineColor() const { return defaultLineColor_; }
-    TVeskPointStyle DefaultPointStyle() const { return defaultPointStyle_; }
-    TPenStyle DefaultLineStyle() const { return defaultLineStyle_; }
-    int DefaultLineWidth() const { return defaultLineWidth_; }
-    int DefaultFillStyle() const { return defaultFillStyle_; }
-    const std::string& DefaultPointText() const { return defaultPointText_; }
+    TColor DefaultLineColor() const { return default_.LineColor; }
+    TVeskPointStyle DefaultPointStyle() const { return default_.PointStyle; }
+    TPenStyle DefaultLineStyle() const { return default_.LineStyle; }
+    int DefaultLineWidth() const { return default_.LineWidth; }
+    int DefaultFillStyle() const { return default_.FillStyle; }
+    const std::string& DefaultPointText() const { return default_.PointText; }
     int DefaultStyleIndex = 1;
 
     bool ShareStyles = false;
@@ -125,20 +125,10 @@ private:
     TStyleStringList list_;
     IStyleSetEditor* editor_ = nullptr;
     std::string styleName_;
-    TColor lineColor_ = 0;
-    TVeskPointStyle pointStyle_ = veskpsCross;
-    TPenStyle lineStyle_ = psSolid;
-    int lineWidth_ = 1;
-    int fillStyle_ = 4;
-    std::string pointText_;
-    int styleIndex_ = 0;
+    TTarnStyleInfo selected_;
     int selectedLine_ = 0;
-    TColor defaultLineColor_ = 0;
-    TVeskPointStyle defaultPointStyle_ = veskpsCross;
-    TPenStyle defaultLineStyle_ = psSolid;
-    int defaultLineWidth_ = 1;
-    int defaultFillStyle_ = 4;
-    std::string defaultPointText_;
+    // Its StyleIndex is not read: DefaultStyleIndex names the default line.
+    TTarnStyleInfo default_;
     int stylePaletteWidth_ = 0;
 };
 

@@ -409,6 +409,83 @@ TEST_F(StyleSetTest, PaletteRefusesStylesWithoutWholeNumbers)
     EXPECT_EQ(1u, palette.styles.size()) << "the rows before stay";
 }
 
+// One style line read by every reader of the takeoff window: the selected and default style
+// (menu), the tree and the palette. They agree on the table's defaults; only the palette
+// refuses a first-five field that is missing or not a whole number.
+TEST_F(StyleSetTest, EveryReaderTakesAStyleLinesFieldsAlike)
+{
+    struct Case {
+        const char* line;
+        TTarnStyleInfo fields;
+        const char* paletteError;
+    } cases[] = {
+        {"  Default=255,3,2,5,7,9,4,AB", {9, 255, veskpsCircle, psDot, 5, 7, "AB"}, nullptr},
+        // The stored custom marker; a ninth field is not part of the point text.
+        {"  Default=0,-1,4,1,0,6,4,XYZ,more",
+         {6, 0, veskpsCustom, psDashDotDot, 1, 0, "XYZ"},
+         nullptr},
+        // Numbers as the class library reads them: blanks before, signs, hexadecimal.
+        {"  Default= 16,$A,0x1,+2,-1,12,4,P",
+         {12, 16, veskpsDiamondCross, psDash, 2, -1, "P"},
+         nullptr},
+        // Ordinals outside the enumerations read as their first value.
+        {"  Default=0,99,-3,1,2,6,4,", {6, 0, veskpsCross, psSolid, 1, 2, ""}, nullptr},
+        // The index defaults to the line's position (1) everywhere.
+        {"  Default=1,2,3,4,5", {1, 1, veskpsBox, psDashDot, 4, 5, ""}, nullptr},
+        {"  Default=1,2,3,4,5,abc,4,T", {1, 1, veskpsBox, psDashDot, 4, 5, "T"}, nullptr},
+        {"  Default=255,3",
+         {1, 255, veskpsCircle, psSolid, 1, 4, ""},
+         "'' is not a valid integer value"},
+        {"  Default", {1, 0, veskpsCross, psSolid, 1, 4, ""}, "'' is not a valid integer value"},
+        {"  Default=red,x,y,wide,z,q,4,T",
+         {1, 0, veskpsCross, psSolid, 1, 4, "T"},
+         "'red' is not a valid integer value"},
+        {"  Default=0,0,0,1,solid,8,4,",
+         {8, 0, veskpsCross, psSolid, 1, 4, ""},
+         "'solid' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteAll(file, std::string("[Default]=0\r\n") + c.line + "\r\n");
+        set.LoadStyleSets();
+        ASSERT_EQ(2, set.SetList().Count());
+
+        QMenu menu;
+        set.CreateMenu(&menu);
+        EXPECT_EQ(c.fields.StyleIndex, menu.actions()[0]->data().toInt());
+        EXPECT_EQ("  Default", set.StyleName());
+        EXPECT_EQ(c.fields, (TTarnStyleInfo{set.StyleIndex(), set.LineColor(), set.PointStyle(),
+                                            set.LineStyle(), set.LineWidth(), set.FillStyle(),
+                                            set.PointText()}));
+        EXPECT_EQ(c.fields, (TTarnStyleInfo{c.fields.StyleIndex, set.DefaultLineColor(),
+                                            set.DefaultPointStyle(), set.DefaultLineStyle(),
+                                            set.DefaultLineWidth(), set.DefaultFillStyle(),
+                                            set.DefaultPointText()}));
+
+        TTarnAdvTreeCombo tree;
+        set.CreateListTree(tree);
+        auto* node = static_cast<TStyleNode*>(tree.Model()->item(0)->child(0)->child(0));
+        EXPECT_EQ("Default", node->text().toStdString());
+        EXPECT_EQ(c.fields, (TTarnStyleInfo{node->StyleIndex, node->LineColor, node->PointStyle,
+                                            node->LineStyle, node->LineWidth, node->FillStyle,
+                                            node->PointText}));
+
+        RecordingPalette palette;
+        if (c.paletteError == nullptr) {
+            set.CreatePalette(palette);
+            EXPECT_EQ(std::vector<TTarnStyleInfo>{c.fields}, palette.styles);
+        } else {
+            try {
+                set.CreatePalette(palette);
+                ADD_FAILURE() << "no exception";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(c.paletteError, e.Message());
+            }
+            EXPECT_TRUE(palette.styles.empty());
+        }
+    }
+}
+
 // Style file operations that fail at one chosen step.
 TStyleFileOps FailingAt(const std::string& step)
 {
