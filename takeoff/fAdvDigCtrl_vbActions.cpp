@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 namespace tarn {
@@ -76,13 +77,7 @@ void TfrmAdvDigCtrl_VB::Connect(const std::string& name, void (TfrmAdvDigCtrl_VB
 
 int TfrmAdvDigCtrl_VB::WhileBusy(const std::function<int()>& dialog)
 {
-    const bool busy = fbtnBusy;
-    fbtnBusy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{fbtnBusy, busy};
+    const QScopedValueRollback busy(fbtnBusy, true);
     return dialog();
 }
 
