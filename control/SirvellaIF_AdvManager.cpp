@@ -9,31 +9,20 @@
 #include "files/dlgAdvDwgMgr_OS.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/DrawingListOS.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/dlgAdvSaveDrawing.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/base/FormStyler.h"
 
+#include <QScopedValueRollback>
 #include <memory>
 #include <stdexcept>
 
 namespace tarn {
 
 namespace {
-
-// Puts a value back when the scope ends, also when an exception passes.
-template <class T> class TRestoreOnExit {
-public:
-    TRestoreOnExit(T& target, T value) : target_(target), saved_(target) { target_ = value; }
-    ~TRestoreOnExit() { target_ = saved_; }
-    TRestoreOnExit(const TRestoreOnExit&) = delete;
-    TRestoreOnExit& operator=(const TRestoreOnExit&) = delete;
-
-private:
-    T& target_;
-    T saved_;
-};
 
 // "Save Drawing Changes" for a page the manager rotated or resized, with the manager's
 // settings file, help file, font and theme; answers 6 (Yes) or 7 (No) and hands back the two
@@ -66,10 +55,7 @@ TdlgAdvDwgMgr_OS& TSirvella_IF_Adv::RunningManager() const
 bool TSirvella_IF_Adv::digitize_ManageDrawings(bool NewCell)
 {
     auto manager = std::make_unique<TdlgAdvDwgMgr_OS>(this);
-    struct ForgetManager {
-        TdlgAdvDwgMgr_OS*& running;
-        ~ForgetManager() { running = nullptr; }
-    } forget{dlgDwgMgr};
+    const TScopeExit forget([this] { dlgDwgMgr = nullptr; });
     dlgDwgMgr = manager.get();
 
     manager->SetINIFile(fSettingsFile);
@@ -258,7 +244,7 @@ void TSirvella_IF_Adv::ManagerScaleDrawing(int Units)
     {
         // The scale run works in the drawing's units; the project's come back on every exit,
         // so a failed run cannot leave them in the project header.
-        TRestoreOnExit<int> units(fProjectUnits, Units);
+        const QScopedValueRollback units(fProjectUnits, Units);
         result = ShowScaleDialog(false, manager.DrawingDualScale(), true);
     }
     if (result == 1 || result == 4) {

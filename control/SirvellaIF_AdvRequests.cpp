@@ -10,6 +10,7 @@
 #include "model/AdvDrawListOS.h"
 #include "model/DrawingListOS.h"
 #include "model/TarnScreenConst.h"
+#include "platform/core/ScopeExit.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/TarnAdvScaleDlg_CAD.h"
 #include "takeoff/TarnAdvScaleDlg_v2.h"
@@ -87,28 +88,6 @@ private:
     double factor_;
     int units_;
     bool restored_ = false;
-};
-
-// The controller's report titles, replaced while a print runs and put back when it goes.
-class TReportTitlesBack {
-public:
-    explicit TReportTitlesBack(TTarnAdvDigitizer_InterfaceOSM& controller)
-        : controller_(controller), titles_{controller.ReportTitle1, controller.ReportTitle2,
-                                           controller.ReportTitle3}
-    {
-    }
-    ~TReportTitlesBack()
-    {
-        controller_.ReportTitle1 = titles_[0];
-        controller_.ReportTitle2 = titles_[1];
-        controller_.ReportTitle3 = titles_[2];
-    }
-    TReportTitlesBack(const TReportTitlesBack&) = delete;
-    TReportTitlesBack& operator=(const TReportTitlesBack&) = delete;
-
-private:
-    TTarnAdvDigitizer_InterfaceOSM& controller_;
-    std::string titles_[3];
 };
 
 } // namespace
@@ -440,7 +419,15 @@ int TSirvella_IF_Adv::digitize_Print()
         return 3;
     }
     {
-        TReportTitlesBack titles(controller);
+        // The controller's titles are replaced while the print runs and moved back when it
+        // ends, so their restore cannot fail.
+        const TScopeExit titles([&controller, t1 = controller.ReportTitle1,
+                                 t2 = controller.ReportTitle2,
+                                 t3 = controller.ReportTitle3]() mutable {
+            controller.ReportTitle1 = std::move(t1);
+            controller.ReportTitle2 = std::move(t2);
+            controller.ReportTitle3 = std::move(t3);
+        });
         controller.ReportTitle1 = fPrintCaption1;
         controller.ReportTitle2 = fPrintCaption2;
         controller.ReportTitle3 = fPrintCaption3;

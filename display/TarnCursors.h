@@ -58,4 +58,19 @@ TCursor ScreenCursor();
 // Sets the application-wide cursor; crDefault removes every override.
 void SetScreenCursor(TCursor id);
 
+// Sets the screen cursor for a scope and puts the one before back on every exit.
+class TScopedScreenCursor {
+public:
+    explicit TScopedScreenCursor(TCursor cursor) : saved_(ScreenCursor())
+    {
+        SetScreenCursor(cursor);
+    }
+    ~TScopedScreenCursor() { SetScreenCursor(saved_); }
+    TScopedScreenCursor(const TScopedScreenCursor&) = delete;
+    TScopedScreenCursor& operator=(const TScopedScreenCursor&) = delete;
+
+private:
+    TCursor saved_;
+};
+
 } // namespace tarn

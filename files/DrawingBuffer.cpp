@@ -9,6 +9,7 @@
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/pdf/TarnVectorImage.h"
 #include "files/ReferencePaths.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/cad/CadExceptions.h"
 #include "platform/cad/CadTables.h"
 #include "ui/base/ScreenInfo.h"
@@ -32,20 +33,6 @@ constexpr int kNotVectorDocument = -pdfNotVectorDocument;
 constexpr int kLoadFailedBase = -pdfLoadFailedBase;
 constexpr const char* kLineBreak = "\r\n";
 
-// Sets the screen cursor and puts the previous one back at the end of the scope.
-class TScopedScreenCursor {
-public:
-    explicit TScopedScreenCursor(TCursor cursor) : saved_(ScreenCursor())
-    {
-        SetScreenCursor(cursor);
-    }
-    ~TScopedScreenCursor() { SetScreenCursor(saved_); }
-    TScopedScreenCursor(const TScopedScreenCursor&) = delete;
-    TScopedScreenCursor& operator=(const TScopedScreenCursor&) = delete;
-
-private:
-    TCursor saved_;
-};
 
 int RoundToInt(double value)
 {
@@ -97,10 +84,7 @@ TDrawingBuffer::TDrawingBuffer(TTarnVectorImage& image, TTarnsgImage& cadBox, QW
     BusyDialog1.SetScreenCenter(true);
     BusyDialog1.OnExecute = [this](TObject*) {
         // The window closes also when the work raises; the exception then reaches Execute.
-        struct TClose {
-            TAdvBusyDialog& busy;
-            ~TClose() { busy.CloseDialog(); }
-        } close{BusyDialog1};
+        const TScopeExit close([this] { BusyDialog1.CloseDialog(); });
         busyResult_ = ResizeWork(true);
     };
     SetDefaultPDFOpen(fo_Vector);

@@ -244,21 +244,4 @@ private:
     TFileEnd fEndVector;
 };
 
-// Switches a buffer's warning about drawings read incompletely off for its lifetime.
-class TQuietIncompleteWarning {
-public:
-    explicit TQuietIncompleteWarning(TDrawingBuffer& buffer)
-        : buffer_(buffer), was_(buffer.WarnIncomplete)
-    {
-        buffer_.WarnIncomplete = false;
-    }
-    ~TQuietIncompleteWarning() { buffer_.WarnIncomplete = was_; }
-    TQuietIncompleteWarning(const TQuietIncompleteWarning&) = delete;
-    TQuietIncompleteWarning& operator=(const TQuietIncompleteWarning&) = delete;
-
-private:
-    TDrawingBuffer& buffer_;
-    bool was_;
-};
-
 } // namespace tarn

@@ -297,17 +297,4 @@ private:
     void ApplyCaptionLabel(int n);
 };
 
-// Raises the flag for a scope and lowers it again on every exit.
-class TDwgMgrSuppress {
-public:
-    explicit TDwgMgrSuppress(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-    ~TDwgMgrSuppress() { flag_ = old_; }
-    TDwgMgrSuppress(const TDwgMgrSuppress&) = delete;
-    TDwgMgrSuppress& operator=(const TDwgMgrSuppress&) = delete;
-
-private:
-    bool& flag_;
-    bool old_;
-};
-
 } // namespace tarn

@@ -36,6 +36,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -481,7 +482,7 @@ void TdlgAdvDwgMgr_OS::setDrawingInfo(int DrawingNo, const std::string& Value)
 
 void TdlgAdvDwgMgr_OS::ClearDrawingList()
 {
-    const TDwgMgrSuppress suppress(fInhibitChanges);
+    const QScopedValueRollback suppress(fInhibitChanges, true);
     fList->Empty();
     lbDrawings->clear();
 }
@@ -551,7 +552,7 @@ int TdlgAdvDwgMgr_OS::CellCountOf(int drawing) const
 
 void TdlgAdvDwgMgr_OS::RefreshDrawingList()
 {
-    const TDwgMgrSuppress suppress(fInhibitChanges);
+    const QScopedValueRollback suppress(fInhibitChanges, true);
     const bool showHidden = Action("actShowHidden")->isChecked();
     lbDrawings->clear();
     const QIcon shown = style()->standardIcon(QStyle::SP_FileIcon);
@@ -627,7 +628,7 @@ void TdlgAdvDwgMgr_OS::DisplayScaleandFactor()
 
 void TdlgAdvDwgMgr_OS::ShowDrawingProperties(bool Enable)
 {
-    const TDwgMgrSuppress suppress(fInhibitChanges);
+    const QScopedValueRollback suppress(fInhibitChanges, true);
     QAction* info = Action("actDrawingInfo");
     info->setEnabled(Enable && lbDrawings->selectedItems().size() == 1);
     for (const char* name :
@@ -779,7 +780,7 @@ void TdlgAdvDwgMgr_OS::cbHiddenClick()
     const int position = CurrentItem();
     fDrawingIndex = ItemDrawing(position);
     {
-        const TDwgMgrSuppress suppress(fInhibitChanges);
+        const QScopedValueRollback suppress(fInhibitChanges, true);
         lbDrawings->clear();
     }
     // The drawing at the same position (or the new last one) becomes current.
@@ -814,7 +815,7 @@ void TdlgAdvDwgMgr_OS::edDescriptionChange()
     QString text = edDescription->text();
     if (text.contains(',')) {
         text.remove(',');
-        const TDwgMgrSuppress suppress(fInhibitChanges);
+        const QScopedValueRollback suppress(fInhibitChanges, true);
         edDescription->setText(text);
     }
     fList->setDescription(fPendingDrawing, FromQString(text));

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -33,7 +34,7 @@ void TdlgAdvDwgMgr_OS::SetHiddenFlags(const std::string& caption, const std::str
 
 void TdlgAdvDwgMgr_OS::SetHiddenFlagsOf(bool hide)
 {
-    const TDwgMgrSuppress suppress(fInhibitChanges);
+    const QScopedValueRollback suppress(fInhibitChanges, true);
     fSkipSave = true;
     const int cursor = fList->DrawingNo();
     for (int i = 0; i < fList->Count(); ++i) {

@@ -19,6 +19,7 @@
 #include "model/AdvDrawListN.h"
 #include "platform/cad/CadTables.h"
 #include "platform/cad/TsgCADImage.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/raster/RasterFile.h"
 #include "platform/shell/HelpViewer.h"
@@ -39,6 +40,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTimer>
 
@@ -48,34 +50,6 @@
 namespace tarn {
 
 namespace {
-
-// The hourglass for a scope; the cursor of before comes back on every exit.
-class TDwgMgrHourglass {
-public:
-    TDwgMgrHourglass() : old_(ScreenCursor()) { SetScreenCursor(crHourGlass); }
-    ~TDwgMgrHourglass() { SetScreenCursor(old_); }
-    TDwgMgrHourglass(const TDwgMgrHourglass&) = delete;
-    TDwgMgrHourglass& operator=(const TDwgMgrHourglass&) = delete;
-
-private:
-    TCursor old_;
-};
-
-// Repainting of a widget held back for a scope.
-class TDwgMgrNoRepaint {
-public:
-    explicit TDwgMgrNoRepaint(QWidget* w) : w_(w), old_(w->updatesEnabled())
-    {
-        w_->setUpdatesEnabled(false);
-    }
-    ~TDwgMgrNoRepaint() { w_->setUpdatesEnabled(old_); }
-    TDwgMgrNoRepaint(const TDwgMgrNoRepaint&) = delete;
-    TDwgMgrNoRepaint& operator=(const TDwgMgrNoRepaint&) = delete;
-
-private:
-    QWidget* w_;
-    bool old_;
-};
 
 // The "not found" picture of the missing-file panel: a sheet with a question mark.
 QPixmap DwgMgrNotFoundPicture()
@@ -256,9 +230,12 @@ void TdlgAdvDwgMgr_OS::ShowSelectedDrawing(bool Reload)
     }
     if (CurrentItem() < 0)
         return;
-    const TDwgMgrHourglass hourglass;
-    const TDwgMgrSuppress suppress(fInhibitChanges);
-    const TDwgMgrNoRepaint noRepaint(tsDrawings);
+    const TScopedScreenCursor hourglass(crHourGlass);
+    const QScopedValueRollback suppress(fInhibitChanges, true);
+    // Repainting of the drawings' tabs held back until the preview is in place.
+    const bool repaint = tsDrawings->updatesEnabled();
+    tsDrawings->setUpdatesEnabled(false);
+    const TScopeExit repaintAgain([this, repaint] { tsDrawings->setUpdatesEnabled(repaint); });
     const int i = ItemDrawing(CurrentItem());
     fDrawingIndex = i;
     fList->SetDrawingIndex(i);
@@ -279,9 +256,14 @@ void TdlgAdvDwgMgr_OS::ShowSelectedDrawing(bool Reload)
         return;
     }
     // The preview shows the drawing fitted; its warnings are for the window that opens it.
-    std::optional<TQuietIncompleteWarning> quiet;
-    if (fOpenDialog)
-        quiet.emplace(fOpenDialog->Buffer());
+    TDrawingBuffer* const quiet = fOpenDialog ? &fOpenDialog->Buffer() : nullptr;
+    const bool warnIncomplete = quiet && quiet->WarnIncomplete;
+    if (quiet)
+        quiet->WarnIncomplete = false;
+    const TScopeExit warnAgain([quiet, warnIncomplete] {
+        if (quiet)
+            quiet->WarnIncomplete = warnIncomplete;
+    });
     bool loaded = false;
     switch (DrawingFileType(fList->FileName())) {
     case bsft_LEAD:
@@ -446,10 +428,7 @@ bool TdlgAdvDwgMgr_OS::LoadCad()
     if (!buffer.LoadCAD(file, fList->Page(), true))
         return false;
     DXFViewer->BeginUpdate();
-    struct EndUpdate {
-        TTarnAdvDXFViewer* v;
-        ~EndUpdate() { v->EndUpdate(); }
-    } endUpdate{DXFViewer};
+    const TScopeExit endUpdate([viewer = DXFViewer] { viewer->EndUpdate(); });
     DXFViewer->SetFileNamePaged(file, fList->Page(), buffer.CADGraphic());
     // A fresh start for every drawing: line weights, exact ellipses, colours as drawn, a
     // white background with black as the default colour; the entry's flags follow below.
@@ -612,7 +591,7 @@ bool TdlgAdvDwgMgr_OS::SavePageAsPng(int DrawingNo)
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     std::string name = DwgMgrPngName(fList->getDrawingAndPath(DrawingNo), fList->getPage(DrawingNo),
                                      buffer.MultiplePage());
-    const TDwgMgrHourglass hourglass;
+    const TScopedScreenCursor hourglass(crHourGlass);
     {
         // The save dialog starts in the proposed name's folder with that name.
         QFileDialog dialog(this);

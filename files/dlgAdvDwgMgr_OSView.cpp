@@ -178,21 +178,25 @@ void TdlgAdvDwgMgr_OS::UpdateLayerPanel()
 
 void TdlgAdvDwgMgr_OS::LoadCADLayers()
 {
-    struct Update {
-        TdlgAdvDwgMgr_OS* self;
-        ~Update()
-        {
-            self->UpdateLayerPanel();
-            self->DXFViewer->InvalidateControl();
-        }
-    } update{this};
-    LayerPanel->SetViewer(DXFViewer);
-    LayerPanel->setProperty("helpContext", 3650);
-    LayerPanel->Page = fList->Page();
-    std::string text = fList->LayersVisible();
-    LayerPanel->HandleCADLayers(DXFViewer, text, false, false);
-    fList->SetLayersVisible(text);
-    fList->SetViewerType(tv_CAD);
+    // The panel and the viewer are brought up to date however the loading ends; showing the
+    // panel can fail itself, so it runs here and not in a destructor.
+    const auto update = [this] {
+        UpdateLayerPanel();
+        DXFViewer->InvalidateControl();
+    };
+    try {
+        LayerPanel->SetViewer(DXFViewer);
+        LayerPanel->setProperty("helpContext", 3650);
+        LayerPanel->Page = fList->Page();
+        std::string text = fList->LayersVisible();
+        LayerPanel->HandleCADLayers(DXFViewer, text, false, false);
+        fList->SetLayersVisible(text);
+        fList->SetViewerType(tv_CAD);
+    } catch (...) {
+        update();
+        throw;
+    }
+    update();
 }
 
 void TdlgAdvDwgMgr_OS::LoadPDFLayers(int Page)

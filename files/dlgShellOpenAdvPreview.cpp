@@ -13,6 +13,7 @@
 #include "files/dlgResolve.h"
 #include "files/dlgShellOpenAdv.h"
 #include "platform/cad/TsgCADImage.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/AlignLayout.h"
@@ -37,22 +38,6 @@ constexpr int kWmUser = 0x0400;
 constexpr int kPreviewMessage = kWmUser + 64;
 constexpr int kResolveHelpContext = 7120;
 constexpr const char* kReminderLineBreak = "\r\n";
-
-// Clears the busy flag and puts the default cursor back however the preview ends.
-class TPreviewRun {
-public:
-    explicit TPreviewRun(bool& busy) : busy_(busy) { busy_ = true; }
-    ~TPreviewRun()
-    {
-        busy_ = false;
-        SetScreenCursor(crDefault);
-    }
-    TPreviewRun(const TPreviewRun&) = delete;
-    TPreviewRun& operator=(const TPreviewRun&) = delete;
-
-private:
-    bool& busy_;
-};
 
 } // namespace
 
@@ -140,7 +125,12 @@ void TdlgShellOpenAdv::UpdatePreview()
     if (info.isDir() || IsNeverPreviewed(path) || path == fSelItemPath || !IsDrawingFile(path))
         return;
 
-    TPreviewRun run(fBusy);
+    // The busy flag is cleared and the default cursor comes back however the preview ends.
+    fBusy = true;
+    const TScopeExit run([this] {
+        fBusy = false;
+        SetScreenCursor(crDefault);
+    });
     lblAlreadyOpened->hide();
     if (fLoadedDocVector > 0 && LEADImage1->CanRemove(fLoadedDocVector)) {
         buffer_->QuickPDF()->RemoveDocument(fLoadedDocVector);

@@ -9,6 +9,7 @@
 #include "model/PrintStyleExample.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/core/Clock.h"
+#include "platform/core/ScopeExit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,18 +20,6 @@
 namespace tarn {
 
 namespace {
-
-// The event handler a print run takes over is cleared when the run ends, also by an error.
-class TClearedOnExit {
-public:
-    explicit TClearedOnExit(TNotifyEvent& event) : event_(event) {}
-    ~TClearedOnExit() { event_ = nullptr; }
-    TClearedOnExit(const TClearedOnExit&) = delete;
-    TClearedOnExit& operator=(const TClearedOnExit&) = delete;
-
-private:
-    TNotifyEvent& event_;
-};
 
 // A text without its first two characters (code points), as legends show style names.
 std::string WithoutFirstTwo(const std::string& name)
@@ -86,7 +75,8 @@ void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, in
                                               int iViewLeft, int iViewTop, bool bRotate,
                                               double nPixelX, double nPixelY)
 {
-    const TClearedOnExit cleared(OnSubCalculation);
+    // The event handler the run takes over is cleared when it ends, also by an error.
+    const TScopeExit cleared([this] { OnSubCalculation = nullptr; });
     OnSubCalculation = [this](TObject*) { PrintSubTotal(); };
     TTarnCustomCellList* cells = CurrentCells();
     TCanvas* canvas = PrintCanvas();
@@ -178,16 +168,11 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
         return;
     // The annotation draws on the page through the print mapping for this cell only.
     TAnnotation& annotation = Annotation();
-    struct TAnnotationScope {
-        TAnnotation& a;
-        TCanvas* canvas = a.Canvas;
-        TOffsetScalePointEvent mapping = a.OffsetScalePointEvent;
-        ~TAnnotationScope()
-        {
-            a.Canvas = canvas;
-            a.OffsetScalePointEvent = std::move(mapping);
-        }
-    } restore{annotation};
+    const TScopeExit restore([&annotation, canvas = annotation.Canvas,
+                              mapping = annotation.OffsetScalePointEvent]() mutable {
+        annotation.Canvas = canvas;
+        annotation.OffsetScalePointEvent = std::move(mapping);
+    });
     annotation.Canvas = &theCanvas;
     annotation.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
         p = AnnotationPrintPoint(x, y);

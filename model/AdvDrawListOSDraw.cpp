@@ -5,27 +5,12 @@
 #include "model/AdvDrawListOS.h"
 
 #include "model/ControlPixels.h"
+#include "platform/core/ScopeExit.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tarn {
-
-namespace {
-
-// Clears an event when the operation that borrowed it ends, also by an exception.
-class TBorrowedEvent {
-public:
-    explicit TBorrowedEvent(TNotifyEvent& event) : event_(event) {}
-    ~TBorrowedEvent() { event_ = nullptr; }
-    TBorrowedEvent(const TBorrowedEvent&) = delete;
-    TBorrowedEvent& operator=(const TBorrowedEvent&) = delete;
-
-private:
-    TNotifyEvent& event_;
-};
-
-} // namespace
 
 TPoint TTarnAdvDrawListOS::DrawingToControl(double x, double y)
 {
@@ -181,10 +166,7 @@ void TTarnAdvDrawListOS::NewPreview(bool bRotate)
 {
     fRotate = bRotate;
     SetRedraw(false);
-    struct TRotationScope {
-        bool& flag;
-        ~TRotationScope() { flag = false; }
-    } rotation{fRotate};
+    const TScopeExit rotation([this] { fRotate = false; });
     TTarnCustomCellList* cells = fDrawingListOS->celllist();
     if (!cells)
         return;
@@ -200,7 +182,8 @@ void TTarnAdvDrawListOS::NewPreview(bool bRotate)
 
 void TTarnAdvDrawListOS::DrawSubTotals()
 {
-    const TBorrowedEvent borrowed(OnSubCalculation);
+    // The borrowed event is cleared when the totals are written, also by an exception.
+    const TScopeExit borrowed([this] { OnSubCalculation = nullptr; });
     OnSubCalculation = [this](TObject*) { WriteSubTotal(); };
     CalcSubTotals();
 }

@@ -10,6 +10,7 @@
 #include "model/DrawPrimitives.h"
 #include "model/G2D.h"
 #include "model/LineList.h"
+#include "platform/core/ScopeExit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,19 +38,6 @@ bool IsAnnotationDrawLine(TDrawAction a)
     return (a >= daAnnotateStart && a <= daHighlightEnd) ||
            (a >= daAnnotateFont && a <= daCircleRad);
 }
-
-// Puts a value back when a drawing pass ends, also by an exception.
-template <class T> class TRestoredOnExit {
-public:
-    explicit TRestoredOnExit(T& slot) : slot_(slot), saved_(slot) {}
-    ~TRestoredOnExit() { slot_ = saved_; }
-    TRestoredOnExit(const TRestoredOnExit&) = delete;
-    TRestoredOnExit& operator=(const TRestoredOnExit&) = delete;
-
-private:
-    T& slot_;
-    T saved_;
-};
 
 } // namespace
 
@@ -127,7 +115,7 @@ void TTarnCustomDrawList::WalkPointList(const TCellDrawStyle& style, bool showPo
     if (!points || !fDrawCanvas || points->Count() == 0)
         return;
     TCanvas& canvas = *fDrawCanvas;
-    const TRestoredOnExit restore(fWalkStyle);
+    const TScopeExit restore([this, saved = fWalkStyle] { fWalkStyle = saved; });
     fWalkStyle = style;
     if (TabletAction() == taArea)
         WalkArea(*points, style, canvas);
@@ -646,7 +634,7 @@ void TTarnCustomDrawList::DrawEditObject()
     TCellDrawStyle style = CellDrawStyle();
     style.Color = SelectionColor;
     style.Width = 1;
-    const TRestoredOnExit restore(fWalkStyle);
+    const TScopeExit restore([this, saved = fWalkStyle] { fWalkStyle = saved; });
     fWalkStyle = style;
     std::vector<TPoint> outline;
     outline.reserve(100);

@@ -7,6 +7,7 @@
 #include "model/ControlPixels.h"
 #include "model/PrintPage.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/report/PrintQR_A_Port.h"
 #include "platform/report/ScreenCursor.h"
 
@@ -15,38 +16,6 @@
 #include <utility>
 
 namespace tarn {
-
-namespace {
-
-// The hourglass comes back when a print job ends, also by an error.
-class THourGlassOnExit {
-public:
-    THourGlassOnExit() = default;
-    ~THourGlassOnExit() { SetScreenCursor(TScreenCursor::HourGlass); }
-    THourGlassOnExit(const THourGlassOnExit&) = delete;
-    THourGlassOnExit& operator=(const THourGlassOnExit&) = delete;
-};
-
-// Points the print canvas at a page for one composition: always, or only when no page
-// bitmap's canvas is set (a page composed straight on a canvas).
-class TPrintCanvasScope {
-public:
-    TPrintCanvasScope(TCanvas*& slot, TCanvas& canvas, bool always = false)
-        : slot_(slot), saved_(slot)
-    {
-        if (always || !slot_)
-            slot_ = &canvas;
-    }
-    ~TPrintCanvasScope() { slot_ = saved_; }
-    TPrintCanvasScope(const TPrintCanvasScope&) = delete;
-    TPrintCanvasScope& operator=(const TPrintCanvasScope&) = delete;
-
-private:
-    TCanvas*& slot_;
-    TCanvas* saved_;
-};
-
-} // namespace
 
 TPageBitmap TurnPageQuarter(const TPageBitmap& page)
 {
@@ -88,7 +57,8 @@ void TTarnCustomDrawList::NewPrint(bool bRotate, int OriginX, int OriginY,
         fFirstPage = firstPage;
         fSecondPage = secondPage;
         SetScreenCursor(TScreenCursor::Default);
-        const THourGlassOnExit hourGlass;
+        // The hourglass comes back when the job ends, also by an error.
+        const TScopeExit hourGlass([] { SetScreenCursor(TScreenCursor::HourGlass); });
         // The legend's page follows the first page in the same file.
         if (bExport)
             form.ExportToPDF(sFileName, CompressPDF, !firstPage);
@@ -113,7 +83,8 @@ void TTarnCustomDrawList::PrintQRepPage(TQRImage& QRImage, int PPI, TObject* Sen
     page.SetPixelsPerInch(PPI);
     {
         TCanvas& canvas = page.Canvas();
-        const TPrintCanvasScope printCanvas(fPrintCanvas, canvas, true);
+        const TScopeExit restore([this, saved = fPrintCanvas] { fPrintCanvas = saved; });
+        fPrintCanvas = &canvas;
         ComposePrintPage(canvas, {0, 0, width, height}, fQRRotate, PPI, PPI, fQROriginX, fQROriginY,
                          fQRScale, fQRScale_N);
     }
@@ -127,7 +98,10 @@ void TTarnCustomDrawList::ComposePrintPage(TCanvas& theCanvas, const TRect& theR
                                            int iPPIX, int iPPIY, int OriginX, int OriginY,
                                            const std::string& sScale, double nScale)
 {
-    const TPrintCanvasScope printCanvas(fPrintCanvas, theCanvas);
+    // A page composed straight on a canvas prints there; a page bitmap's canvas stays.
+    const TScopeExit restore([this, saved = fPrintCanvas] { fPrintCanvas = saved; });
+    if (!fPrintCanvas)
+        fPrintCanvas = &theCanvas;
     fPageWidth = theRect.Right;
     fPageHeight = theRect.Bottom;
     TRect titleBlock = theRect;

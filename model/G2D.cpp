@@ -1,25 +1,11 @@
 #include "model/G2D.h"
 
+#include "platform/core/ScopeExit.h"
+
 #include <cmath>
 #include <numbers>
 
 namespace tarn {
-
-namespace {
-
-// Restores the absolute-distance flag at the end of a routine that sets it for its own run.
-class AbsoluteDistanceScope {
-public:
-    AbsoluteDistanceScope() : saved_(GeomAbsoluteDistance()) { SetGeomAbsoluteDistance(true); }
-    ~AbsoluteDistanceScope() { SetGeomAbsoluteDistance(saved_); }
-    AbsoluteDistanceScope(const AbsoluteDistanceScope&) = delete;
-    AbsoluteDistanceScope& operator=(const AbsoluteDistanceScope&) = delete;
-
-private:
-    bool saved_;
-};
-
-} // namespace
 
 void CircleCoefficients(CircleEq& circle)
 {
@@ -33,7 +19,10 @@ void CircleEquation(uint8_t mode, const RXYCoord& p1, const RXYCoord& p2, const 
 {
     ClearGeomError();
     SetGeomTrace("CircleEquation");
-    AbsoluteDistanceScope absolute;
+    // The absolute-distance flag is set for this routine's own run only.
+    const bool absolute = GeomAbsoluteDistance();
+    SetGeomAbsoluteDistance(true);
+    const TScopeExit restoreAbsolute([absolute] { SetGeomAbsoluteDistance(absolute); });
     CircleEq c;
     switch (mode) {
     case 0:

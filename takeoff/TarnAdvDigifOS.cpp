@@ -4,6 +4,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "model/AdvDrawListOS.h"
 #include "model/DrawingListOS.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
@@ -17,6 +18,24 @@
 #include <QLocale>
 
 namespace tarn {
+
+namespace {
+
+// The hourglasses on top of the override cursor stack, left as they were.
+int WaitCursorsOnTop()
+{
+    int count = 0;
+    while (QGuiApplication::overrideCursor() != nullptr &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        ++count;
+    }
+    for (int i = 0; i < count; ++i)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return count;
+}
+
+} // namespace
 
 TTarnAdvCustomDigitizer_InterfaceOnScreen::TTarnAdvCustomDigitizer_InterfaceOnScreen() = default;
 TTarnAdvCustomDigitizer_InterfaceOnScreen::~TTarnAdvCustomDigitizer_InterfaceOnScreen() = default;
@@ -267,27 +286,11 @@ bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(
 {
     // A load that left its hourglass behind does not keep it past the request; the callers'
     // own hourglasses stay.
-    struct DefaultCursorAtEnd {
-        // The hourglasses on top of the override cursor stack, left as they were.
-        static int WaitCursorsOnTop()
-        {
-            int count = 0;
-            while (QGuiApplication::overrideCursor() != nullptr &&
-                   QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) {
-                QGuiApplication::restoreOverrideCursor();
-                ++count;
-            }
-            for (int i = 0; i < count; ++i)
-                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            return count;
-        }
-        ~DefaultCursorAtEnd()
-        {
-            for (int left = WaitCursorsOnTop(); left > callers; --left)
-                QGuiApplication::restoreOverrideCursor();
-        }
-        const int callers = WaitCursorsOnTop();
-    } cursor;
+    const int callers = WaitCursorsOnTop();
+    const TScopeExit cursor([callers] {
+        for (int left = WaitCursorsOnTop(); left > callers; --left)
+            QGuiApplication::restoreOverrideCursor();
+    });
     TfrmAdvOSTakeoff_Base* window = Window();
     if (window == nullptr || !window->LoadDrawingFile(sFileName, iPage, true))
         return false;

@@ -2,6 +2,7 @@
 
 #include "model/AdvDrawListOS.h"
 #include "model/DrawingListOS.h"
+#include "platform/core/ScopeExit.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/ShortCutKeys.h"
@@ -363,19 +364,15 @@ bool TTarnAdvDigitizer_InterfaceOSM::NextPrintCell(std::string& cell, std::strin
 
 void TTarnAdvDigitizer_InterfaceOSM::PrintFromTakeoff()
 {
-    struct TitlesBack {
-        TTarnAdvDigitizer_InterfaceOSM& self;
-        std::string t1 = self.ReportTitle1, t2 = self.ReportTitle2, t3 = self.ReportTitle3;
-        ~TitlesBack()
-        {
-            self.ReportTitle1 = t1;
-            self.ReportTitle2 = t2;
-            self.ReportTitle3 = t3;
-        }
-    };
     PrintInitiate();
     PrintSetup();
-    TitlesBack titles{*this};
+    // The titles come back however the print ends; moved back, so the restore cannot fail.
+    const TScopeExit titles([this, t1 = ReportTitle1, t2 = ReportTitle2,
+                             t3 = ReportTitle3]() mutable {
+        ReportTitle1 = std::move(t1);
+        ReportTitle2 = std::move(t2);
+        ReportTitle3 = std::move(t3);
+    });
     fPrintPosition = 0;
     std::string cell;
     std::string src;

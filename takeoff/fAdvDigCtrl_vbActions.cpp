@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <stdexcept>
 
@@ -78,13 +79,7 @@ void TfrmAdvDigCtrl_VB::Connect(QAction* action, void (TfrmAdvDigCtrl_VB::*handl
 
 int TfrmAdvDigCtrl_VB::WhileBusy(const std::function<int()>& dialog)
 {
-    const bool busy = fbtnBusy;
-    fbtnBusy = true;
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{fbtnBusy, busy};
+    const QScopedValueRollback busy(fbtnBusy, true);
     return dialog();
 }
 

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
@@ -70,11 +71,7 @@ void TfrmAdvDigCtrl_VB::ChooseSelectionColor()
 {
     if (fSelectionColorBusy)
         return;
-    fSelectionColorBusy = true;
-    struct Release {
-        bool& busy;
-        ~Release() { busy = false; }
-    } release{fSelectionColorBusy};
+    const QScopedValueRollback busy(fSelectionColorBusy, true);
     // The window's colour dialog, with the settings file it shares with the window.
     TSelectColorDlg& dialog = *fSelectColorDlg;
     dialog.SelectedColor = fSelectionColor;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -23,11 +24,7 @@ template <class F> void Change(bool inhibited, bool& busy, TTarnAdvDrawListOS* e
 {
     if (inhibited || busy || engine == nullptr)
         return;
-    busy = true;
-    struct Release {
-        bool& b;
-        ~Release() { b = false; }
-    } release{busy};
+    const QScopedValueRollback release(busy, true);
     f(*engine);
 }
 

@@ -9,6 +9,7 @@
 #include "Components/oem/TarnStrings.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "platform/core/ScopeExit.h"
 #include "ui/ActionList.h"
 #include "ui/ShortCutKeys.h"
 
@@ -187,10 +188,7 @@ void TfrmAdvOSTakeoffMulti::CADPairExecute(QAction* fired)
             engine.SetShowThickLines(on);
         } else {
             // Painting resumes however the change of background ends.
-            struct TPaintResume {
-                TTarnCustomViewer& Viewer;
-                ~TPaintResume() { Viewer.SetPaintInhibit(false); }
-            } resume{*CADViewer()};
+            const TScopeExit resume([viewer = CADViewer()] { viewer->SetPaintInhibit(false); });
             CADViewer()->SetPaintInhibit(true);
             DXFViewer->SetDisplayWhiteBackground(on);
             engine.SetWhiteBackground(on);

@@ -10,6 +10,7 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvUpdateDrawing.h"
 #include "files/dlgShellOpenAdv.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TarnAdvDigif.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
@@ -19,16 +20,6 @@
 #include <QScopedValueRollback>
 
 namespace tarn {
-
-namespace {
-
-// The busy dialog closes however its work ends.
-struct TBusyClose {
-    TAdvBusyDialog& busy;
-    ~TBusyClose() { busy.CloseDialog(); }
-};
-
-} // namespace
 
 // --- Choosing a drawing ---------------------------------------------------------------------
 
@@ -65,10 +56,7 @@ int TfrmAdvOSTakeoffMulti::BrowseDrawingFile(std::string& sFileName, int& iPage,
     dialog.SetPreviewEnabled(true);
     dialog.SetCustomButtonPath(DefaultDrawingFilePath);
     dialog.SetTheme(Theme());
-    struct TCaptionBack {
-        TdlgShellOpenAdv& dialog;
-        ~TCaptionBack() { dialog.SetDialogCaption("Open Drawing File"); }
-    } caption{dialog};
+    const TScopeExit caption([&dialog] { dialog.SetDialogCaption("Open Drawing File"); });
 
     int answer = mrCancel;
     try {
@@ -256,7 +244,8 @@ void TfrmAdvOSTakeoffMulti::OpenFiles(const std::string& StartDir, const std::st
 
 void TfrmAdvOSTakeoffMulti::LoadFilesWork()
 {
-    const TBusyClose close{BusyDialog1};
+    // The busy dialog closes however its work ends.
+    const TScopeExit close([this] { BusyDialog1.CloseDialog(); });
     const THourglassCursor hourglass;
     const QScopedValueRollback multiOpen(fMultiOpen, true);
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
@@ -316,15 +305,11 @@ void TfrmAdvOSTakeoffMulti::OpenPages(const std::string& FileName, int PageCount
 
 void TfrmAdvOSTakeoffMulti::LoadPagesWork()
 {
-    const TBusyClose close{BusyDialog1};
+    // The busy dialog closes however its work ends.
+    const TScopeExit close([this] { BusyDialog1.CloseDialog(); });
     const THourglassCursor hourglass;
     const QScopedValueRollback multiOpen(fMultiOpen, true);
-    struct TActionBack {
-        TTabletAction& action;
-        TTabletAction saved;
-        ~TActionBack() { action = saved; }
-    } actionBack{fTabletAction, fTabletAction};
-    fTabletAction = taNone;
+    const QScopedValueRollback actionBack(fTabletAction, taNone);
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     TTarnDrawingListOS& list = TarnDrawListOS1.DrawingListOS();
     const std::string& file = fMultiLoadFileName;

@@ -15,6 +15,7 @@
 #include "display/layers/LayerTexts.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/shell/HelpViewer.h"
 
 #include <QAction>
@@ -27,51 +28,38 @@ namespace tarn {
 
 namespace {
 
-// Work on a viewer's layers between `begin` and `end`; `end` runs however the work ends.
-class TLayerChangeScope {
-public:
-    TLayerChangeScope(const std::function<void()>& begin, std::function<void()> end)
-        : end_(std::move(end))
-    {
-        begin();
-    }
-    ~TLayerChangeScope() { end_(); }
-    TLayerChangeScope(const TLayerChangeScope&) = delete;
-    TLayerChangeScope& operator=(const TLayerChangeScope&) = delete;
-
-private:
-    std::function<void()> end_;
-};
+// Work on a viewer's layers begins when one of these is made; its end runs however the work
+// ends.
+using TLayerChangeScope = TScopeExit<std::function<void()>>;
 
 // Painting and layer-change handling of the CAD viewer held back.
 TLayerChangeScope CADLayerChange(TTarnAdvDXFViewer& viewer)
 {
-    return {[&viewer] {
-                viewer.SetPaintInhibit(true);
-                viewer.SetLayerChangeInhibit(true);
-            },
-            [&viewer] {
-                viewer.SetLayerChangeInhibit(false);
-                viewer.SetPaintInhibit(false);
-            }};
+    viewer.SetPaintInhibit(true);
+    viewer.SetLayerChangeInhibit(true);
+    return TLayerChangeScope([&viewer] {
+        viewer.SetLayerChangeInhibit(false);
+        viewer.SetPaintInhibit(false);
+    });
 }
 
 // The CAD viewer's update bracket.
 TLayerChangeScope CADUpdate(TTarnCustomViewer& viewer)
 {
-    return {[&viewer] { viewer.BeginUpdate(); }, [&viewer] { viewer.EndUpdate(); }};
+    viewer.BeginUpdate();
+    return TLayerChangeScope([&viewer] { viewer.EndUpdate(); });
 }
 
 // The PDF page painting held back; afterwards the snap matrix is rebuilt for the layers now
 // shown and the page repaints.
 TLayerChangeScope PDFLayerChange(TTarnAdvVectorViewer& viewer)
 {
-    return {[&viewer] { viewer.SetPDFPaintInhibit(true); },
-            [&viewer] {
-                viewer.SetSnapMatrixValid(false);
-                viewer.SetPDFPaintInhibit(false);
-                viewer.Invalidate();
-            }};
+    viewer.SetPDFPaintInhibit(true);
+    return TLayerChangeScope([&viewer] {
+        viewer.SetSnapMatrixValid(false);
+        viewer.SetPDFPaintInhibit(false);
+        viewer.Invalidate();
+    });
 }
 
 } // namespace

@@ -11,35 +11,15 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvSelPageL.h"
 #include "files/dlgShellOpenAdv.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TarnAdvDigif.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
 
-#include <QGuiApplication>
 
 namespace tarn {
 
 namespace {
-
-// The hourglass while a drawing loads; the cursor comes back however the load ends.
-class TLoadCursor {
-public:
-    TLoadCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TLoadCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TLoadCursor(const TLoadCursor&) = delete;
-    TLoadCursor& operator=(const TLoadCursor&) = delete;
-};
-
-// Sets a flag for a scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~TFlagScope() { flag_ = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 // Raster pages count from 1; "no page chosen" (-1 or 0) reads the first.
 int RasterPage(int page)
@@ -51,17 +31,19 @@ int RasterPage(int page)
 
 bool TfrmAdvOSTakeoffMulti::LoadDrawingFile(const std::string& sFileName, int iPage, bool)
 {
-    TFlagScope first(fFirstTime);
+    fFirstTime = true;
+    const TScopeExit firstDone([this] { fFirstTime = false; });
     return ShowDrawing(sFileName, iPage);
 }
 
 bool TfrmAdvOSTakeoffMulti::LoadDrawing(const std::string& sFileName, int iPage)
 {
     if (const int cached = DrawingCache.IsInCache(sFileName, iPage); cached >= 0) {
-        TLoadCursor cursor;
+        const THourglassCursor hourglass;
         pnlTakeoff->setUpdatesEnabled(false);
         {
-            TFlagScope ignore(fIgnoreViewChanges);
+            fIgnoreViewChanges = true;
+            const TScopeExit attend([this] { fIgnoreViewChanges = false; });
             DrawingCache.DeCacheDrawing(cached);
         }
         pnlTakeoff->setUpdatesEnabled(true);
@@ -100,7 +82,7 @@ bool TfrmAdvOSTakeoffMulti::LoadBlank(const std::string& sFileName, const std::s
 bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::string& sLoadName,
                                     int iDisplayPage, int& iLoadPage)
 {
-    TLoadCursor cursor;
+    const THourglassCursor hourglass;
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     fFileType = DrawingFileType(sLoadName);
     // A drawing of the project keeps its entry under its own name, also when a blank sheet
@@ -214,7 +196,7 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
                                               const std::string& sLoadName, int iDisplayPage,
                                               int& iLoadPage, bool bPDFEngine)
 {
-    TLoadCursor cursor;
+    const THourglassCursor hourglass;
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     TTarnVectorImage& image = buffer.LeadImage();

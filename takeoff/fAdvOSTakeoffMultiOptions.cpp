@@ -7,13 +7,13 @@
 
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "platform/shell/HelpViewer.h"
+#include "takeoff/TarnAdvDigif.h"
 #include "ui/TarnAdvStylePalette.h"
 #include "ui/base/AdvStyleSet.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -335,10 +335,7 @@ void TfrmAdvOSTakeoffMulti::PaletteGroupSelect()
 void TfrmAdvOSTakeoffMulti::actChangeStylesExecute()
 {
     TfrmAdvOSTakeoff_Base::actChangeStylesExecute();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    const THourglassCursor hourglass;
     ApplySelectedStyle();
 }
 

@@ -5,6 +5,7 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include "model/CustomCellList.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/report/PrinterDevice.h"
 #include "platform/shell/ScriptedAnswers.h"
 
@@ -56,15 +57,10 @@ void TfrmAdvOSTakeoffMulti::GetNextPrintCell(std::string& APrintCell, std::strin
                                         : TPrintCellChoice::Current;
     const int current = cells->CellIndex();
     // The cell list's current cell comes back however the look-up ends.
-    struct TCurrentCellBack {
-        TTarnCustomCellList& cells;
-        int index;
-        ~TCurrentCellBack()
-        {
-            if (index < cells.Count())
-                cells.SetCellIndex(index);
-        }
-    } back{*cells, current};
+    const TScopeExit back([cells, current] {
+        if (current < cells->Count())
+            cells->SetCellIndex(current);
+    });
     const std::optional<int> index = fPrintCells.Next(
         choice, cells->Count(), engine.CellSelection,
         [cells](const std::string& ref) { return cells->FindCellInfo(ref); }, current);

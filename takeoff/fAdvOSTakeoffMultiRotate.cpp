@@ -11,6 +11,7 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/PointList.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/raster/RasterFile.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffDeskew.h"
@@ -135,10 +136,7 @@ void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
         return;
     const QScopedValueRollback busy(fbtnBusy, true);
     const THourglassCursor hourglass;
-    struct TPromptCleared {
-        TfrmAdvOSTakeoffMulti& window;
-        ~TPromptCleared() { window.SetPrompt(""); }
-    } prompt{*this};
+    const TScopeExit prompt([this] { SetPrompt(""); });
     SetPrompt("Rotating Image");
     fSelectedViewer->doRotate(angle, kRotateBackground);
     doRestoretoFullSize();

@@ -5,6 +5,7 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "platform/core/ScopeExit.h"
 #include "takeoff/TakeoffGridMenu.h"
 #include "ui/SelectColorDlg.h"
 #include "ui/base/ScreenInfo.h"
@@ -177,10 +178,7 @@ void TfrmAdvOSTakeoffMulti::DrawDrawingComments(TTarnCustomViewer& viewer)
     comments.Scale = viewer.Scale();
     comments.DpiX = engine.DrawingListOS().DpiX();
     comments.ScreenPixelsPerInch = ScreenMetrics().PixelsPerInch;
-    struct Release {
-        TAnnotation& a;
-        ~Release() { a.Canvas = nullptr; }
-    } release{comments};
+    const TScopeExit release([&comments] { comments.Canvas = nullptr; });
     comments.SetText(engine.DrawingListOS().getDrawingComments(engine.DrawingIndex()));
     comments.Draw();
 }

@@ -305,13 +305,21 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
         return;
     const TButtonAction previous = GetLastButtonAction();
     SetLastButtonAction(button);
-    // The engine's cursor is taken away first and follows the pointer on every way out.
+    // The engine's cursor is taken away first and follows the pointer on every way out. Drawing
+    // it can fail, so it is drawn on both ways out here, never from a destructor.
     SetTakeoffCursor(-1, -1);
-    struct TCursorFollows {
-        TfrmAdvOSTakeoff_Base& window;
-        TTarnRealPoint p;
-        ~TCursorFollows() { window.SetTakeoffCursor(p.X, p.Y); }
-    } follows{*this, p};
+    try {
+        HandleButton(button, previous, p);
+    } catch (...) {
+        SetTakeoffCursor(p.X, p.Y);
+        throw;
+    }
+    SetTakeoffCursor(p.X, p.Y);
+}
+
+void TfrmAdvOSTakeoff_Base::HandleButton(TButtonAction button, TButtonAction previous,
+                                         TTarnRealPoint p)
+{
     if (fDrawList && fDrawList->ShowPoints() && fTabletAction != taMovePoint) {
         if (button == ba_NoAction || button == ba_NoButton || button == ba_Point) {
             fDrawList->TestPoint(p.X, p.Y);

@@ -194,6 +194,8 @@ private:
     void CreateOnScreenMenus();
     void OptionsMenuPopup();
     void RelabelSnapGridMenu();
+    // ButtonEvent's work between taking the engine's cursor away and drawing it again.
+    void HandleButton(TButtonAction button, TButtonAction previous, TTarnRealPoint drawingPoint);
 };
 
 } // namespace tarn

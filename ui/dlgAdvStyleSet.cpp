@@ -1,5 +1,6 @@
 #include "ui/dlgAdvStyleSet.h"
 
+#include "platform/core/ScopeExit.h"
 #include "ui/DialogParts.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
@@ -12,19 +13,6 @@
 #include <QTreeView>
 
 namespace tarn {
-
-namespace {
-
-// The hourglass while the tree is written back, the previous cursor afterwards.
-class StyleSetWaitCursor {
-public:
-    StyleSetWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~StyleSetWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    StyleSetWaitCursor(const StyleSetWaitCursor&) = delete;
-    StyleSetWaitCursor& operator=(const StyleSetWaitCursor&) = delete;
-};
-
-} // namespace
 
 TdlgAdvStyleSet::TdlgAdvStyleSet(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 {
@@ -122,7 +110,9 @@ bool TdlgAdvStyleSet::StylesChanged() const
 void TdlgAdvStyleSet::btnOKClick()
 {
     {
-        StyleSetWaitCursor hourglass;
+        // The hourglass while the tree is written back, the previous cursor afterwards.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const TScopeExit hourglass([] { QGuiApplication::restoreOverrideCursor(); });
         StyleFrame->ReloadList();
     }
     SetModalResult(mrOk);

@@ -4,6 +4,7 @@
 #include "display/AdvTrackBar.h"
 #include "display/PostedMessage.h"
 #include "model/TarnScreenConst.h"
+#include "platform/core/ScopeExit.h"
 #include "ui/base/AlignLayout.h"
 #include "ui/base/FormPosSaver.h"
 
@@ -86,10 +87,7 @@ QPaintDevice* TfrmAdvCMagPan_Base::HDC() const
 void TfrmAdvCMagPan_Base::SetCADGraphic(std::shared_ptr<TGraphic> Value)
 {
     PaintBox1->BeginUpdate();
-    struct TEnd {
-        TTarnsgImage* Panel;
-        ~TEnd() { Panel->EndUpdate(); }
-    } end{PaintBox1};
+    const TScopeExit end([panel = PaintBox1] { panel->EndUpdate(); });
     TTarnCustomNav* nav = PaintBox1->Navigator();
     SetAlign(PaintBox1, alClient);
     nav->SetGraphic(nullptr);

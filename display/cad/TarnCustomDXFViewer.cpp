@@ -1,6 +1,7 @@
 #include "display/cad/TarnCustomDXFViewer.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "platform/core/ScopeExit.h"
 
 #include <QMenu>
 #include <QResizeEvent>
@@ -528,10 +529,7 @@ void TTarnCustomDXFViewer::ImageMouseUp(TMouseButton Button, TShiftState Shift, 
     if (!fMiddleDown)
         fDXFImage->UpdateCursor(CurrentShiftState());
     fMousing = true;
-    struct TDone {
-        bool& Flag;
-        ~TDone() { Flag = false; }
-    } done{fMousing};
+    const TScopeExit done([this] { fMousing = false; });
     TCursor cursor = fDXFImage->CursorId();
     if (cursor == crTarnZoomIn) {
         if (Button == mbLeft || Button == mbRight) {

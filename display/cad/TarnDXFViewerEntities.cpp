@@ -7,6 +7,7 @@
 #include "platform/cad/TsgCADImage.h"
 #include "ui/base/ScreenInfo.h"
 
+#include <QScopedValueRollback>
 #include <filesystem>
 
 namespace tarn {
@@ -16,22 +17,6 @@ bool LayerShown(const TsgDXFEntity& e)
 {
     return !e.Layer || e.Layer->Visible;
 }
-
-// An unset autoinsert flag comes back whatever happens during an iteration.
-class TAutoInsertScope {
-public:
-    TAutoInsertScope(TsgDXFConverter& db, bool value) : db_(db), saved_(db.AutoInsert)
-    {
-        db_.AutoInsert = value;
-    }
-    ~TAutoInsertScope() { db_.AutoInsert = saved_; }
-    TAutoInsertScope(const TAutoInsertScope&) = delete;
-    TAutoInsertScope& operator=(const TAutoInsertScope&) = delete;
-
-private:
-    TsgDXFConverter& db_;
-    bool saved_;
-};
 
 std::string Fixed1(double v)
 {
@@ -182,7 +167,8 @@ void TTarnDXFViewer_Base::CountEntitiesByLayer()
     TsgDXFConverter& db = image->Converter();
     const int count = db.LayersCount();
     FEntitiesByLayer.assign(static_cast<size_t>(count), 0);
-    TAutoInsertScope insert(db, true);
+    // The autoinsert flag comes back whatever happens during the iteration.
+    const QScopedValueRollback insert(db.AutoInsert, true);
     TsgCADIterate params = fCADParams;
     db.Iterate(image->CurrentLayout(), params, [&](TsgDXFEntity& e, const TsgCADIterate& p) {
         if (dynamic_cast<const TsgDXFInsert*>(&e) || e.Kind() == ekProxy)
@@ -203,7 +189,7 @@ int TTarnDXFViewer_Base::EntitiesCount()
     TsgDXFConverter& db = image->Converter();
     const TsgDXFLayout& layout = image->CurrentLayout();
     fEntityCount = static_cast<int>(layout.Block->Entities.size());
-    TAutoInsertScope insert(db, false);
+    const QScopedValueRollback insert(db.AutoInsert, false);
     db.Iterate(layout, fCADParams, [&](TsgDXFEntity& e, const TsgCADIterate&) {
         if (auto* ins = dynamic_cast<const TsgDXFInsert*>(&e)) {
             if (ins->Block)

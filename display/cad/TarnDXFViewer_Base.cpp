@@ -2,40 +2,11 @@
 
 #include "platform/cad/CadFileLoader.h"
 #include "platform/cad/TsgCADImage.h"
+#include "platform/core/ScopeExit.h"
 
 #include <cmath>
 
 namespace tarn {
-namespace {
-
-// Undoes the loading state of SetFileNamePaged whatever happens.
-class TLoadingScope {
-public:
-    TLoadingScope(bool& loading, TTarnsgImage* panel)
-        : loading_(loading), panel_(panel), cursor_(ScreenCursor())
-    {
-        SetScreenCursor(crHourGlass);
-        loading_ = true;
-        if (panel_)
-            panel_->BeginUpdate();
-    }
-    ~TLoadingScope()
-    {
-        if (panel_)
-            panel_->EndUpdate();
-        loading_ = false;
-        SetScreenCursor(cursor_);
-    }
-    TLoadingScope(const TLoadingScope&) = delete;
-    TLoadingScope& operator=(const TLoadingScope&) = delete;
-
-private:
-    bool& loading_;
-    TTarnsgImage* panel_;
-    TCursor cursor_;
-};
-
-} // namespace
 
 TTarnDXFViewer_Base::TTarnDXFViewer_Base(QWidget* parent)
     : TTarnCustomDXFViewer(parent),
@@ -60,7 +31,16 @@ void TTarnDXFViewer_Base::SetFileNamePaged(const std::string& AFileName, int APa
     SetCADDrawingLoaded(false);
     // Failed until the graphic is in place.
     SetDrawingLoadError(true);
-    TLoadingScope scope(fLoading, fDXFImage);
+    // The loading state is undone whatever happens.
+    const TCursor cursor = ScreenCursor();
+    SetScreenCursor(crHourGlass);
+    fLoading = true;
+    fDXFImage->BeginUpdate();
+    const TScopeExit loading([this, image = fDXFImage, cursor] {
+        image->EndUpdate();
+        fLoading = false;
+        SetScreenCursor(cursor);
+    });
     fDXFImage->setGeometry(rect());
     nav->SetGraphic(nullptr);
     nav->VportOpened = false;

@@ -1,5 +1,7 @@
 #include "display/cad/TarnsgImage.h"
 
+#include "platform/core/ScopeExit.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -166,14 +168,10 @@ void TTarnsgImage::LoadFromFile(const std::string& AFileName, bool ADraw)
 {
     FNav->BeginUpdate();
     SetScreenCursor(crAppStart);
-    struct TRestore {
-        TTarnCustomNav* Nav;
-        ~TRestore()
-        {
-            SetScreenCursor(crDefault);
-            Nav->EndUpdate();
-        }
-    } restore{FNav};
+    const TScopeExit restore([nav = FNav] {
+        SetScreenCursor(crDefault);
+        nav->EndUpdate();
+    });
     FNav->SetGraphic(nullptr);
     FullFileName.clear();
     FNav->LoadFromFile(AFileName);

@@ -2,6 +2,7 @@
 
 #include "display/pdf/PDFParser.h"
 #include "display/pdf/TarnPDFLibrary.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/pdf/PdfFontCollection.h"
 
 #include <algorithm>
@@ -97,17 +98,16 @@ int TQuickPDFParser::ParsePage(double DPI, int APage, TTarnPDFLibrary* QuickPDF)
     QuickPDF->SelectPage(APage);
 
     // The remembered page is selected again however the parse ends.
-    struct TReselect {
-        TTarnPDFLibrary* Library;
-        int Page;
-        ~TReselect() { Library->SelectPage(Page); }
-    } reselect{QuickPDF, remembered};
+    int reselectPage = remembered;
+    const TScopeExit reselect([library = QuickPDF, &reselectPage] {
+        library->SelectPage(reselectPage);
+    });
 
     TPageParsedArray& flags = FDocPageParsedArray[FDocument];
     while (static_cast<int>(flags.size()) < APage)
         flags.push_back(false);
     if (flags[APage - 1]) {
-        reselect.Page = APage; // a page parsed before stays selected
+        reselectPage = APage; // a page parsed before stays selected
         return 2;
     }
     ParseSelectedPage(DPI, FRenderCropType);

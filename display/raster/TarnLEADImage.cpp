@@ -3,6 +3,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/raster/RasterClipboard.h"
 #include "platform/raster/RasterCodes.h"
@@ -42,10 +43,9 @@ int TTarnLEADImage::WithProgress(const std::function<int()>& operation)
         return cancel ? static_cast<int>(RASTER_ERR_USER_ABORT) : static_cast<int>(RASTER_SUCCESS);
     });
     // The callback is removed again whatever the operation does.
-    struct Restore {
-        TRasterStatusCallback saved;
-        ~Restore() { RasterSetStatusCallback(std::move(saved)); }
-    } restore{std::move(previous)};
+    const TScopeExit restore([saved = std::move(previous)]() mutable {
+        RasterSetStatusCallback(std::move(saved));
+    });
     return operation();
 }
 

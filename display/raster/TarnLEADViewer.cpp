@@ -2,6 +2,7 @@
 
 #include "Components/oem/FormatSettings.h"
 #include "Components/oem/TarnNumbers.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/raster/RasterCodes.h"
 #include "ui/base/BusyDialog.h"
@@ -404,9 +405,7 @@ void TTarnLEADViewer::ReloadDrawing()
     if (ScreenCursor() != crDefault || !fLEADImage || !OnResetDrawing)
         return;
     SetScreenCursor(crHourGlass);
-    struct DefaultCursorAtEnd {
-        ~DefaultCursorAtEnd() { SetScreenCursor(crDefault); }
-    } restore;
+    const TScopeExit restore([] { SetScreenCursor(crDefault); });
     bool result = false;
     OnResetDrawing(result, this);
     if (result)
@@ -421,10 +420,7 @@ void TTarnLEADViewer::doRotate(int newRotation, TColor Color)
     bool rotated = false;
     if (newRotation % 9000 != 0) {
         BusyDialog = std::make_unique<TBusyDialog>(window());
-        struct ForgetBusyDialog {
-            std::unique_ptr<TBusyDialog>& dialog;
-            ~ForgetBusyDialog() { dialog.reset(); }
-        } forget{BusyDialog};
+        const TScopeExit forget([this] { BusyDialog.reset(); });
         BusyDialog->SetScreenCenter(true);
         BusyDialog->SetDialogCaption("Deskew/Rotate Drawing");
         BusyDialog->SetProgressVisible(true);
@@ -433,17 +429,12 @@ void TTarnLEADViewer::doRotate(int newRotation, TColor Color)
         BusyDialog->Tag = newRotation;
         BusyDialog->OnExecute = [this, newRotation, &rotated](TObject*) {
             TTarnLEADImage* image = fLEADImage;
-            struct EndOfStep {
-                TTarnLEADViewer* viewer;
-                TTarnLEADImage* image;
-                ~EndOfStep()
-                {
-                    if (viewer->BusyDialog)
-                        viewer->BusyDialog->CloseDialog();
-                    image->EnableProgressEvent = false;
-                    image->OnProgress = nullptr;
-                }
-            } end{this, image};
+            const TScopeExit end([this, image] {
+                if (BusyDialog)
+                    BusyDialog->CloseDialog();
+                image->EnableProgressEvent = false;
+                image->OnProgress = nullptr;
+            });
             image->OnProgress = [this](int Percent, bool& Cancel, TObject*) {
                 if (BusyDialog)
                     BusyDialog->SetProgress(Percent);

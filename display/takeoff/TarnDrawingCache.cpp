@@ -1,6 +1,7 @@
 #include "display/takeoff/TarnDrawingCache.h"
 
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "platform/core/ScopeExit.h"
 
 namespace tarn {
 
@@ -107,14 +108,10 @@ void TTarnDrawingCache::LoadVector(const TDrawingCacheItem& Item)
 {
     TTarnAdvVectorViewer* viewer = VectorViewer();
     // The owner still switches its viewer and tool bars when there is no viewer to load.
-    struct TTimerAgain {
-        QPointer<TTarnAdvVectorViewer> viewer;
-        ~TTimerAgain()
-        {
-            if (viewer)
-                viewer->SetEnableResizeTimer(true);
-        }
-    } timerAgain{viewer};
+    const TScopeExit timerAgain([viewer = QPointer<TTarnAdvVectorViewer>(viewer)] {
+        if (viewer)
+            viewer->SetEnableResizeTimer(true);
+    });
     if (viewer) {
         viewer->SetEnableResizeTimer(false);
         viewer->SetSnapMatrixValid(false);

@@ -3,6 +3,7 @@
 // its own.
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/takeoff/TarnDrawingCache.h"
+#include "platform/core/ScopeExit.h"
 
 namespace tarn {
 
@@ -27,14 +28,10 @@ void TTarnDrawingCache::LoadCAD(const TDrawingCacheItem& Item)
     TTarnAdvDXFViewer* viewer = CADViewer();
     // Painting comes back however the loading ends. The owner still switches its viewer and
     // tool bars when there is no viewer to load.
-    struct TPaintAgain {
-        QPointer<TTarnAdvDXFViewer> viewer;
-        ~TPaintAgain()
-        {
-            if (viewer)
-                viewer->SetPaintInhibit(false);
-        }
-    } paintAgain{viewer};
+    const TScopeExit paintAgain([viewer = QPointer<TTarnAdvDXFViewer>(viewer)] {
+        if (viewer)
+            viewer->SetPaintInhibit(false);
+    });
     if (viewer) {
         viewer->SetPaintInhibit(true);
         viewer->SetFileNamePaged(Item.fFileName, Item.fPage, Item.fCADGraphic);

@@ -4,6 +4,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
 #include "display/TarnCursors.h"
+#include "platform/core/ScopeExit.h"
 #include "ui/base/ScreenInfo.h"
 
 #include <algorithm>
@@ -128,16 +129,11 @@ void TTarnVectorEntityViewer::BuildSnapMatrix()
         return;
     const TCursor cursor = ScreenCursor();
     SetScreenCursor(crHourGlass);
-    struct TEndOfBuild {
-        TTarnVectorEntityViewer* viewer;
-        TCursor cursor;
-        ~TEndOfBuild()
-        {
-            viewer->fGetting = false;
-            viewer->fSnapMatrix.SetValid(true);
-            SetScreenCursor(cursor);
-        }
-    } end{this, cursor};
+    const TScopeExit end([this, cursor] {
+        fGetting = false;
+        fSnapMatrix.SetValid(true);
+        SetScreenCursor(cursor);
+    });
     fGetting = true;
     fSnapMatrix.Resize(width() - 1, height() - 1);
     DecideEntitySet();

@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 namespace tarn {
 namespace {
@@ -367,6 +368,27 @@ TEST_F(ControllerOSMTest, PrintFromTakeoffNeedsTheTitleDialogAndRestoresTheTitle
     controller.PrintFromTakeoff();
     EXPECT_EQ("Project:", controller.ReportTitle1);
     EXPECT_EQ(nullptr, controller.Preview());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ControllerOSMTest, PrintFromTakeoffRestoresAllThreeTitlesWhenTheTitleDialogFails)
+{
+    LoadTiff();
+    Cell("Sheet1!$B$2", taCount);
+    controller.ReportTitle1 = "Project:";
+    controller.ReportTitle2 = "Location:";
+    // Longer than a short-string buffer: the restore moves it back rather than copying it.
+    controller.ReportTitle3 = std::string(300, 'E');
+    controller.OnExecuteTitleDialog = [&](int&, TObject*) {
+        controller.ReportTitle1 = "Changed 1";
+        controller.ReportTitle2 = "Changed 2";
+        controller.ReportTitle3 = "Changed 3";
+        throw std::runtime_error("title dialog failed");
+    };
+    EXPECT_THROW(controller.PrintFromTakeoff(), std::runtime_error);
+    EXPECT_EQ("Project:", controller.ReportTitle1);
+    EXPECT_EQ("Location:", controller.ReportTitle2);
+    EXPECT_EQ(std::string(300, 'E'), controller.ReportTitle3);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -1,5 +1,6 @@
 #include "ui/base/TarnAdvBaseDlgNP.h"
 
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/FormStyler.h"
@@ -8,19 +9,6 @@
 #include <QGuiApplication>
 
 namespace tarn {
-
-namespace {
-
-// The arrow cursor while a dialog runs, the previous cursor afterwards (also on exceptions).
-class ScopedArrowCursor {
-public:
-    ScopedArrowCursor() { QGuiApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~ScopedArrowCursor() { QGuiApplication::restoreOverrideCursor(); }
-    ScopedArrowCursor(const ScopedArrowCursor&) = delete;
-    ScopedArrowCursor& operator=(const ScopedArrowCursor&) = delete;
-};
-
-} // namespace
 
 TTarnAdvBaseDlgNP::TTarnAdvBaseDlgNP(QWidget* owner) : owner_(owner) {}
 
@@ -78,7 +66,9 @@ int TTarnAdvBaseDlgNP::Execute_Int()
 
 int TTarnAdvBaseDlgNP::RunModal(QDialog& form)
 {
-    ScopedArrowCursor cursor;
+    // The arrow while the dialog runs, the previous cursor afterwards (also on exceptions).
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const TScopeExit cursor([] { QGuiApplication::restoreOverrideCursor(); });
     return ExecModal(form);
 }
 
