@@ -28,4 +28,17 @@ void ShowErrorMessage(const std::string& message);
 bool RunPaintHandler(QObject& context, bool& reported, const std::function<void()>& body,
                      const TErrorReport& report = {});
 
+// The owner of handlers: a window, a form, the COM object. Its handlers run through Guarded,
+// the one wrapper; the owner only says how it shows an error (its own message box, the COM
+// error information).
+class THandlerHost {
+protected:
+    THandlerHost() = default;
+    ~THandlerHost() = default;
+
+    // RunHandler with the error shown by ShowHandlerError; true when `body` returned normally.
+    bool Guarded(const std::function<void()>& body);
+    virtual void ShowHandlerError(const std::string& message) = 0;
+};
+
 } // namespace tarn
