@@ -72,9 +72,13 @@ TEST(HostApplicationTest, ErrorsLeavingEventHandlersAreShownAndTheEventLoopGoesO
 
     EXPECT_EQ(0, result);
     EXPECT_TRUE(receiver.laterHandled);
-    const std::vector<TDialogRequest> shown{{"", "The drawing list could not be read"},
-                                            {"", "Unknown exception"}};
-    EXPECT_EQ(shown, script->Asked());
+    // The system's box: no caption (the error sign and OK are in the screenshots).
+    std::vector<std::string> shown;
+    for (const TDialogRequest& box : script->Asked())
+        shown.push_back("[" + box.Caption + "] " + box.Text);
+    EXPECT_EQ(
+        (std::vector<std::string>{"[] The drawing list could not be read", "[] Unknown exception"}),
+        shown);
     EXPECT_TRUE(script->Unanswered().empty());
 }
 
