@@ -1,9 +1,9 @@
 #pragma once
 // The one way a slot, event override, timer or posted call of ours runs. Qt's event loop must
 // never see an exception (Qt only warns and goes on in a broken state), so one that leaves a
-// handler stops here: it is shown once, by the window's own message box when the caller
-// passes one, else by the system's, and the program goes on. A nested dialog shows its own
-// errors; its caller never sees them again.
+// handler stops here: it is shown once, by its owner's own message box (THandlerHost), else
+// by the system's, and the program goes on. A nested dialog shows its own errors; its caller
+// never sees them again.
 
 #include <QObject>
 #include <functional>
