@@ -52,6 +52,8 @@ public:
 
 TEST(HostApplicationTest, ErrorsLeavingEventHandlersAreShownAndTheEventLoopGoesOn)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char program[] = "takeoff-host";
     char* argv[] = {program, nullptr};
