@@ -16,7 +16,6 @@
 #include "ui/AdvTitleDlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
-#include "ui/base/HandlerGuard.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvMessageDlg.h"
 #include "ui/base/TarnSaver.h"
@@ -164,6 +163,11 @@ int TBrenn_IF_Adv::ShowMessage(const std::string& caption, const std::string& me
     int result = 0;
     TitleDlgMessageEvent(caption, message, type, TMsgDlgButtons{mbOK}, 0, mbClose, result, nullptr);
     return result;
+}
+
+void TBrenn_IF_Adv::ShowHandlerError(const std::string& message)
+{
+    ShowMessage("", message, mtError);
 }
 
 // --- Settings -----------------------------------------------------------------------------
@@ -408,8 +412,7 @@ int TBrenn_IF_Adv::digitize_Setup()
             ProjectDefaultsFromSettings();
             ChangeThemeAfterSetup();
             // The choices hold although they cannot be stored.
-            RunHandler([this] { TarnSaver1->Save(); },
-                       [this](const std::string& message) { ShowMessage("", message, mtError); });
+            Guarded([this] { TarnSaver1->Save(); });
             fStyleFile = IF_Takeoff->StyleFile();
             fInternalStyleFile = MapFolderToDrive(fStyleFile);
             IF_Takeoff->SetInternalStyleFile(fInternalStyleFile);

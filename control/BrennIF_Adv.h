@@ -13,6 +13,7 @@
 #include "model/CellInfoOS.h"
 #include "model/TarnBaseConst.h"
 #include "platform/version/GetVersionInfo.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnDriveMapper.h"
 
 #include <QFont>
@@ -30,7 +31,7 @@ class TTarnAdvScaleDlg_v2;
 class TTarnSaver;
 class TVeskAdvAboutBox;
 
-class TBrenn_IF_Adv : public QWidget {
+class TBrenn_IF_Adv : public QWidget, public THandlerHost {
     Q_OBJECT
 public:
     explicit TBrenn_IF_Adv(QWidget* parent = nullptr);
@@ -180,6 +181,8 @@ protected:
     void ChangeThemeAfterSetup();
     void ProjectDefaultsFromSettings();
     int ShowMessage(const std::string& caption, const std::string& message, TMsgDlgType type);
+    // A request's error goes to the message box (error, OK).
+    void ShowHandlerError(const std::string& message) override;
 
     TTarnAdvDigitizer_InterfaceOSM* IF_Takeoff = nullptr;
     std::unique_ptr<TTarnCellInfoOS> fCurrentCell_Info;

@@ -13,7 +13,6 @@
 #include "ui/TarnAdvCreditsDlg.h"
 #include "ui/VeskAdvAboutBox.h"
 #include "ui/base/FormStyler.h"
-#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnSaver.h"
 
 #include <filesystem>
@@ -103,7 +102,7 @@ TSirvella_IF_Adv::~TSirvella_IF_Adv()
 {
     HelpViewer().Uninitialize(fHelpFile);
     // Settings that cannot be written are reported; the control goes all the same.
-    ReportErrors([this] { TarnSaver1->Save(); });
+    Guarded([this] { TarnSaver1->Save(); });
     IF_Takeoff->SetStyleFile("");
     IF_Takeoff->SetHelpFile(fHelpFile);
     fCurrentCell_Info.reset();
@@ -225,11 +224,6 @@ bool TSirvella_IF_Adv::GetFastMode()
 bool TSirvella_IF_Adv::GetAutomaticConversion()
 {
     return IF_Takeoff->AutoConvert;
-}
-
-void TSirvella_IF_Adv::ReportErrors(const std::function<void()>& body)
-{
-    RunHandler(body, [this](const std::string& message) { ShowMessage("", message, mtError); });
 }
 
 } // namespace tarn

@@ -178,8 +178,6 @@ private:
     void ProjectCADDefaultsFromSettings();
     // The factor text of a cell: fixed with 4 decimals, divided for a CAD drawing shown.
     std::string FactorText(const TTarnCellInfoOS& cell) const;
-    // Runs a request part, showing its exception in the message box (error, OK).
-    void ReportErrors(const std::function<void()>& body);
     // The scale-dialog events and the title dialog before printing.
     void ConnectRequestEvents();
     using TControllerTakeoff = int (TTarnAdvDigitizer_InterfaceOSM::*)(double&);

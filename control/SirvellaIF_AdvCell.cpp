@@ -29,7 +29,7 @@ TTarnDrawingListOS* TSirvella_IF_Adv::DrawingList() const
 
 void TSirvella_IF_Adv::SetSRC(const std::string& Value)
 {
-    ReportErrors([&] {
+    Guarded([&] {
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
         const std::string cellRef = TTarnCustomDrawList::CellPartOf(Value);
         if (cellRef == cell.CellRef)

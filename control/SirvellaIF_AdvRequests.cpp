@@ -216,7 +216,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
                                               double fFactorY)
 {
     double result = 3.0;
-    ReportErrors([&] {
+    Guarded([&] {
         if (!CheckDrawingLoaded() || !CheckScaleSet()) {
             result = 2.0;
             return;
@@ -472,7 +472,7 @@ void TSirvella_IF_Adv::Print_Setup()
 
 void TSirvella_IF_Adv::Print_Append(const std::string& DwgData)
 {
-    ReportErrors([&] {
+    Guarded([&] {
         if (IsSirvellaCellInt(DwgData))
             IF_Takeoff->PrintAppend(DrawingDataBody(DwgData), fCurrentCell_Info->CellRef);
     });

@@ -78,7 +78,7 @@ void TSirvella_IF_Adv::SetDrawingData(const std::string& Value)
 
 void TSirvella_IF_Adv::Load(const std::string& DwgData)
 {
-    ReportErrors([&] {
+    Guarded([&] {
         IF_Takeoff->Clear();
         IF_Takeoff->Load(DrawingDataBody(DwgData));
     });
@@ -86,7 +86,7 @@ void TSirvella_IF_Adv::Load(const std::string& DwgData)
 
 void TSirvella_IF_Adv::Append(const std::string& SRC, const std::string& DwgData)
 {
-    ReportErrors([&] {
+    Guarded([&] {
         const std::string cellRef = TTarnCustomDrawList::CellPartOf(SRC);
         if (IsSirvellaCellInt(DwgData))
             IF_Takeoff->Append(DrawingDataBody(DwgData), cellRef);

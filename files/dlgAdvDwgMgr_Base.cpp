@@ -12,7 +12,6 @@
 #include "ui/AdvShortcutEditorDlg.h"
 #include "ui/base/FormPosSaver.h"
 #include "ui/base/FormStyler.h"
-#include "ui/base/HandlerGuard.h"
 #include "ui/base/ScreenInfo.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"
@@ -561,11 +560,9 @@ int TdlgAdvDwgMgr_Base::ShowMessage(const std::string& caption, const std::strin
     return MessageDlg.TarnMessageDlg(caption, text, type, buttons, help);
 }
 
-void TdlgAdvDwgMgr_Base::Guarded(const std::function<void()>& body)
+void TdlgAdvDwgMgr_Base::ShowHandlerError(const std::string& message)
 {
-    RunHandler(body, [this](const std::string& message) {
-        ShowMessage("Error", message, mtError, TMsgDlgButtons{mbOK});
-    });
+    ShowMessage("Error", message, mtError, TMsgDlgButtons{mbOK});
 }
 
 // ---- Project page handlers --------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "model/CustomDrawingList.h"
 #include "platform/core/Object.h"
 #include "ui/ShortCutKeys.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TMSStyle.h"
 #include "ui/base/TarnAdvMessageDlg.h"
 // The message box member needs its form complete.
@@ -57,7 +58,7 @@ using TOnVisibleToAbsoluteEvent = std::function<void(int& Index, TObject* Sender
 using TOnGetShortcutEvent =
     std::function<void(const std::string& AName, int& AShortcut, TObject* Sender)>;
 
-class TdlgAdvDwgMgr_Base : public QDialog, public TObject {
+class TdlgAdvDwgMgr_Base : public QDialog, public TObject, public THandlerHost {
     Q_OBJECT
 public:
     explicit TdlgAdvDwgMgr_Base(QWidget* parent = nullptr);
@@ -232,8 +233,8 @@ protected:
                        TShortCut shortCut, int tag, int help, bool checkable = false);
     // Connects an action to a handler; under the help cursor it shows the action's topic.
     void OnTrigger(QAction* action, std::function<void()> handler);
-    // Runs a handler; an exception is shown in the message box and goes no further.
-    void Guarded(const std::function<void()>& body);
+    // A handler's error goes to the manager's message box, captioned "Error".
+    void ShowHandlerError(const std::string& message) override;
     // The help cursor's click rule: with the help cursor a click shows the topic and is
     // undone (a check box is set back, a radio group returns to its remembered item).
     bool HelpInstead(int topic, QCheckBox* clicked);

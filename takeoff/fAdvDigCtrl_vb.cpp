@@ -377,17 +377,14 @@ void TfrmAdvDigCtrl_VB::SetToolbarWidgetVisible(QWidget* widget, bool visible)
 
 // --- Guarded handlers and messages -------------------------------------------------------
 
-void TfrmAdvDigCtrl_VB::Guarded(const std::function<void()>& body)
+void TfrmAdvDigCtrl_VB::ShowHandlerError(const std::string& message)
 {
-    RunHandler(body,
-               [this](const std::string& message) { ShowMessage("", message, mtError, {mbOK}); });
+    ShowMessage("", message, mtError, {mbOK});
 }
 
 void TfrmAdvDigCtrl_VB::GuardedStoredPoints(const std::function<void()>& body, bool deferred)
 {
-    const TErrorReport report = [this](const std::string& message) {
-        ShowMessage("", message, mtError, {mbOK});
-    };
+    const TErrorReport report = [this](const std::string& message) { ShowHandlerError(message); };
     if (deferred) {
         RunPaintHandler(*this, fStoredPointErrorShown, body, report);
         return;

@@ -18,6 +18,7 @@
 #include "ui/ActionList.h"
 #include "ui/TarnAdvAnnotateDlg.h"
 #include "ui/base/FormPosSaver.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnAdvMessageDlg.h"
 #include "ui/base/dlgAdvBaseNP.h"
 #include "ui/base/dlgAdvMessage.h"
@@ -56,7 +57,7 @@ class TTarnAdvStyleSet;
 class TTarnAdvTreeCombo;
 class TTarnStyleExample;
 
-class TfrmAdvDigCtrl_VB : public QMainWindow {
+class TfrmAdvDigCtrl_VB : public QMainWindow, public THandlerHost {
     Q_OBJECT
 public:
     explicit TfrmAdvDigCtrl_VB(QWidget* parent = nullptr);
@@ -387,8 +388,8 @@ protected:
     // Shows or hides a control placed on a toolbar (a toolbar shows its controls through
     // their actions).
     static void SetToolbarWidgetVisible(QWidget* widget, bool visible);
-    // Runs a handler; an exception is shown once in the message box and goes no further.
-    void Guarded(const std::function<void()>& body);
+    // A handler's error goes to the window's message box.
+    void ShowHandlerError(const std::string& message) override;
     // Runs work on the cell's stored points (measuring, drawing); its error is shown once per
     // run, at once or, inside a paint, once the paint has finished.
     void GuardedStoredPoints(const std::function<void()>& body, bool deferred = false);

@@ -610,11 +610,9 @@ void TfrmAdvPrintPrvw::done(int result)
     QDialog::done(result);
 }
 
-void TfrmAdvPrintPrvw::Guarded(const std::function<void()>& body)
+void TfrmAdvPrintPrvw::ShowHandlerError(const std::string& message)
 {
-    RunHandler(body, [this](const std::string& message) {
-        ShowMessage("", message, mtError, TMsgDlgButtons{mbOK});
-    });
+    ShowMessage("", message, mtError, TMsgDlgButtons{mbOK});
 }
 
 void TfrmAdvPrintPrvw::PaintGuarded(const std::function<void()>& paint)

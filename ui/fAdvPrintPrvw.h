@@ -15,6 +15,7 @@
 #include "model/AdvCustomDrawListVB.h"
 #include "model/TarnFont.h"
 #include "platform/report/PrinterDevice.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TMSStyle.h"
 #include "ui/fAdvPrintPrvwGeometry.h"
 
@@ -34,7 +35,7 @@ class TFormPosSaver;
 class TTarnAdvGlowButton;
 class TTarnAdvMessageDlg;
 
-class TfrmAdvPrintPrvw : public QDialog, public TObject {
+class TfrmAdvPrintPrvw : public QDialog, public TObject, public THandlerHost {
     Q_OBJECT
 public:
     // Takes the engine the last level made.
@@ -191,13 +192,13 @@ public:
     // Closing is refused while an action runs; otherwise the settings are saved (a failure is
     // reported and the preview closes all the same).
     void done(int result) override;
-    // Runs a handler of the preview; an error is shown in the preview's message box.
-    void Guarded(const std::function<void()>& body);
     // Runs a paint of the page: the engine's messages and the paint's error are held and the
     // first is shown once, after the paint.
     void PaintGuarded(const std::function<void()>& paint);
 
 protected:
+    // A handler's error goes to the preview's message box.
+    void ShowHandlerError(const std::string& message) override;
     // Busy for the lifetime of the scope, with the hourglass; both come back.
     class TBusyScope {
     public:

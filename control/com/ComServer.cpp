@@ -1,6 +1,7 @@
 #include "control/com/ComServer.h"
 
 #include "control/SirvellaIF_Adv.h"
+#include "control/com/ComHandlerHost.h"
 #include "control/com/IFSirvellaXL.h"
 #include "platform/core/Exception.h"
 #include "ui/base/TarnRegistry.h"
@@ -17,7 +18,7 @@ namespace {
 std::atomic<int> g_objects{0};
 std::atomic<int> g_locks{0};
 
-class TActiveXControlFactory final : public IClassFactory {
+class TActiveXControlFactory final : public IClassFactory, private TComHandlerHost {
 public:
     TActiveXControlFactory() { ComServerObjectCreated(); }
 
@@ -51,11 +52,11 @@ public:
             return CLASS_E_NOAGGREGATION;
         // Building the control can fail (settings, styles): nothing crosses this boundary.
         HRESULT hr = E_UNEXPECTED;
-        const HRESULT built = TISirvella_IF::SafeCall([&] {
+        const HRESULT built = ComResult(Guarded([&] {
             auto* control = new TISirvella_IF(std::make_unique<TSirvella_IF_Adv>());
             hr = control->QueryInterface(iid, object);
             control->Release();
-        });
+        }));
         return built == S_OK ? hr : built;
     }
     HRESULT LockServer(bool lock) override

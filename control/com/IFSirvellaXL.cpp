@@ -2,7 +2,6 @@
 
 #include "control/SirvellaIF_Adv.h"
 #include "control/com/ComServer.h"
-#include "ui/base/HandlerGuard.h"
 
 #include <exception>
 
@@ -79,133 +78,126 @@ void TISirvella_IF::EventSinkChanged(IUnknown* sink)
         FEvents = static_cast<IISirvella_IFEvents*>(events);
 }
 
-HRESULT TISirvella_IF::SafeCall(const std::function<void()>& body)
-{
-    // The caller is told through the result and the error information, never a message box.
-    return RunHandler(body, [](const std::string& message) { SetErrorInfo(ToBSTR(message)); })
-               ? S_OK
-               : E_UNEXPECTED;
-}
-
 HRESULT TISirvella_IF::digitize_Area(double& Area, int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_Area(Area); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_Area(Area); }));
 }
 
 HRESULT TISirvella_IF::digitize_ContLen(double& Length, int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_ContLen(Length); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_ContLen(Length); }));
 }
 
 HRESULT TISirvella_IF::digitize_Count(double& Count, int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_Count(Count); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_Count(Count); }));
 }
 
 HRESULT TISirvella_IF::digitize_OpenDwgFile(VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_OpenDwgFile()); });
+    return ComResult(Guarded([&] { Result = ToVariantBool(FMainForm->digitize_OpenDwgFile()); }));
 }
 
 HRESULT TISirvella_IF::digitize_BrowseDwgFile(VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_BrowseDwgFile()); });
+    return ComResult(Guarded([&] { Result = ToVariantBool(FMainForm->digitize_BrowseDwgFile()); }));
 }
 
 HRESULT TISirvella_IF::digitize_OpenRefFile(VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_OpenRefFile()); });
+    return ComResult(Guarded([&] { Result = ToVariantBool(FMainForm->digitize_OpenRefFile()); }));
 }
 
 HRESULT TISirvella_IF::digitize_BrowseRefFile(VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_BrowseRefFile()); });
+    return ComResult(Guarded([&] { Result = ToVariantBool(FMainForm->digitize_BrowseRefFile()); }));
 }
 
 HRESULT TISirvella_IF::digitize_Print(int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_Print(); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_Print(); }));
 }
 
 HRESULT TISirvella_IF::digitize_Scale(int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_Scale(); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_Scale(); }));
 }
 
 HRESULT TISirvella_IF::digitize_SecLen(double& Length, int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_SecLen(Length); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_SecLen(Length); }));
 }
 
 HRESULT TISirvella_IF::digitize_Setup(int32_t& Result)
 {
-    return SafeCall([&] { Result = FMainForm->digitize_Setup(); });
+    return ComResult(Guarded([&] { Result = FMainForm->digitize_Setup(); }));
 }
 
 HRESULT TISirvella_IF::digitize_Test(VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_Test()); });
+    return ComResult(Guarded([&] { Result = ToVariantBool(FMainForm->digitize_Test()); }));
 }
 
 HRESULT TISirvella_IF::digitize_ChangeScale(int32_t iUnits, const BSTR& sScale, const BSTR& sScaleY,
                                             double fFactor, double fFactorY, double& Result)
 {
-    return SafeCall([&] {
+    return ComResult(Guarded([&] {
         Result = FMainForm->digitize_ChangeScale(iUnits, FromBSTR(sScale), FromBSTR(sScaleY),
                                                  fFactor, fFactorY);
-    });
+    }));
 }
 
 HRESULT TISirvella_IF::Append(const BSTR& SRC, const BSTR& DwgData)
 {
-    return SafeCall([&] { FMainForm->Append(FromBSTR(SRC), FromBSTR(DwgData)); });
+    return ComResult(Guarded([&] { FMainForm->Append(FromBSTR(SRC), FromBSTR(DwgData)); }));
 }
 
 HRESULT TISirvella_IF::Clear()
 {
-    return SafeCall([&] { FMainForm->Clear(false); });
+    return ComResult(Guarded([&] { FMainForm->Clear(false); }));
 }
 
 HRESULT TISirvella_IF::CopyImage(int32_t ImageIndex)
 {
-    return SafeCall([&] { FMainForm->CopyImage(ImageIndex); });
+    return ComResult(Guarded([&] { FMainForm->CopyImage(ImageIndex); }));
 }
 
 HRESULT TISirvella_IF::Load(const BSTR& DwgData)
 {
-    return SafeCall([&] { FMainForm->Load(FromBSTR(DwgData)); });
+    return ComResult(Guarded([&] { FMainForm->Load(FromBSTR(DwgData)); }));
 }
 
 HRESULT TISirvella_IF::Print_Append(const BSTR& DwgData)
 {
-    return SafeCall([&] { FMainForm->Print_Append(FromBSTR(DwgData)); });
+    return ComResult(Guarded([&] { FMainForm->Print_Append(FromBSTR(DwgData)); }));
 }
 
 HRESULT TISirvella_IF::Print_Initiate()
 {
-    return SafeCall([&] { FMainForm->Print_Initiate(); });
+    return ComResult(Guarded([&] { FMainForm->Print_Initiate(); }));
 }
 
 HRESULT TISirvella_IF::Print_Setup()
 {
-    return SafeCall([&] { FMainForm->Print_Setup(); });
+    return ComResult(Guarded([&] { FMainForm->Print_Setup(); }));
 }
 
 HRESULT TISirvella_IF::digitize_ChangeStyle(int32_t& Style)
 {
-    return SafeCall([&] { FMainForm->digitize_ChangeStyle(Style); });
+    return ComResult(Guarded([&] { FMainForm->digitize_ChangeStyle(Style); }));
 }
 
 HRESULT TISirvella_IF::IsSameDrawingType(int32_t& OldType, VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->IsSameDrawingType(OldType)); });
+    return ComResult(
+        Guarded([&] { Result = ToVariantBool(FMainForm->IsSameDrawingType(OldType)); }));
 }
 
 HRESULT TISirvella_IF::IsSirvellaCell(const BSTR& DwgData, int32_t& DrawingNo, BSTR& CellScale,
                                       BSTR& FactorString, BSTR& CellType, VARIANT_BOOL& NewCell,
                                       VARIANT_BOOL& Result)
 {
-    return SafeCall([&] {
+    return ComResult(Guarded([&] {
         int drawingNo = DrawingNo;
         std::string cellScale = FromBSTR(CellScale);
         std::string factorString = FromBSTR(FactorString);
@@ -218,390 +210,396 @@ HRESULT TISirvella_IF::IsSirvellaCell(const BSTR& DwgData, int32_t& DrawingNo, B
         FactorString = ToBSTR(factorString);
         CellType = ToBSTR(cellType);
         NewCell = ToVariantBool(newCell);
-    });
+    }));
 }
 
 HRESULT TISirvella_IF::UpdateCheck()
 {
-    return SafeCall([&] { FMainForm->UpdateCheck(); });
+    return ComResult(Guarded([&] { FMainForm->UpdateCheck(); }));
 }
 
 HRESULT TISirvella_IF::ReplaceDrawing(VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->ReplaceDrawing()); });
+    return ComResult(Guarded([&] { Result = ToVariantBool(FMainForm->ReplaceDrawing()); }));
 }
 
 HRESULT TISirvella_IF::digitize_SelectDrawing(int32_t& Drawing, VARIANT_BOOL& Result)
 {
-    return SafeCall([&] { Result = ToVariantBool(FMainForm->digitize_SelectDrawing(Drawing)); });
+    return ComResult(
+        Guarded([&] { Result = ToVariantBool(FMainForm->digitize_SelectDrawing(Drawing)); }));
 }
 
 HRESULT TISirvella_IF::digitize_HelpAbout()
 {
-    return SafeCall([&] { FMainForm->digitize_HelpAbout(); });
+    return ComResult(Guarded([&] { FMainForm->digitize_HelpAbout(); }));
 }
 
 HRESULT TISirvella_IF::digitize_setVersion(const BSTR& Version, VARIANT_BOOL Use_XLAM)
 {
-    return SafeCall([&] { FMainForm->digitize_setVersion(FromBSTR(Version), Use_XLAM != 0); });
+    return ComResult(
+        Guarded([&] { FMainForm->digitize_setVersion(FromBSTR(Version), Use_XLAM != 0); }));
 }
 
 HRESULT TISirvella_IF::Get_AppFile(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->fAppFile); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->fAppFile); }));
 }
 
 HRESULT TISirvella_IF::Set_AppFile(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetAppFile(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetAppFile(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_HelpFile(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->fHelpFile); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->fHelpFile); }));
 }
 
 HRESULT TISirvella_IF::Set_HelpFile(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetHelpFile(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetHelpFile(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_InstallPath(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->fInstallPath); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->fInstallPath); }));
 }
 
 HRESULT TISirvella_IF::Set_InstallPath(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetInstallPath(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetInstallPath(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_CellType(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetCellType()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetCellType()); }));
 }
 
 HRESULT TISirvella_IF::Get_CellScale(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetCellScale()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetCellScale()); }));
 }
 
 HRESULT TISirvella_IF::Get_LineColor(OLE_COLOR& Value)
 {
-    return SafeCall([&] { Value = static_cast<OLE_COLOR>(FMainForm->GetLineColor()); });
+    return ComResult(Guarded([&] { Value = static_cast<OLE_COLOR>(FMainForm->GetLineColor()); }));
 }
 
 HRESULT TISirvella_IF::Get_Factor(double& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetFactor(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetFactor(); }));
 }
 
 HRESULT TISirvella_IF::Get_DrawingData(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetDrawingData()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetDrawingData()); }));
 }
 
 HRESULT TISirvella_IF::Set_DrawingData(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetDrawingData(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetDrawingData(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_SRC(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetSRC()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetSRC()); }));
 }
 
 HRESULT TISirvella_IF::Set_SRC(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetSRC(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetSRC(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::digitize_ManageDrawings(VARIANT_BOOL NewCell, VARIANT_BOOL& Result)
 {
-    return SafeCall(
-        [&] { Result = ToVariantBool(FMainForm->digitize_ManageDrawings(NewCell != 0)); });
+    return ComResult(
+        Guarded([&] { Result = ToVariantBool(FMainForm->digitize_ManageDrawings(NewCell != 0)); }));
 }
 
 HRESULT TISirvella_IF::Get_VisibleDrawingIndex(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetVisibleDrawingIndex(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetVisibleDrawingIndex(); }));
 }
 
 HRESULT TISirvella_IF::Set_VisibleDrawingIndex(int32_t Value)
 {
-    return SafeCall([&] { FMainForm->SetVisibleDrawingIndex(Value); });
+    return ComResult(Guarded([&] { FMainForm->SetVisibleDrawingIndex(Value); }));
 }
 
 HRESULT TISirvella_IF::Get_PathData(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetPathData()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetPathData()); }));
 }
 
 HRESULT TISirvella_IF::Set_PathData(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetPathData(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetPathData(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_DrawingInfo(int32_t DrawingNo, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->getDrawingInfo(DrawingNo)); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->getDrawingInfo(DrawingNo)); }));
 }
 
 HRESULT TISirvella_IF::Set_DrawingInfo(int32_t DrawingNo, const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->setDrawingInfo(DrawingNo, FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->setDrawingInfo(DrawingNo, FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_DrawingCount(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetDrawingCount(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetDrawingCount(); }));
 }
 
 HRESULT TISirvella_IF::Get_ManagerDrawingInfo(int32_t DrawingNo, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->getManagerDrawingInfo(DrawingNo)); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->getManagerDrawingInfo(DrawingNo)); }));
 }
 
 HRESULT TISirvella_IF::Set_ManagerDrawingInfo(int32_t DrawingNo, const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->setManagerDrawingInfo(DrawingNo, FromBSTR(Value)); });
+    return ComResult(
+        Guarded([&] { FMainForm->setManagerDrawingInfo(DrawingNo, FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_ManagerDrawingCount(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetManagerDrawingCount(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetManagerDrawingCount(); }));
 }
 
 HRESULT TISirvella_IF::Manager_Initiate()
 {
-    return SafeCall([&] { FMainForm->Manager_Initiate(); });
+    return ComResult(Guarded([&] { FMainForm->Manager_Initiate(); }));
 }
 
 HRESULT TISirvella_IF::Manager_Terminate()
 {
-    return SafeCall([&] { FMainForm->Manager_Terminate(); });
+    return ComResult(Guarded([&] { FMainForm->Manager_Terminate(); }));
 }
 
 HRESULT TISirvella_IF::Get_ManagerPathData(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetmanagerPathData()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetmanagerPathData()); }));
 }
 
 HRESULT TISirvella_IF::Set_ManagerPathData(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetmanagerPathData(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetmanagerPathData(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::ApplyDefaults()
 {
-    return SafeCall([&] { FMainForm->ApplyDefaults(); });
+    return ComResult(Guarded([&] { FMainForm->ApplyDefaults(); }));
 }
 
 HRESULT TISirvella_IF::Get_DefaultData(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetDefaultData()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetDefaultData()); }));
 }
 
 HRESULT TISirvella_IF::Set_DefaultData(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetDefaultData(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetDefaultData(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_VisibleDescription(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_VisibleDescription(Index)); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->Get_VisibleDescription(Index)); }));
 }
 
 HRESULT TISirvella_IF::Get_VisibleDrawingName(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_VisibleDrawingName(Index)); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->Get_VisibleDrawingName(Index)); }));
 }
 
 HRESULT TISirvella_IF::Get_VisibleFullDrawingName(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_VisibleFullDrawingName(Index)); });
+    return ComResult(
+        Guarded([&] { Value = ToBSTR(FMainForm->Get_VisibleFullDrawingName(Index)); }));
 }
 
 HRESULT TISirvella_IF::Get_CellStyle(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->Get_CurrentCellStyle(); });
+    return ComResult(Guarded([&] { Value = FMainForm->Get_CurrentCellStyle(); }));
 }
 
 HRESULT TISirvella_IF::Get_NewCell(VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetNewCell()); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->GetNewCell()); }));
 }
 
 HRESULT TISirvella_IF::Get_ShowHints(VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetShowHints()); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->GetShowHints()); }));
 }
 
 HRESULT TISirvella_IF::Set_ShowHints(VARIANT_BOOL Value)
 {
-    return SafeCall([&] { FMainForm->SetShowHints(Value != 0); });
+    return ComResult(Guarded([&] { FMainForm->SetShowHints(Value != 0); }));
 }
 
 HRESULT TISirvella_IF::Get_DefaultHeader(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetDefaultHeader()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetDefaultHeader()); }));
 }
 
 HRESULT TISirvella_IF::Set_DefaultHeader(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetDefaultHeader(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetDefaultHeader(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_Hidden(int32_t DrawingNo, VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->Get_Hidden(DrawingNo)); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->Get_Hidden(DrawingNo)); }));
 }
 
 HRESULT TISirvella_IF::Get_FastMode(VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetFastMode()); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->GetFastMode()); }));
 }
 
 HRESULT TISirvella_IF::Get_VisibleDrawingCount(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetVisibleDrawingCount(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetVisibleDrawingCount(); }));
 }
 
 HRESULT TISirvella_IF::Get_UpdateRequired(VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->fUpdateRequired); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->fUpdateRequired); }));
 }
 
 HRESULT TISirvella_IF::Get_AbsoluteDrawingIndex(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetAbsoluteDrawingIndex(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetAbsoluteDrawingIndex(); }));
 }
 
 HRESULT TISirvella_IF::Get_DrawingListItemChange(VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetDrawingListItemChange()); });
+    return ComResult(
+        Guarded([&] { Value = ToVariantBool(FMainForm->GetDrawingListItemChange()); }));
 }
 
 HRESULT TISirvella_IF::NewProject()
 {
-    return SafeCall([&] { FMainForm->NewProject(); });
+    return ComResult(Guarded([&] { FMainForm->NewProject(); }));
 }
 
 HRESULT TISirvella_IF::Get_Units(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetUnits(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetUnits(); }));
 }
 
 HRESULT TISirvella_IF::ClearCells()
 {
-    return SafeCall([&] { FMainForm->ClearCells(); });
+    return ComResult(Guarded([&] { FMainForm->ClearCells(); }));
 }
 
 HRESULT TISirvella_IF::Get_AbsoluteFullDrawingName(int32_t Index, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->Get_AbsoluteFullDrawingName(Index)); });
+    return ComResult(
+        Guarded([&] { Value = ToBSTR(FMainForm->Get_AbsoluteFullDrawingName(Index)); }));
 }
 
 HRESULT TISirvella_IF::Get_Factory(double& Value)
 {
-    return SafeCall([&] { Value = FMainForm->GetFactorY(); });
+    return ComResult(Guarded([&] { Value = FMainForm->GetFactorY(); }));
 }
 
 HRESULT TISirvella_IF::Get_Scale(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetScale()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetScale()); }));
 }
 
 HRESULT TISirvella_IF::Get_ScaleY(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetScaleY()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetScaleY()); }));
 }
 
 HRESULT TISirvella_IF::CellsLoaded()
 {
-    return SafeCall([&] { FMainForm->CellsLoaded(); });
+    return ComResult(Guarded([&] { FMainForm->CellsLoaded(); }));
 }
 
 HRESULT TISirvella_IF::Get_FactorString(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetFactorString()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetFactorString()); }));
 }
 
 HRESULT TISirvella_IF::Get_LastTakeoffInfo(BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->GetLastTakeoffInfo()); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->GetLastTakeoffInfo()); }));
 }
 
 HRESULT TISirvella_IF::Set_LastTakeoffInfo(const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->SetLastTakeoffInfo(FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->SetLastTakeoffInfo(FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::Get_ExcelVersion(int32_t& Value)
 {
-    return SafeCall([&] { Value = FMainForm->fExcelVersion; });
+    return ComResult(Guarded([&] { Value = FMainForm->fExcelVersion; }));
 }
 
 HRESULT TISirvella_IF::Set_ExcelVersion(int32_t Value)
 {
-    return SafeCall([&] { FMainForm->SetExcelVersion(Value); });
+    return ComResult(Guarded([&] { FMainForm->SetExcelVersion(Value); }));
 }
 
 HRESULT TISirvella_IF::Get_AutomaticConversion(VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->GetAutomaticConversion()); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->GetAutomaticConversion()); }));
 }
 
 HRESULT TISirvella_IF::Get_IsSameScaleType(int32_t& OldType, VARIANT_BOOL& Value)
 {
-    return SafeCall([&] { Value = ToVariantBool(FMainForm->IsSameScaleType(OldType)); });
+    return ComResult(Guarded([&] { Value = ToVariantBool(FMainForm->IsSameScaleType(OldType)); }));
 }
 
 HRESULT TISirvella_IF::Set_WebShell(int32_t Value)
 {
-    return SafeCall([&] { FMainForm->ShellToWeb(Value); });
+    return ComResult(Guarded([&] { FMainForm->ShellToWeb(Value); }));
 }
 
 HRESULT TISirvella_IF::Get_XRefSearchPaths(int32_t DrawingNo, BSTR& Value)
 {
     Value.clear();
-    return SafeCall([&] { Value = ToBSTR(FMainForm->getXRefSearchPaths(DrawingNo)); });
+    return ComResult(Guarded([&] { Value = ToBSTR(FMainForm->getXRefSearchPaths(DrawingNo)); }));
 }
 
 HRESULT TISirvella_IF::Set_XRefSearchPaths(int32_t DrawingNo, const BSTR& Value)
 {
-    return SafeCall([&] { FMainForm->setXRefSearchPaths(DrawingNo, FromBSTR(Value)); });
+    return ComResult(Guarded([&] { FMainForm->setXRefSearchPaths(DrawingNo, FromBSTR(Value)); }));
 }
 
 HRESULT TISirvella_IF::ResetTabletAction()
 {
-    return SafeCall([&] { FMainForm->ResetTabletAction(); });
+    return ComResult(Guarded([&] { FMainForm->ResetTabletAction(); }));
 }
 
 HRESULT TISirvella_IF::AddSelectedCell(const BSTR& SRC)
 {
-    return SafeCall([&] { FMainForm->AddSelectedCell(FromBSTR(SRC)); });
+    return ComResult(Guarded([&] { FMainForm->AddSelectedCell(FromBSTR(SRC)); }));
 }
 
 } // namespace tarn

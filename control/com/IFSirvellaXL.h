@@ -8,17 +8,17 @@
 // Created by the class factory with one reference; the last Release destroys it and its form.
 // Every call arrives on the thread that created it.
 
+#include "control/com/ComHandlerHost.h"
 #include "control/com/SirvellaXL_TLB.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
 
 namespace tarn {
 
 class TSirvella_IF_Adv;
 
-class TISirvella_IF final : public IISirvella_IF {
+class TISirvella_IF final : public IISirvella_IF, private TComHandlerHost {
 public:
     // Takes the form the control works through.
     explicit TISirvella_IF(std::unique_ptr<TSirvella_IF_Adv> mainForm);
@@ -134,8 +134,6 @@ public:
     void EventSinkChanged(IUnknown* sink);
     IISirvella_IFEvents* Events() const { return FEvents; }
     TSirvella_IF_Adv* MainForm() const { return FMainForm.get(); }
-    // Runs a call on the form; an exception becomes E_UNEXPECTED with its message kept.
-    static HRESULT SafeCall(const std::function<void()>& body);
 
 private:
     ~TISirvella_IF() override;

@@ -4,7 +4,6 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "tools/host/HostSession.h"
-#include "ui/base/HandlerGuard.h"
 #include "ui/base/TarnAdvMessageDlg.h"
 
 #include <QCloseEvent>
@@ -154,14 +153,12 @@ void THostWindow::SelectRow(int row)
     table_->selectRow(row);
 }
 
-void THostWindow::Guarded(const std::function<void()>& request)
+void THostWindow::ShowHandlerError(const std::string& message)
 {
-    RunHandler(request, [this](const std::string& message) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(message.c_str()),
-                        QMessageBox::Ok, this);
-        box.setProperty("tarnMessage", box.text());
-        ExecModal(box);
-    });
+    QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(message.c_str()),
+                    QMessageBox::Ok, this);
+    box.setProperty("tarnMessage", box.text());
+    ExecModal(box);
 }
 
 void THostWindow::TakeoffClicked(const std::string& member)

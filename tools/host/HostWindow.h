@@ -6,6 +6,8 @@
 // IsSirvellaCell on that text. Closing the window (File > Exit or the close box) with changes
 // a save would write asks whether to save them first.
 
+#include "ui/base/HandlerGuard.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -18,7 +20,7 @@ namespace tarn {
 
 class THostSession;
 
-class THostWindow : public QMainWindow {
+class THostWindow : public QMainWindow, public THandlerHost {
     Q_OBJECT
 public:
     // Rows for the references Sheet1!$B$2 .. Sheet1!$B$<rows + 1>, then the workbook's other
@@ -52,8 +54,8 @@ private:
     void AddButton(const QString& caption, std::function<void()> action);
     void ShowRow(int row);
     int RowOf(const std::string& ref) const;
-    // Runs a request; a failure is shown in a message box.
-    void Guarded(const std::function<void()>& request);
+    // A failed request is shown in a warning box captioned with the window's title.
+    void ShowHandlerError(const std::string& message) override;
     // The file chosen in a workbook file dialog; empty when cancelled.
     QString AskWorkbookFile(bool save);
     void OpenWorkbookAsked();

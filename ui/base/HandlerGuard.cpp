@@ -59,4 +59,9 @@ bool RunPaintHandler(QObject& context, bool& reported, const std::function<void(
     });
 }
 
+bool THandlerHost::Guarded(const std::function<void()>& body)
+{
+    return RunHandler(body, [this](const std::string& message) { ShowHandlerError(message); });
+}
+
 } // namespace tarn

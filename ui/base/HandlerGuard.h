@@ -1,9 +1,9 @@
 #pragma once
 // The one way a slot, event override, timer or posted call of ours runs. Qt's event loop must
 // never see an exception (Qt only warns and goes on in a broken state), so one that leaves a
-// handler stops here: it is shown once, by the window's own message box when the caller
-// passes one, else by the system's, and the program goes on. A nested dialog shows its own
-// errors; its caller never sees them again.
+// handler stops here: it is shown once, by its owner's own message box (THandlerHost), else
+// by the system's, and the program goes on. A nested dialog shows its own errors; its caller
+// never sees them again.
 
 #include <QObject>
 #include <functional>
@@ -27,5 +27,18 @@ void ShowErrorMessage(const std::string& message);
 // owner clears it when the painted content changes.
 bool RunPaintHandler(QObject& context, bool& reported, const std::function<void()>& body,
                      const TErrorReport& report = {});
+
+// The owner of handlers: a window, a form, the COM object. Its handlers run through Guarded,
+// the one wrapper; the owner only says how it shows an error (its own message box, the COM
+// error information).
+class THandlerHost {
+protected:
+    THandlerHost() = default;
+    ~THandlerHost() = default;
+
+    // RunHandler with the error shown by ShowHandlerError; true when `body` returned normally.
+    bool Guarded(const std::function<void()>& body);
+    virtual void ShowHandlerError(const std::string& message) = 0;
+};
 
 } // namespace tarn

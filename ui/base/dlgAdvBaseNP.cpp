@@ -254,12 +254,7 @@ void TdlgAdvBaseNP::HandleDpiChanged(int newDpi, const QRect& suggested)
     FLastDPI = newDpi;
 }
 
-void TdlgAdvBaseNP::Guarded(const std::function<void()>& body)
-{
-    RunHandler(body, [this](const std::string& message) { ShowError(message); });
-}
-
-void TdlgAdvBaseNP::ShowError(const std::string& message)
+void TdlgAdvBaseNP::ShowHandlerError(const std::string& message)
 {
     if (OnMessageEvent)
         DoMessage("", message, mtError, TMsgDlgButtons{mbOK}, 0, mbOK);

@@ -19,11 +19,11 @@
 #include "ui/base/ActivationLatch.h"
 #include "ui/base/AdvGlowButton.h"
 #include "ui/base/FormTypes.h"
+#include "ui/base/HandlerGuard.h"
 #include "ui/base/TMSStyle.h"
 
 #include <QDialog>
 #include <exception>
-#include <functional>
 #include <string>
 
 namespace tarn {
@@ -35,7 +35,7 @@ class TFormPosSaver;
 class TTarnAdvGlowButton;
 class TTarnAdvGroupBox;
 
-class TdlgAdvBaseNP : public QDialog, public TObject, public IModalForm {
+class TdlgAdvBaseNP : public QDialog, public TObject, public IModalForm, public THandlerHost {
     Q_OBJECT
 public:
     explicit TdlgAdvBaseNP(QWidget* parent = nullptr);
@@ -118,13 +118,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Runs a handler of this form through the one handler guard, errors shown by ShowError.
-    void Guarded(const std::function<void()>& body);
     // Shows an exception a handler of this form caught; one raised while the form is shown
     // also ends the run (with Cancel).
     void CaptureException(std::exception_ptr error);
     // An error message: to the form's message handler, else the system's message box.
-    void ShowError(const std::string& message);
+    void ShowHandlerError(const std::string& message) override;
 
     // Set by a form whose caller catches its errors where the caller reports them its own
     // way (the open dialog): they are kept for it instead of being shown.

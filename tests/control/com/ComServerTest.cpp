@@ -43,6 +43,34 @@ TEST_F(ControlTest, FactoryCreatesTheControlWithItsFormAndCountsLiveObjects)
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
 }
 
+TEST_F(ControlTest, FactoryAnswersAControlThatCannotBeBuiltWithItsMessageAndLetsNothingOut)
+{
+    // A registration damaged by hand or by a faulty installer: the module path the control
+    // reads its install folder from is stored as binary data instead of text.
+    WriteFile(HiveFile(), std::string("Windows Registry Editor Version 5.00\r\n\r\n"
+                                      "[HKEY_CLASSES_ROOT\\CLSID\\") +
+                              CLASS_ISirvella_IF +
+                              "\\InprocServer32]\r\n"
+                              "@=hex:2f,00,6f,00,70,00,74,00\r\n\r\n");
+    void* object = nullptr;
+    ASSERT_EQ(DllGetClassObject(CLASS_ISirvella_IF, IID_IClassFactory, &object), S_OK);
+    auto* factory = static_cast<IClassFactory*>(object);
+    TakeErrorInfo();
+
+    HRESULT hr = S_OK;
+    EXPECT_NO_THROW(hr = factory->CreateInstance(nullptr, IID_IISirvella_IF, &object));
+    EXPECT_EQ(hr, E_UNEXPECTED);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(FromBSTR(TakeErrorInfo()), "Invalid data type for ''");
+    // The caller is told through the result alone: no message box.
+    EXPECT_TRUE(answers_->Asked().empty());
+    EXPECT_TRUE(answers_->Unanswered().empty());
+    factory->Release();
+    // Nothing half built stays alive.
+    EXPECT_EQ(ComServerObjectCount(), 0);
+    EXPECT_EQ(DllCanUnloadNow(), S_OK);
+}
+
 TEST_F(ControlTest, RegistrationWritesExactlyItsKeysAndUnregistrationRemovesThem)
 {
     {
