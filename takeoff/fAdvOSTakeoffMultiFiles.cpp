@@ -70,10 +70,8 @@ int TfrmAdvOSTakeoffMulti::BrowseDrawingFile(std::string& sFileName, int& iPage,
         ~TCaptionBack() { dialog.SetDialogCaption("Open Drawing File"); }
     } caption{dialog};
 
-    int answer = mrCancel;
-    try {
-        answer = dialog.ShowModal();
-    } catch (const std::exception&) {
+    const int answer = dialog.ShowModal();
+    if (dialog.TakePendingException()) {
         ShowMessage("Load Drawing",
                     "A file open error occurred in the BrowseDrawingFile method of Sirvella XL:"
                     "\n\nFile: " +
