@@ -18,8 +18,10 @@
 #include "takeoff/dlg_AdvSetup_Base.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "files/dlgAdvDwgMgr_OS.h"
+#include "files/dlgShellOpenAdv.h"
 #include "ui/TarnAdvColorLookup.h"
 #include "ui/TarnAdvFillStyleLookup.h"
+#include "ui/dlgAdvFillStyle.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/frmAdvStyleSet.h"
 
@@ -188,8 +190,8 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
 
 // The dialogs a person opens from the takeoff window while it runs: the line colour and fill
 // of the style bar, the selection colour, the style editor and the shortcut editor. Each is
-// answered (its buttons pressed by the answer), closes, and the run is cancelled; a dialog that
-// keeps its place in the settings file reports the failed save once, itself.
+// answered, closes, and the run is cancelled. The window reports its own failed save as it
+// closes; each dialog, keeping its place in the settings file, reports its own once more.
 TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothingIsLost)
 {
     THostWindow window(*session_);
@@ -212,11 +214,12 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
         size_t failedSaves;
     };
     const Case cases[] = {
-        {"line colour", [&] { return takeoff.mnuColor; }, mrOk, 1},
-        {"fill style", [&] { return takeoff.mnuFillStyle; }, mrCancel, 1},
-        {"selection colour", [&] { return takeoff.mnuSelectionColor; }, mrCancel, 1},
-        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, mrCancel, 1},
-        {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; }, mrOk, 1},
+        {"the window alone", nullptr, mrCancel, 1},
+        {"line colour", [&] { return takeoff.mnuColor; }, mrOk, 2},
+        {"fill style", [&] { return takeoff.mnuFillStyle; }, mrCancel, 2},
+        {"selection colour", [&] { return takeoff.mnuSelectionColor; }, mrCancel, 2},
+        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, mrCancel, 2},
+        {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; }, mrOk, 2},
     };
     for (const auto& [name, item, answer, failedSaves] : cases) {
         SCOPED_TRACE(name);
@@ -227,6 +230,8 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
         // the run cancelled by steps of this test.
         TTakeoffStepDriver steps;
         steps.Add([&] {
+            if (!item)
+                return;
             QAction* action = item();
             ASSERT_NE(nullptr, action);
             EXPECT_TRUE(action->isEnabled());
@@ -243,7 +248,7 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
         EXPECT_TRUE(call.Succeeded()) << call.FailureText();
         EXPECT_EQ(mrCancel, call.Value.lVal);
         QApplication::processEvents();
-        ASSERT_FALSE(script_->Asked().empty()) << "the dialog opened";
+        EXPECT_EQ(item ? 1u : 0u, script_->Asked().size() - failedSaves) << "the dialog opened";
         EXPECT_FALSE(takeoff.isVisible());
         const std::vector<std::string> failures = WriteFailures();
         EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);
@@ -252,9 +257,9 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
     ExpectNothingLost(cells, project);
 }
 
-// The dialogs a person opens from Setup (the shortcut editor, the style editor's colour and
-// fill dialogs) and from the drawing manager (the line dialog of a new arrow): each reports its
-// failed save once, itself, and its caller goes on and is cancelled.
+// The dialogs a person opens from Setup (the shortcut editor, the selection colour) and from the
+// drawing manager (the line dialog of a new arrow): each reports its failed save once, itself,
+// and its caller goes on, is cancelled and reports its own.
 TEST_F(UnwritableSettingsTest, DialogsOfSetupAndTheDrawingManagerReportTheirFailedSaveOnce)
 {
     THostWindow window(*session_);
@@ -271,18 +276,15 @@ TEST_F(UnwritableSettingsTest, DialogsOfSetupAndTheDrawingManagerReportTheirFail
         size_t failedSaves;
     };
     const Case cases[] = {
+        {"Setup alone", "Setup", nullptr, 1, 1},
         {"shortcut editor", "Setup",
-         [](QDialog& d) { dynamic_cast<TdlgAdvSetup_Base&>(d).btnEditShortcuts->click(); }, 2, 1},
-        {"style colour", "Setup",
+         [](QDialog& d) { dynamic_cast<TdlgAdvSetup_Base&>(d).btnEditShortcuts->click(); }, 2, 2},
+        {"selection colour", "Setup",
          [](QDialog& d) {
-             dynamic_cast<TdlgAdvSetup_Base&>(d).StyleFrame->cmbColor->Button()->click();
+             dynamic_cast<TdlgAdvSetup_Base&>(d).clSelectionColor->Button()->click();
          },
-         2, 1},
-        {"style fill", "Setup",
-         [](QDialog& d) {
-             dynamic_cast<TdlgAdvSetup_Base&>(d).StyleFrame->cmbFillStyle->Button()->click();
-         },
-         2, 1},
+         2, 2},
+        {"manager alone", "Manage Drawings", nullptr, 1, 1},
         {"arrow line", "Manage Drawings",
          [](QDialog& d) {
              auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
@@ -294,7 +296,7 @@ TEST_F(UnwritableSettingsTest, DialogsOfSetupAndTheDrawingManagerReportTheirFail
              EXPECT_TRUE(arrow->isEnabled());
              arrow->trigger();
          },
-         2, 1},
+         2, 2},
     };
     for (const auto& [name, button, press, opened, failedSaves] : cases) {
         SCOPED_TRACE(name);
