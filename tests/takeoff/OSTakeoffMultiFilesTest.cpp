@@ -250,7 +250,9 @@ TEST_F(OSTakeoffMultiFilesTest, OpenDialogErrorsReachTheWindowAsItsOwnMessageOnc
     script->Clear();
     WriteTestTiff(folder + "/other.tif", 600, 400, 1);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return open.JamShellList1->SelectPath(QString::fromStdString(folder + "/other.tif")); },
+        [&] {
+            return open.JamShellList1->SelectPath(QString::fromStdString(folder + "/other.tif"));
+        },
         5000));
     QCoreApplication::processEvents();
     failing = false;

@@ -12,17 +12,19 @@
 
 #include "Components/oem/FormatSettings.h"
 #include "control/update/TarnUpdate.h"
+#include "files/dlgAdvDwgMgr_OS.h"
+#include "files/dlgShellOpenAdv.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffStepDriver.h"
 #include "takeoff/dlg_AdvSetup_Base.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
-#include "files/dlgAdvDwgMgr_OS.h"
-#include "files/dlgShellOpenAdv.h"
 #include "ui/TarnAdvColorLookup.h"
 #include "ui/TarnAdvFillStyleLookup.h"
-#include "ui/dlgAdvFillStyle.h"
 #include "ui/base/TarnAdvGlowButton.h"
+#include "ui/dlgAdvFillStyle.h"
+#include "ui/dlgAdvShortcutEditor.h"
+#include "ui/dlgColorSelect.h"
 #include "ui/frmAdvStyleSet.h"
 
 #include "tests/support/Screenshot.h"
@@ -32,9 +34,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QListWidget>
-#include <QToolButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -210,22 +212,28 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
     struct Case {
         const char* name;
         std::function<QAction*()> item;
+        std::function<void(QDialog&)> press;
         int answer;
+        size_t opened;
         size_t failedSaves;
     };
     const Case cases[] = {
-        {"the window alone", nullptr, mrCancel, 1},
-        {"line colour", [&] { return takeoff.mnuColor; }, mrOk, 2},
-        {"fill style", [&] { return takeoff.mnuFillStyle; }, mrCancel, 2},
-        {"selection colour", [&] { return takeoff.mnuSelectionColor; }, mrCancel, 2},
-        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, mrCancel, 2},
-        {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; }, mrOk, 2},
+        {"the window alone", nullptr, nullptr, mrCancel, 0, 1},
+        {"line colour", [&] { return takeoff.mnuColor; },
+         [](QDialog& d) { dynamic_cast<Tdlg_SelectColor&>(d).agbMore->click(); }, mrOk, 1, 2},
+        {"fill style", [&] { return takeoff.mnuFillStyle; }, nullptr, mrCancel, 1, 2},
+        {"selection colour", [&] { return takeoff.mnuSelectionColor; }, nullptr, mrCancel, 1, 2},
+        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, nullptr, mrCancel, 1,
+         2},
+        {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; },
+         [](QDialog& d) { dynamic_cast<TdlgAdvShortcutEditor&>(d).btnChange->click(); }, mrOk, 2,
+         3},
     };
-    for (const auto& [name, item, answer, failedSaves] : cases) {
+    for (const auto& [name, item, press, answer, opened, failedSaves] : cases) {
         SCOPED_TRACE(name);
         script_->Clear();
         hostMessages_.clear();
-        AnswerWalk(answer);
+        AnswerWalk(answer, press);
         // The request the host's Area button makes, with the window's menu item chosen and
         // the run cancelled by steps of this test.
         TTakeoffStepDriver steps;
@@ -248,7 +256,7 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
         EXPECT_TRUE(call.Succeeded()) << call.FailureText();
         EXPECT_EQ(mrCancel, call.Value.lVal);
         QApplication::processEvents();
-        EXPECT_EQ(item ? 1u : 0u, script_->Asked().size() - failedSaves) << "the dialog opened";
+        EXPECT_EQ(opened, script_->Asked().size() - failedSaves) << "the dialogs opened";
         EXPECT_FALSE(takeoff.isVisible());
         const std::vector<std::string> failures = WriteFailures();
         EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);

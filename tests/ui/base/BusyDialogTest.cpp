@@ -1,6 +1,6 @@
 #include "ui/base/BusyDialog.h"
-#include "ui/base/BusyForm.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "ui/base/BusyForm.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
