@@ -76,8 +76,8 @@ std::string TdlgResolve::BrowseFilter() const
 
 void TdlgResolve::btnOKClick()
 {
-    // A click handler runs inside the event loop: what the nested dialog raises is kept for
-    // the caller of this form's modal run.
+    // A click handler runs inside the event loop: what the nested dialog kept for its caller
+    // is shown by this form, which then closes with Cancel.
     try {
         auto dialog = std::make_unique<TdlgShellOpenAdv>(this);
         dialog->SetAppColor(AppColor());
@@ -94,7 +94,12 @@ void TdlgResolve::btnOKClick()
         dialog->SetInitialPath(BasePath);
         dialog->SetIsLookup(true);
         dialog->SetLookupFile(fName);
-        if (dialog->ShowModal() == mrOk && SameText(ExtractFileName(dialog->FileName()), fName)) {
+        const int answer = dialog->ShowModal();
+        if (std::exception_ptr error = dialog->TakePendingException()) {
+            CaptureException(error);
+            return;
+        }
+        if (answer == mrOk && SameText(ExtractFileName(dialog->FileName()), fName)) {
             FileName = ShortestReferencePath(BasePath, dialog->FileName());
             SetModalResult(mrOk);
         }

@@ -135,9 +135,9 @@ TdlgShellOpenAdv::~TdlgShellOpenAdv()
 
 int TdlgShellOpenAdv::ShowModal()
 {
-    const int result = ExecModal(*this);
-    RaisePendingException();
-    return result;
+    // An error kept from outside a run is not this run's.
+    TakePendingException();
+    return ExecModal(*this);
 }
 
 void TdlgShellOpenAdv::Initialize()

@@ -62,8 +62,10 @@ public:
     explicit TdlgShellOpenAdv(QWidget* parent = nullptr);
     ~TdlgShellOpenAdv() override;
 
-    // Runs the dialog modally (answered by the script when one is active) and raises what
-    // the showing or closing raised. 1 OK, 2 Cancel.
+    // Runs the dialog modally (answered by the script when one is active). 1 OK, 2 Cancel.
+    // What the showing, a preview or the closing raised is neither shown nor raised: it ends
+    // the run (with Cancel while the dialog is shown) and waits in TakePendingException for
+    // the caller, which reports it as its own file open error.
     int ShowModal();
 
     // ---- Controls -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "ui/base/ScreenInfo.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
@@ -385,8 +386,18 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     PostMessage(this, MsgAfterShow, 0, 0);
 }
 
+// Closing the window, by its close box or by the run's end hiding it, ends a wait for the
+// drawing: a viewer that never ends its load keeps no closed window waiting.
+void TfrmAdvOSTakeoffMulti::closeEvent(QCloseEvent* event)
+{
+    EndDrawingWait();
+    TfrmAdvOSTakeoff_Base::closeEvent(event);
+}
+
 void TfrmAdvOSTakeoffMulti::hideEvent(QHideEvent* event)
 {
+    if (!event->spontaneous())
+        EndDrawingWait();
     fIgnoreViewChanges = true;
     fIgnoreViewChanges = false;
     BandOff();

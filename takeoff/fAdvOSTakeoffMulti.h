@@ -34,6 +34,7 @@
 #include <vector>
 
 class QComboBox;
+class QEventLoop;
 class QFileDialog;
 class QMenu;
 class QSplitter;
@@ -147,11 +148,13 @@ public:
     void UpdateStatusPanels() override;
     virtual void SetSelectedViewer(TTarnCustomViewer* viewer);
     void RestoreView() override;
-    void WaitForDrawing() override;
+    bool WaitForDrawing() override;
     void AfterDrawingLoaded() override;
     virtual void RestoreEntityOptions();
     void CheckTakeoffSize();
     void doRestoretoFullSize();
+    // Ends a WaitForDrawing in progress as ended by closing the window.
+    void EndDrawingWait();
     void ZoomAt(int X, int Y, double Zoom);
     void PurgeCache() { DrawingCache.Clear(); }
     void ShowDrawingInformation();
@@ -333,6 +336,7 @@ protected:
     void actCloseArea_EndLineExecute() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -418,6 +422,9 @@ protected:
     bool fFirstTime = false;
     bool fMultiOpen = false;
     bool fRestoring = false;
+    // The loop of WaitForDrawing while it waits, and whether closing the window ended it.
+    QEventLoop* fDrawingWait = nullptr;
+    bool fDrawingWaitClosed = false;
     bool fIgnoreViewChanges = true;
     bool fIgnoreSizeChange = false;
     bool fMouseBusy = false;

@@ -58,10 +58,8 @@ int TfrmAdvOSTakeoffMulti::BrowseDrawingFile(std::string& sFileName, int& iPage,
     dialog.SetTheme(Theme());
     const TScopeExit caption([&dialog] { dialog.SetDialogCaption("Open Drawing File"); });
 
-    int answer = mrCancel;
-    try {
-        answer = dialog.ShowModal();
-    } catch (const std::exception&) {
+    const int answer = dialog.ShowModal();
+    if (dialog.TakePendingException()) {
         ShowMessage("Load Drawing",
                     "A file open error occurred in the BrowseDrawingFile method of Sirvella XL:"
                     "\n\nFile: " +

@@ -229,15 +229,15 @@ void TfrmAdvOSTakeoffMulti::ZoomAt(int X, int Y, double Zoom)
 
 // The viewer ends every load loaded or with a load error; until then the application's events
 // run, so its timers and the viewer's own events go on. A window without a drawing has nothing
-// to wait for.
-void TfrmAdvOSTakeoffMulti::WaitForDrawing()
+// to wait for, and a window closed meanwhile no longer waits.
+bool TfrmAdvOSTakeoffMulti::WaitForDrawing()
 {
     const auto done = [this] {
         return fSelectedViewer->DrawingLoaded() || fSelectedViewer->DrawingLoadError() ||
                GetFileName().empty();
     };
     if (done())
-        return;
+        return true;
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -245,7 +245,18 @@ void TfrmAdvOSTakeoffMulti::WaitForDrawing()
             loop.quit();
     });
     poll.start(10);
+    const QScopedValueRollback waiting(fDrawingWait, &loop);
+    const QScopedValueRollback closed(fDrawingWaitClosed, false);
     loop.exec();
+    return !fDrawingWaitClosed;
+}
+
+void TfrmAdvOSTakeoffMulti::EndDrawingWait()
+{
+    if (fDrawingWait == nullptr)
+        return;
+    fDrawingWaitClosed = true;
+    fDrawingWait->quit();
 }
 
 void TfrmAdvOSTakeoffMulti::AfterDrawingLoaded()
@@ -437,8 +448,8 @@ void TfrmAdvOSTakeoffMulti::TarnDrawListOS1TestDrawingLoaded(bool& loaded)
 void TfrmAdvOSTakeoffMulti::TarnDrawListOS1ChangeCell()
 {
     RefreshStyleControls();
-    if (!TarnDrawListOS1.FullDrawingFileName().empty())
-        WaitForDrawing();
+    if (!TarnDrawListOS1.FullDrawingFileName().empty() && !WaitForDrawing())
+        return;
     if (SelectedIsCAD() && CADFileName() == TarnDrawListOS1.FullDrawingFileName() &&
         CADPage() == TarnDrawListOS1.Page()) {
         ApplyCADDisplayOptions();

@@ -36,7 +36,9 @@ public:
         (void)first;
         (void)second;
     }
-    virtual void WaitForDrawing() {}
+    // Waits until the drawing is shown; false when the window was closed meanwhile, which
+    // ends the run before it opens.
+    virtual bool WaitForDrawing() { return true; }
     virtual void AfterDrawingLoaded() {}
     // The engine's file and page of the current drawing (pass-through for the controller).
     void setFileInfo(const std::string& fileName, int page);

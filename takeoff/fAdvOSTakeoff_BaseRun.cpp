@@ -48,7 +48,8 @@ int TfrmAdvOSTakeoff_Base::StartFunction(const std::string& sCaption, TTabletAct
     SetToolbarWidgetVisible(lblCurrent, current);
     SetToolbarWidgetVisible(Edit4, current);
 
-    WaitForDrawing();
+    if (!WaitForDrawing())
+        return mrCancel;
     AfterDrawingLoaded();
     cmbSnapAngle->setEnabled(tAction != taNone);
     cmbSnapGrid->setEnabled(tAction != taNone);

@@ -46,6 +46,7 @@ TEST_F(OSTakeoffMultiTest, ScanPagesAddedTurnedDeskewedAndSavedAsPng)
         EXPECT_EQ(-9000, window.LEADViewer->Rotation());
         EXPECT_EQ(4677, window.LEADViewer->SizeX());
         script->Push(mrOk, "Align Drawing");
+        AnswerBusy("Deskew/Rotate Drawing");
         window.Action("actDeskew")->trigger();
         EXPECT_EQ("Digitize first point on horizontal line.", window.Prompt());
         EXPECT_EQ(taDeskew, window.TabletAction());

@@ -51,15 +51,6 @@ protected:
                       }});
     }
 
-    // Answers the busy dialog of a multiple load: its work runs until it closes the window.
-    void AnswerBusy(const std::string& caption)
-    {
-        script->Push({caption, [](QDialog& d) {
-                          EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000));
-                          return 1;
-                      }});
-    }
-
     // File name without folder, page and a field of every drawing entry.
     struct Entry {
         std::string Name;
@@ -209,6 +200,67 @@ TEST_F(OSTakeoffMultiFilesTest, AnOpenDialogErrorIsShownAsLoadDrawingAndAnswersN
     EXPECT_EQ("/plans/A101.tif", name);
     EXPECT_EQ(2, page);
     window.SetOpenDialog(&open);
+}
+
+// The dialog hands its errors to the window as a value: an error of any kind during a run is
+// the one "Load Drawing" message and nothing escapes; an error of a preview that ran after the
+// dialog had closed is no error of the next run.
+TEST_F(OSTakeoffMultiFilesTest, OpenDialogErrorsReachTheWindowAsItsOwnMessageOnce)
+{
+    const std::string folder = Folder("plans");
+    const std::string plan = folder + "/plan.tif";
+    WriteTestTiff(plan, 600, 400, 1);
+    bool failing = true;
+    // The host's question fails while the preview asks it; not every error is a standard one.
+    open.OnTestAlreadyOpened = [&](TObject*, const std::string&, int, bool&) {
+        if (failing)
+            throw 42;
+    };
+    const auto selectPlan = [plan](TdlgShellOpenAdv& d) {
+        EXPECT_TRUE(d.GoToFolder(ExtractFilePath(plan)));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return d.JamShellList1->Loaded() &&
+                       d.JamShellList1->SelectPath(QString::fromStdString(plan));
+            },
+            5000));
+    };
+    const std::string loadDrawing = "A file open error occurred in the BrowseDrawingFile "
+                                    "method of Sirvella XL:\n\nFile: " +
+                                    plan;
+
+    // The preview fails while the dialog is shown: the dialog closes, the window says so once.
+    script->Push({"", [&](QDialog& d) {
+                      auto& dlg = dynamic_cast<TdlgShellOpenAdv&>(d);
+                      selectPlan(dlg);
+                      dlg.RunPreview();
+                      EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 5000));
+                      return int(mrOk);
+                  }});
+    script->Push(mrOk, "Load Drawing");
+    std::string name = plan;
+    int page = 1;
+    EXPECT_NO_THROW(EXPECT_EQ(0, window.BrowseDrawingFile(name, page, true, false)));
+    ASSERT_EQ(2u, Asked().size());
+    EXPECT_EQ((TDialogRequest{"Load Drawing", loadDrawing}), Asked()[1]);
+    EXPECT_EQ(plan, name);
+
+    // A preview asked for as the dialog closed runs after it and fails; the next run, which
+    // ends normally, reports nothing.
+    script->Clear();
+    WriteTestTiff(folder + "/other.tif", 600, 400, 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return open.JamShellList1->SelectPath(QString::fromStdString(folder + "/other.tif"));
+        },
+        5000));
+    QCoreApplication::processEvents();
+    failing = false;
+    AnswerOpen("", nullptr);
+    EXPECT_EQ(0, window.BrowseDrawingFile(name, page, true, false));
+    EXPECT_EQ((std::vector<TDialogRequest>{{"Open Drawing File", ""}}), Asked());
+    for (const TDialogRequest& request : script->Unanswered())
+        ADD_FAILURE() << "unanswered: " << request.Caption << ": " << request.Text;
 }
 
 // From the drawing manager every file of the extension is added (without regard to the

@@ -122,6 +122,7 @@ TEST_F(OSTakeoffMultiRotateTest, OtherTurnsByTheAngleOfTheRotateDialog)
                       rotate.edRotation->setText("-12.5");
                       return int(mrOk);
                   }});
+    AnswerBusy("Deskew/Rotate Drawing");
     window.Action("actRotOther")->trigger();
     EXPECT_EQ(5660, helpContext);
     EXPECT_EQ(tsOffice2016Gray, theme) << "the window's theme";
@@ -159,9 +160,13 @@ TEST_F(OSTakeoffMultiRotateTest, DeskewTurnsByTheAngleOfThePickedLine)
         {{0, 5}, {1000, 5}, 114},
     };
     for (const auto& c : cases) {
+        // A turn shows the busy window while the picture turns.
+        if (c.rotation != window.LEADViewer->Rotation())
+            AnswerBusy("Deskew/Rotate Drawing");
         window.DeskewFromPoints(c.first, c.second);
         EXPECT_EQ(c.rotation, window.LEADViewer->Rotation());
     }
+    EXPECT_EQ(0u, script->Pending());
 }
 
 // Rotate and Deskew need the raster viewer with a drawing and no zoom or pan tool; Rotate is

@@ -11,6 +11,7 @@
 #include "ui/base/TarnAdvSpinEdit.h"
 
 #include <QAction>
+#include <QTimer>
 #include <tuple>
 
 namespace tarn {
@@ -335,6 +336,33 @@ TEST_F(OSTakeoffMultiTest, ARunWithoutADrawingReturnsInsteadOfWaitingForOne)
     Trigger("actClose");
     EXPECT_EQ(1, Run(taNone));
     EXPECT_FALSE(window.LEADViewer->DrawingLoaded());
+}
+
+// A run with no takeoff loads nothing, so its viewer never ends a load of the engine's
+// drawing: closing the window ends the wait, and the run returns with Cancel without opening.
+TEST_F(OSTakeoffMultiTest, ClosingTheWindowEndsTheWaitForItsDrawing)
+{
+    Drawing(Tiff("plan.tif", 1000, 800), 1);
+    Cell("A1", taNone);
+    ASSERT_FALSE(window.GetDrawingLoaded());
+    bool returned = false;
+    bool opened = false;
+    QTimer::singleShot(0, &window, [&] {
+        test::SaveScreenshot(window, "multi_waiting_for_drawing");
+        window.close();
+        // Should the close not end the wait, a load error does, and the run opens instead.
+        QTimer::singleShot(500, &window, [&] {
+            if (!returned)
+                window.SelectedViewer()->SetDrawingLoadError(true);
+        });
+    });
+    Step([&] { opened = true; });
+    Trigger("actCancel");
+    EXPECT_EQ(mrCancel, Run(taNone));
+    returned = true;
+    EXPECT_FALSE(opened) << "the closed window's run did not open";
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Running());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "tests/takeoff/DigCtrlTestSupport.h"
 
 #include <QAction>
+#include <QTest>
 #include <filesystem>
 
 namespace tarn::testing_support {
@@ -109,6 +110,15 @@ protected:
     {
         return std::to_string(code) + "," + FormatFixed(p.X, 3, 15, FormatSettings()) + "," +
                FormatFixed(p.Y, 3, 15, FormatSettings());
+    }
+    // Answers a busy window (a multiple load, a turn by other than quarter turns): its work
+    // runs until it closes the window.
+    void AnswerBusy(const std::string& caption)
+    {
+        script->Push({caption, [](QDialog& d) {
+                          EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 20000));
+                          return 1;
+                      }});
     }
     // Messages answered so far, as caption and text.
     std::vector<TDialogRequest> Asked() const { return script->Asked(); }

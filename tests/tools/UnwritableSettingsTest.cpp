@@ -12,16 +12,31 @@
 
 #include "Components/oem/FormatSettings.h"
 #include "control/update/TarnUpdate.h"
+#include "files/dlgAdvDwgMgr_OS.h"
+#include "files/dlgShellOpenAdv.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TakeoffStepDriver.h"
+#include "takeoff/dlg_AdvSetup_Base.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
+#include "ui/TarnAdvColorLookup.h"
+#include "ui/TarnAdvFillStyleLookup.h"
+#include "ui/base/TarnAdvGlowButton.h"
+#include "ui/dlgAdvFillStyle.h"
+#include "ui/dlgAdvShortcutEditor.h"
+#include "ui/dlgColorSelect.h"
+#include "ui/frmAdvStyleSet.h"
 
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +94,50 @@ protected:
         return found;
     }
 
+    // Answers the next dialog with `answer` after its picture is taken and `press` has pressed
+    // its buttons, and every dialog they open: messages with OK (the host's own boxes
+    // recorded), other dialogs with Cancel.
+    void AnswerWalk(int answer, std::function<void(QDialog&)> press = {})
+    {
+        script_->Push({"", [this, answer, press](QDialog& dialog) {
+                           test::SaveTestScreenshot(dialog);
+                           if (press)
+                               press(dialog);
+                           return answer;
+                       }});
+        for (int i = 0; i < 40; ++i)
+            script_->Push({"", [this](QDialog& dialog) {
+                               test::SaveTestScreenshot(dialog);
+                               if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+                                   hostMessages_.push_back(box->text().toStdString());
+                                   return 1;
+                               }
+                               return dialog.property("tarnMessage").isValid() ? 1 : 2;
+                           }});
+    }
+
+    // No error reached Qt's event dispatch, and the workbook holds what it held.
+    void ExpectNothingLost(const std::vector<THostCell>& cells, const std::string& project)
+    {
+        for (const std::string& message : qtMessages_)
+            EXPECT_EQ(std::string::npos, message.find("Qt has caught an exception")) << message;
+        ASSERT_EQ(cells.size(), session_->Workbook().Cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) {
+            EXPECT_EQ(cells[i].Ref, session_->Workbook().Cells[i].Ref);
+            EXPECT_EQ(cells[i].Takeoff, session_->Workbook().Cells[i].Takeoff) << cells[i].Ref;
+            EXPECT_EQ(cells[i].Quantity, session_->Workbook().Cells[i].Quantity) << cells[i].Ref;
+        }
+        EXPECT_EQ(project, session_->Workbook().Project);
+    }
+
+    static std::string Listed(const std::vector<std::string>& texts)
+    {
+        std::string listed;
+        for (const std::string& text : texts)
+            listed += "\n  " + text;
+        return listed;
+    }
+
     std::vector<std::string> qtMessages_;
     // The host window's own message boxes (a request that failed).
     std::vector<std::string> hostMessages_;
@@ -116,40 +175,155 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
         SCOPED_TRACE(caption);
         script_->Clear();
         hostMessages_.clear();
-        script_->Push(answer);
-        for (int i = 0; i < 40; ++i)
-            script_->Push({"", [this](QDialog& dialog) {
-                               test::SaveTestScreenshot(dialog);
-                               if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-                                   hostMessages_.push_back(box->text().toStdString());
-                                   return 1;
-                               }
-                               return dialog.property("tarnMessage").isValid() ? 1 : 2;
-                           }});
+        AnswerWalk(answer);
         QPushButton* button = window.Button(caption);
         ASSERT_NE(nullptr, button);
         EXPECT_NO_THROW(button->click());
         QApplication::processEvents();
         // Reported by the window that failed, never again by its caller or the host.
         const std::vector<std::string> failures = WriteFailures();
-        std::string listed;
-        for (const std::string& text : failures)
-            listed += "\n  " + text;
-        EXPECT_EQ(failedSaves, failures.size()) << listed;
+        EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);
         EXPECT_TRUE(hostMessages_.empty()) << "the request itself went through";
         EXPECT_TRUE(window.isVisible());
     }
     test::SaveTestScreenshot(window);
+    ExpectNothingLost(cells, project);
+}
 
-    for (const std::string& message : qtMessages_)
-        EXPECT_EQ(std::string::npos, message.find("Qt has caught an exception")) << message;
-    ASSERT_EQ(cells.size(), session_->Workbook().Cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) {
-        EXPECT_EQ(cells[i].Ref, session_->Workbook().Cells[i].Ref);
-        EXPECT_EQ(cells[i].Takeoff, session_->Workbook().Cells[i].Takeoff) << cells[i].Ref;
-        EXPECT_EQ(cells[i].Quantity, session_->Workbook().Cells[i].Quantity) << cells[i].Ref;
+// The dialogs a person opens from the takeoff window while it runs: the line colour and fill
+// of the style bar, the selection colour, the style editor and the shortcut editor. Each is
+// answered, closes, and the run is cancelled. The window reports its own failed save as it
+// closes; each dialog, keeping its place in the settings file, reports its own once more.
+TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothingIsLost)
+{
+    THostWindow window(*session_);
+    window.show();
+    window.SelectRow(1);
+    session_->QueueTakeoff({{1200, 1200}, {2592, 1200}, {2592, 2232}, {1200, 2232}},
+                           {"Enter", "Ctrl+F4"});
+    window.Button("Area")->click();
+    const std::vector<THostCell> cells = session_->Workbook().Cells;
+    ASSERT_FALSE(cells.empty());
+    const std::string project = session_->Workbook().Project;
+    const std::string ref = session_->CurrentRef();
+    BlockSettings();
+
+    TfrmAdvOSTakeoffMulti& takeoff = session_->Control().TakeoffWindow();
+    struct Case {
+        const char* name;
+        std::function<QAction*()> item;
+        std::function<void(QDialog&)> press;
+        int answer;
+        size_t opened;
+        size_t failedSaves;
+    };
+    const Case cases[] = {
+        {"the window alone", nullptr, nullptr, mrCancel, 0, 1},
+        {"line colour", [&] { return takeoff.mnuColor; },
+         [](QDialog& d) { dynamic_cast<Tdlg_SelectColor&>(d).agbMore->click(); }, mrOk, 1, 2},
+        {"fill style", [&] { return takeoff.mnuFillStyle; }, nullptr, mrCancel, 1, 2},
+        {"selection colour", [&] { return takeoff.mnuSelectionColor; }, nullptr, mrCancel, 1, 2},
+        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, nullptr, mrCancel, 1,
+         2},
+        {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; },
+         [](QDialog& d) { dynamic_cast<TdlgAdvShortcutEditor&>(d).btnChange->click(); }, mrOk, 2,
+         3},
+    };
+    for (const auto& [name, item, press, answer, opened, failedSaves] : cases) {
+        SCOPED_TRACE(name);
+        script_->Clear();
+        hostMessages_.clear();
+        AnswerWalk(answer, press);
+        // The request the host's Area button makes, with the window's menu item chosen and
+        // the run cancelled by steps of this test.
+        TTakeoffStepDriver steps;
+        steps.Add([&] {
+            if (!item)
+                return;
+            QAction* action = item();
+            ASSERT_NE(nullptr, action);
+            EXPECT_TRUE(action->isEnabled());
+            test::SaveTestScreenshot(takeoff);
+            action->trigger();
+        });
+        steps.Add([&] { takeoff.Action("actCancel")->trigger(); });
+        steps.Start([&] { return takeoff.Running() && takeoff.isVisible(); });
+        session_->SelectCell(ref);
+        THostCallResult call;
+        EXPECT_NO_THROW(call = session_->Control().Invoke(
+                            "digitize_Area", DISPATCH_METHOD,
+                            {TVariant::R8(session_->Workbook().Find(ref)->Quantity)}));
+        EXPECT_TRUE(call.Succeeded()) << call.FailureText();
+        EXPECT_EQ(mrCancel, call.Value.lVal);
+        QApplication::processEvents();
+        EXPECT_EQ(opened, script_->Asked().size() - failedSaves) << "the dialogs opened";
+        EXPECT_FALSE(takeoff.isVisible());
+        const std::vector<std::string> failures = WriteFailures();
+        EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);
+        EXPECT_TRUE(hostMessages_.empty());
     }
-    EXPECT_EQ(project, session_->Workbook().Project);
+    ExpectNothingLost(cells, project);
+}
+
+// The dialogs a person opens from Setup (the shortcut editor, the selection colour) and from the
+// drawing manager (the line dialog of a new arrow): each reports its failed save once, itself,
+// and its caller goes on, is cancelled and reports its own.
+TEST_F(UnwritableSettingsTest, DialogsOfSetupAndTheDrawingManagerReportTheirFailedSaveOnce)
+{
+    THostWindow window(*session_);
+    window.show();
+    const std::vector<THostCell> cells = session_->Workbook().Cells;
+    const std::string project = session_->Workbook().Project;
+    BlockSettings();
+
+    struct Case {
+        const char* name;
+        const char* button;
+        std::function<void(QDialog&)> press;
+        size_t opened;
+        size_t failedSaves;
+    };
+    const Case cases[] = {
+        {"Setup alone", "Setup", nullptr, 1, 1},
+        {"shortcut editor", "Setup",
+         [](QDialog& d) { dynamic_cast<TdlgAdvSetup_Base&>(d).btnEditShortcuts->click(); }, 2, 2},
+        {"selection colour", "Setup",
+         [](QDialog& d) {
+             dynamic_cast<TdlgAdvSetup_Base&>(d).clSelectionColor->Button()->click();
+         },
+         2, 2},
+        {"manager alone", "Manage Drawings", nullptr, 1, 1},
+        {"arrow line", "Manage Drawings",
+         [](QDialog& d) {
+             auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+             ASSERT_GT(manager.lbDrawings->count(), 0);
+             manager.lbDrawings->setCurrentRow(0);
+             manager.lbDrawingsClick();
+             auto* arrow = manager.findChild<QAction*>("actAddArrow");
+             ASSERT_NE(nullptr, arrow);
+             EXPECT_TRUE(arrow->isEnabled());
+             arrow->trigger();
+         },
+         2, 2},
+    };
+    for (const auto& [name, button, press, opened, failedSaves] : cases) {
+        SCOPED_TRACE(name);
+        script_->Clear();
+        hostMessages_.clear();
+        AnswerWalk(mrCancel, press);
+        EXPECT_NO_THROW(window.Button(button)->click());
+        QApplication::processEvents();
+        std::vector<std::string> dialogs;
+        for (const TDialogRequest& request : script_->Asked())
+            if (request.Text.empty())
+                dialogs.push_back(request.Caption);
+        EXPECT_EQ(opened, dialogs.size()) << "the dialogs shown:" << Listed(dialogs);
+        const std::vector<std::string> failures = WriteFailures();
+        EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);
+        EXPECT_TRUE(hostMessages_.empty());
+        EXPECT_TRUE(window.isVisible());
+    }
+    ExpectNothingLost(cells, project);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/MsgDlg.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/BusyForm.h"
 
 namespace tarn {
@@ -41,7 +42,7 @@ void TBusyDialog::Execute()
         w.PostStart();
         return;
     }
-    modalResult_ = w.exec();
+    modalResult_ = ExecModal(w);
     if (form_.isNull())
         return;
     if (std::exception_ptr e = form_->TakeException())

@@ -5,6 +5,10 @@
 // the setters, polls Cancelled, and calls CloseDialog when done. An exception of the work
 // ends the window with result 3 and is raised again from Execute.
 //
+// The window runs modally as every dialog does (ExecModal): under an active script it takes
+// the next answer, which runs with the shown window before the work has started; an answer
+// that ends the window first, like an unanswered window, ends the run without the work.
+//
 // The window is created with the component and kept for its lifetime.
 
 #include "platform/core/Object.h"

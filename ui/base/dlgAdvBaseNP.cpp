@@ -267,12 +267,6 @@ std::exception_ptr TdlgAdvBaseNP::TakePendingException()
     return std::exchange(pending_, nullptr);
 }
 
-void TdlgAdvBaseNP::RaisePendingException()
-{
-    if (std::exception_ptr e = TakePendingException())
-        std::rethrow_exception(e);
-}
-
 void TdlgAdvBaseNP::CaptureException(std::exception_ptr error)
 {
     if (!ErrorsToCaller)

@@ -98,9 +98,9 @@ public:
     TTMSStyle CurrentStyle() const { return fCurrentStyle; }
     int LastDPI() const { return FLastDPI; }
 
-    // What a form whose caller catches its errors (ErrorsToCaller) kept, handed over once.
+    // What a form whose caller reports its errors (ErrorsToCaller) kept, handed over once;
+    // the caller inspects it, it is never raised across a handler.
     std::exception_ptr TakePendingException();
-    void RaisePendingException();
 
 protected:
     virtual void FormShow();
@@ -124,8 +124,8 @@ protected:
     // An error message: to the form's message handler, else the system's message box.
     void ShowHandlerError(const std::string& message) override;
 
-    // Set by a form whose caller catches its errors where the caller reports them its own
-    // way (the open dialog): they are kept for it instead of being shown.
+    // Set by a form whose caller reports its errors its own way (the open dialog): they are
+    // kept for it instead of being shown.
     bool ErrorsToCaller = false;
     bool fWin8Style = false;
     TTMSStyle fCurrentStyle = tsCustom;

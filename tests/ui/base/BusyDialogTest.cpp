@@ -1,9 +1,12 @@
 #include "ui/base/BusyDialog.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/BusyForm.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -148,6 +151,52 @@ TEST(BusyDialogTest, StartMessageWhileTheWorkRunsAborts)
     busy.Execute();
     EXPECT_EQ(1, runs);
     EXPECT_EQ(3, busy.ModalResult());
+}
+
+// The window runs modally as every dialog does: under a script it is asked for by its
+// caption; an answer that waits lets the work run, while an answer that ends the window first,
+// like a window left without an answer, ends the run without the work.
+TEST(BusyDialogTest, UnderAScriptTheWindowTakesTheNextAnswerLikeEveryDialog)
+{
+    const struct {
+        const char* name;
+        bool answered;
+        bool waits;
+        bool workRuns;
+        int result;
+    } cases[] = {
+        {"answer waiting for the work", true, true, true, 1},
+        {"answer ending the window", true, false, false, 1},
+        {"no answer", false, false, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBusyDialog busy;
+        busy.SetDialogCaption("Deskew/Rotate Drawing");
+        ScopedScriptedAnswers script;
+        bool shownBeforeTheWork = false;
+        if (c.answered)
+            script->Push({"Deskew/Rotate Drawing", [&, waits = c.waits](QDialog& d) {
+                              shownBeforeTheWork = d.isVisible() && !busy.Window()->Executing();
+                              if (waits) {
+                                  EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }));
+                              }
+                              return 1;
+                          }});
+        bool ran = false;
+        busy.OnExecute = [&](TObject*) {
+            ran = true;
+            busy.CloseDialog();
+        };
+        busy.Execute();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.workRuns, ran);
+        EXPECT_EQ(c.result, busy.ModalResult());
+        EXPECT_EQ(c.answered, shownBeforeTheWork);
+        const std::vector<TDialogRequest> asked{{"Deskew/Rotate Drawing", ""}};
+        EXPECT_EQ(c.answered ? asked : std::vector<TDialogRequest>{}, script->Asked());
+        EXPECT_EQ(c.answered ? std::vector<TDialogRequest>{} : asked, script->Unanswered());
+    }
 }
 
 TEST(BusyDialogTest, ExecuteWhileShownStartsTheWorkAgainInTheSameWindow)
