@@ -10,17 +10,25 @@
 //   Store/<page>       the page source's whole extraction into the entity store (layer table,
 //                      group lookups); only for documents with optional content: without it
 //                      the store has no layer to take an entity and keeps nothing
-//   Render150/<page>   the whole job of `pdftoppm -r 150` as a process of ours: this program
-//                      started again, it loads the file, renders the page at 150 dpi on white
-//                      and exits; timed from the spawn to the exit, start-up of the executable
-//                      included (it makes no Qt application object: the renderer needs
-//                      none). Beside Pdftoppm150, that command (`-f N -l N`, `-cropbox`
-//                      where the page has a CropBox, as we render the CropBox), timed the same way, output discarded, and beside MutoolDraw150, `mutool draw
-//                      -r 150` of the page in the same iterations: MuPDF's own program, the
-//                      floor of a renderer built on MuPDF
+//   Render150/<page>   the whole job of `pdftoppm -r 150` as a process of ours: pdf_render
+//                      (built beside this program from PdfRenderProcess.cpp: the PDF layer
+//                      alone, no Qt GUI library) loads the file, draws the page at 150 dpi
+//                      on white the way the component draws a page-sized render (full-width
+//                      bands on threads, a few rows at a time into memory each thread reuses)
+//                      and writes it as a PPM to /dev/null; timed from the spawn to the exit.
+//                      Beside Pdftoppm150, that command (`-f N -l N`, `-cropbox` where the
+//                      page has a CropBox, as we render the CropBox), timed the same way,
+//                      output discarded, and beside MutoolDraw150, `mutool draw -r 150` of the
+//                      page in the same iterations: MuPDF's own program, the floor of a
+//                      renderer built on MuPDF
 //   StartUp            the start-up of that process alone (page 0: it renders nothing) beside
 //                      `pdftoppm -v`; the summary also gives the full page less each side's
 //                      median start-up
+//   ViewSetMemory      not a time: the E1 sheets of the fixtures (the files named "archE1")
+//                      opened in a fresh process of this program as a person looks at them,
+//                      each page shown fitted into 1920 x 1080 and then at 100 % (centred)
+//                      through the viewer's paint; the process's peak resident memory
+//                      (VmHWM), beside that of the same process before it opened anything
 //   View100/<page>     the document loaded in this process: the first paint of a fresh
 //                      1920 x 1080 view at the page's centre at 100 % zoom (page pixels at the
 //                      page source's render resolution), through the page source's tiles;
@@ -400,26 +408,10 @@ QSize PageSizeAt(const TPdfLibrary& lib, int resolution)
     return QSize(s.cx, s.cy);
 }
 
-// Runs this program again to render one page at 150 dpi: the option, then the file and the page.
-const char* const RenderChildOption = "--render-page-at-150-dpi";
-
-// The child's side of Render150: what `pdftoppm -r 150 -f N -l N` does, in a process of ours.
-// Prints the process's peak resident megabytes; fails when the page does not render.
-int RenderInThisProcess(const std::string& path, int page)
+// The render process of the full-page rows, built beside this program.
+std::string RenderProcess()
 {
-    // The renderer needs no application object: a process that renders a page makes none.
-    TPdfLibrary lib;
-    // Page 0: the process's start-up alone, what every render in a process of its own pays.
-    if (page == 0) {
-        std::printf("%.3f\n", bench::PeakResidentMegabytes());
-        return 0;
-    }
-    QImage img;
-    if (lib.LoadFromFile(path, "") != 1 || lib.SelectPage(page) != 1 ||
-        lib.RenderPage(page, PageSizeAt(lib, 150), QRect(), img) != 1 || img.isNull())
-        return 1;
-    std::printf("%.3f\n", bench::PeakResidentMegabytes());
-    return 0;
+    return (std::filesystem::path(bench::OwnExecutable()).parent_path() / "pdf_render").string();
 }
 
 // Runs argv to its end (argv[0] looked up in PATH) with standard output discarded, and its
@@ -480,8 +472,8 @@ std::optional<double> PeakResidentOfRun(const std::vector<std::string>& args)
 
 void BM_Render150(benchmark::State& state, const TBenchPage* page)
 {
-    const std::vector<std::string> child = {bench::OwnExecutable(), RenderChildOption,
-                                            page->Document->Path, std::to_string(page->Page)};
+    const std::vector<std::string> child = {RenderProcess(), page->Document->Path,
+                                            std::to_string(page->Page), "/dev/null"};
     double ourRss = 0;
     const TWork ours = [&] {
         const bench::TChildRun run = bench::RunChild(child);
@@ -503,11 +495,11 @@ void BM_Render150(benchmark::State& state, const TBenchPage* page)
     state.counters["cropbox"] = page->CropBox ? 1 : 0;
 }
 
-// Each side's start-up alone: this program started as a render process that renders nothing
-// (page 0) beside `pdftoppm -v`, which loads its libraries, prints its version and exits.
+// Each side's start-up alone: the render process rendering nothing (page 0) beside `pdftoppm
+// -v`, which loads its libraries, prints its version and exits.
 void BM_StartUp(benchmark::State& state)
 {
-    const std::vector<std::string> child = {bench::OwnExecutable(), RenderChildOption, "", "0"};
+    const std::vector<std::string> child = {RenderProcess(), "-", "0", "/dev/null"};
     const TWork ours = [&] { return bench::RunChild(child).Succeeded; };
     const std::vector<std::string> pdftoppm = {"pdftoppm", "-v"};
     const TWork reference = [&] { return RunDiscardingOutput(pdftoppm, true); };
@@ -926,6 +918,87 @@ void BM_FirstPaint(benchmark::State& state, const TBenchPage* page)
               {false, false, drop, {{"PdftoppmFirstPaint", pdftoppm}}});
 }
 
+// Runs this program again to open a set of drawings in the viewer: the option, then the files.
+const char* const ViewSetOption = "--view-set-memory";
+
+// The child's side of ViewSetMemory: every page of every file shown as a person looks at a set
+// of sheets, fitted to the screen and then at 100 % at its centre, each file a drawing kept
+// open. Prints the resident megabytes before anything was opened, the process's peak and the
+// resident at the end.
+int ViewSetInThisProcess(const std::vector<std::string>& files)
+{
+    const double before = bench::ResidentMegabytes();
+    QImage screen(kScreen, QImage::Format_RGB32);
+    TTarnPDFLibrary lib;
+    std::vector<std::unique_ptr<TTarnVectorImage>> drawings;
+    for (const std::string& file : files) {
+        auto image = std::make_unique<TTarnVectorImage>();
+        image->QuickPDF = &lib;
+        image->UsingPDFLibrary = true;
+        if (!image->LoadPDFFile(file, 1, -1) || lib.SelectDocument(image->PDFDocument()) != 1) {
+            std::fprintf(stderr, "%s does not open\n", file.c_str());
+            return 1;
+        }
+        const int pages = lib.PageCount();
+        for (int p = 1; p <= pages; ++p) {
+            image->UpdateDPI(-1, -1);
+            image->SetPage(p);
+            if (image->QuickPDFError || image->BitmapWidth() <= 0)
+                return 1;
+            const TFittedView fit = FittedView(*image);
+            const TRect shown = CentredView(*image);
+            const TRect shownOnScreen{0, 0, shown.Width(), shown.Height()};
+            if (!PaintViewToTheEnd(*image, screen, fit.Source, fit.Dest,
+                                   QRect(QPoint(0, 0), kScreen)) ||
+                !PaintViewToTheEnd(*image, screen, shown, shownOnScreen,
+                                   QRect(0, 0, shown.Width(), shown.Height()))) {
+                std::fprintf(stderr, "%s page %d is not shown\n", file.c_str(), p);
+                return 1;
+            }
+        }
+        drawings.push_back(std::move(image));
+    }
+    std::printf("%.3f %.3f %.3f\n", before, bench::PeakResidentMegabytes(),
+                bench::ResidentMegabytes());
+    return 0;
+}
+
+// The E1 sheets of the fixtures, each a file whose name says "archE1".
+std::vector<std::string> E1Set()
+{
+    std::vector<std::string> files;
+    for (const TBenchDocument& doc : Documents())
+        if (doc.Name.find("archE1") != std::string::npos)
+            files.push_back(doc.Path);
+    return files;
+}
+
+// Peak resident memory of a process that opens the E1 set in the viewer (see the child above).
+void BM_ViewSetMemory(benchmark::State& state)
+{
+    std::vector<std::string> child = {bench::OwnExecutable(), ViewSetOption};
+    const std::vector<std::string> files = E1Set();
+    if (files.empty()) {
+        state.SkipWithError("no E1 sheets among the fixtures");
+        return;
+    }
+    child.insert(child.end(), files.begin(), files.end());
+    double before = 0, peak = 0, end = 0;
+    for (auto _ : state) {
+        const bench::TChildRun run = bench::RunChild(child);
+        if (!run.Succeeded ||
+            std::sscanf(run.Output.c_str(), "%lf %lf %lf", &before, &peak, &end) != 3) {
+            state.SkipWithError("the viewer process failed");
+            return;
+        }
+        state.SetIterationTime(run.Seconds);
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["start_MB"] = before;
+    state.counters["peak_MB"] = peak;
+    state.counters["end_MB"] = end;
+}
+
 // Our full page at 150 dpi beside pdftoppm's, once per page (see PixelsOff above).
 void BM_PixelsOff(benchmark::State& state, const TBenchPage* page)
 {
@@ -1139,6 +1212,10 @@ void RegisterBenchmarks()
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(10);
+    benchmark::RegisterBenchmark("ViewSetMemory/E1", BM_ViewSetMemory)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     for (const TBenchPage& p : Pages()) {
         const bool large = p.Document->Name.rfind("generated", 0) == 0;
         auto add = [&](const std::string& name, auto fn) {
@@ -1172,8 +1249,10 @@ void RegisterBenchmarks()
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 4 && std::strcmp(argv[1], tarn::RenderChildOption) == 0)
-        return tarn::RenderInThisProcess(argv[2], std::atoi(argv[3]));
+    if (argc >= 2 && std::strcmp(argv[1], tarn::ViewSetOption) == 0) {
+        QApplication app(argc, argv);
+        return tarn::ViewSetInThisProcess(std::vector<std::string>(argv + 2, argv + argc));
+    }
     QApplication app(argc, argv);
     tarn::RegisterBenchmarks();
     benchmark::Initialize(&argc, argv);

@@ -202,10 +202,11 @@ bool TTarnVectorImage::EnsurePageBitmap()
         TLibrarySelection keep(QuickPDF);
         if (QuickPDF->SelectDocument(fPDFDocument) != 1 ||
             QuickPDF->RenderPage(fPendingPage, QSize(fPageSize.cx, fPageSize.cy), QRect(),
-                                 rendered) != 1)
+                                 rendered, QImage::Format_RGB888) != 1)
             return Record(pdfRenderFailed);
     }
-    // The drawing bitmap holds the page at 8 bits per pixel; the raster bitmap shares it.
+    // The drawing bitmap holds the page at 8 bits per pixel; the raster bitmap shares it. The
+    // render comes in the 24 bits the conversion takes, so it is not copied on the way.
     TRasterBitmap drawing;
     if (!Record(RasterConvertFromImage(drawing, rendered)))
         return false;

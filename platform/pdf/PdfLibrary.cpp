@@ -1,8 +1,8 @@
 #include "platform/pdf/PdfLibrary.h"
 
+#include "platform/core/LargeMemory.h"
 #include "platform/pdf/PdfObjectFactory.h"
 #include "platform/pdf/PdfPageGeometry.h"
-#include "platform/qt/LargeImage.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pipeline.hh>
@@ -20,11 +20,12 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
+#include <optional>
 #include <thread>
 
 namespace tarn {
@@ -162,18 +163,23 @@ int TPdfLibrary::LoadFromFile(const std::string& fileName, const std::string& pa
             std::filesystem::exists(fileName, ec) ? pdfErrCannotOpen : pdfErrFileNotFound;
         return 0;
     }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) {
+    // Read in one piece at its size: a stream that grows as it reads copies a sheet set of
+    // megabytes several times over, into fresh memory each time.
+    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || !in.seekg(0)) {
         lastErrorCode_ = pdfErrCannotOpen;
         return 0;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), size);
     if (in.bad()) {
         lastErrorCode_ = pdfErrCannotOpen;
         return 0;
     }
-    return Load(std::move(bytes).str(), fileName, password);
+    // A file cut while it was read is read as far as it went.
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return Load(std::move(bytes), fileName, password);
 }
 
 int TPdfLibrary::LoadFromString(const std::string& data, const std::string& password)
@@ -797,10 +803,46 @@ constexpr qint64 StripBytes = 4 << 20;
 
 } // namespace
 
-bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
-                        std::string& error, TPdfRenderStop* stop, bool paperIsWhite) const
+namespace {
+
+// Where the bands of a render go: into the caller's memory, or through a thread's own strip
+// memory to a taker.
+struct TBandTarget {
+    uchar* Bits = nullptr; // the clip's memory, or null to hand strips to Take
+    qsizetype BytesPerLine = 0;
+    bool PaperIsWhite = false;
+    const TPdfPageList::TStripTaker* Take = nullptr;
+};
+
+// A strip buffer of its thread, reused for every strip it draws. Strips of a huge page or more
+// take large pages: a few faults instead of one every 4 KiB.
+class TStripMemory {
+public:
+    explicit TStripMemory(size_t bytes)
+        : bytes_(bytes), large_(bytes >= (size_t{2} << 20)),
+          base_(large_ ? MapLargeBlock(bytes) : std::malloc(bytes))
+    {
+    }
+    ~TStripMemory()
+    {
+        if (large_)
+            UnmapLargeBlock(base_, bytes_);
+        else
+            std::free(base_);
+    }
+    TStripMemory(const TStripMemory&) = delete;
+    TStripMemory& operator=(const TStripMemory&) = delete;
+    uchar* Bits() const { return static_cast<uchar*>(base_); }
+
+private:
+    size_t bytes_;
+    bool large_;
+    void* base_;
+};
+
+bool DrawBands(fz_display_list* list, fz_rect b, QSize pageSize, QRect clip,
+               const TBandTarget& target, std::string& error, TPdfRenderStop* stop)
 {
-    const fz_rect b = impl_->Bounds;
     if (pageSize.isEmpty() || clip.isEmpty() || b.x1 <= b.x0 || b.y1 <= b.y0) {
         error = "Invalid page size";
         return false;
@@ -820,6 +862,12 @@ bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytes
 
     std::mutex errorLock;
     bool failed = false;
+    auto fail = [&](const std::string& why) {
+        std::lock_guard lock(errorLock);
+        if (!failed)
+            error = why;
+        failed = true;
+    };
     // One band: its strips top to bottom, stopping at the first failure or stop.
     auto drawBand = [&](int band) {
         const int first = clip.top() + h * band / bands, end = clip.top() + h * (band + 1) / bands;
@@ -827,18 +875,30 @@ bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytes
         // strips, and within a strip when one thread draws.
         fz_cookie own{};
         fz_cookie* cookie = bands == 1 && stop ? &stop->impl().Cookie : &own;
+        const qsizetype stripLine = qsizetype(clip.width()) * 4;
+        std::optional<TStripMemory> strip;
+        if (target.Take) {
+            strip.emplace(static_cast<size_t>(stripLine) * static_cast<size_t>(stripRows));
+            if (!strip->Bits()) {
+                fail("Not enough memory to draw the page");
+                return;
+            }
+        }
         for (int top = first; top < end; top += stripRows) {
             if (stop && stop->Stopped())
                 return;
             std::string bandError;
             const int rows = std::min(stripRows, end - top);
-            if (!DrawRows(impl_->List, ctm, clip, top, rows,
-                          bits + (top - clip.top()) * bytesPerLine, bytesPerLine, paperIsWhite,
-                          cookie, bandError)) {
-                std::lock_guard lock(errorLock);
-                if (!failed)
-                    error = bandError;
-                failed = true;
+            uchar* bits = target.Take ? strip->Bits()
+                                      : target.Bits + (top - clip.top()) * target.BytesPerLine;
+            const qsizetype line = target.Take ? stripLine : target.BytesPerLine;
+            if (!DrawRows(list, ctm, clip, top, rows, bits, line,
+                          target.PaperIsWhite && !target.Take, cookie, bandError)) {
+                fail(bandError);
+                return;
+            }
+            if (target.Take && !(*target.Take)(top - clip.top(), rows, bits, line)) {
+                fail("Stopped");
                 return;
             }
             std::lock_guard lock(errorLock);
@@ -859,6 +919,49 @@ bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytes
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool TPdfPageList::Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
+                        std::string& error, TPdfRenderStop* stop, bool paperIsWhite) const
+{
+    TBandTarget target;
+    target.Bits = bits;
+    target.BytesPerLine = bytesPerLine;
+    target.PaperIsWhite = paperIsWhite;
+    return DrawBands(impl_->List, impl_->Bounds, pageSize, clip, target, error, stop);
+}
+
+bool TPdfPageList::DrawRgb888(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
+                              std::string& error, TPdfRenderStop* stop) const
+{
+    const int width = clip.width();
+    return DrawStrips(
+        pageSize, clip,
+        [&](int firstRow, int rows, const uchar* strip, qsizetype stripLine) {
+            // 0xffRRGGBB words to red, green, blue bytes.
+            for (int y = 0; y < rows; ++y) {
+                const auto* in = reinterpret_cast<const quint32*>(strip + y * stripLine);
+                uchar* out = bits + (firstRow + y) * bytesPerLine;
+                for (int x = 0; x < width; ++x, out += 3) {
+                    const quint32 p = in[x];
+                    out[0] = static_cast<uchar>(p >> 16);
+                    out[1] = static_cast<uchar>(p >> 8);
+                    out[2] = static_cast<uchar>(p);
+                }
+            }
+            return true;
+        },
+        error, stop);
+}
+
+bool TPdfPageList::DrawStrips(QSize pageSize, QRect clip, const TStripTaker& take,
+                              std::string& error, TPdfRenderStop* stop) const
+{
+    TBandTarget target;
+    target.Take = &take;
+    return DrawBands(impl_->List, impl_->Bounds, pageSize, clip, target, error, stop);
 }
 
 struct TMuDocument {
@@ -1049,31 +1152,6 @@ TPdfPageListPtr TPdfLibrary::PageList(int pageNumber)
     if (!CheckRenderPage(pageNumber))
         return nullptr;
     return RecordPage(*impl_->Selected->Renderer, pageNumber, lastRenderError_);
-}
-
-int TPdfLibrary::RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result)
-{
-    lastRenderError_.clear();
-    if (pageSize.isEmpty()) {
-        if (CheckRenderPage(pageNumber))
-            lastRenderError_ = "Invalid page size";
-        return 0;
-    }
-    TPdfPageListPtr list = PageList(pageNumber);
-    if (!list)
-        return 0;
-    if (clip.isEmpty())
-        clip = QRect(QPoint(0, 0), pageSize);
-    // A whole sheet is hundreds of megabytes: memory the kernel may hand over in large pages.
-    QImage image = NewImage(clip.width(), clip.height(), QImage::Format_RGB32);
-    if (image.isNull()) {
-        lastRenderError_ = "Not enough memory for the page image";
-        return 0;
-    }
-    if (!list->Draw(pageSize, clip, image.bits(), image.bytesPerLine(), lastRenderError_))
-        return 0;
-    result = std::move(image);
-    return 1;
 }
 
 } // namespace tarn

@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,22 @@ public:
     // holds white pixels already, and the paper is not laid again.
     bool Draw(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine, std::string& error,
               TPdfRenderStop* stop = nullptr, bool paperIsWhite = false) const;
+
+    // Receives the rows [firstRow, firstRow + rows) of a clip (counted from its top), laid out
+    // as Draw lays them out; false stops the drawing.
+    using TStripTaker =
+        std::function<bool(int firstRow, int rows, const uchar* bits, qsizetype bytesPerLine)>;
+    // Draws clip as Draw does, the same pixels, without an image of the whole clip: each
+    // drawing thread draws a few rows at a time into memory of its own that it reuses, and
+    // hands them to take as they are finished. take runs on several threads at once (for
+    // different rows, each thread's rows top to bottom). For whoever keeps the pixels in
+    // another form or passes them on; the page-sized image and its first touch are saved.
+    bool DrawStrips(QSize pageSize, QRect clip, const TStripTaker& take, std::string& error,
+                    TPdfRenderStop* stop = nullptr) const;
+    // Draws clip as Draw does into 24-bit pixels laid out as QImage::Format_RGB888 (red, green,
+    // blue bytes), packed strip by strip as they are drawn.
+    bool DrawRgb888(QSize pageSize, QRect clip, uchar* bits, qsizetype bytesPerLine,
+                    std::string& error, TPdfRenderStop* stop = nullptr) const;
 
 private:
     std::unique_ptr<Impl> impl_;
@@ -156,9 +173,10 @@ public:
 
     // Rendering of the selected document, white background. The page is scaled to
     // pageSize pixels (its rotated shown area); the result holds the pixels of clip within
-    // that page image (the whole page when clip is empty). 1 done, 0 failed (see
-    // LastRenderError).
-    int RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result);
+    // that page image (the whole page when clip is empty), in format: Format_RGB32 (Draw) or
+    // Format_RGB888 (DrawRgb888). 1 done, 0 failed (see LastRenderError).
+    int RenderPage(int pageNumber, QSize pageSize, QRect clip, QImage& result,
+                   QImage::Format format = QImage::Format_RGB32);
     // The recorded drawing of a page of the selected document with today's layer
     // visibility, recorded now when there is none; null when it cannot be (see
     // LastRenderError). The library keeps the lists of the pages used last.

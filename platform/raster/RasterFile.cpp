@@ -500,16 +500,14 @@ int PdfPage(const std::string& fileName, int page, bool countPages, TRasterFileI
         const TPdfPageListPtr list = pdf.PageList(page);
         if (!list)
             return RASTER_ERR_FILE_CORRUPT;
-        QImage rendered = NewImage(result.Width, result.Height, QImage::Format_RGB32);
+        // Drawn straight into 24-bit pixels: no page of four bytes a pixel on the way.
+        QImage rendered = NewImage(result.Width, result.Height, QImage::Format_RGB888);
         if (rendered.isNull())
             return RASTER_ERR_NO_MEMORY;
         std::string error;
-        if (!list->Draw(rendered.size(), rendered.rect(), rendered.bits(), rendered.bytesPerLine(),
-                        error))
+        if (!list->DrawRgb888(rendered.size(), rendered.rect(), rendered.bits(),
+                              rendered.bytesPerLine(), error))
             return RASTER_ERR_FILE_CORRUPT;
-        rendered.convertTo(QImage::Format_RGB888);
-        if (rendered.isNull())
-            return RASTER_ERR_NO_MEMORY;
         pixels->Pixels = std::move(rendered);
         pixels->BitsPerPixel = 24;
         pixels->ViewPerspective = vpTopLeft;

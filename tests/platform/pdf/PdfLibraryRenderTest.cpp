@@ -3,6 +3,11 @@
 
 #include <QColor>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace tarn {
@@ -130,6 +135,77 @@ TEST(PdfLibraryRenderTest, ClipPixelsEqualThoseOfTheWholePage)
                                       qGray(full.pixel(c.Clip.left() + x, c.Clip.top() + y))) > 2;
         EXPECT_EQ(differing, 0) << c.Rotate << " " << c.Clip.x() << "," << c.Clip.y();
     }
+}
+
+// Renders that skip the image of four bytes a pixel (24-bit pages, strips handed on) give the
+// very pixels of the 32-bit render: small renders in one strip, large ones in bands on threads,
+// a clip, a turned page.
+TEST(PdfLibraryRenderTest, StripAnd24BitRendersEqualThe32BitRender)
+{
+    const struct {
+        const char* Rotate;
+        QSize Page;
+        QRect Clip;
+    } cases[] = {
+        {"", QSize(400, 200), QRect()},
+        {"", QSize(3200, 1600), QRect()},
+        {"", QSize(3200, 1600), QRect(1001, 333, 2100, 1200)},
+        {"/Rotate 90", QSize(1400, 2800), QRect()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Rotate << " " << c.Page.width() << " " << c.Clip.x());
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(GridPage(c.Rotate), ""), 1);
+        QImage rgb32, rgb24;
+        ASSERT_EQ(lib.RenderPage(1, c.Page, c.Clip, rgb32), 1);
+        ASSERT_EQ(lib.RenderPage(1, c.Page, c.Clip, rgb24, QImage::Format_RGB888), 1);
+        ASSERT_EQ(rgb24.format(), QImage::Format_RGB888);
+        ASSERT_EQ(rgb24.size(), rgb32.size());
+        EXPECT_TRUE(rgb24 == rgb32.convertToFormat(QImage::Format_RGB888));
+
+        // Every row of the clip is handed on once, in the 32-bit render's pixels.
+        const QRect clip = c.Clip.isEmpty() ? QRect(QPoint(0, 0), c.Page) : c.Clip;
+        const TPdfPageListPtr list = lib.PageList(1);
+        ASSERT_TRUE(list);
+        std::vector<int> taken(static_cast<size_t>(clip.height()));
+        std::atomic<int> differing{0};
+        std::string error;
+        ASSERT_TRUE(list->DrawStrips(
+            c.Page, clip,
+            [&](int firstRow, int rows, const uchar* bits, qsizetype line) {
+                for (int y = firstRow; y < firstRow + rows; ++y) {
+                    ++taken[static_cast<size_t>(y)];
+                    differing += std::memcmp(bits + (y - firstRow) * line, rgb32.constScanLine(y),
+                                             static_cast<size_t>(clip.width()) * 4) != 0;
+                }
+                return true;
+            },
+            error))
+            << error;
+        EXPECT_EQ(std::count(taken.begin(), taken.end(), 1), clip.height());
+        EXPECT_EQ(differing.load(), 0);
+    }
+}
+
+// A taker that refuses stops the drawing with an error.
+TEST(PdfLibraryRenderTest, StripTakerThatRefusesStopsTheRender)
+{
+    TPdfLibrary lib;
+    ASSERT_EQ(lib.LoadFromString(GridPage(""), ""), 1);
+    const TPdfPageListPtr list = lib.PageList(1);
+    ASSERT_TRUE(list);
+    std::atomic<int> calls{0};
+    std::string error;
+    EXPECT_FALSE(list->DrawStrips(
+        QSize(3200, 1600), QRect(0, 0, 3200, 1600),
+        [&](int, int, const uchar*, qsizetype) {
+            ++calls;
+            return false;
+        },
+        error));
+    EXPECT_FALSE(error.empty());
+    // Each band stops at its first strip.
+    EXPECT_LE(calls.load(), 4);
 }
 
 TEST(PdfLibraryRenderTest, OddRotationRendersAsItsNormalisedQuarterTurn)
