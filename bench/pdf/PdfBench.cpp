@@ -46,6 +46,12 @@
 //                      beside BareFitted, MuPDF alone in this program loading and drawing the
 //                      page at that size (document open too), and PdftoppmFitted, the same
 //                      size by `pdftoppm -scale-to-x -scale-to-y` as a process
+//   View100Kept/<page> the View100 view painted the viewer's way (render thread, wait, paint)
+//                      after the fitted view, so with the page's drawing recorded; beside
+//                      BareView100Kept, MuPDF alone drawing that area from its recorded list
+//   View100First/<page> the same as the page's first view (the drawing recorded in the call);
+//                      beside BareView100First, MuPDF alone loading the page and drawing the
+//                      area straight from it
 //   ViewPan256/<page>  the View100 view, shown, panned 256 pixels: the columns that came in;
 //                      beside BarePan256, MuPDF alone drawing them from a recorded list, and
 //                      PdftoppmPan256 cropping them (`-x -y -W -H`) as a process
@@ -883,6 +889,45 @@ void BM_ViewPan256(benchmark::State& state, const TBenchPage* page)
               {false, false, prepare, {{"PdftoppmPan256", pdftoppm}}});
 }
 
+// The View100 view painted the viewer's way (render thread, wait, paint) to its pixels on the
+// screen. kept: the page was shown fitted before, so its drawing is recorded; beside
+// BareView100Kept, MuPDF alone drawing the same area from a list it recorded. Otherwise the
+// view is the page's first (the render thread records the drawing in the call); beside
+// BareView100First, MuPDF alone loading the page and drawing the area straight from it.
+void BM_ViewAt100(benchmark::State& state, const TBenchPage* page, bool kept)
+{
+    QImage screen(kScreen, QImage::Format_RGB32);
+    std::unique_ptr<TViewSource> source;
+    TBareMuPdf bare;
+    TRect shown;
+    const TWork prepare = [&] {
+        source = std::make_unique<TViewSource>(*page);
+        if (!source->Ok() || !bare.Open(page->Document->Path))
+            return false;
+        TTarnVectorImage& image = source->Image();
+        shown = CentredView(image);
+        if (!kept)
+            return true;
+        const TFittedView fit = FittedView(image);
+        return PaintViewToTheEnd(image, screen, fit.Source, fit.Dest,
+                                 QRect(QPoint(0, 0), kScreen)) &&
+               bare.Record(page->Page);
+    };
+    const TWork ours = [&] {
+        const TRect screenRect{0, 0, shown.Width(), shown.Height()};
+        return PaintViewToTheEnd(source->Image(), screen, shown, screenRect,
+                                 QRect(0, 0, shown.Width(), shown.Height()));
+    };
+    const TWork floor = [&] {
+        TTarnVectorImage& image = source->Image();
+        return bare.Draw(page->Page, QSize(image.BitmapWidth(), image.BitmapHeight()),
+                         QRect(shown.Left, shown.Top, shown.Width(), shown.Height()));
+    };
+    TimePairs(state, page->Name, kept ? "View100Kept" : "View100First",
+              kept ? "BareView100Kept" : "BareView100First", ours, floor,
+              {false, false, prepare, {}});
+}
+
 // Opening a page to its first fitted paint on the screen: the document loaded, the page
 // selected as a viewer selects it, its drawing recorded and the view drawn;
 // beside bare MuPDF opening the document and drawing the page at that size, and pdftoppm.
@@ -1071,6 +1116,8 @@ constexpr std::pair<const char*, const char*> kPairs[] = {
     {"LibraryView100", "LibraryFloor1x1"},
     {"ViewFitted", "BareFitted"},
     {"ViewFitted", "PdftoppmFitted"},
+    {"View100Kept", "BareView100Kept"},
+    {"View100First", "BareView100First"},
     {"ViewPan256", "BarePan256"},
     {"ViewPan256", "PdftoppmPan256"},
     {"FirstPaint", "BareFirstPaint"},
@@ -1237,6 +1284,12 @@ void RegisterBenchmarks()
         add("View100", BM_View100)->Iterations(5);
         add("LibraryView100", BM_LibraryView100)->Iterations(5);
         add("ViewFitted", BM_ViewFitted)->Iterations(5);
+        add("View100Kept", [](benchmark::State& st, const TBenchPage* pg) {
+            BM_ViewAt100(st, pg, true);
+        })->Iterations(5);
+        add("View100First", [](benchmark::State& st, const TBenchPage* pg) {
+            BM_ViewAt100(st, pg, false);
+        })->Iterations(5);
         add("ViewPan256", BM_ViewPan256)->Iterations(5);
         add("FirstPaint", BM_FirstPaint)->Iterations(large ? 2 : 5);
         add("PixelsOff", BM_PixelsOff)->Iterations(1);
@@ -1279,6 +1332,10 @@ int main(int argc, char** argv)
                       "ViewFitted", "BareFitted");
     tarn::PrintRatios("The same / pdftoppm at that size (whole process)", "ViewFitted",
                       "PdftoppmFitted");
+    tarn::PrintRatios("The 100 % view, drawing kept, to the screen / bare MuPDF from its list",
+                      "View100Kept", "BareView100Kept");
+    tarn::PrintRatios("The 100 % view as the page's first, to the screen / bare MuPDF from the page",
+                      "View100First", "BareView100First");
     tarn::PrintRatios("256 px pan of the 100 % view, to the screen / bare MuPDF from its list",
                       "ViewPan256", "BarePan256");
     tarn::PrintRatios("The same / pdftoppm cropping those columns (whole process)", "ViewPan256",

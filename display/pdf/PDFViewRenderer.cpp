@@ -1,8 +1,99 @@
 #include "display/pdf/PDFViewRenderer.h"
 
-#include <cstring>
+#include <cstdlib>
+#include <vector>
 
 namespace tarn {
+
+namespace {
+
+// The memory of views the tile stores let go, kept for the next view's pixels. Fresh memory of
+// a view's size (megabytes) is faulted in a page at a time as the paper is laid, which costs
+// more than drawing a small page; memory used before is mapped already and often still in the
+// cache. A few buffers are kept, for every viewer of the process.
+class TViewPixelPool {
+public:
+    static TViewPixelPool& Instance()
+    {
+        // It lives as long as the process: views may be dropped after static objects are gone.
+        static TViewPixelPool* pool = new TViewPixelPool();
+        return *pool;
+    }
+
+    // Pixels of size in format, their memory taken from the pool when it holds a buffer large
+    // enough and not much larger; null when no memory can be had.
+    QImage NewImage(QSize size, QImage::Format format)
+    {
+        const qsizetype rowBytes = (qsizetype(size.width()) * 32 + 31) / 32 * 4;
+        const size_t bytes = size_t(rowBytes) * size_t(size.height());
+        void* memory = nullptr;
+        size_t length = 0;
+        {
+            std::lock_guard lock(lock_);
+            auto best = idle_.end();
+            for (auto it = idle_.begin(); it != idle_.end(); ++it)
+                if (it->second >= bytes && it->second <= bytes * 2 &&
+                    (best == idle_.end() || it->second < best->second))
+                    best = it;
+            if (best != idle_.end()) {
+                memory = best->first;
+                length = best->second;
+                idleBytes_ -= length;
+                idle_.erase(best);
+            }
+        }
+        if (!memory) {
+            memory = std::malloc(bytes);
+            length = bytes;
+        }
+        if (!memory)
+            return QImage();
+        auto* held = new THeld{memory, length};
+        QImage image(static_cast<uchar*>(memory), size.width(), size.height(), rowBytes, format,
+                     Release, held);
+        if (image.isNull())
+            Release(held);
+        return image;
+    }
+
+private:
+    struct THeld {
+        void* Memory;
+        size_t Length;
+    };
+    static constexpr size_t MostIdle = 3;
+    static constexpr size_t MostIdleBytes = size_t(96) << 20;
+
+    static void Release(void* info)
+    {
+        auto* held = static_cast<THeld*>(info);
+        Instance().Give(held->Memory, held->Length);
+        delete held;
+    }
+    void Give(void* memory, size_t length)
+    {
+        std::vector<void*> drop;
+        {
+            std::lock_guard lock(lock_);
+            idle_.emplace_back(memory, length);
+            idleBytes_ += length;
+            // The buffers given back first go first.
+            while (idle_.size() > MostIdle || idleBytes_ > MostIdleBytes) {
+                drop.push_back(idle_.front().first);
+                idleBytes_ -= idle_.front().second;
+                idle_.erase(idle_.begin());
+            }
+        }
+        for (void* p : drop)
+            std::free(p);
+    }
+
+    std::mutex lock_;
+    std::vector<std::pair<void*, size_t>> idle_;
+    size_t idleBytes_ = 0;
+};
+
+} // namespace
 
 TPdfViewRenderer::TPdfViewRenderer() : worker_([this] { Run(); }) {}
 
@@ -60,6 +151,12 @@ qint64 TPdfViewRenderer::DrawnArea() const
     return drawnArea_;
 }
 
+int TPdfViewRenderer::RecordedCount() const
+{
+    std::lock_guard lock(lock_);
+    return recorded_;
+}
+
 void TPdfViewRenderer::Run()
 {
     for (;;) {
@@ -75,25 +172,29 @@ void TPdfViewRenderer::Run()
         }
         const TRequest& request = job.Request;
         TResult result{request.Key, request.Area, QImage(), std::string()};
-        bool drawn = false;
-        if (!job.Stop->Stopped()) {
-            // The pixels become the tile store's own. They start as white paper, so the
-            // renderer draws only the page's marks onto them.
-            QImage pixels(request.Area.size(), QImage::Format_RGB32);
+        bool drawn = false, recorded = false;
+        TPdfPageListPtr list;
+        if (!job.Stop->Stopped())
+            list = request.Page->List(result.Error, &recorded);
+        if (list && !job.Stop->Stopped()) {
+            // The pixels become the tile store's own. The renderer lays the paper a strip at
+            // a time just before it draws the strip, while the strip is in the cache.
+            QImage pixels =
+                TViewPixelPool::Instance().NewImage(request.Area.size(), QImage::Format_RGB32);
             if (pixels.isNull()) {
                 result.Error = "Not enough memory for the view";
             } else {
-                std::memset(pixels.bits(), 0xff, static_cast<size_t>(pixels.sizeInBytes()));
-                drawn = request.List->Draw(request.Scaled, request.Area, pixels.bits(),
-                                           pixels.bytesPerLine(), result.Error, job.Stop.get(),
-                                           true);
+                drawn = list->Draw(request.Scaled, request.Area, pixels.bits(),
+                                   pixels.bytesPerLine(), result.Error, job.Stop.get());
                 if (drawn)
                     result.Pixels = std::move(pixels);
             }
         }
+        list.reset();
         {
             std::lock_guard lock(lock_);
             drawing_ = false;
+            recorded_ += recorded ? 1 : 0;
             if (drawn)
                 drawnArea_ += qint64(request.Area.width()) * request.Area.height();
             if (!job.Stop->Stopped())

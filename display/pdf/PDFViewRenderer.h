@@ -4,9 +4,11 @@
 //
 // One worker thread draws one request at a time from the page's recorded drawing straight
 // into the memory the tile store keeps, and hands the finished area back to the
-// user-interface thread through a queued call (OnRendered). A new request stops the one in
-// flight: only the newest request of a view is ever handed over. The worker reads nothing but
-// the page list and the request; it never touches a document, a viewer or a widget.
+// user-interface thread through a queued call (OnRendered). The worker records the page's
+// drawing itself when the document keeps none yet, so the user-interface thread never waits
+// for a recording. A new request stops the one in flight: only the newest request of a view
+// is ever handed over. The worker reads nothing but the page's drawing and the request; it
+// never touches the library, a viewer or a widget.
 //
 // Threads: every member is called from the thread that made the renderer (the user-interface
 // thread), and OnRendered runs there too.
@@ -33,10 +35,10 @@ namespace tarn {
 class TPdfViewRenderer : public QObject {
     Q_OBJECT
 public:
-    // Area of the page scaled to Scaled pixels, drawn from List; Key says what the pixels
-    // show, for the tile store that takes them.
+    // Area of the page scaled to Scaled pixels, drawn from Page's list; Key says what the
+    // pixels show, for the tile store that takes them.
     struct TRequest {
-        TPdfPageListPtr List;
+        TPdfPageDrawingPtr Page;
         QSize Scaled;
         QRect Area;
         TPdfTileCache::TKey Key;
@@ -69,6 +71,8 @@ public:
     qint64 DrawnArea() const;
     // Requests stopped because a newer one came or the view was dropped.
     int StoppedCount() const { return stopped_; }
+    // Page lists the worker recorded because the document kept none.
+    int RecordedCount() const;
 
 private:
     struct TJob {
@@ -98,6 +102,7 @@ private:
     bool quit_ = false;
     std::optional<TDone> mailbox_;
     qint64 drawnArea_ = 0;
+    int recorded_ = 0;
 
     std::thread worker_;
 };

@@ -226,8 +226,20 @@ bool TTarnVectorImage::EnsurePageBitmap()
 bool TTarnVectorImage::RenderScaled(QSize scaledPage, const QRect& clip, QImage& out)
 {
     TLibrarySelection keep(QuickPDF);
-    return QuickPDF->SelectDocument(fPDFDocument) == 1 &&
-           QuickPDF->RenderPage(fPendingPage, scaledPage, clip, out) == 1;
+    if (QuickPDF->SelectDocument(fPDFDocument) != 1)
+        return false;
+    const TPdfPageListPtr list = QuickPDF->PageList(fPendingPage);
+    if (!list)
+        return false;
+    // A view's pixels come from the ordinary allocator, which hands the memory of the views
+    // dropped before over again; a mapping of its own would be faulted in anew every time.
+    QImage pixels(clip.size(), QImage::Format_RGB32);
+    std::string error;
+    if (pixels.isNull() ||
+        !list->Draw(scaledPage, clip, pixels.bits(), pixels.bytesPerLine(), error))
+        return false;
+    out = std::move(pixels);
+    return true;
 }
 
 QImage TTarnVectorImage::RenderPageRect(const TRect& ASrcRect, QSize ADestSize)
@@ -322,15 +334,15 @@ void TTarnVectorImage::PaintCanvas(QPainter& ACanvas, const TRect& ASrcRect, con
     fTiles.Paint(ACanvas, place.Origin, onPage);
 }
 
-TPdfPageListPtr TTarnVectorImage::ViewPageList()
+TPdfPageDrawingPtr TTarnVectorImage::ViewPageDrawing()
 {
     TLibrarySelection keep(QuickPDF);
-    TPdfPageListPtr list;
+    TPdfPageDrawingPtr page;
     if (QuickPDF->SelectDocument(fPDFDocument) == 1)
-        list = QuickPDF->PageList(fPendingPage);
-    if (!list)
+        page = QuickPDF->PageDrawing(fPendingPage);
+    if (!page)
         Record(pdfRenderFailed);
-    return list;
+    return page;
 }
 
 void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
@@ -368,8 +380,8 @@ void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
         // A request in flight that draws all of it is waited for; any other is stale now.
         const TPdfViewRenderer::TRequest* flying = fViewRenderer->InFlight();
         if (!flying || !(flying->Key == key) || !flying->Area.contains(missing)) {
-            if (TPdfPageListPtr list = ViewPageList())
-                fViewRenderer->Request({std::move(list), place.Scaled, missing, key});
+            if (TPdfPageDrawingPtr page = ViewPageDrawing())
+                fViewRenderer->Request({std::move(page), place.Scaled, missing, key});
             else
                 fViewFailed = key;
         }

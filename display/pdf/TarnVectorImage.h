@@ -180,8 +180,9 @@ private:
     // The raster source's bands and background, around place.Visible only when it can.
     void PaintAroundPage(QPainter& ACanvas, const TPagePlace& place, const TRect& ASrcRect,
                          const TRect& ADestRect, const TRect& AClientRect);
-    // The page's recorded drawing; null (failure recorded) when it cannot be had.
-    TPdfPageListPtr ViewPageList();
+    // The page for the render thread, which records its drawing when it is not recorded yet;
+    // null (failure recorded) when the renderer cannot read the document or the page.
+    TPdfPageDrawingPtr ViewPageDrawing();
     // Takes the pixels the render thread drew for the view.
     void ViewPixelsArrived(TPdfViewRenderer::TResult result);
     int StoredPage() const { return FileInfo().PageNumber; }

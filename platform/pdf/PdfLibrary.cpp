@@ -54,8 +54,9 @@ struct TPdfDocumentEntry {
     std::vector<bool> FileVisible;
 
     // The renderer reads the file's bytes; its layer states and page lists follow Visible
-    // again when VisibilityStale.
-    std::unique_ptr<TMuDocument, void (*)(TMuDocument*)> Renderer{nullptr, nullptr};
+    // again when VisibilityStale. Render threads recording a page share it, so it outlives
+    // the entry while they do.
+    std::shared_ptr<TMuDocument> Renderer;
     bool VisibilityStale = true;
 };
 
@@ -965,6 +966,8 @@ bool TPdfPageList::DrawStrips(QSize pageSize, QRect clip, const TStripTaker& tak
 }
 
 struct TMuDocument {
+    // The bytes the renderer reads, kept as long as it may read them.
+    std::shared_ptr<const std::string> Data;
     fz_document* Document = nullptr;
     int PageCount = 0;
     // Page lists by page number - 1, and the pages whose lists are kept, last used last.
@@ -1027,7 +1030,8 @@ bool OpenRenderer(TPdfDocumentEntry& doc, std::string& error)
                              fz_caught_message(ctx);
         return false;
     }
-    std::unique_ptr<TMuDocument, void (*)(TMuDocument*)> mu(new TMuDocument(), DropMuDocument);
+    std::shared_ptr<TMuDocument> mu(new TMuDocument(), DropMuDocument);
+    mu->Data = doc.Data;
     mu->Document = document;
     mu->PageCount = pages;
     mu->Lists.resize(static_cast<size_t>(std::max(pages, 0)));
@@ -1042,7 +1046,10 @@ bool ApplyVisibility(TPdfDocumentEntry& doc, std::string& error)
 {
     fz_context* ctx = MuPdf();
     bool failed = false;
-    pdf_document* pdf = pdf_specifics(ctx, doc.Renderer->Document);
+    TMuDocument& mu = *doc.Renderer;
+    // A render thread may be recording a page: the states change between recordings.
+    std::lock_guard lock(mu.Lock);
+    pdf_document* pdf = pdf_specifics(ctx, mu.Document);
     if (pdf && !doc.Groups.empty()) {
         const int layers = pdf_count_layers(ctx, pdf);
         fz_try(ctx)
@@ -1060,8 +1067,6 @@ bool ApplyVisibility(TPdfDocumentEntry& doc, std::string& error)
         error = std::string("Cannot apply layer visibility: ") + fz_caught_message(ctx);
         return false;
     }
-    TMuDocument& mu = *doc.Renderer;
-    std::lock_guard lock(mu.Lock);
     std::fill(mu.Lists.begin(), mu.Lists.end(), nullptr);
     mu.Kept.clear();
     doc.VisibilityStale = false;
@@ -1075,9 +1080,16 @@ bool PrepareRenderer(TPdfDocumentEntry& doc, std::string& error)
     return !doc.VisibilityStale || ApplyVisibility(doc, error);
 }
 
-TPdfPageListPtr RecordPage(TMuDocument& mu, int pageNumber, std::string& error)
+TPdfPageListPtr RecordPage(TMuDocument& mu, int pageNumber, std::string& error,
+                           bool* recorded = nullptr)
 {
     fz_context* ctx = MuPdf();
+    if (recorded)
+        *recorded = false;
+    if (!ctx) {
+        error = "The renderer cannot start";
+        return nullptr;
+    }
     std::lock_guard lock(mu.Lock);
     TPdfPageListPtr& slot = mu.Lists[static_cast<size_t>(pageNumber - 1)];
     if (slot) {
@@ -1085,6 +1097,8 @@ TPdfPageListPtr RecordPage(TMuDocument& mu, int pageNumber, std::string& error)
         mu.Kept.push_back(pageNumber);
         return slot;
     }
+    if (recorded)
+        *recorded = true;
     auto impl = std::make_unique<TPdfPageList::Impl>();
     fz_page* page = nullptr;
     fz_display_list* list = nullptr;
@@ -1125,6 +1139,19 @@ TPdfPageListPtr RecordPage(TMuDocument& mu, int pageNumber, std::string& error)
 
 } // namespace
 
+struct TPdfPageDrawing::Impl {
+    std::shared_ptr<TMuDocument> Document;
+    int Page = 0;
+};
+
+TPdfPageDrawing::TPdfPageDrawing(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TPdfPageDrawing::~TPdfPageDrawing() = default;
+
+TPdfPageListPtr TPdfPageDrawing::List(std::string& error, bool* recorded) const
+{
+    return RecordPage(*impl_->Document, impl_->Page, error, recorded);
+}
+
 bool TPdfLibrary::CheckRenderPage(int pageNumber)
 {
     lastRenderError_.clear();
@@ -1152,6 +1179,16 @@ TPdfPageListPtr TPdfLibrary::PageList(int pageNumber)
     if (!CheckRenderPage(pageNumber))
         return nullptr;
     return RecordPage(*impl_->Selected->Renderer, pageNumber, lastRenderError_);
+}
+
+TPdfPageDrawingPtr TPdfLibrary::PageDrawing(int pageNumber)
+{
+    if (!CheckRenderPage(pageNumber))
+        return nullptr;
+    auto impl = std::make_unique<TPdfPageDrawing::Impl>();
+    impl->Document = impl_->Selected->Renderer;
+    impl->Page = pageNumber;
+    return std::make_shared<const TPdfPageDrawing>(std::move(impl));
 }
 
 } // namespace tarn

@@ -82,6 +82,27 @@ private:
 };
 using TPdfPageListPtr = std::shared_ptr<const TPdfPageList>;
 
+// A page of an open document as a render thread asks for its list: the list the document
+// keeps, or recorded on the asking thread, so that the thread that hands the page over never
+// waits for a recording. It keeps the renderer's copy of the document alive (not the
+// library's document), and may be used from any thread.
+class TPdfPageDrawing {
+public:
+    struct Impl;
+    explicit TPdfPageDrawing(std::unique_ptr<Impl> impl);
+    ~TPdfPageDrawing();
+    TPdfPageDrawing(const TPdfPageDrawing&) = delete;
+    TPdfPageDrawing& operator=(const TPdfPageDrawing&) = delete;
+
+    // The page's list with the layer visibility of now, recorded now when the document keeps
+    // none (recorded says whether it was); null when it cannot be (error tells why).
+    TPdfPageListPtr List(std::string& error, bool* recorded = nullptr) const;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+using TPdfPageDrawingPtr = std::shared_ptr<const TPdfPageDrawing>;
+
 // One item of a configuration's "Order" array, nested arrays flattened in order.
 struct TPdfOCGConfigOrderItem {
     int ItemType = 0;      // 1 optional-content group, 2 label string, 0 anything else
@@ -181,6 +202,9 @@ public:
     // visibility, recorded now when there is none; null when it cannot be (see
     // LastRenderError). The library keeps the lists of the pages used last.
     TPdfPageListPtr PageList(int pageNumber);
+    // The same page for a render thread to record when it draws it; null when the renderer
+    // cannot read the document or has no such page (see LastRenderError).
+    TPdfPageDrawingPtr PageDrawing(int pageNumber);
     // Whether the renderer reads the selected document and has the page, without drawing
     // it: 1 yes, 0 no (see LastRenderError).
     int RenderCheck(int pageNumber);

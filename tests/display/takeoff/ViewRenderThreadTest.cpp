@@ -163,6 +163,37 @@ TEST_F(ViewRenderThreadTest, ARequestTheViewMovedOnFromIsStoppedAndNeverShown)
     test::SaveTestScreenshot(viewer);
 }
 
+// The page's drawing is recorded by the render thread, once for every zoom and pan, and again
+// after a layer is hidden; the user-interface thread only hands the page over.
+TEST_F(ViewRenderThreadTest, TheRenderThreadRecordsThePageOnceForEveryView)
+{
+    ASSERT_NE(image.ViewRenderer(), nullptr);
+    EXPECT_EQ(image.ViewRenderer()->RecordedCount(), 1); // the fitted view of SetUp
+    viewer.ZoomCenter(612, 792, 100);
+    viewer.WaitUntilRendered();
+    const QImage blocks = Shown();
+    EXPECT_EQ(Differing(blocks, Synchronous()), 0);
+    viewer.MovePicture(-150, 0, true);
+    viewer.WaitUntilRendered();
+    EXPECT_EQ(image.ViewRenderer()->RecordedCount(), 1);
+
+    // Hidden, the group's blocks and lines go: the page is recorded again, with the paper only.
+    viewer.MovePicture(150, 0, true);
+    viewer.setLayerVisible(image.GetPDFOCGItemID(1), false);
+    viewer.InvalidateControl();
+    viewer.WaitUntilRendered();
+    EXPECT_EQ(image.ViewRenderer()->RecordedCount(), 2);
+    const QImage hidden = Shown();
+    EXPECT_EQ(Differing(hidden, Synchronous()), 0);
+    int dark = 0;
+    for (int y = 0; y < hidden.height(); ++y)
+        for (int x = 0; x < hidden.width(); ++x)
+            dark += qGray(hidden.pixel(x, y)) < 64;
+    EXPECT_EQ(dark, 0);
+    EXPECT_GT(Differing(hidden, blocks), 1000);
+    test::SaveTestScreenshot(viewer);
+}
+
 TEST_F(ViewRenderThreadTest, TheFormerPixelsStayScaledUntilTheNewViewArrives)
 {
     const QImage fitted = Shown();
