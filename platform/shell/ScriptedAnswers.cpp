@@ -64,7 +64,8 @@ ScopedScriptedAnswers::~ScopedScriptedAnswers()
 int ExecModal(QDialog& dialog)
 {
     TScriptedAnswers& script = TScriptedAnswers::Instance();
-    if (!script.Active())
+    if (!script.Active() || (dialog.property(kRunsItsWorkProperty).toBool() &&
+                             !script.NextNames(dialog.windowTitle().toStdString())))
         return dialog.exec();
     const TDialogRequest request{dialog.windowTitle().toStdString(),
                                  dialog.property("tarnMessage").toString().toStdString()};

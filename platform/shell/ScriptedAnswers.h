@@ -6,7 +6,9 @@
 //   may fill the dialog's fields) and the dialog ends with the result it returns;
 // - an active script with no answer left, or whose next answer names another caption, ends
 //   the dialog at once with 2 (the system's Cancel result) and records it as unanswered;
-// - without an active script the dialog runs for the user.
+// - without an active script the dialog runs for the user;
+// - a window that ends itself when its work is done (kRunsItsWorkProperty: the busy windows)
+//   asks nothing, so under a script it runs its work unless the next answer names its caption.
 // A message box publishes its text as the dialog property "tarnMessage".
 
 #include <cstddef>
@@ -17,6 +19,9 @@
 class QDialog;
 
 namespace tarn {
+
+// Dialog property (bool) of windows that run a piece of work and close themselves.
+inline constexpr const char* kRunsItsWorkProperty = "tarnRunsItsWork";
 
 struct TDialogRequest {
     std::string Caption;
@@ -52,6 +57,11 @@ public:
 
     // The next answer for a dialog when it fits; records the request either way.
     bool Take(const TDialogRequest& request, TScriptedAnswer& answer);
+    // Whether the next answer names this caption.
+    bool NextNames(const std::string& caption) const
+    {
+        return !answers_.empty() && answers_.front().Caption == caption;
+    }
 
 private:
     bool active_ = false;

@@ -122,7 +122,6 @@ TEST_F(OSTakeoffMultiRotateTest, OtherTurnsByTheAngleOfTheRotateDialog)
                       rotate.edRotation->setText("-12.5");
                       return int(mrOk);
                   }});
-    AnswerBusy("Deskew/Rotate Drawing");
     window.Action("actRotOther")->trigger();
     EXPECT_EQ(5660, helpContext);
     EXPECT_EQ(tsOffice2016Gray, theme) << "the window's theme";

@@ -7,10 +7,10 @@
 // gives (its own section followed by " - Busy Dialog"). Each run gets a new window.
 //
 // The window runs modally as every dialog does (TTarnAdvBaseDlgNP::RunModal): the arrow
-// cursor shows while it is open, and under an active script it takes the next answer, which
-// runs with the shown window before the work has started. The work starts when events are
-// processed (the answer may press Cancel first); an answer that ends the window before that,
-// like an unanswered window, ends it without running the work.
+// cursor shows while it is open. It asks nothing, so under an active script it runs its work
+// unless the next answer names its caption; such an answer runs with the shown window before
+// the work has started. The work starts when events are processed (the answer may press
+// Cancel first); an answer that ends the window before that ends it without running the work.
 
 #include "ui/base/BusyProperties.h"
 #include "ui/base/TarnAdvBasePanelDlgNP.h"

@@ -5,9 +5,10 @@
 // the setters, polls Cancelled, and calls CloseDialog when done. An exception of the work
 // ends the window with result 3 and is raised again from Execute.
 //
-// The window runs modally as every dialog does (ExecModal): under an active script it takes
-// the next answer, which runs with the shown window before the work has started; an answer
-// that ends the window first, like an unanswered window, ends the run without the work.
+// The window runs modally as every dialog does (ExecModal). It asks nothing, so under an
+// active script it runs its work unless the next answer names its caption; such an answer
+// runs with the shown window before the work has started, and one that ends the window first
+// ends the run without the work.
 //
 // The window is created with the component and kept for its lifetime.
 

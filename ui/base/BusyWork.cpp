@@ -2,6 +2,7 @@
 
 #include "platform/core/MsgDlg.h"
 #include "platform/qt/QtConvert.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "ui/base/ScreenInfo.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,8 @@ namespace tarn {
 
 TBusyWork::TBusyWork(QDialog& window, TObject& sender) : window_(window), sender_(sender)
 {
+    // It asks nothing: a script lets its work run unless it answers this window by name.
+    window.setProperty(kRunsItsWorkProperty, true);
     timer1_.setInterval(500);
     timer1_.setSingleShot(true);
     // A coarse timer may tick up to 5 % early; a paced step lasts at least its 500 ms.

@@ -116,9 +116,10 @@ TEST_F(AdvBusyDialogTest, ScriptedAnswersAndTheArrowCursorApplyAsToEveryDialog)
     QGuiApplication::restoreOverrideCursor();
 }
 
-// An answer that ends the window before its work has started, like a window left without an
-// answer, ends the run without the work; the work does not start later either.
-TEST_F(AdvBusyDialogTest, AScriptThatEndsTheWindowFirstLeavesTheWorkUndone)
+// An answer naming the window that ends it before its work has started ends the run without
+// the work; the work does not start later either. The window asks nothing, so a script with
+// no answer for it lets the work run and close the window.
+TEST_F(AdvBusyDialogTest, AScriptEndsTheWindowFirstOnlyByNamingIt)
 {
     busy.Caption = "Loading Drawings";
     for (const bool answered : {true, false}) {
@@ -133,9 +134,9 @@ TEST_F(AdvBusyDialogTest, AScriptThatEndsTheWindowFirstLeavesTheWorkUndone)
         };
         EXPECT_TRUE(busy.Execute());
         QCoreApplication::processEvents();
-        EXPECT_FALSE(ran);
-        EXPECT_EQ(answered ? 1 : 2, busy.ModalResult());
-        EXPECT_EQ(answered ? 0u : 1u, script->Unanswered().size());
+        EXPECT_EQ(!answered, ran);
+        EXPECT_EQ(1, busy.ModalResult());
+        EXPECT_TRUE(script->Unanswered().empty());
     }
 }
 

@@ -153,30 +153,33 @@ TEST(BusyDialogTest, StartMessageWhileTheWorkRunsAborts)
     EXPECT_EQ(3, busy.ModalResult());
 }
 
-// The window runs modally as every dialog does: under a script it is asked for by its
-// caption; an answer that waits lets the work run, while an answer that ends the window first,
-// like a window left without an answer, ends the run without the work.
-TEST(BusyDialogTest, UnderAScriptTheWindowTakesTheNextAnswerLikeEveryDialog)
+// The window runs modally as every dialog does, but it asks nothing: under a script an
+// answer naming its caption runs with it (one that waits lets the work run, one that ends the
+// window first ends the run without the work); with no answer for it, or the next answer
+// meant for another dialog, the work runs and the window ends itself, and the answer stays.
+TEST(BusyDialogTest, UnderAScriptTheWindowRunsItsWorkUnlessAnsweredByName)
 {
     const struct {
         const char* name;
-        bool answered;
+        const char* answerCaption; // nullptr: no answer queued
         bool waits;
         bool workRuns;
         int result;
     } cases[] = {
-        {"answer waiting for the work", true, true, true, 1},
-        {"answer ending the window", true, false, false, 1},
-        {"no answer", false, false, false, 2},
+        {"answer waiting for the work", "Deskew/Rotate Drawing", true, true, 1},
+        {"answer ending the window", "Deskew/Rotate Drawing", false, false, 1},
+        {"no answer", nullptr, false, true, 1},
+        {"answer for another dialog", "Rotate", false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TBusyDialog busy;
         busy.SetDialogCaption("Deskew/Rotate Drawing");
         ScopedScriptedAnswers script;
+        const bool named = c.answerCaption && std::string(c.answerCaption) == "Deskew/Rotate Drawing";
         bool shownBeforeTheWork = false;
-        if (c.answered)
-            script->Push({"Deskew/Rotate Drawing", [&, waits = c.waits](QDialog& d) {
+        if (c.answerCaption)
+            script->Push({c.answerCaption, [&, waits = c.waits](QDialog& d) {
                               shownBeforeTheWork = d.isVisible() && !busy.Window()->Executing();
                               if (waits) {
                                   EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }));
@@ -192,10 +195,11 @@ TEST(BusyDialogTest, UnderAScriptTheWindowTakesTheNextAnswerLikeEveryDialog)
         QCoreApplication::processEvents();
         EXPECT_EQ(c.workRuns, ran);
         EXPECT_EQ(c.result, busy.ModalResult());
-        EXPECT_EQ(c.answered, shownBeforeTheWork);
+        EXPECT_EQ(named, shownBeforeTheWork);
         const std::vector<TDialogRequest> asked{{"Deskew/Rotate Drawing", ""}};
-        EXPECT_EQ(c.answered ? asked : std::vector<TDialogRequest>{}, script->Asked());
-        EXPECT_EQ(c.answered ? std::vector<TDialogRequest>{} : asked, script->Unanswered());
+        EXPECT_EQ(named ? asked : std::vector<TDialogRequest>{}, script->Asked());
+        EXPECT_TRUE(script->Unanswered().empty());
+        EXPECT_EQ(c.answerCaption && !named ? 1u : 0u, script->Pending());
     }
 }
 
