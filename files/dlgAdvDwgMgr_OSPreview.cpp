@@ -42,6 +42,7 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include <QLineEdit>
 #include <filesystem>
 #include <optional>
 
