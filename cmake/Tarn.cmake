@@ -11,6 +11,55 @@ function(tarn_library name)
   endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(TARN_HEADER_CHECK)
+    tarn_header_check(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# tarn_header_check(<target> SOURCES ... DEPS ...)
+# Unity batches hide a header that compiles only after another one, so each header in the
+# folders of the library's sources gets a translation unit of its own that includes nothing
+# else: <target>_header_check. It is built with the library's include folders and definitions
+# but without sanitizers, optimisation or debug information, which would only slow it down;
+# nothing is linked. Headers with Q_OBJECT compile as plain includes (moc is not needed).
+function(tarn_header_check name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(deps ${ARG_DEPS})
+  set(folders)
+  foreach(source IN LISTS ARG_SOURCES)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    get_filename_component(folder "${source}" DIRECTORY)
+    list(APPEND folders "${folder}")
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set(units)
+  foreach(folder IN LISTS folders)
+    file(GLOB headers CONFIGURE_DEPENDS "${folder}/*.h")
+    foreach(header IN LISTS headers)
+      file(RELATIVE_PATH include "${CMAKE_SOURCE_DIR}" "${header}")
+      string(MAKE_C_IDENTIFIER "${include}" unit)
+      set(unit "${CMAKE_CURRENT_BINARY_DIR}/${name}_header_check/${unit}.cpp")
+      file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${include}\"\n")
+      list(APPEND units "${unit}")
+    endforeach()
+  endforeach()
+  if(NOT units)
+    return()
+  endif()
+  add_library(${name}_header_check OBJECT ${units})
+  set_target_properties(${name}_header_check PROPERTIES UNITY_BUILD OFF AUTOMOC OFF)
+  # The library's own libraries give the include folders (outside ones as system folders, as
+  # for the library) and their definitions; the library's definitions are read when the build
+  # is written, so ones set after tarn_library count too.
+  target_include_directories(${name}_header_check PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name}_header_check PRIVATE ${deps})
+  target_compile_definitions(${name}_header_check PRIVATE
+    $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+  # The folder's warnings stay; the sanitizers' and the fuzzer's instrumentation go, and the
+  # build type's -O2 -g1 give way to -O0 -g0, which come later on the command line.
+  get_directory_property(options COMPILE_OPTIONS)
+  list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize|^-fno-omit-frame-pointer$")
+  set_property(TARGET ${name}_header_check PROPERTY COMPILE_OPTIONS ${options} -O0 -g0)
 endfunction()
 
 # tarn_test(<target> [QT] [SHARDS <n>] SOURCES ... DEPS ...)

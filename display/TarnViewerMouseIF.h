@@ -12,11 +12,10 @@
 #include "display/TarnCustomViewer.h"
 #include "model/TarnBaseConst.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <functional>
 #include <memory>
-
-class QMenu;
 
 namespace tarn {
 

@@ -17,6 +17,7 @@
 
 #include "display/TarnCursors.h"
 #include "files/dlgAdvDwgMgr_Base.h"
+#include "files/dlgShellOpenAdv.h"
 #include "model/Annotation.h"
 #include "model/DrawingListOS.h"
 
@@ -38,7 +39,6 @@ class TTarnCustomViewer;
 class TTarnLayerPanel_II;
 class TTarnRubberband;
 class TTarnViewerMouseIF;
-class TdlgShellOpenAdv;
 
 // Locating a missing drawing: the host asks for the file; iResult 0 means not located.
 using TBrowseDrawingFileEvent =

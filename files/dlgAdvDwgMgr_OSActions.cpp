@@ -3,6 +3,7 @@
 
 #include "files/dlgAdvDwgMgr_OS.h"
 
+#include "display/TarnCustomViewer.h"
 #include "files/DwgMgrRules.h"
 #include "model/TarnBaseConst.h"
 #include "ui/base/TarnAdvOfficeCheckBox.h"

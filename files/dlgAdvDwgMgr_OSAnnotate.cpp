@@ -8,6 +8,7 @@
 #include "display/TarnViewerMouseIF.h"
 #include "model/AdvDrawListN.h"
 #include "platform/canvas/PainterCanvas.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "ui/FontConvert.h"
 #include "ui/TarnAdvAnnotateDlg.h"
 #include "ui/base/ScreenInfo.h"

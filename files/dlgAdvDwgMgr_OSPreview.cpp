@@ -44,6 +44,7 @@
 #include <QSplitter>
 #include <QTimer>
 
+#include <QLineEdit>
 #include <filesystem>
 #include <optional>
 

@@ -7,6 +7,7 @@
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "model/AdvDrawListN.h"
 #include "platform/cad/CadTables.h"
 #include "ui/base/FormStyler.h"
 #include "ui/base/ScreenInfo.h"

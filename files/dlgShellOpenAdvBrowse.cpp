@@ -14,6 +14,7 @@
 #include "platform/shell/HelpViewer.h"
 #include "ui/base/MRUFileList.h"
 #include "ui/base/ScreenInfo.h"
+#include "ui/base/TarnAdvComboBox.h"
 #include "ui/base/TarnAdvEdit.h"
 #include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvMessageDlg.h"

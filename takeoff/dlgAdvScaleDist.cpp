@@ -5,6 +5,7 @@
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
 #include "ui/TarnAdvFloatEdit.h"
+#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/base/TarnAdvGroupBox.h"
 #include "ui/base/TarnAdvLabel.h"
 #include "ui/base/TarnAdvOfficeRadioGroup.h"

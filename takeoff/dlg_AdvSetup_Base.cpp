@@ -1,6 +1,7 @@
 #include "takeoff/dlg_AdvSetup_Base.h"
 
 #include "platform/qt/QtConvert.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "ui/TarnAdvColorLookup.h"
 #include "ui/base/AdvStyleSet.h"
 #include "ui/base/AlignLayout.h"

@@ -4,6 +4,7 @@
 // operations do nothing without it.
 
 #include "ui/base/TarnAdvBaseDlgNP.h"
+#include "ui/dlgAdvStyleLegend.h"
 
 #include <QPointer>
 
@@ -11,7 +12,6 @@ namespace tarn {
 
 class TTarnCustomCellList;
 class TTarnCustomStyleSet;
-class TdlgAdvStyleLegend;
 
 class TAdvStyleLegendDlg : public TTarnAdvBaseDlgNP {
 public:

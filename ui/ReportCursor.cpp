@@ -2,6 +2,7 @@
 
 #include "platform/report/ScreenCursor.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tarn {

@@ -6,12 +6,11 @@
 
 #include "platform/core/Color.h"
 #include "ui/AdvEditBtn.h"
+#include "ui/dlgAdvFillStyle.h"
 
 #include <QPointer>
 
 namespace tarn {
-
-class TdlgAdvFillStyle;
 
 class TTarnAdvFillStyleLookup : public TAdvEditBtn {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "display/takeoff/frmAdvLPan.h"
 
+#include "display/AdvTrackBar.h"
 #include "display/raster/TarnPaintBox.h"
 #include "platform/canvas/PainterCanvas.h"
 #include "ui/base/AlignLayout.h"

@@ -15,13 +15,12 @@
 #include "ui/base/BusyProperties.h"
 #include "ui/base/TarnAdvBasePanelDlgNP.h"
 #include "ui/base/UiExceptions.h"
+#include "ui/base/dlgAdvBusy.h"
 
 #include <QPointer>
 #include <vector>
 
 namespace tarn {
-
-class TdlgAdvBusy;
 
 class TAdvBusyDialog : public TTarnAdvBasePanelDlgNP, public TBusyProperties {
 public:

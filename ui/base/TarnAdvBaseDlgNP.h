@@ -9,19 +9,19 @@
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
+#include "ui/base/dlgAdvBaseNP.h"
 
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 #include <string>
 
 class QDialog;
 class QFont;
-class QWidget;
 
 namespace tarn {
 
 class TAdvFormStyler;
-class TdlgAdvBaseNP;
 
 class TTarnAdvBaseDlgNP : public TObject {
 public:

@@ -6,9 +6,8 @@
 #include "ui/base/TMSStyle.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
-
-class QLabel;
 
 namespace tarn {
 

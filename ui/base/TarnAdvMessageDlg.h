@@ -7,6 +7,7 @@
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
+#include "ui/base/dlgAdvMessage.h"
 
 #include <QPointer>
 #include <string>
@@ -17,7 +18,6 @@ class QWidget;
 namespace tarn {
 
 class TAdvFormStyler;
-class TdlgAdvMessage;
 
 class TTarnAdvMessageDlg : public TObject {
 public:

@@ -9,11 +9,11 @@
 #include "platform/core/Object.h"
 #include "ui/base/TMSStyle.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-class QLineEdit;
 class QToolButton;
 
 namespace tarn {
