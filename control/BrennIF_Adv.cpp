@@ -15,11 +15,11 @@
 #include "takeoff/TarnAdvScaleDlg_v2.h"
 #include "ui/AdvTitleDlg.h"
 #include "ui/VeskAdvAboutBox.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvMessageDlg.h"
-#include "ui/base/TarnSaver.h"
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/FormStyler.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvMessageDlg.h"
+#include "widgets/TarnSaver.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

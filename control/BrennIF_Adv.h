@@ -13,8 +13,8 @@
 #include "model/CellInfoOS.h"
 #include "model/TarnBaseConst.h"
 #include "platform/version/GetVersionInfo.h"
-#include "ui/base/HandlerGuard.h"
-#include "ui/base/TarnDriveMapper.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/TarnDriveMapper.h"
 
 #include <QFont>
 #include <QWidget>

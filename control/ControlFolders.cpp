@@ -2,7 +2,7 @@
 
 #include "Components/oem/TarnPaths.h"
 #include "platform/folders/SpecialFolders.h"
-#include "ui/base/TarnRegistry.h"
+#include "widgets/TarnRegistry.h"
 
 namespace tarn {
 

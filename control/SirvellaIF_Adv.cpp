@@ -12,8 +12,8 @@
 #include "ui/AdvTitleDlg.h"
 #include "ui/TarnAdvCreditsDlg.h"
 #include "ui/VeskAdvAboutBox.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnSaver.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnSaver.h"
 
 #include <filesystem>
 #include <fstream>

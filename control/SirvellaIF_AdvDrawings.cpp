@@ -14,7 +14,7 @@
 #include "platform/shell/ProcessStarter.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
-#include "ui/base/TarnRegistry.h"
+#include "widgets/TarnRegistry.h"
 
 namespace tarn {
 

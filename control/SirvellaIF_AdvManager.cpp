@@ -14,7 +14,7 @@
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/dlgAdvSaveDrawing.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
-#include "ui/base/FormStyler.h"
+#include "widgets/FormStyler.h"
 
 #include <QScopedValueRollback>
 #include <memory>

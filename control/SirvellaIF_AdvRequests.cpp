@@ -16,7 +16,7 @@
 #include "takeoff/TarnAdvScaleDlg_v2.h"
 #include "takeoff/dlgAdvScale_base.h"
 #include "ui/AdvTitleDlg.h"
-#include "ui/base/FormStyler.h"
+#include "widgets/FormStyler.h"
 
 namespace tarn {
 

@@ -9,7 +9,7 @@
 #include "model/LineList.h"
 #include "model/ModelExceptions.h"
 #include "takeoff/TarnAdvDigifOSM.h"
-#include "ui/base/TarnSaver.h"
+#include "widgets/TarnSaver.h"
 
 #include <algorithm>
 #include <climits>

@@ -8,7 +8,7 @@
 // dispatch to a derived class from a destructor, each flavour's destructor hides its window
 // itself.
 
-#include "ui/base/TarnAdvBaseDlgNP.h"
+#include "widgets/TarnAdvBaseDlgNP.h"
 
 #include <QPointer>
 

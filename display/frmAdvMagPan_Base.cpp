@@ -2,11 +2,11 @@
 
 #include "display/AdvTrackBar.h"
 #include "display/PostedMessage.h"
-#include "ui/base/AdvPanel.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/AdvPanel.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -12,7 +12,7 @@
 // The timer is a TViewerTimer, so tests step it with Elapse.
 
 #include "display/ViewerTimer.h"
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <QPointer>
 

@@ -12,7 +12,7 @@
 #include "platform/core/ScopeExit.h"
 #include "platform/cad/CadExceptions.h"
 #include "platform/cad/CadTables.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QIODevice>
 #include <array>

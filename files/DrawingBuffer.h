@@ -19,9 +19,9 @@
 #include "model/TarnScreenConst.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Object.h"
-#include "ui/base/AdvBusyDialog.h"
+#include "widgets/AdvBusyDialog.h"
 // The busy window must be complete wherever the busy dialog is.
-#include "ui/base/dlgAdvBusy.h"
+#include "widgets/dlgAdvBusy.h"
 
 #include <functional>
 #include <memory>

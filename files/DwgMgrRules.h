@@ -6,7 +6,7 @@
 
 #include "model/TarnScreenConst.h"
 #include "platform/core/Color.h"
-#include "ui/base/TMSStyle.h"
+#include "widgets/TMSStyle.h"
 
 #include <optional>
 #include <string>

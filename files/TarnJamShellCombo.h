@@ -7,7 +7,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
-#include "ui/base/ComboBoxEx.h"
+#include "widgets/ComboBoxEx.h"
 
 #include <QStringList>
 

@@ -23,11 +23,11 @@
 #include "model/CustomDrawingList.h"
 #include "platform/core/Object.h"
 #include "ui/ShortCutKeys.h"
-#include "ui/base/HandlerGuard.h"
-#include "ui/base/TMSStyle.h"
-#include "ui/base/TarnAdvMessageDlg.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/TMSStyle.h"
+#include "widgets/TarnAdvMessageDlg.h"
 // The message box member needs its form complete.
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include <QDialog>
 #include <functional>

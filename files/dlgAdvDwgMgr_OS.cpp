@@ -20,12 +20,12 @@
 #include "ui/ActionList.h"
 #include "ui/FontConvert.h"
 #include "ui/TarnAdvAnnotateDlg.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
-#include "ui/base/TarnAdvToolbar.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvToolbar.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "display/TarnCustomViewer.h"
 #include "files/DwgMgrRules.h"
 #include "model/TarnBaseConst.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QAction>
 #include <QListWidget>

@@ -11,9 +11,9 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/FontConvert.h"
 #include "ui/TarnAdvAnnotateDlg.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvToolbar.h"
 #include "ui/dlgAdvLineStyle.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvToolbar.h"
 
 #include <QAction>
 #include <QListWidget>

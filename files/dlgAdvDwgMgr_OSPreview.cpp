@@ -24,10 +24,10 @@
 #include "platform/raster/RasterFile.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
-#include "ui/base/TarnAdvToolbar.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvToolbar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "model/AdvDrawListN.h"
 #include "platform/cad/CadTables.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvToolbar.h"
+#include "widgets/FormStyler.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvToolbar.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
 
 namespace tarn {
 

@@ -3,7 +3,7 @@
 // file is missing. Modal results: 1 Browse (locate the file), 5 Blank (load an empty sheet in
 // its place), 2 Cancel. The caller names the settings section.
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // preview shows a page only after the first change of the spin.
 
 #include "display/TarnCursors.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <string>
 

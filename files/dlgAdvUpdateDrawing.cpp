@@ -1,10 +1,10 @@
 #include "files/dlgAdvUpdateDrawing.h"
 
 #include "ui/DialogDefaults.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 namespace tarn {
 

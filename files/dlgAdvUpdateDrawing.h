@@ -6,7 +6,7 @@
 // Position kept in "Update Drawing Location Dialog" (registry key
 // "software\quorvan\SirvellaXL\update drawing location" in registry mode).
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 namespace tarn {
 

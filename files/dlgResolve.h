@@ -6,7 +6,7 @@
 // All close with 2; IgnoreAll tells which. Position kept in "DWG Resolve Dialog", the nested
 // dialog's settings in "DWG Resolve Open Dialog".
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <string>
 

@@ -23,8 +23,8 @@
 
 #include "display/ViewerTimer.h"
 #include "files/DrawingBuffer.h"
-#include "ui/base/TarnDriveMapper.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/TarnDriveMapper.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <QString>
 #include <functional>

@@ -12,13 +12,13 @@
 #include "platform/folders/SpecialFolders.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/HelpViewer.h"
-#include "ui/base/MRUFileList.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvMessageDlg.h"
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/MRUFileList.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvMessageDlg.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -16,14 +16,14 @@
 #include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvMessageDlg.h"
-#include "ui/base/TarnAdvSpinEdit.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvMessageDlg.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include <QFileInfo>
 #include <QLabel>

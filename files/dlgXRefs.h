@@ -9,7 +9,7 @@
 //   Grid Col 0 Width=107
 //   Grid Col 1 Width=64
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 class QTableWidget;
 

@@ -2,9 +2,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTargets.h"
-#include "ui/base/AdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
 // The style set's dialog base holds its form and owner by QPointer, which needs them whole.
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <string>
 #include <utility>

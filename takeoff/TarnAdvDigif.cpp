@@ -4,8 +4,8 @@
 #include "model/DrawingListOS.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvDigCtrl_vb.h"
-#include "ui/base/AdvStyleSet.h"
 #include "ui/fAdvPrintPrvw.h"
+#include "widgets/AdvStyleSet.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -14,7 +14,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
 #include "takeoff/dlg_AdvSetup_Base.h"
-#include "ui/base/TMSStyle.h"
+#include "widgets/TMSStyle.h"
 
 #include <cstdint>
 #include <memory>

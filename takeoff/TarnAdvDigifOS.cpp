@@ -8,9 +8,9 @@
 #include "platform/qt/QtConvert.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormStyler.h"
 #include "ui/fAdvPrintPrvwOS.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormStyler.h"
 
 #include <QCursor>
 #include <QGuiApplication>

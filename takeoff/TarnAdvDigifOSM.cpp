@@ -6,8 +6,8 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/ShortCutKeys.h"
-#include "ui/base/HandlerGuard.h"
 #include "ui/fAdvPrintPrvwOSM.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QAction>
 #include <QDebug>

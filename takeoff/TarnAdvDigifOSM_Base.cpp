@@ -6,9 +6,9 @@
 #include "model/DrawingListOS.h"
 #include "model/TarnScreenConst.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/HandlerGuard.h"
 #include "ui/fAdvPrintPrvwOSM.h"
+#include "widgets/FormStyler.h"
+#include "widgets/HandlerGuard.h"
 
 namespace tarn {
 

@@ -1,7 +1,7 @@
 #include "takeoff/TarnAdvScaleDlg_base.h"
 
 #include "takeoff/dlgAdvScale_base.h"
-#include "ui/base/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 namespace tarn {
 

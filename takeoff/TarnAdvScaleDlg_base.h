@@ -10,7 +10,7 @@
 // (-1 for a failed measurement, see the forms), and Execute is true only for 1.
 
 #include "takeoff/ScaleEvents.h"
-#include "ui/base/TarnAdvBaseDlgNP.h"
+#include "widgets/TarnAdvBaseDlgNP.h"
 
 namespace tarn {
 

@@ -8,7 +8,7 @@
 // Without a section from the caller the position is kept in "Scale Factor Dialog" (registry
 // key "software\quorvan\DorvanaXL\get factor").
 
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 namespace tarn {
 

@@ -3,9 +3,9 @@
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
 #include "takeoff/TarnAdvCalcEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
 
 namespace tarn {
 

@@ -5,7 +5,7 @@
 // Without a section from the caller the position is kept in "CAD Scale Factor Dialog"
 // (registry key "software\quorvan\DorvanaXL\get cad factor").
 
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 namespace tarn {
 

@@ -4,10 +4,10 @@
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvUpDown.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvUpDown.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // Without a section from the caller the position is kept in "Rotation Dialog" (registry key
 // "software\quorvan\DorvanaXL\rotation dialog").
 
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 namespace tarn {
 

@@ -3,11 +3,11 @@
 #include "Components/oem/TarnNumbers.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QLabel>
 #include <QStyle>

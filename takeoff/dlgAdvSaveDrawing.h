@@ -6,7 +6,7 @@
 // Without a section from the caller the position is kept in "Save Changed Drawing Dialog"
 // (registry key "software\quorvan\DorvanaXL\save changed drawing dialog").
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 class QLabel;
 

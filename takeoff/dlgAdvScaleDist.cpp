@@ -5,11 +5,11 @@
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
-#include "ui/base/UiExceptions.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
+#include "widgets/UiExceptions.h"
 
 #include <cmath>
 

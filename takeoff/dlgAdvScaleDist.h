@@ -8,7 +8,7 @@
 // Without a section from the caller the position is kept in "Scale Distance Dialog" (registry
 // key "software\quorvan\DorvanaXL\scale distance").
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <string>
 

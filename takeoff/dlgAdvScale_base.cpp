@@ -10,13 +10,13 @@
 #include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvGetFactor.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeRadioButton.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/FormStyler.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeRadioButton.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QScopedValueRollback>
 #include <QStyle>

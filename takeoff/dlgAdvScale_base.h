@@ -13,7 +13,7 @@
 // the properties never raises the form's click handlers.
 
 #include "takeoff/ScaleEvents.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <QPointer>
 #include <functional>

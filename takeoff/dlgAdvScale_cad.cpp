@@ -2,10 +2,10 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "takeoff/TarnScaleListBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioButton.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioButton.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "model/TarnBaseConst.h"
 #include "platform/qt/QtConvert.h"
 #include "takeoff/TarnScaleListBox.h"
-#include "ui/base/TarnAdvOfficeRadioButton.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvOfficeRadioButton.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 namespace tarn {
 

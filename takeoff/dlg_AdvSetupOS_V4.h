@@ -9,7 +9,7 @@
 // fills it, runs it (Execute_Int) and reads it back before it frees it (FreeForm).
 
 #include "takeoff/dlg_AdvSetup_Base.h"
-#include "ui/base/TarnAdvBaseDlgNP.h"
+#include "widgets/TarnAdvBaseDlgNP.h"
 
 class QComboBox;
 

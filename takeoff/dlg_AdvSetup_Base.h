@@ -10,7 +10,7 @@
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Color.h"
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <functional>
 #include <string>

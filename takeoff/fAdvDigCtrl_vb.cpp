@@ -8,15 +8,15 @@
 #include "takeoff/TakeoffRunRules.h"
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/SelectColorDlg.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/HandlerGuard.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
-#include "ui/base/TarnAdvSpinEdit.h"
 #include "ui/dlgAdvStyleLegend.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormStyler.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include <QAction>
 #include <QActionGroup>

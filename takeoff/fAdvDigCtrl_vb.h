@@ -17,11 +17,11 @@
 #include "takeoff/TakeoffActionRules.h"
 #include "ui/ActionList.h"
 #include "ui/TarnAdvAnnotateDlg.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/HandlerGuard.h"
-#include "ui/base/TarnAdvMessageDlg.h"
-#include "ui/base/dlgAdvBaseNP.h"
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/TarnAdvMessageDlg.h"
+#include "widgets/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include <QMainWindow>
 #include <QPointer>

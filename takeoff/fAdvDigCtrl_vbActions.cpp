@@ -6,10 +6,10 @@
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/SelectColorDlg.h"
 #include "ui/ShortCutKeys.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/WindowPlacement.h"
 #include "ui/dlgAdvStyleLegend.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -7,10 +7,10 @@
 #include "platform/qt/QtConvert.h"
 #include "ui/AdvShortcutEditorDlg.h"
 #include "ui/SelectColorDlg.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/dlgAdvBaseNP.h"
 #include "ui/dlgAdvShortcutEditor.h"
 #include "ui/dlgColorSelect.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <QAction>
 #include <QApplication>

@@ -11,11 +11,11 @@
 #include "takeoff/dlgAdvScaleDist.h"
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/ScreenInfo.h"
 #include "ui/dlgAdvStyleLegend.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/FormStyler.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -6,9 +6,9 @@
 
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/SelectColorDlg.h"
-#include "ui/base/dlgAdvBaseNP.h"
 #include "ui/dlgAdvFillStyle.h"
 #include "ui/dlgColorSelect.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <QAction>
 #include <QActionGroup>

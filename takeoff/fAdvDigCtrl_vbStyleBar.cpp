@@ -9,10 +9,10 @@
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvStylePalette.h"
 #include "ui/TarnStyleExample.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/StyleNode.h"
-#include "ui/base/TarnAdvTreeCombo.h"
 #include "ui/dlgAdvStyleLegend.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/StyleNode.h"
+#include "widgets/TarnAdvTreeCombo.h"
 
 #include <QAction>
 #include <QApplication>

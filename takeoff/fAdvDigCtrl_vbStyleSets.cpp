@@ -7,12 +7,12 @@
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvStylePalette.h"
 #include "ui/TarnStyleExample.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/StyleNode.h"
-#include "ui/base/TarnAdvTreeCombo.h"
-#include "ui/base/dlgAdvBaseNP.h"
 #include "ui/dlgAdvStyleLegend.h"
 #include "ui/dlgAdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/StyleNode.h"
+#include "widgets/TarnAdvTreeCombo.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <QAction>
 #include <QApplication>

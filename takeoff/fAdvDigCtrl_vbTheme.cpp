@@ -5,10 +5,10 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "platform/qt/QtConvert.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/StyleColors.h"
-#include "ui/base/TarnAdvTreeCombo.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormStyler.h"
+#include "widgets/StyleColors.h"
+#include "widgets/TarnAdvTreeCombo.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -10,8 +10,8 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgShellOpenAdv.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
-#include "ui/base/MRUFileList.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/MRUFileList.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -22,9 +22,9 @@
 #include "takeoff/TarnObjectEdit.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
 #include "takeoff/TakeoffPrintCells.h"
-#include "ui/base/AdvBusyDialog.h"
+#include "widgets/AdvBusyDialog.h"
 // The busy window must be complete wherever the busy dialog is.
-#include "ui/base/dlgAdvBusy.h"
+#include "widgets/dlgAdvBusy.h"
 
 #include <QPointer>
 #include <array>

@@ -14,7 +14,7 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TarnAdvDigif.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QDir>
 #include <QScopedValueRollback>

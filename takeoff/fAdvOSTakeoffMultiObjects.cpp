@@ -9,7 +9,7 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include "display/cad/TarnAdvDXFViewer.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QAction>
 #include <QMenu>

@@ -9,7 +9,7 @@
 #include "platform/shell/HelpViewer.h"
 #include "takeoff/TarnAdvDigif.h"
 #include "ui/TarnAdvStylePalette.h"
-#include "ui/base/AdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
 
 #include <QAbstractItemView>
 #include <QAction>

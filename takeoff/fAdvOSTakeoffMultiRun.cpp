@@ -15,7 +15,7 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QAction>
 #include <QEventLoop>

@@ -8,7 +8,7 @@
 #include "platform/core/ScopeExit.h"
 #include "takeoff/TakeoffGridMenu.h"
 #include "ui/SelectColorDlg.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QAction>
 #include <QActionGroup>

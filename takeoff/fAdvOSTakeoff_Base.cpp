@@ -10,11 +10,11 @@
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffSnap.h"
 #include "ui/ShortCutKeys.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
-#include "ui/base/TarnAdvTreeCombo.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvTreeCombo.h"
 
 #include <QAction>
 #include <QActionGroup>

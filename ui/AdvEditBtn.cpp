@@ -1,6 +1,6 @@
 #include "ui/AdvEditBtn.h"
 
-#include "ui/base/StyleColors.h"
+#include "widgets/StyleColors.h"
 
 #include <QFocusEvent>
 #include <QPainter>

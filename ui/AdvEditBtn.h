@@ -6,7 +6,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
-#include "ui/base/TMSStyle.h"
+#include "widgets/TMSStyle.h"
 
 #include <QLineEdit>
 

@@ -5,7 +5,7 @@
 // and are forgotten when destroyed.
 
 #include "ui/ShortCutKeys.h"
-#include "ui/base/TarnAdvBasePanelDlgNP.h"
+#include "widgets/TarnAdvBasePanelDlgNP.h"
 
 #include <QPointer>
 #include <array>

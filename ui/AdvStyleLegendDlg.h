@@ -3,8 +3,8 @@
 // window exists from StyleLegendOpen until StyleLegendHide or StyleLegendClose; the other
 // operations do nothing without it.
 
-#include "ui/base/TarnAdvBaseDlgNP.h"
 #include "ui/dlgAdvStyleLegend.h"
+#include "widgets/TarnAdvBaseDlgNP.h"
 
 #include <QPointer>
 

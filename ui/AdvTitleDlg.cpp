@@ -1,10 +1,10 @@
 #include "ui/AdvTitleDlg.h"
 
 #include "platform/qt/QtConvert.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/frmAdvTitle.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QLabel>
 

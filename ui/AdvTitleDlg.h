@@ -3,7 +3,7 @@
 // Project, Location, Measurement and OnlyShowNew hold the user's values, after Cancel they are
 // unchanged. The main form uses the section "Report Title Dialog".
 
-#include "ui/base/TarnAdvBaseDlgNP.h"
+#include "widgets/TarnAdvBaseDlgNP.h"
 
 #include <string>
 

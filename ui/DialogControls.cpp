@@ -1,7 +1,7 @@
 #include "ui/DialogControls.h"
 
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/TarnAdvLabel.h"
 
 namespace tarn {
 

@@ -1,7 +1,7 @@
 #include "ui/DialogDefaults.h"
 
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 namespace tarn {
 

@@ -1,8 +1,8 @@
 #include "ui/DialogParts.h"
 
 #include "ui/TarnAdvColorLookup.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvSpinEdit.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // line-style names, the window kind of a sizeable dialog, the restyling of the line controls
 // and the reading of multi-line texts.
 
-#include "ui/base/TMSStyle.h"
+#include "widgets/TMSStyle.h"
 
 #include <QStringList>
 #include <string>

@@ -1,6 +1,6 @@
 #include "ui/PaintBox.h"
 
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -5,7 +5,7 @@
 // and forget it when it is destroyed.
 
 #include "platform/core/Color.h"
-#include "ui/base/TarnAdvBasePanelDlgNP.h"
+#include "widgets/TarnAdvBasePanelDlgNP.h"
 
 #include <QObject>
 #include <string>

@@ -4,7 +4,7 @@
 // (XLAName) and the version reader; a double click on the program picture raises
 // OnDoubleClick.
 
-#include "ui/base/TarnAdvBaseDlgNP.h"
+#include "widgets/TarnAdvBaseDlgNP.h"
 
 #include <string>
 

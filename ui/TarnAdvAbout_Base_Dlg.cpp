@@ -5,10 +5,10 @@
 #include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
 #include "ui/VersionReader.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TMSStyle.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TMSStyle.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QLabel>
 #include <QMouseEvent>

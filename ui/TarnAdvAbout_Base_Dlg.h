@@ -4,7 +4,7 @@
 // line, in a group box centred in the form, with OK alone (Cancel is hidden).
 
 #include "platform/core/Object.h"
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <string>
 

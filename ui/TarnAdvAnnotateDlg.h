@@ -9,7 +9,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/PenStyle.h"
-#include "ui/base/TarnAdvBasePanelDlgNP.h"
+#include "widgets/TarnAdvBasePanelDlgNP.h"
 
 #include <QPointer>
 #include <string>

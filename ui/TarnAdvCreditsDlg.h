@@ -1,7 +1,7 @@
 #pragma once
 // TTarnAdvCreditsDlg: shows a list of credit lines; each run makes its own form and frees it.
 
-#include "ui/base/TarnAdvBasePanelDlgNP.h"
+#include "widgets/TarnAdvBasePanelDlgNP.h"
 
 #include <string>
 #include <vector>

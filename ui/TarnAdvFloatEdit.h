@@ -8,7 +8,7 @@
 // returns it while the text is unchanged (a fraction 3/32 shown as "0.09" still counts as
 // 0.09375); once the user edits the text, the text is the value.
 
-#include "ui/base/TarnAdvEdit.h"
+#include "widgets/TarnAdvEdit.h"
 
 namespace tarn {
 

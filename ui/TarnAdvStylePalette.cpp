@@ -3,7 +3,7 @@
 #include "model/StyleExample.h"
 #include "platform/canvas/PainterCanvas.h"
 #include "platform/qt/QtConvert.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

@@ -6,8 +6,8 @@
 // style) and 3 the style index as text; columns 2 and 3 stay hidden.
 
 #include "platform/core/Object.h"
-#include "ui/base/AdvPanel.h"
-#include "ui/base/StyleSetHooks.h"
+#include "widgets/AdvPanel.h"
+#include "widgets/StyleSetHooks.h"
 
 #include <QImage>
 #include <QPointer>

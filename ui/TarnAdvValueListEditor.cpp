@@ -1,6 +1,6 @@
 #include "ui/TarnAdvValueListEditor.h"
 
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

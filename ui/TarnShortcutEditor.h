@@ -6,7 +6,7 @@
 
 #include "platform/core/Object.h"
 #include "ui/ShortCutKeys.h"
-#include "ui/base/TarnAdvEdit.h"
+#include "widgets/TarnAdvEdit.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 
 #include "platform/canvas/PainterCanvas.h"
 #include "ui/FontConvert.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QPainter>
 

@@ -8,13 +8,13 @@
 #include "ui/FontConvert.h"
 #include "ui/SelectColorDlg.h"
 #include "ui/TarnAdvColorLookup.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/StyleColors.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvSpinEdit.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/StyleColors.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include <QFontDialog>
 #include <QLabel>

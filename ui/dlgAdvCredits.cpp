@@ -2,11 +2,11 @@
 
 #include "model/TarnBaseConst.h"
 #include "ui/DialogParts.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/StyleColors.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/StyleColors.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QPlainTextEdit>
 

@@ -2,7 +2,7 @@
 // Tdlg_AdvCredits: shows the credit lines in a read-only memo, with OK alone centred in the
 // button panel at the bottom.
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 class QPlainTextEdit;
 

@@ -6,11 +6,11 @@
 #include "platform/qt/QtConvert.h"
 #include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QLabel>
 #include <QPainter>

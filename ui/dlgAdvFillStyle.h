@@ -6,7 +6,7 @@
 // FillPattern and LineColor, run it modally and read FillPattern after OK.
 
 #include "platform/core/Color.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <QFrame>
 #include <QPoint>

@@ -6,14 +6,14 @@
 #include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
 #include "ui/TarnAdvColorLookup.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvSpinEdit.h"
-#include "ui/base/TarnAdvUpDown.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvSpinEdit.h"
+#include "widgets/TarnAdvUpDown.h"
 
 #include <QComboBox>
 #include <QLabel>

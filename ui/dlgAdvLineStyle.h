@@ -7,7 +7,7 @@
 // modally and reads them back after OK.
 
 #include "platform/core/Color.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <QPoint>
 #include <string>

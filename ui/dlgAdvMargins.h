@@ -5,7 +5,7 @@
 // The preview creates it, sets the margins, offsets and resolution, runs it modally and reads
 // the margins after OK.
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <array>
 

@@ -1,15 +1,15 @@
 #include "ui/dlgAdvPrintOptions.h"
 
 #include "ui/DialogParts.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
-#include "ui/base/TarnAdvUpDown.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvUpDown.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // TdlgAdvPrintOptions: the number format, legend and PDF options of the printed page. The
 // preview creates it, fills the properties, runs it modally and reads them after OK.
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 class QLabel;
 

@@ -5,7 +5,7 @@
 // double quotes; the list form reads Shortcut after OK.
 
 #include "ui/ShortCutKeys.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 class QLabel;
 

@@ -3,12 +3,12 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/ActionList.h"
 #include "ui/TarnAdvValueListEditor.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
 #include "ui/dlgAdvShortcutChange.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QMenu>
 #include <algorithm>

@@ -6,7 +6,7 @@
 // writes nothing.
 
 #include "ui/ShortCutKeys.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <QPointer>
 #include <array>

@@ -5,10 +5,10 @@
 #include "model/CustomStyleSet.h"
 #include "platform/qt/QtConvert.h"
 #include "ui/TarnStyleExample.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QLabel>
 #include <QScrollArea>

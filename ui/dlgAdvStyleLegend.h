@@ -3,7 +3,7 @@
 // that stays on top. It shows one row per style used by the takeoff items of a cell list,
 // each style once, in the order the items first use it: a sample and the style's name.
 
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <string>
 #include <vector>

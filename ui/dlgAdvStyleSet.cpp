@@ -2,11 +2,11 @@
 
 #include "platform/core/ScopeExit.h"
 #include "ui/DialogParts.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
 #include "ui/frmAdvStyleSet.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QGuiApplication>
 #include <QStyle>

@@ -4,8 +4,8 @@
 // the tree back into the list; Cancel leaves the list untouched. "Backup" and "Restore" fire
 // OnBackup and OnRestore, which the style set answers.
 
-#include "ui/base/StyleSetHooks.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/StyleSetHooks.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 namespace tarn {
 

@@ -3,10 +3,10 @@
 #include "platform/qt/QtConvert.h"
 #include "ui/DialogParts.h"
 #include "ui/PaintBox.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QLabel>
 #include <QPainter>

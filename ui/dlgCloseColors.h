@@ -4,7 +4,7 @@
 // item is chosen, and the chosen item is the alternate colour read after OK.
 
 #include "platform/core/Color.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <string>
 #include <vector>

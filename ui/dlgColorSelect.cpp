@@ -10,14 +10,14 @@
 #include "ui/DialogParts.h"
 #include "ui/HSVLibrary.h"
 #include "ui/PaintBox.h"
-#include "ui/base/AdvPanel.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvSpinEdit.h"
 #include "ui/dlgCloseColors.h"
+#include "widgets/AdvPanel.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include <QLabel>
 #include <QMouseEvent>

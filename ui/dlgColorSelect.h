@@ -16,7 +16,7 @@
 // only when the dialog ends with OK.
 
 #include "ui/ColorNames.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <memory>
 #include <optional>

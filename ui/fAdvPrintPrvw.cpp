@@ -10,15 +10,15 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/FontConvert.h"
 #include "ui/ReportCursor.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/HandlerGuard.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvMessageDlg.h"
-#include "ui/base/dlgAdvMessage.h"
 #include "ui/fAdvPrintPrvwGlyphs.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/FormStyler.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvMessageDlg.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

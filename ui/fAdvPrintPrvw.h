@@ -15,9 +15,9 @@
 #include "model/AdvCustomDrawListVB.h"
 #include "model/TarnFont.h"
 #include "platform/report/PrinterDevice.h"
-#include "ui/base/HandlerGuard.h"
-#include "ui/base/TMSStyle.h"
 #include "ui/fAdvPrintPrvwGeometry.h"
+#include "widgets/HandlerGuard.h"
+#include "widgets/TMSStyle.h"
 
 #include <QDialog>
 #include <array>

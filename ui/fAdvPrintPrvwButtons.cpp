@@ -6,10 +6,10 @@
 #include "platform/report/ScreenCursor.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/FontConvert.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/dlgAdvMargins.h"
 #include "ui/dlgAdvPrintOptions.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include <QFileDialog>
 #include <QFontDialog>

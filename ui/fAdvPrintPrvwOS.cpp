@@ -1,9 +1,9 @@
 #include "ui/fAdvPrintPrvwOS.h"
 
 #include "platform/report/ScreenCursor.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/fAdvPrintPrvwGlyphs.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include <QComboBox>
 

@@ -13,10 +13,10 @@
 #include "platform/report/ScreenCursor.h"
 #include "ui/FontConvert.h"
 #include "ui/TarnCADPaintBox.h"
-#include "ui/base/MRUFileList.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/fAdvPrintPrvwEngine.h"
+#include "widgets/MRUFileList.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -11,8 +11,8 @@
 #include "platform/report/ScreenCursor.h"
 #include "ui/FontConvert.h"
 #include "ui/TarnCADPaintBox.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include <QImage>
 #include <QPainter>

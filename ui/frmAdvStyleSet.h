@@ -10,8 +10,8 @@
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
-#include "ui/base/StyleNode.h"
-#include "ui/base/TMSStyle.h"
+#include "widgets/StyleNode.h"
+#include "widgets/TMSStyle.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,12 +2,12 @@
 
 #include "model/TarnBaseConst.h"
 #include "ui/DialogParts.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TMSStyle.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TMSStyle.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QLabel>
 #include <QStyle>

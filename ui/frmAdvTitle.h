@@ -4,7 +4,7 @@
 // the entries open empty. OK refuses a project entry containing "|" (the title line's field
 // separator) with "Title Error" and stays open.
 
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 class QLabel;
 

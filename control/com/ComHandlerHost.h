@@ -5,7 +5,7 @@
 // E_UNEXPECTED.
 
 #include "control/com/ComTypes.h"
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 namespace tarn {
 

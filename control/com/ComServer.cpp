@@ -4,7 +4,7 @@
 #include "control/com/ComHandlerHost.h"
 #include "control/com/IFSirvellaXL.h"
 #include "platform/core/Exception.h"
-#include "ui/base/TarnRegistry.h"
+#include "widgets/TarnRegistry.h"
 
 #include <atomic>
 #include <dlfcn.h>

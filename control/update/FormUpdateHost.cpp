@@ -3,7 +3,7 @@
 #include "control/BrennIF_Adv.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "ui/VeskAdvAboutBox.h"
-#include "ui/base/FormStyler.h"
+#include "widgets/FormStyler.h"
 
 namespace tarn {
 

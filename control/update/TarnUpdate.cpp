@@ -9,7 +9,7 @@
 #include "platform/http/TarnHTTP.h"
 #include "platform/shell/ProcessStarter.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/FormStyler.h"
+#include "widgets/FormStyler.h"
 
 #include <QFont>
 #include <chrono>

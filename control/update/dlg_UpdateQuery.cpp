@@ -2,11 +2,11 @@
 
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QRadioButton>
 #include <QVariant>

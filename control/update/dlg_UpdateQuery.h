@@ -7,7 +7,7 @@
 // Every resize lays the dialog out again: OK centred, the group 32 pixels narrower than the
 // panel, the question above it at the group's width.
 
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "platform/core/MsgDlg.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/FormStyler.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvLabel.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

@@ -5,8 +5,8 @@
 #include "display/PostedMessage.h"
 #include "model/TarnScreenConst.h"
 #include "platform/core/ScopeExit.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
 
 #include <QGuiApplication>
 #include <QScopedValueRollback>

@@ -5,7 +5,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "display/cad/TarnDXFViewer_Base.h"
 #include "platform/cad/TsgCADImage.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QScopedValueRollback>
 #include <filesystem>

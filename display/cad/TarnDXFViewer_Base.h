@@ -17,7 +17,7 @@
 #include "display/cad/TarnCustomDXFViewer.h"
 #include "display/cad/XRefCollection.h"
 
-#include "ui/base/FormStyler.h"
+#include "widgets/FormStyler.h"
 
 #include <QPointer>
 #include <chrono>

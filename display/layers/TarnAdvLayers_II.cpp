@@ -6,10 +6,10 @@
 #include "display/layers/LayerTexts.h"
 #include "display/layers/PDFPageLayers.h"
 #include "platform/qt/QtConvert.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>

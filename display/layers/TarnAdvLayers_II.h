@@ -13,7 +13,7 @@
 #include "display/ImageList.h"
 #include "display/TarnCustomViewer.h"
 #include "display/layers/TarnLayerGrid.h"
-#include "ui/base/dlgAdvBasePanelNP.h"
+#include "widgets/dlgAdvBasePanelNP.h"
 
 #include <QPointer>
 #include <string>

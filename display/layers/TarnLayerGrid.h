@@ -7,7 +7,7 @@
 
 #include "display/ImageList.h"
 #include "platform/core/Color.h"
-#include "ui/base/TMSStyle.h"
+#include "widgets/TMSStyle.h"
 
 #include <QTableWidget>
 #include <functional>

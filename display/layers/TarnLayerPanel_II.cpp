@@ -8,9 +8,9 @@
 #include "display/layers/PDFPageLayers.h"
 #include "display/layers/TarnAdvLayers_II.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvLabel.h"
 
 #include <QResizeEvent>
 #include <algorithm>

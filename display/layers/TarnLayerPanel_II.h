@@ -19,8 +19,8 @@
 #include "display/TarnCustomViewer.h"
 #include "display/layers/TarnLayerGrid.h"
 #include "platform/core/Object.h"
-#include "ui/base/AdvPanel.h"
-#include "ui/base/PanelStyler.h"
+#include "widgets/AdvPanel.h"
+#include "widgets/PanelStyler.h"
 
 #include <QPointer>
 #include <functional>

@@ -9,7 +9,7 @@
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterColor.h"
 #include "platform/raster/RasterTransform.h"
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QPaintEvent>
 #include <QPainter>

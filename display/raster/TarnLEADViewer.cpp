@@ -5,7 +5,7 @@
 #include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/raster/RasterCodes.h"
-#include "ui/base/BusyDialog.h"
+#include "widgets/BusyDialog.h"
 
 #include <QCoreApplication>
 #include <QEvent>

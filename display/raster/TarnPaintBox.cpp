@@ -1,7 +1,7 @@
 #include "display/raster/TarnPaintBox.h"
 
 #include "display/InputConvert.h"
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 
 #include "Components/oem/TarnNumbers.h"
-#include "ui/base/FormStyler.h"
+#include "widgets/FormStyler.h"
 
 namespace tarn {
 

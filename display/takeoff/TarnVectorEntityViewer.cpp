@@ -5,7 +5,7 @@
 #include "Components/oem/TarnStrings.h"
 #include "display/TarnCursors.h"
 #include "platform/core/ScopeExit.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <algorithm>
 #include <cmath>

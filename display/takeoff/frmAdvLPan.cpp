@@ -3,8 +3,8 @@
 #include "display/AdvTrackBar.h"
 #include "display/raster/TarnPaintBox.h"
 #include "platform/canvas/PainterCanvas.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/FormPosSaver.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/FormPosSaver.h"
 
 #include <QPainter>
 #include <QScopedValueRollback>

@@ -5,7 +5,7 @@
 
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ProcessStarter.h"
-#include "ui/base/TarnRegistry.h"
+#include "widgets/TarnRegistry.h"
 
 namespace tarn::test {
 namespace {

@@ -14,8 +14,8 @@
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "platform/version/VersionBlock.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnRegistry.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "ui/TarnAdvAbout_Base_Dlg.h"
 #include "ui/TarnAdvCreditsDlg.h"
 #include "ui/VeskAdvAboutBox.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnSaver.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnSaver.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -8,7 +8,7 @@
 #include "takeoff/dlgAdvSaveDrawing.h"
 #include "takeoff/dlgAdvScale_base.h"
 #include "ui/ShortCutKeys.h"
-#include "ui/base/TarnSaver.h"
+#include "widgets/TarnSaver.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -5,10 +5,10 @@
 #include "RequestsTestSupport.h"
 
 #include "ui/AdvTitleDlg.h"
-#include "ui/base/TarnAdvEdit.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/fAdvPrintPrvwOS.h"
 #include "ui/frmAdvTitle.h"
+#include "widgets/TarnAdvEdit.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QLabel>
 

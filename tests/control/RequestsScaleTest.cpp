@@ -9,8 +9,8 @@
 #include "takeoff/dlgAdvScaleDist.h"
 #include "takeoff/dlgAdvScale_base.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnAdvGlowButton.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 namespace tarn::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "model/DrawingListOS.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"

@@ -6,8 +6,8 @@
 #include "control/Themes.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnSaver.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnSaver.h"
 
 #include <QDialog>
 

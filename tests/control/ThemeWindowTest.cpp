@@ -10,10 +10,10 @@
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
-#include "ui/base/AdvPanel.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/AdvPanel.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormStyler.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "display/TarnAdvMagPan_Base.h"
 #include "display/frmAdvMagPan_Base.h"
 #include "tests/platform/settings/TempFolder.h"
-#include "ui/base/AdvPanel.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/AdvPanel.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QCoreApplication>
 #include <QLabel>

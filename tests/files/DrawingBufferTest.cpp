@@ -6,7 +6,7 @@
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterFile.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/cad/ProxyGraphicsWriter.h"

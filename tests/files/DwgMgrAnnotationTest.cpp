@@ -3,9 +3,9 @@
 #include "tests/files/DwgMgrTestSupport.h"
 
 #include "ui/TarnAdvAnnotateDlg.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/dlgAdvAnnotate.h"
 #include "ui/dlgAdvLineStyle.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QPlainTextEdit>
 #include <QTabWidget>

@@ -5,8 +5,8 @@
 
 #include "display/MagPanExceptions.h"
 #include "files/DwgMgrRules.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,8 +9,8 @@
 #include "display/pdf/TarnVectorImage.h"
 #include "files/DwgMgrRules.h"
 #include "files/dlgAdvUpdateDrawing.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvToolbar.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvToolbar.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -9,10 +9,10 @@
 #include "platform/qt/QtConvert.h"
 #include "ui/ActionList.h"
 #include "ui/TarnAdvAnnotateDlg.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
-#include "ui/base/TarnAdvToolbar.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvToolbar.h"
 
 #include <QComboBox>
 #include <QLabel>

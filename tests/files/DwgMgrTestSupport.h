@@ -10,7 +10,7 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"

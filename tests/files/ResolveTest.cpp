@@ -7,8 +7,8 @@
 #include "platform/cad/CadTables.h"
 #include "platform/cad/TsgCADImage.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/settings/TempFolder.h"

@@ -8,10 +8,10 @@
 #include "model/AdvDrawListOS.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/StyleNode.h"
 #include "ui/frmAdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/FormStyler.h"
+#include "widgets/StyleNode.h"
 
 #include "tests/takeoff/ControllerTestSupport.h"
 

@@ -6,10 +6,10 @@
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 
 #include "model/DrawingListOS.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
 #include "ui/frmAdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include "tests/takeoff/ControllerTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "takeoff/fAdvDigCtrl_vb.h"
 
 #include "ui/ShortCutKeys.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvRoundingCombo.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"
 

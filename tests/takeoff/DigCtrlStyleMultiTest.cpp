@@ -4,8 +4,8 @@
 
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/TarnAdvTreeCombo.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/TarnAdvTreeCombo.h"
 
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "takeoff/fAdvDigCtrl_vb.h"
 
-#include "ui/base/AdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "model/PointList.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffStepDriver.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"

@@ -1,9 +1,9 @@
 #include "takeoff/TarnAdvCalcEdit.h"
 #include "takeoff/dlgAdvGetFactor.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
 

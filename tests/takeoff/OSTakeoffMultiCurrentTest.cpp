@@ -3,7 +3,7 @@
 
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 
-#include "ui/base/TarnAdvEdit.h"
+#include "widgets/TarnAdvEdit.h"
 
 namespace tarn {
 namespace {

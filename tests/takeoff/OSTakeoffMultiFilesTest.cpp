@@ -1,7 +1,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "files/JamShellList.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/dlgAdvBusy.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/dlgAdvBusy.h"
 
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
 #include "tests/display/cad/CadViewerDrawings.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QLabel>
 #include <QToolBar>

@@ -7,8 +7,8 @@
 #include "takeoff/dlgAdvScaleDist.h"
 #include "tests/display/cad/CadViewerDrawings.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnAdvSpinEdit.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include <QAction>
 #include <QTimer>

@@ -7,7 +7,7 @@
 
 #include "platform/shell/HelpViewer.h"
 #include "ui/TarnAdvStylePalette.h"
-#include "ui/base/AdvStyleSet.h"
+#include "widgets/AdvStyleSet.h"
 
 #include <QComboBox>
 #include <QLabel>

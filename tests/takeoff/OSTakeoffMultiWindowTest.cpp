@@ -6,7 +6,7 @@
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "tests/display/cad/CadViewerDrawings.h"
 #include "tests/display/pdf/PdfParseTestDoc.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QLabel>
 

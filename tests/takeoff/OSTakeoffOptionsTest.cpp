@@ -7,8 +7,8 @@
 #include "platform/shell/HelpViewer.h"
 #include "takeoff/dlgAdvSaveDrawing.h"
 #include "ui/SelectColorDlg.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
 #include "ui/dlgColorSelect.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "platform/shell/SoundPlayer.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/TarnAdvRoundingCombo.h"
+#include "widgets/TarnAdvRoundingCombo.h"
 
 #include "tests/takeoff/DigCtrlTestSupport.h"
 

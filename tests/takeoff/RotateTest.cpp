@@ -1,8 +1,8 @@
 #include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvRotate.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvUpDown.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvUpDown.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "takeoff/dlgAdvSaveDrawing.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
 

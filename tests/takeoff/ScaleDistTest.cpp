@@ -1,9 +1,9 @@
 #include "ui/TarnAdvFloatEdit.h"
 #include "takeoff/dlgAdvScaleDist.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
-#include "ui/base/UiExceptions.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
+#include "widgets/UiExceptions.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
 

@@ -2,11 +2,11 @@
 #include "takeoff/TarnAdvScaleDlg_CAD.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
 #include "takeoff/dlgAdvScale_cad.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeCheckBox.h"
-#include "ui/base/TarnAdvOfficeRadioButton.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioButton.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
 

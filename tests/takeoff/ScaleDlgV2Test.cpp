@@ -3,11 +3,11 @@
 #include "takeoff/dlgAdvGetFactor.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
 #include "takeoff/dlgAdvScale_v2.h"
-#include "ui/base/FormStyler.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeRadioButton.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/FormStyler.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeRadioButton.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
 

@@ -7,9 +7,9 @@
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TarnScaleListBox.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvMessageDlg.h"
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvMessageDlg.h"
+#include "widgets/dlgAdvMessage.h"
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"

@@ -21,11 +21,11 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "ui/TarnAdvColorLookup.h"
 #include "ui/TarnAdvFillStyleLookup.h"
-#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/dlgAdvFillStyle.h"
 #include "ui/dlgAdvShortcutEditor.h"
 #include "ui/dlgColorSelect.h"
 #include "ui/frmAdvStyleSet.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"

@@ -4,9 +4,9 @@
 #include "ui/ActionList.h"
 #include "ui/TarnAdvValueListEditor.h"
 #include "ui/TarnShortcutEditor.h"
-#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/dlgAdvShortcutChange.h"
 #include "ui/dlgAdvShortcutEditor.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"

@@ -3,10 +3,10 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/TarnAdvAnnotateDlg.h"
 #include "ui/TarnAdvColorLookup.h"
-#include "ui/base/TarnAdvComboBox.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvSpinEdit.h"
 #include "ui/dlgAdvAnnotate.h"
+#include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvSpinEdit.h"
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"

@@ -5,8 +5,8 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "ui/PaintBox.h"
 #include "ui/TarnAdvFillStyleLookup.h"
-#include "ui/base/TarnAdvGroupBox.h"
 #include "ui/dlgAdvFillStyle.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"

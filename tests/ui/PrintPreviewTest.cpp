@@ -4,7 +4,7 @@
 
 #include "tests/ui/PrintPreviewTest.h"
 
-#include "ui/base/dlgAdvMessage.h"
+#include "widgets/dlgAdvMessage.h"
 
 namespace tarn::preview_test {
 namespace {

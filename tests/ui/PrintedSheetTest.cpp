@@ -6,7 +6,7 @@
 
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/pdf/TarnVectorImage.h"
-#include "ui/base/TarnAdvEdit.h"
+#include "widgets/TarnAdvEdit.h"
 
 #include <QFileInfo>
 #include <QPrintDialog>

@@ -2,9 +2,9 @@
 #include "platform/shell/HelpViewer.h"
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnStyleExample.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/TarnAdvGlowButton.h"
 #include "ui/dlgAdvStyleLegend.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"

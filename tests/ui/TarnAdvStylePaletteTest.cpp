@@ -2,9 +2,9 @@
 
 #include "model/StyleExample.h"
 #include "platform/canvas/PainterCanvas.h"
-#include "ui/base/AdvStyleSet.h"
-#include "ui/base/UiExceptions.h"
-#include "ui/base/dlgAdvBaseNP.h"
+#include "widgets/AdvStyleSet.h"
+#include "widgets/UiExceptions.h"
+#include "widgets/dlgAdvBaseNP.h"
 
 #include "tests/support/Screenshot.h"
 

@@ -1,6 +1,6 @@
 #include "tools/host/HostApplication.h"
 
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 namespace tarn {
 

@@ -11,8 +11,8 @@
 #include "tools/host/HostValues.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/TarnAdvFloatEdit.h"
-#include "ui/base/TarnAdvComboBox.h"
 #include "ui/fAdvPrintPrvw.h"
+#include "widgets/TarnAdvComboBox.h"
 
 #include <QAbstractItemView>
 #include <QAction>

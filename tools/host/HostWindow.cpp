@@ -4,7 +4,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "tools/host/HostSession.h"
-#include "ui/base/TarnAdvMessageDlg.h"
+#include "widgets/TarnAdvMessageDlg.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>

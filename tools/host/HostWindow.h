@@ -6,7 +6,7 @@
 // IsSirvellaCell on that text. Closing the window (File > Exit or the close box) with changes
 // a save would write asks whether to save them first.
 
-#include "ui/base/HandlerGuard.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QMainWindow>
 

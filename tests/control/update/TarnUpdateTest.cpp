@@ -4,7 +4,7 @@
 #include "platform/http/TarnHTTP.h"
 #include "platform/shell/ProcessStarter.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGlowButton.h"
 
 #include "Components/oem/FormatSettings.h"
 #include "tests/control/update/UpdateTestSupport.h"

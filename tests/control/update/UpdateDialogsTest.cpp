@@ -2,11 +2,11 @@
 #include "control/update/dlg_UpdateQuery.h"
 #include "control/update/frm_UpdateProgress.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/base/ScreenInfo.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
-#include "ui/base/TarnAdvLabel.h"
-#include "ui/base/TarnAdvOfficeRadioGroup.h"
+#include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include "tests/support/Screenshot.h"
 

@@ -1,7 +1,7 @@
 #include "Components/oem/FormatSettings.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "tests/display/cad/CadViewerDrawings.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "display/layers/LayerImages.h"
 #include "display/layers/TarnAdvLayers_II.h"
 #include "tests/display/layers/LayerTestViewers.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "display/layers/TarnLayerPanel_II.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "tests/display/layers/LayerTestViewers.h"
-#include "ui/base/TarnAdvGlowButton.h"
-#include "ui/base/TarnAdvLabel.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvLabel.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

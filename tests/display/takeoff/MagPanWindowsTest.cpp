@@ -4,8 +4,8 @@
 #include "display/takeoff/TarnAdvLMag.h"
 #include "display/takeoff/TarnAdvLPan.h"
 #include "tests/platform/settings/TempFolder.h"
-#include "ui/base/AlignLayout.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/AlignLayout.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
 #include "tests/platform/raster/RasterTestImages.h"
 #include "tests/platform/settings/TempFolder.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 #include "tests/display/pdf/PdfParseTestDoc.h"
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
 #include "tests/platform/raster/RasterTestImages.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

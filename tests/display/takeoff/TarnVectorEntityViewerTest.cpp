@@ -1,7 +1,7 @@
 #include "tests/display/pdf/PdfParseTestDoc.h"
 #include "tests/display/takeoff/ReferenceSnapMatrix.h"
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "tests/display/pdf/PdfParseTestDoc.h"
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
 #include "tests/support/Screenshot.h"
-#include "ui/base/ScreenInfo.h"
+#include "widgets/ScreenInfo.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,0 +1,38 @@
+#include "widgets/TarnAdvComboBox.h"
+
+#include "widgets/StyleColors.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace tarn {
+
+TTarnAdvComboBox::TTarnAdvComboBox(QWidget* parent) : QComboBox(parent) {}
+
+void TTarnAdvComboBox::SetComponentStyle(TTMSStyle style)
+{
+    borderColor_ = StyleBorderColor(ToAdvTarnStyle(style));
+    TColor background = clWindow;
+    TColor font = clWindowText;
+    if (style == tsOffice2019Gray) {
+        background = Flat && parentWidget() != nullptr ? WidgetBackground(parentWidget())
+                                                       : clStyleGreyBackground;
+        font = clStyleDarkText;
+    } else if (style == tsOffice2016Gray) {
+        background = clStyleMidGrey;
+    }
+    SetWidgetBackground(this, background);
+    SetWidgetFontColor(this, font);
+    if (!label_.isNull())
+        SetWidgetFontColor(label_.data(), font);
+    update();
+}
+
+void TTarnAdvComboBox::paintEvent(QPaintEvent* event)
+{
+    QComboBox::paintEvent(event);
+    QPainter painter(this);
+    PaintControlBorder(painter, rect(), borderColor_);
+}
+
+} // namespace tarn
