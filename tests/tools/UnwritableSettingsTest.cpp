@@ -11,9 +11,9 @@
 #include "tools/host/HostWindow.h"
 
 #include "Components/oem/FormatSettings.h"
-#include "control/update/TarnUpdate.h"
 #include "control/ControlFolders.h"
 #include "control/com/ComTypes.h"
+#include "control/update/TarnUpdate.h"
 #include "files/JamShellList.h"
 #include "files/dlgAdvDwgMgr_OS.h"
 #include "files/dlgShellOpenAdv.h"
@@ -101,9 +101,9 @@ protected:
     {
         const std::filesystem::path file = DefaultStyleFilePath();
         std::filesystem::create_directories(file.parent_path());
-        std::filesystem::copy_file(
-            std::filesystem::path(TARN_HOST_PROGRAM).parent_path() / "StyleSets.ini", file,
-            std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::filesystem::path(TARN_HOST_PROGRAM).parent_path() /
+                                       "StyleSets.ini",
+                                   file, std::filesystem::copy_options::overwrite_existing);
     }
 
     // The messages, answered or not, that name a settings file that could not be written.
@@ -236,9 +236,9 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
     };
     const auto preview = [](QDialog& d) {
         auto& dialog = dynamic_cast<TfrmAdvPrintPrvw&>(d);
-        for (TTarnAdvGlowButton* button : {dialog.btnPrintOptions, dialog.btnMargins,
-                                           dialog.btnFont, dialog.btnBorder,
-                                           dialog.btnStyleLegend}) {
+        for (TTarnAdvGlowButton* button :
+             {dialog.btnPrintOptions, dialog.btnMargins, dialog.btnFont, dialog.btnBorder,
+              dialog.btnStyleLegend}) {
             EXPECT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
             button->click();
         }
@@ -253,8 +253,11 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
     const Case cases[] = {
         {"Setup", setup, mrOk, {"Sirvella XL Setup", "Backup Styles", "Restore Styles"}, 3},
         {"Scale", nullptr, mrOk, {"AutoScale", "Scale"}, 1},
-        {"Print", preview, mrOk,
-         {"Sirvella XL Print Preview", "Print Options", "Page Margins", "Font"}, 4},
+        {"Print",
+         preview,
+         mrOk,
+         {"Sirvella XL Print Preview", "Print Options", "Page Margins", "Font"},
+         4},
         {"Manage Drawings", nullptr, mrOk, {"Sirvella XL Project/Drawing Manager"}, 1},
         {"Update Check", nullptr, mrCancel, {"Update Available"}, 1},
         {"Open Drawing", nullptr, mrCancel, {"Open Drawing File"}, 0},
@@ -316,10 +319,9 @@ TEST_F(UnwritableSettingsTest, OpenDialogOkReportsItsFailedSaveAndTheChosenDrawi
               ShownBesidesFailures())
         << Listed(ShownBesidesFailures());
     ASSERT_EQ(drawings + 1, session_->Control().Get("DrawingCount").lVal);
-    EXPECT_EQ("plan.pdf, Page 1",
-              FromBSTR(session_->Control()
-                           .Get("VisibleDrawingName", {TVariant::I4(drawings)})
-                           .bstrVal));
+    EXPECT_EQ(
+        "plan.pdf, Page 1",
+        FromBSTR(session_->Control().Get("VisibleDrawingName", {TVariant::I4(drawings)}).bstrVal));
     // The dialog's own report comes as it closes, before the drawing loads; the takeoff window
     // and the scale dialog of the new drawing report theirs as they close.
     ASSERT_FALSE(settings.empty());
@@ -390,8 +392,8 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
          [](QDialog& d) { dynamic_cast<Tdlg_SelectColor&>(d).agbMore->click(); }, mrOk, 1, 2},
         {"fill style", [&] { return takeoff.mnuFillStyle; }, nullptr, mrCancel, 1, 2},
         {"selection colour", [&] { return takeoff.mnuSelectionColor; }, nullptr, mrCancel, 1, 2},
-        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, styleEditor,
-         mrCancel, 2, 3},
+        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, styleEditor, mrCancel,
+         2, 3},
         {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; },
          [](QDialog& d) { dynamic_cast<TdlgAdvShortcutEditor&>(d).btnChange->click(); }, mrOk, 2,
          3},
