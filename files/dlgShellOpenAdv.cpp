@@ -610,13 +610,10 @@ void TdlgShellOpenAdv::FormActivate()
 void TdlgShellOpenAdv::done(int result)
 {
     TdlgAdvBasePanelNP::done(result);
-    if (!isVisible() && result == mrOk) {
-        try {
-            PosSaver->Save();
-        } catch (...) {
-            CaptureException(std::current_exception());
-        }
-    }
+    // Settings that cannot be stored are this dialog's own error, not one about the chosen
+    // file: it says so itself, and the run still ends with OK so that the file opens.
+    if (!isVisible() && result == mrOk)
+        Guarded([this] { PosSaver->Save(); });
 }
 
 void TdlgShellOpenAdv::PosSaverRestoring(TObject* sender)

@@ -63,9 +63,10 @@ public:
     ~TdlgShellOpenAdv() override;
 
     // Runs the dialog modally (answered by the script when one is active). 1 OK, 2 Cancel.
-    // What the showing, a preview or the closing raised is neither shown nor raised: it ends
-    // the run (with Cancel while the dialog is shown) and waits in TakePendingException for
-    // the caller, which reports it as its own file open error.
+    // What the showing or a preview raised is neither shown nor raised: it ends the run (with
+    // Cancel while the dialog is shown) and waits in TakePendingException for the caller,
+    // which reports it as its own file open error. Settings that OK cannot store are reported
+    // by the dialog itself ("Unable to write to ..."), and the run still ends with OK.
     int ShowModal();
 
     // ---- Controls -------------------------------------------------------------------------

@@ -400,7 +400,6 @@ bool TdlgShellOpenAdv::ResolveXRef(std::string& AFileName)
 {
     const TCursor saved = ScreenCursor();
     bool resolved = false;
-    std::exception_ptr error;
     {
         TdlgResolve resolve(this);
         resolve.SetINIFile(PosSaver->IniName());
@@ -418,12 +417,9 @@ bool TdlgShellOpenAdv::ResolveXRef(std::string& AFileName)
         } else {
             buffer_->SetXRefIgnoreAll(resolve.IgnoreAll);
         }
-        error = resolve.TakePendingException();
     }
     raise();
     SetScreenCursor(saved);
-    if (error)
-        std::rethrow_exception(error);
     return resolved;
 }
 

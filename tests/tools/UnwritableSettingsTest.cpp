@@ -11,7 +11,10 @@
 #include "tools/host/HostWindow.h"
 
 #include "Components/oem/FormatSettings.h"
+#include "control/ControlFolders.h"
+#include "control/com/ComTypes.h"
 #include "control/update/TarnUpdate.h"
+#include "files/JamShellList.h"
 #include "files/dlgAdvDwgMgr_OS.h"
 #include "files/dlgShellOpenAdv.h"
 #include "platform/settings/RegistryStore.h"
@@ -23,10 +26,14 @@
 #include "ui/TarnAdvFillStyleLookup.h"
 #include "ui/dlgAdvFillStyle.h"
 #include "ui/dlgAdvShortcutEditor.h"
+#include "ui/dlgAdvStyleSet.h"
 #include "ui/dlgColorSelect.h"
+#include "ui/fAdvPrintPrvw.h"
 #include "ui/frmAdvStyleSet.h"
+#include "widgets/StyleNode.h"
 #include "widgets/TarnAdvGlowButton.h"
 
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
@@ -36,7 +43,11 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +68,11 @@ class UnwritableSettingsTest : public THostSessionTest {
 protected:
     UnwritableSettingsTest()
     {
+        // An installation with its style sets, so that the style editor has styles to work on:
+        // the control reads them as it starts.
+        session_.reset();
+        InstallStyleSets();
+        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
         session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
         g_qtMessages = &qtMessages_;
         previousHandler_ = qInstallMessageHandler(RecordQtMessage);
@@ -79,6 +95,17 @@ protected:
         }
     }
 
+    // The style sets an installation starts with, in the shared documents folder (which stays
+    // writable).
+    static void InstallStyleSets()
+    {
+        const std::filesystem::path file = DefaultStyleFilePath();
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(TARN_HOST_PROGRAM).parent_path() /
+                                       "StyleSets.ini",
+                                   file, std::filesystem::copy_options::overwrite_existing);
+    }
+
     // The messages, answered or not, that name a settings file that could not be written.
     std::vector<std::string> WriteFailures() const
     {
@@ -94,17 +121,21 @@ protected:
         return found;
     }
 
-    // Answers the next dialog with `answer` after its picture is taken and `press` has pressed
-    // its buttons, and every dialog they open: messages with OK (the host's own boxes
+    // Answers the next dialog with `answer` after `press` has pressed its buttons and its
+    // picture is taken, and every dialog they open: messages with OK (the host's own boxes
     // recorded), other dialogs with Cancel.
     void AnswerWalk(int answer, std::function<void(QDialog&)> press = {})
     {
-        script_->Push({"", [this, answer, press](QDialog& dialog) {
-                           test::SaveTestScreenshot(dialog);
+        script_->Push({"", [answer, press](QDialog& dialog) {
                            if (press)
                                press(dialog);
+                           test::SaveTestScreenshot(dialog);
                            return answer;
                        }});
+        AnswerTheRest();
+    }
+    void AnswerTheRest()
+    {
         for (int i = 0; i < 40; ++i)
             script_->Push({"", [this](QDialog& dialog) {
                                test::SaveTestScreenshot(dialog);
@@ -128,6 +159,26 @@ protected:
             EXPECT_EQ(cells[i].Quantity, session_->Workbook().Cells[i].Quantity) << cells[i].Ref;
         }
         EXPECT_EQ(project, session_->Workbook().Project);
+    }
+
+    // The captions of the dialogs, not messages, that took an answer, in order.
+    std::vector<std::string> DialogsShown() const
+    {
+        std::vector<std::string> dialogs;
+        for (const TDialogRequest& request : script_->Asked())
+            if (request.Text.empty())
+                dialogs.push_back(request.Caption);
+        return dialogs;
+    }
+    // The captions of every dialog and message that took an answer, in order, but for the
+    // reports of failed saves.
+    std::vector<std::string> ShownBesidesFailures() const
+    {
+        std::vector<std::string> shown;
+        for (const TDialogRequest& request : script_->Asked())
+            if (request.Text.find("Unable to write to") == std::string::npos)
+                shown.push_back(request.Caption);
+        return shown;
     }
 
     static std::string Listed(const std::vector<std::string>& texts)
@@ -158,28 +209,69 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
     const std::string project = session_->Workbook().Project;
     BlockSettings();
 
-    // Each window and dialog is shown and answered (its first window with `answer`, the
-    // others with Cancel), and the messages it raises with OK. Every save that fails is
+    // The update server offers an update, so that the update question is shown.
+    test::TLoopbackHttpServer updates;
+    updates.SetDefaultReply(
+        {200, "<Result>4</Result><UpdFileName>sxl_upd.run</UpdFileName><UpdFileSize>30000"
+              "</UpdFileSize><Files><File><Name>libSirvellaXL.so</Name><Path>{app}</Path>"
+              "<Version>4294967294</Version></File></Files>"});
+    const ScopedUpdateServer updateServer(updates.Address());
+
+    // Each window is shown, its buttons pressed and answered (its first window with `answer`,
+    // the others with Cancel), and the messages it raises with OK. Every save that fails is
     // reported once, by the part that saves: Setup's OK stores the Setup dialog's place, the
     // takeoff window's settings and the control's, printing the preview's and the takeoff
-    // window's print settings; what is cancelled stores nothing.
+    // window's print settings; every other dialog its own place, the open dialog only on OK.
+    // Setup's style backup names the file it could not create.
+    const auto setup = [this](QDialog& d) {
+        auto& dialog = dynamic_cast<TdlgAdvSetup_Base&>(d);
+        dialog.btnDefault->click();
+        dialog.pcSetup->setCurrentIndex(TdlgAdvSetup_Base::pgStyles);
+        ASSERT_TRUE(dialog.btnBackup->isVisible());
+        dialog.btnBackup->click();
+        ASSERT_FALSE(script_->Asked().empty());
+        EXPECT_NE(std::string::npos, script_->Asked().back().Text.find("StyleSets"))
+            << script_->Asked().back().Text;
+        dialog.btnRestore->click();
+    };
+    const auto preview = [](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmAdvPrintPrvw&>(d);
+        for (TTarnAdvGlowButton* button :
+             {dialog.btnPrintOptions, dialog.btnMargins, dialog.btnFont, dialog.btnBorder,
+              dialog.btnStyleLegend}) {
+            EXPECT_TRUE(button->isEnabled()) << button->toolTip().toStdString();
+            button->click();
+        }
+    };
     struct Case {
         const char* button;
+        std::function<void(QDialog&)> press;
         int answer;
+        std::vector<std::string> dialogs;
         size_t failedSaves;
     };
     const Case cases[] = {
-        {"Setup", mrOk, 3},           {"Scale", mrCancel, 0},        {"Print", mrOk, 2},
-        {"Manage Drawings", mrOk, 1}, {"Update Check", mrCancel, 0}, {"Open Drawing", mrCancel, 0}};
-    for (const auto& [caption, answer, failedSaves] : cases) {
+        {"Setup", setup, mrOk, {"Sirvella XL Setup", "Backup Styles", "Restore Styles"}, 3},
+        {"Scale", nullptr, mrOk, {"AutoScale", "Scale"}, 1},
+        {"Print",
+         preview,
+         mrOk,
+         {"Sirvella XL Print Preview", "Print Options", "Page Margins", "Font"},
+         4},
+        {"Manage Drawings", nullptr, mrOk, {"Sirvella XL Project/Drawing Manager"}, 1},
+        {"Update Check", nullptr, mrCancel, {"Update Available"}, 1},
+        {"Open Drawing", nullptr, mrCancel, {"Open Drawing File"}, 0},
+    };
+    for (const auto& [caption, press, answer, dialogs, failedSaves] : cases) {
         SCOPED_TRACE(caption);
         script_->Clear();
         hostMessages_.clear();
-        AnswerWalk(answer);
+        AnswerWalk(answer, press);
         QPushButton* button = window.Button(caption);
         ASSERT_NE(nullptr, button);
         EXPECT_NO_THROW(button->click());
         QApplication::processEvents();
+        EXPECT_EQ(dialogs, ShownBesidesFailures()) << Listed(ShownBesidesFailures());
         // Reported by the window that failed, never again by its caller or the host.
         const std::vector<std::string> failures = WriteFailures();
         EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);
@@ -188,6 +280,64 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
     }
     test::SaveTestScreenshot(window);
     ExpectNothingLost(cells, project);
+}
+
+// OK in the open dialog with settings that cannot be written: the dialog says so itself and
+// still closes with OK, so the drawing chosen opens; the caller's file open error, which is
+// about the file, is not raised for it.
+TEST_F(UnwritableSettingsTest, OpenDialogOkReportsItsFailedSaveAndTheChosenDrawingOpens)
+{
+    THostWindow window(*session_);
+    window.show();
+    const std::string folder = folder_.File("drawings");
+    std::filesystem::create_directories(folder);
+    const std::string plan = folder + "/plan.pdf";
+    WriteHostTestPlan(plan);
+    const std::vector<THostCell> cells = session_->Workbook().Cells;
+    const int32_t drawings = session_->Control().Get("DrawingCount").lVal;
+    BlockSettings();
+
+    std::string settings;
+    AnswerWalk(mrOk, [&](QDialog& d) {
+        auto& dialog = dynamic_cast<TdlgShellOpenAdv&>(d);
+        settings = dialog.INIFile();
+        ASSERT_TRUE(dialog.GoToFolder(folder));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return dialog.JamShellList1->Loaded() &&
+                       dialog.JamShellList1->SelectPath(QString::fromStdString(plan));
+            },
+            5000));
+        dialog.UpdatePreview();
+    });
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_NO_THROW(window.Button("Open Drawing")->click());
+    QApplication::processEvents();
+
+    // The new drawing asks for its scale, which is cancelled.
+    EXPECT_EQ((std::vector<std::string>{"Open Drawing File", "AutoScale", "Scale"}),
+              ShownBesidesFailures())
+        << Listed(ShownBesidesFailures());
+    ASSERT_EQ(drawings + 1, session_->Control().Get("DrawingCount").lVal);
+    EXPECT_EQ(
+        "plan.pdf, Page 1",
+        FromBSTR(session_->Control().Get("VisibleDrawingName", {TVariant::I4(drawings)}).bstrVal));
+    // The dialog's own report comes as it closes, before the drawing loads; the takeoff window
+    // and the scale dialog of the new drawing report theirs as they close.
+    ASSERT_FALSE(settings.empty());
+    ASSERT_GE(script_->Asked().size(), 2u);
+    EXPECT_EQ((TDialogRequest{"", "Unable to write to " + settings}), script_->Asked()[1]);
+    const std::vector<std::string> failures = WriteFailures();
+    EXPECT_EQ(3, std::count(failures.begin(), failures.end(), "Unable to write to " + settings))
+        << Listed(failures);
+    for (const TDialogRequest& request : script_->Asked())
+        EXPECT_EQ(std::string::npos, request.Text.find("BrowseDrawingFile")) << request.Text;
+    EXPECT_TRUE(hostMessages_.empty());
+    for (const std::string& message : qtMessages_)
+        EXPECT_EQ(std::string::npos, message.find("Qt has caught an exception")) << message;
+    ASSERT_EQ(cells.size(), session_->Workbook().Cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i].Takeoff, session_->Workbook().Cells[i].Takeoff) << cells[i].Ref;
 }
 
 // The dialogs a person opens from the takeoff window while it runs: the line colour and fill
@@ -209,6 +359,25 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
     BlockSettings();
 
     TfrmAdvOSTakeoffMulti& takeoff = session_->Control().TakeoffWindow();
+    // Every button of the style editor, on a style of its own and a set of its own, and the
+    // fill dialog of that style; the editor is then cancelled.
+    const auto styleEditor = [](QDialog& d) {
+        auto& editor = dynamic_cast<TdlgAdvStyleSet&>(d);
+        TfrmAdvStyleSet& frame = *editor.StyleFrame;
+        ASSERT_GT(frame.Root()->rowCount(), 0);
+        QStandardItem* firstSet = frame.Root()->child(0);
+        ASSERT_GT(firstSet->rowCount(), 0);
+        frame.Select(static_cast<TStyleNode*>(firstSet->child(0)));
+        frame.btnAddStyle->click();
+        frame.btnMoveDown->click();
+        frame.btnMoveUp->click();
+        frame.FillButtonClick();
+        frame.btnDelete->click();
+        frame.btnAddGroup->click();
+        frame.btnDelete->click();
+        editor.btnBackup->click();
+        editor.btnRestore->click();
+    };
     struct Case {
         const char* name;
         std::function<QAction*()> item;
@@ -223,8 +392,8 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
          [](QDialog& d) { dynamic_cast<Tdlg_SelectColor&>(d).agbMore->click(); }, mrOk, 1, 2},
         {"fill style", [&] { return takeoff.mnuFillStyle; }, nullptr, mrCancel, 1, 2},
         {"selection colour", [&] { return takeoff.mnuSelectionColor; }, nullptr, mrCancel, 1, 2},
-        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, nullptr, mrCancel, 1,
-         2},
+        {"style editor", [&] { return takeoff.Action("actChangeStyles"); }, styleEditor, mrCancel,
+         2, 3},
         {"shortcut editor", [&] { return takeoff.mnuEditShortcuts; },
          [](QDialog& d) { dynamic_cast<TdlgAdvShortcutEditor&>(d).btnChange->click(); }, mrOk, 2,
          3},
@@ -256,7 +425,7 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
         EXPECT_TRUE(call.Succeeded()) << call.FailureText();
         EXPECT_EQ(mrCancel, call.Value.lVal);
         QApplication::processEvents();
-        EXPECT_EQ(opened, script_->Asked().size() - failedSaves) << "the dialogs opened";
+        EXPECT_EQ(opened, DialogsShown().size()) << Listed(DialogsShown());
         EXPECT_FALSE(takeoff.isVisible());
         const std::vector<std::string> failures = WriteFailures();
         EXPECT_EQ(failedSaves, failures.size()) << Listed(failures);
