@@ -543,7 +543,7 @@ void TfrmAdvPrintPrvw::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 bool TfrmAdvPrintPrvw::event(QEvent* event)
@@ -576,7 +576,7 @@ bool TfrmAdvPrintPrvw::eventFilter(QObject* watched, QEvent* event)
             cmbScale->setCurrentIndex(std::max(0, index - 1));
         else if (wheel->angleDelta().y() > 0)
             cmbScale->setCurrentIndex(std::min(cmbScale->count() - 1, index + 1));
-        ScaleListChange();
+        Guarded([this] { ScaleListChange(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -585,7 +585,7 @@ bool TfrmAdvPrintPrvw::eventFilter(QObject* watched, QEvent* event)
 void TfrmAdvPrintPrvw::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        btnHelpClick();
+        Guarded([this] { btnHelpClick(); });
         return;
     }
     QDialog::keyPressEvent(event);
