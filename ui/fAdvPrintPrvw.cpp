@@ -5,6 +5,7 @@
 
 #include "display/PostedMessage.h"
 #include "platform/canvas/PainterCanvas.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/report/ScreenCursor.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
@@ -655,6 +656,7 @@ void TfrmAdvPrintPrvw::ScaleListChange()
     if (fBusy)
         return;
     SetScreenCursor(TScreenCursor::HourGlass);
+    const TScopeExit idle([]() noexcept { SetScreenCursor(TScreenCursor::Default); });
     const std::string selected = cmbScale->currentText().toStdString();
     TScaleInfo preset;
     for (const TScaleInfo& row : ScaleTable())
@@ -670,7 +672,6 @@ void TfrmAdvPrintPrvw::ScaleListChange()
         fPrintFactor = preset.Factor;
         fAppliedIndex = index;
     }
-    SetScreenCursor(TScreenCursor::Default);
 }
 
 } // namespace tarn
