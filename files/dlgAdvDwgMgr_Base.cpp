@@ -92,7 +92,8 @@ TdlgAdvDwgMgr_Base::TdlgAdvDwgMgr_Base(QWidget* parent) : QDialog(parent)
     btnFile->setText("FILE");
     btnFile->setProperty(kDwgMgrHelpProperty, 900);
     btnFile->setFixedWidth(margin);
-    connect(btnFile, &QToolButton::clicked, this, [this] { ShowContextHelp(900); });
+    connect(btnFile, &QToolButton::clicked, this,
+            [this] { Guarded([&] { ShowContextHelp(900); }); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pcMain);
@@ -100,7 +101,7 @@ TdlgAdvDwgMgr_Base::TdlgAdvDwgMgr_Base(QWidget* parent) : QDialog(parent)
     CreateBaseActions();
     CreateProjectPage();
     CreateSetupToolbars();
-    connect(pcMain, &QTabWidget::currentChanged, this, [this] { PageChanged(); });
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] { Guarded([&] { PageChanged(); }); });
     resize(735, 649);
 }
 
@@ -204,7 +205,8 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
         auto* edit = new QLineEdit(kDwgMgrFieldLabels[i], gbReports);
         edit->setObjectName(QString("Edit%1").arg(i + 4));
         edit->setProperty(kDwgMgrHelpProperty, 6000);
-        connect(edit, &QLineEdit::textEdited, this, [this, i] { ApplyCaptionLabel(i + 1); });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, i] { Guarded([&] { ApplyCaptionLabel(i + 1); }); });
         grid->addWidget(label, 3 + i, 0);
         grid->addWidget(edit, 3 + i, 1);
         lblCaptions.push_back(label);
@@ -213,7 +215,8 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
     cbShowReportTitle = new TTarnAdvOfficeCheckBox("Show Report Title Dialog", gbReports);
     cbShowReportTitle->setProperty(kDwgMgrHelpProperty, 6020);
     cbShowReportTitle->setChecked(true);
-    connect(cbShowReportTitle, &QCheckBox::clicked, this, [this] { cbShowReportTitleClick(); });
+    connect(cbShowReportTitle, &QCheckBox::clicked, this,
+            [this] { Guarded([&] { cbShowReportTitleClick(); }); });
     grid->addWidget(cbShowReportTitle, 6, 1);
     page->addWidget(gbReports);
 
@@ -230,12 +233,13 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
     rgProjectUnits->SetItems({"English Architectural", "English Engineering", "Metric"});
     rgProjectUnits->SetItemIndex(0);
     rgProjectUnits->setMinimumHeight(48);
-    rgProjectUnits->OnClick = [this](TObject*) { rgProjectUnitsClick(); };
+    rgProjectUnits->OnClick = [this](TObject*) { Guarded([&] { rgProjectUnitsClick(); }); };
     initial->addWidget(rgProjectUnits);
     cbUseDualScales = new TTarnAdvOfficeCheckBox("Use Dual Scales", gbInitialSettings);
     cbUseDualScales->setProperty(kDwgMgrHelpProperty, 6030);
     cbUseDualScales->setChecked(true);
-    connect(cbUseDualScales, &QCheckBox::clicked, this, [this] { cbUseDualScalesClick(); });
+    connect(cbUseDualScales, &QCheckBox::clicked, this,
+            [this] { Guarded([&] { cbUseDualScalesClick(); }); });
     initial->addWidget(cbUseDualScales);
     rgDualScales = new TTarnAdvOfficeRadioGroup(gbInitialSettings);
     rgDualScales->setProperty(kDwgMgrHelpProperty, 6520);
@@ -245,7 +249,7 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
     rgDualScales->SetItems({"On", "Off"});
     rgDualScales->SetItemIndex(0);
     rgDualScales->setMinimumHeight(48);
-    rgDualScales->OnClick = [this](TObject*) { rgDualScalesClick(); };
+    rgDualScales->OnClick = [this](TObject*) { Guarded([&] { rgDualScalesClick(); }); };
     initial->addWidget(rgDualScales);
     gbProjectRounding = new TTarnAdvGroupBox(gbInitialSettings);
     gbProjectRounding->setProperty(kDwgMgrHelpProperty, 6510);
@@ -257,7 +261,8 @@ void TdlgAdvDwgMgr_Base::CreateProjectPage()
     cmbProjectRounding->LoadList(1);
     rounding->addWidget(cmbProjectRounding, 1);
     cbProjectRoundUp = new TTarnAdvOfficeCheckBox("Round Up", gbProjectRounding);
-    connect(cbProjectRoundUp, &QCheckBox::clicked, this, [this] { cbProjectRoundUpClick(); });
+    connect(cbProjectRoundUp, &QCheckBox::clicked, this,
+            [this] { Guarded([&] { cbProjectRoundUpClick(); }); });
     rounding->addWidget(cbProjectRoundUp);
     initial->addWidget(gbProjectRounding);
     page->addWidget(gbInitialSettings);
@@ -292,7 +297,8 @@ void TdlgAdvDwgMgr_Base::CreateSetupToolbars()
         item->setCheckable(true);
         item->setChecked(i == 0);
         group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, i] { TabDisplayClick(i); });
+        connect(item, &QAction::triggered, this,
+                [this, i] { Guarded([&] { TabDisplayClick(i); }); });
         TabDisplayItems.push_back(item);
     }
     setupButton->setMenu(mnuSetup);

@@ -67,7 +67,8 @@ TdlgAdvDwgMgr_OS::TdlgAdvDwgMgr_OS(QWidget* parent)
     for (TTarnAdvOfficeCheckBox* box : {cbProjectCADColor, cbProjectCADThick, cbProjectCADBonW}) {
         box->setChecked(true);
         cad->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this, box] { HelpInstead(6530, box); });
+        connect(box, &QCheckBox::clicked, this,
+                [this, box] { Guarded([&] { HelpInstead(6530, box); }); });
     }
     gbInitialSettings->layout()->addWidget(gbProjectCAD);
 
@@ -210,7 +211,8 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     lbDrawings->setObjectName("lbDrawings");
     lbDrawings->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lbDrawings->setProperty("helpContext", 6040);
-    connect(lbDrawings, &QListWidget::itemClicked, this, [this] { lbDrawingsClick(); });
+    connect(lbDrawings, &QListWidget::itemClicked, this,
+            [this] { Guarded([&] { lbDrawingsClick(); }); });
     // Moving through the list with the keys shows the drawing as a click does.
     lbDrawings->installEventFilter(this);
     column->addWidget(lbDrawings, 1);
@@ -232,7 +234,8 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     edDescription->setToolTip(
         "Enter description of drawing for use in drawing list. Note: Commas are not allowed.");
     edDescription->installEventFilter(this);
-    connect(edDescription, &QLineEdit::textChanged, this, [this] { edDescriptionChange(); });
+    connect(edDescription, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { edDescriptionChange(); }); });
     grid->addWidget(edDescription, 1, 1, 1, 2);
     cbHidden = new TTarnAdvOfficeCheckBox("  Hidden", props);
     cbHidden->setProperty("helpContext", 6070);
@@ -241,7 +244,8 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     grid->addWidget(cbHidden, 2, 0);
     cbDualScale = new TTarnAdvOfficeCheckBox("  Dual Scale", props);
     cbDualScale->setProperty("helpContext", 6100);
-    connect(cbDualScale, &QCheckBox::clicked, this, [this] { cbDualScaleClick(); });
+    connect(cbDualScale, &QCheckBox::clicked, this,
+            [this] { Guarded([&] { cbDualScaleClick(); }); });
     grid->addWidget(cbDualScale, 2, 1);
     rgUnits = new TTarnAdvOfficeRadioGroup(props);
     rgUnits->setProperty("helpContext", 6550);
@@ -251,7 +255,7 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     rgUnits->SetItems({"English Arch.", "English Eng.", "Metric"});
     rgUnits->SetItemIndex(0);
     rgUnits->setMinimumHeight(44);
-    rgUnits->OnClick = [this](TObject*) { rgUnitsClick(); };
+    rgUnits->OnClick = [this](TObject*) { Guarded([&] { rgUnitsClick(); }); };
     grid->addWidget(rgUnits, 3, 0, 1, 3);
     gbRounding = new TTarnAdvGroupBox(props);
     gbRounding->setProperty("helpContext", 6560);
@@ -262,10 +266,11 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     cmbRounding = new TTarnAdvRoundingCombo(gbRounding);
     cmbRounding->setObjectName("cmbRounding");
     cmbRounding->LoadList(1);
-    connect(cmbRounding, &QComboBox::activated, this, [this] { cmbRoundingCloseUp(); });
+    connect(cmbRounding, &QComboBox::activated, this,
+            [this] { Guarded([&] { cmbRoundingCloseUp(); }); });
     rounding->addWidget(cmbRounding, 1);
     cbRoundUp = new TTarnAdvOfficeCheckBox("Round Up", gbRounding);
-    connect(cbRoundUp, &QCheckBox::clicked, this, [this] { cbRoundUpClick(); });
+    connect(cbRoundUp, &QCheckBox::clicked, this, [this] { Guarded([&] { cbRoundUpClick(); }); });
     rounding->addWidget(cbRoundUp);
     grid->addWidget(gbRounding, 4, 0, 1, 3);
     lblScale = new QLabel("Scale:", props);
@@ -285,7 +290,7 @@ void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
     cbBonW = new TTarnAdvOfficeCheckBox("Black on White", gbCAD);
     for (TTarnAdvOfficeCheckBox* box : {cbColor, cbThickLines, cbBonW}) {
         cad->addWidget(box);
-        connect(box, &QCheckBox::clicked, this, [this, box] { cbCADClick(box); });
+        connect(box, &QCheckBox::clicked, this, [this, box] { Guarded([&] { cbCADClick(box); }); });
     }
     gbCAD->setVisible(false);
     grid->addWidget(gbCAD, 7, 0, 1, 3);
@@ -362,7 +367,8 @@ void TdlgAdvDwgMgr_OS::CreatePopupMenu()
     popShowLayers = popDrawing->addAction("Show Layers");
     popShowLayers->setCheckable(true);
     connect(popShowLayers, &QAction::triggered, Action("actShowLayers"), &QAction::trigger);
-    connect(popDrawing, &QMenu::aboutToShow, this, [this] { PrepareContextMenu(); });
+    connect(popDrawing, &QMenu::aboutToShow, this,
+            [this] { Guarded([&] { PrepareContextMenu(); }); });
 }
 
 // ---- Settings and styles ----------------------------------------------------------------------
@@ -683,23 +689,27 @@ void TdlgAdvDwgMgr_OS::UpdateDualScaleBox()
 
 void TdlgAdvDwgMgr_OS::ApplyToSelected(const std::function<void(int drawing)>& apply)
 {
-    const bool skip = fSkipSave;
-    fSkipSave = true;
+    const QScopedValueRollback skip(fSkipSave, true);
     const int current = ItemDrawing(CurrentItem());
     const int cursor = fList->DrawingNo();
-    if (current >= 0) {
-        fList->SetDrawingIndex(current);
-        apply(current);
-    }
-    for (QListWidgetItem* item : lbDrawings->selectedItems()) {
-        const int drawing = item->data(Qt::UserRole).toInt();
-        if (drawing == current)
-            continue;
-        fList->SetDrawingIndex(drawing);
-        apply(drawing);
+    try {
+        if (current >= 0) {
+            fList->SetDrawingIndex(current);
+            apply(current);
+        }
+        for (QListWidgetItem* item : lbDrawings->selectedItems()) {
+            const int drawing = item->data(Qt::UserRole).toInt();
+            if (drawing == current)
+                continue;
+            fList->SetDrawingIndex(drawing);
+            apply(drawing);
+        }
+    } catch (...) {
+        // A change that fails leaves the list's cursor where it was.
+        fList->SetDrawingIndex(cursor);
+        throw;
     }
     fList->SetDrawingIndex(cursor);
-    fSkipSave = skip;
     lbDrawings->viewport()->update();
 }
 
@@ -842,7 +852,7 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_End:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            lbDrawingsClick();
+            Guarded([this] { lbDrawingsClick(); });
             break;
         default:
             break;
@@ -857,7 +867,7 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
             this,
             [this, viewer] {
                 if (viewer)
-                    ViewerResized(viewer);
+                    Guarded([&] { ViewerResized(viewer); });
             },
             Qt::QueuedConnection);
     }
@@ -865,7 +875,9 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
         static_cast<QWidget*>(watched)->window() == this) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         const QPoint client = mapFromGlobal(wheel->globalPosition().toPoint());
-        if (RouteMouseWheel(client, wheel->angleDelta().y()))
+        bool routed = false;
+        // A wheel that fails is still taken: the viewer under it must not scroll as well.
+        if (!Guarded([&] { routed = RouteMouseWheel(client, wheel->angleDelta().y()); }) || routed)
             return true;
     }
     return TdlgAdvDwgMgr_Base::eventFilter(watched, event);

@@ -57,10 +57,14 @@ TdlgAdvGetFactor::TdlgAdvGetFactor(QWidget* parent) : TdlgAdvBaseNP(parent)
     setTabOrder(edFactor, btnOK);
     setTabOrder(btnOK, btnCancel);
 
-    connect(edDrawingDistance, &QLineEdit::textChanged, this, [this] { DistanceChange(); });
-    connect(edRealDistance, &QLineEdit::textChanged, this, [this] { DistanceChange(); });
-    connect(edNumerator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
-    connect(edDenominator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
+    connect(edDrawingDistance, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { DistanceChange(); }); });
+    connect(edRealDistance, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { DistanceChange(); }); });
+    connect(edNumerator, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { FractionChange(); }); });
+    connect(edDenominator, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { FractionChange(); }); });
 }
 
 void TdlgAdvGetFactor::SetUnits(int units)

@@ -53,8 +53,10 @@ Tdlg_AdvSaveDrawing::Tdlg_AdvSaveDrawing(QWidget* parent) : TdlgAdvBasePanelNP(p
     setTabOrder(btnCancel, cbDoNotShow);
     setTabOrder(cbDoNotShow, cbAlwaysSave);
     setTabOrder(cbAlwaysSave, btnHelp);
-    connect(cbDoNotShow, &QCheckBox::clicked, this, [this] { UpdateAlwaysSave(); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { FormHelp(HelpContext); });
+    connect(cbDoNotShow, &QCheckBox::clicked, this,
+            [this] { Guarded([&] { UpdateAlwaysSave(); }); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { Guarded([&] { FormHelp(HelpContext); }); });
     pnlButtonsResize(pnlButtons);
 }
 

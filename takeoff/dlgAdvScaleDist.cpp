@@ -53,8 +53,10 @@ TdlgAdvScaleDist::TdlgAdvScaleDist(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     setTabOrder(edDistance, edNumerator);
     setTabOrder(edNumerator, edDenominator);
     setTabOrder(edDenominator, btnOK);
-    connect(edNumerator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
-    connect(edDenominator, &QLineEdit::textChanged, this, [this] { FractionChange(); });
+    connect(edNumerator, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { FractionChange(); }); });
+    connect(edDenominator, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { FractionChange(); }); });
 }
 
 std::string TdlgAdvScaleDist::Instruction() const

@@ -158,10 +158,12 @@ TdlgAdvOSSetup_V4::TdlgAdvOSSetup_V4(QWidget* parent) : TdlgAdvSetup_Base(parent
     rubberband->addWidget(seRubberband);
     rubberband->addStretch(1);
     TakeoffRight->insertWidget(4, NewGroup("Rubberband", rubberband));
-    connect(cmbSound, &QComboBox::currentIndexChanged, this, [this] { SoundChanged(); });
+    connect(cmbSound, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { SoundChanged(); }); });
     connect(btnSoundFile, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnSoundFileClick(); }); });
-    connect(btnSoundTest, &QPushButton::clicked, this, [this] { btnSoundTestClick(); });
+    connect(btnSoundTest, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnSoundTestClick(); }); });
     SoundChanged();
 
     // Reports: the scale warnings, the decimal settings and the notes.

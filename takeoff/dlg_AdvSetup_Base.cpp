@@ -154,10 +154,11 @@ TdlgAdvSetup_Base::TdlgAdvSetup_Base(QWidget* parent) : TdlgAdvBaseNP(parent)
     BuildThemesPage();
     BuildButtonPanel();
 
+    // Entering a page may read the style file.
     connect(pcSetup, &QTabWidget::currentChanged, this, [this](int page) {
         const int previous = fCurrentPage;
         fCurrentPage = page;
-        PageChanged(page, previous);
+        Guarded([&] { PageChanged(page, previous); });
     });
     ReloadRounding();
     AlignControls(this);
@@ -215,14 +216,18 @@ void TdlgAdvSetup_Base::BuildOptionsPage()
     fileLayout->addLayout(fileButtons);
     OptionsRight->addStretch(1);
 
-    connect(cbUseStyles, &QCheckBox::clicked, this, [this] { StyleRule(); });
-    connect(cbAllowWriting, &QCheckBox::clicked, this, [this] { StyleRule(); });
+    connect(cbUseStyles, &QCheckBox::clicked, this, [this] { Guarded([this] { StyleRule(); }); });
+    connect(cbAllowWriting, &QCheckBox::clicked, this,
+            [this] { Guarded([this] { StyleRule(); }); });
     connect(cbShareStyles, &QCheckBox::clicked, this, [this](bool checked) {
-        if (checked)
-            cbAllowWriting->setChecked(false);
-        StyleRule();
+        Guarded([&] {
+            if (checked)
+                cbAllowWriting->setChecked(false);
+            StyleRule();
+        });
     });
-    connect(cbFastMode, &QCheckBox::clicked, this, [this](bool c) { FastModeClicked(c); });
+    connect(cbFastMode, &QCheckBox::clicked, this,
+            [this](bool c) { Guarded([&] { FastModeClicked(c); }); });
     connect(btnBrowseStyleFile, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnBrowseStyleFileClick(); }); });
     connect(btnEditShortcuts, &QPushButton::clicked, this, [this] {
@@ -375,7 +380,7 @@ void TdlgAdvSetup_Base::BuildButtonPanel()
             [this] { Guarded([this] { btnBackupClick(); }); });
     connect(btnRestore, &QPushButton::clicked, this,
             [this] { Guarded([this] { btnRestoreClick(); }); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { btnHelpClick(); }); });
     pnlButtons->installEventFilter(new TDoubleClickFilter(pnlButtons, [this] { ResizeToSmall(); }));
 }
 

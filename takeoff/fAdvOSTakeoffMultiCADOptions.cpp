@@ -146,7 +146,8 @@ void TfrmAdvOSTakeoffMulti::CreateCADOptions()
             });
         });
     }
-    connect(mnuEntitySelection, &QMenu::aboutToShow, this, [this] { EntitySelectionMenuPopup(); });
+    connect(mnuEntitySelection, &QMenu::aboutToShow, this,
+            [this] { Guarded([&] { EntitySelectionMenuPopup(); }); });
     connect(mnuOptions, &QMenu::aboutToShow, this, [this] {
         mnuEntitySelection->setEnabled(mnuCAD->menuAction()->isVisible() ||
                                        mnuVector->menuAction()->isVisible());

@@ -304,24 +304,28 @@ static TShiftState ShiftOf(Qt::KeyboardModifiers modifiers)
 // opens none.
 void TfrmAdvOSTakeoffMulti::keyPressEvent(QKeyEvent* event)
 {
-    TfrmAdvOSTakeoff_Base::keyPressEvent(event);
-    if (event->key() == Qt::Key_Shift && !fShiftDown) {
-        fShiftDown = true;
-        fSavedPopup = fSelectedViewer->ViewPopupMenu();
-        fSelectedViewer->SetViewPopupMenu(nullptr);
-    }
-    fSelectedViewer->KeyPressed(ShiftOf(event->modifiers()));
+    Guarded([&] {
+        TfrmAdvOSTakeoff_Base::keyPressEvent(event);
+        if (event->key() == Qt::Key_Shift && !fShiftDown) {
+            fShiftDown = true;
+            fSavedPopup = fSelectedViewer->ViewPopupMenu();
+            fSelectedViewer->SetViewPopupMenu(nullptr);
+        }
+        fSelectedViewer->KeyPressed(ShiftOf(event->modifiers()));
+    });
 }
 
 void TfrmAdvOSTakeoffMulti::keyReleaseEvent(QKeyEvent* event)
 {
-    TfrmAdvOSTakeoff_Base::keyReleaseEvent(event);
-    if (event->key() == Qt::Key_Shift && fShiftDown) {
-        fShiftDown = false;
-        fSelectedViewer->SetViewPopupMenu(fSavedPopup);
-        fSavedPopup = nullptr;
-    }
-    fSelectedViewer->KeyPressed(ShiftOf(event->modifiers()));
+    Guarded([&] {
+        TfrmAdvOSTakeoff_Base::keyReleaseEvent(event);
+        if (event->key() == Qt::Key_Shift && fShiftDown) {
+            fShiftDown = false;
+            fSelectedViewer->SetViewPopupMenu(fSavedPopup);
+            fSavedPopup = nullptr;
+        }
+        fSelectedViewer->KeyPressed(ShiftOf(event->modifiers()));
+    });
 }
 
 void TfrmAdvOSTakeoffMulti::wheelEvent(QWheelEvent* event)
@@ -336,11 +340,13 @@ void TfrmAdvOSTakeoffMulti::wheelEvent(QWheelEvent* event)
         return;
     }
     event->accept();
-    BandOff();
-    if (event->angleDelta().y() < 0)
-        LEADViewer->WheelDown({inViewer.x(), inViewer.y()});
-    else
-        LEADViewer->WheelUp({inViewer.x(), inViewer.y()});
+    Guarded([&] {
+        BandOff();
+        if (event->angleDelta().y() < 0)
+            LEADViewer->WheelDown({inViewer.x(), inViewer.y()});
+        else
+            LEADViewer->WheelUp({inViewer.x(), inViewer.y()});
+    });
 }
 
 // --- Auto-scroll -----------------------------------------------------------------------------

@@ -115,7 +115,7 @@ void TfrmAdvOSTakeoffMulti::CreateOptionsMenu()
     }));
     OnTriggered(actViewTakeoffSelection, [this] { actViewTakeoffSelectionExecute(); });
     // While "Zoom" is checked the viewer shows no pop-up.
-    connect(actZoom, &QAction::triggered, this, [this] { ApplyViewerPopup(); });
+    connect(actZoom, &QAction::triggered, this, [this] { Guarded([&] { ApplyViewerPopup(); }); });
 }
 
 // A toolbar too narrow for its items opens the rest in a pop-up from its extension button;

@@ -78,8 +78,10 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
             [this] { Guarded([this] { SnapAngleChanged(); }); });
     connect(cmbSnapGrid, &QComboBox::currentIndexChanged, this,
             [this] { Guarded([this] { SnapGridChanged(); }); });
-    connect(cmbRounding, &QComboBox::currentIndexChanged, this, [this] { UpdateStatusPanels(); });
-    connect(cbRoundUp, &QCheckBox::toggled, this, [this] { UpdateStatusPanels(); });
+    connect(cmbRounding, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([&] { UpdateStatusPanels(); }); });
+    connect(cbRoundUp, &QCheckBox::toggled, this,
+            [this] { Guarded([&] { UpdateStatusPanels(); }); });
 
     sbDigitizer = new QStatusBar(centralWidget());
     sbDigitizer->setObjectName("sbDigitizer");

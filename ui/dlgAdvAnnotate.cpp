@@ -49,13 +49,13 @@ TdlgAdvAnnotate::TdlgAdvAnnotate(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     btnOK->resize(68, 30);
     btnCancel->resize(68, 30);
     btnOK->SetModalResult(mrNone);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([&] { btnOKClick(); }); });
 
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
     btnHelp->resize(68, 30);
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnHelp->setIconSize(btnOK->iconSize());
-    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([&] { btnHelpClick(); }); });
     btnTestText = new TTarnAdvGlowButton("Test Text", pnlButtons);
     btnTestText->resize(68, 30);
     btnTestText->hide();
@@ -74,15 +74,15 @@ TdlgAdvAnnotate::TdlgAdvAnnotate(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     seLineWidth->setRange(1, 8);
     lblColor = MakeFormLabel("Color:", pnlStyle);
     cmbLineColor = new TTarnAdvColorLookup(pnlStyle);
-    cmbLineColor->OnChange = [this](TObject*) { cmbLineColorChange(); };
+    cmbLineColor->OnChange = [this](TObject*) { Guarded([&] { cmbLineColorChange(); }); };
     btnFont = new TTarnAdvGlowButton("Font...", pnlStyle);
     btnFont->resize(75, 25);
-    connect(btnFont, &QPushButton::clicked, this, [this] { btnFontClick(); });
+    connect(btnFont, &QPushButton::clicked, this, [this] { Guarded([&] { btnFontClick(); }); });
     lblText = MakeFormLabel("Text:", pnlStyle);
-    pnlStyle->OnResize = [this](TObject*) { pnlStyleResize(); };
+    pnlStyle->OnResize = [this](TObject*) { Guarded([&] { pnlStyleResize(); }); };
 
     memAnnotate = new QPlainTextEdit(pnlDlgMain);
-    pnlDlgMain->OnResize = [this](TObject*) { pnlStyleResize(); };
+    pnlDlgMain->OnResize = [this](TObject*) { Guarded([&] { pnlStyleResize(); }); };
 
     setTabOrder(btnOK, btnCancel);
     annotateFont_ = FromQFont(font(), lineColor_);

@@ -73,17 +73,18 @@ TdlgAdvLineStyle::TdlgAdvLineStyle(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     lblSelectComment->hide();
     cmbComment->hide();
 
-    connect(cbAttach, &QCheckBox::clicked, this, [this] { cbAttachClick(); });
-    connect(cmbComment, &QComboBox::activated, this, [this] { cmbCommentCloseUp(); });
-    udComment->OnClick = [this](TUDBtnType, TObject*) { udCommentClick(); };
+    connect(cbAttach, &QCheckBox::clicked, this, [this] { Guarded([&] { cbAttachClick(); }); });
+    connect(cmbComment, &QComboBox::activated, this,
+            [this] { Guarded([&] { cmbCommentCloseUp(); }); });
+    udComment->OnClick = [this](TUDBtnType, TObject*) { Guarded([&] { udCommentClick(); }); };
     pbComment->OnPaint = [this](QPainter& p) { PaintPicture(p); };
     pbComment->OnMouseDown = [this](Qt::MouseButton, QPoint pos) { lastMouseDown_ = pos; };
     pbComment->OnMouseUp = [this](Qt::MouseButton button, QPoint) {
         if (button == Qt::LeftButton)
             pbCommentClick();
     };
-    pnlMain->OnResize = [this](TObject*) { pnlMainResize(); };
-    pnlArrow->OnResize = [this](TObject*) { pnlArrowResize(); };
+    pnlMain->OnResize = [this](TObject*) { Guarded([&] { pnlMainResize(); }); };
+    pnlArrow->OnResize = [this](TObject*) { Guarded([&] { pnlArrowResize(); }); };
 
     // Until the button panel is next resized: OK ending 4 pixels left of the middle.
     btnOK->move(pnlButtons->width() / 2 - 4 - btnOK->width(), 4);

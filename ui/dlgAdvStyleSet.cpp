@@ -29,25 +29,30 @@ TdlgAdvStyleSet::TdlgAdvStyleSet(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     AlignButtonPanelBottom(49);
 
     btnOK->SetModalResult(mrNone);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
     btnHelp->resize(btnCancel->size());
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnHelp->setIconSize(btnOK->iconSize());
-    connect(btnHelp, &QPushButton::clicked, this, [this] { FormHelp(HelpContext); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { Guarded([this] { FormHelp(HelpContext); }); });
     btnBackup = new TTarnAdvGlowButton("Backup", pnlButtons);
     btnBackup->resize(btnCancel->size());
     connect(btnBackup, &QPushButton::clicked, this, [this] {
-        if (OnBackup)
-            OnBackup(this);
+        Guarded([this] {
+            if (OnBackup)
+                OnBackup(this);
+        });
     });
     btnRestore = new TTarnAdvGlowButton("Restore", pnlButtons);
     btnRestore->resize(btnCancel->size());
     btnRestore->setToolTip("Change to default settings");
     btnRestore->setProperty("helpContext", 2600);
     connect(btnRestore, &QPushButton::clicked, this, [this] {
-        if (OnRestore)
-            OnRestore(this);
+        Guarded([this] {
+            if (OnRestore)
+                OnRestore(this);
+        });
     });
 
     StyleFrame = new TfrmAdvStyleSet(pnlDlgMain);

@@ -134,21 +134,31 @@ Tdlg_SelectColor::Tdlg_SelectColor(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     pnlAdditional->hide();
 
     Timer1 = std::make_unique<TViewerTimer>(10);
-    Timer1->OnTimer = [this](TObject*) { Timer1Timer(); };
+    Timer1->OnTimer = [this](TObject*) { Guarded([&] { Timer1Timer(); }); };
 
-    DrawGrid1->OnSelectCell = [this](int col, int row) { DrawGrid1Click(col, row); };
-    DrawGrid2->OnSelectCell = [this](int col, int row) { DrawGrid2Click(col, row); };
-    Image1->OnMouseUp = [this](Qt::MouseButton b, QPoint p) { Image1MouseUp(b, p); };
-    Image3->OnMouseUp = [this](Qt::MouseButton b, QPoint p) { Image3MouseUp(b, p); };
-    Image1->OnMouseDown = [this](Qt::MouseButton, QPoint) { DropFocus(); };
-    Image3->OnMouseDown = [this](Qt::MouseButton, QPoint) { DropFocus(); };
+    DrawGrid1->OnSelectCell = [this](int col, int row) {
+        Guarded([&] { DrawGrid1Click(col, row); });
+    };
+    DrawGrid2->OnSelectCell = [this](int col, int row) {
+        Guarded([&] { DrawGrid2Click(col, row); });
+    };
+    Image1->OnMouseUp = [this](Qt::MouseButton b, QPoint p) {
+        Guarded([&] { Image1MouseUp(b, p); });
+    };
+    Image3->OnMouseUp = [this](Qt::MouseButton b, QPoint p) {
+        Guarded([&] { Image3MouseUp(b, p); });
+    };
+    Image1->OnMouseDown = [this](Qt::MouseButton, QPoint) { Guarded([&] { DropFocus(); }); };
+    Image3->OnMouseDown = [this](Qt::MouseButton, QPoint) { Guarded([&] { DropFocus(); }); };
     for (TTarnAdvSpinEdit* edit : {seRed, seGreen, seBlue})
-        connect(edit, &QSpinBox::valueChanged, this, [this] { RGBChange(); });
-    connect(agbAddAdditional, &QPushButton::clicked, this, [this] { agbAddAdditionalClick(); });
+        connect(edit, &QSpinBox::valueChanged, this, [this] { Guarded([&] { RGBChange(); }); });
+    connect(agbAddAdditional, &QPushButton::clicked, this,
+            [this] { Guarded([&] { agbAddAdditionalClick(); }); });
     connect(agbDeleteAdditional, &QPushButton::clicked, this,
             [this] { agbDeleteAdditionalClick(); });
-    connect(agbShowCloseColors, &QPushButton::clicked, this, [this] { agbShowCloseColorsClick(); });
-    connect(agbMore, &QPushButton::clicked, this, [this] { agbMoreClick(); });
+    connect(agbShowCloseColors, &QPushButton::clicked, this,
+            [this] { Guarded([&] { agbShowCloseColorsClick(); }); });
+    connect(agbMore, &QPushButton::clicked, this, [this] { Guarded([&] { agbMoreClick(); }); });
     pnlDialog->installEventFilter(this);
     pnlDlgMain->installEventFilter(this);
     // Any release on the value slider takes its position: a drag of the handle as well as a

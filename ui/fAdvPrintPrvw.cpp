@@ -5,6 +5,7 @@
 
 #include "display/PostedMessage.h"
 #include "platform/canvas/PainterCanvas.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/report/ScreenCursor.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
@@ -543,7 +544,7 @@ void TfrmAdvPrintPrvw::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        Guarded([this] { FormShow(); });
 }
 
 bool TfrmAdvPrintPrvw::event(QEvent* event)
@@ -576,7 +577,7 @@ bool TfrmAdvPrintPrvw::eventFilter(QObject* watched, QEvent* event)
             cmbScale->setCurrentIndex(std::max(0, index - 1));
         else if (wheel->angleDelta().y() > 0)
             cmbScale->setCurrentIndex(std::min(cmbScale->count() - 1, index + 1));
-        ScaleListChange();
+        Guarded([this] { ScaleListChange(); });
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -585,7 +586,7 @@ bool TfrmAdvPrintPrvw::eventFilter(QObject* watched, QEvent* event)
 void TfrmAdvPrintPrvw::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        btnHelpClick();
+        Guarded([this] { btnHelpClick(); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -655,6 +656,7 @@ void TfrmAdvPrintPrvw::ScaleListChange()
     if (fBusy)
         return;
     SetScreenCursor(TScreenCursor::HourGlass);
+    const TScopeExit idle([]() noexcept { SetScreenCursor(TScreenCursor::Default); });
     const std::string selected = cmbScale->currentText().toStdString();
     TScaleInfo preset;
     for (const TScaleInfo& row : ScaleTable())
@@ -670,7 +672,6 @@ void TfrmAdvPrintPrvw::ScaleListChange()
         fPrintFactor = preset.Factor;
         fAppliedIndex = index;
     }
-    SetScreenCursor(TScreenCursor::Default);
 }
 
 } // namespace tarn

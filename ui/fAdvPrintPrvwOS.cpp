@@ -27,10 +27,12 @@ TfrmAdvPrintPrvwOS::TfrmAdvPrintPrvwOS(std::unique_ptr<TTarnAdvDrawListN> engine
     btnShowTakeoff->setChecked(true);
     for (TTarnAdvGlowButton* button : {btnShowDrawing, btnShowTakeoff})
         connect(button, &QPushButton::clicked, this, [this, button] {
-            if (RefusedWhileBusy(button))
-                return;
-            const TBusyScope busy(*this);
-            RefreshPage();
+            Guarded([&] {
+                if (RefusedWhileBusy(button))
+                    return;
+                const TBusyScope busy(*this);
+                RefreshPage();
+            });
         });
 }
 

@@ -85,13 +85,14 @@ TfrmAdvStyleSet::TfrmAdvStyleSet(QWidget* parent) : QWidget(parent)
     tvStyles->setPalette(selection);
     connect(tvStyles->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                NodeSelected(AsStyleNode(Model->itemFromIndex(current)));
+                Guarded([&] { NodeSelected(AsStyleNode(Model->itemFromIndex(current))); });
             });
 
     const auto makeButton = [this](const char* caption, void (TfrmAdvStyleSet::*click)()) {
         auto* button = new TTarnAdvGlowButton(caption, pnlTree);
         button->setEnabled(false);
-        connect(button, &QPushButton::clicked, this, [this, click] { (this->*click)(); });
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { Guarded([&] { (this->*click)(); }); });
         return button;
     };
     btnAddGroup = makeButton("Add &Group", &TfrmAdvStyleSet::btnAddGroupClick);
@@ -104,26 +105,29 @@ TfrmAdvStyleSet::TfrmAdvStyleSet(QWidget* parent) : QWidget(parent)
     pnlCaption->SetBorder(false);
     lblCaption = MakeFormLabel("Caption:", pnlCaption);
     edtCaption = new TTarnAdvEdit(pnlCaption);
-    connect(edtCaption, &QLineEdit::textChanged, this, [this] { CaptionChange(); });
+    connect(edtCaption, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { CaptionChange(); }); });
 
     pnlStyle = new TTarnAdvGroupBox(pnlEdit);
     pnlStyle->SetBorder(false);
     lblColor = MakeFormLabel("Color:", pnlStyle);
     cmbColor = new TTarnAdvColorLookup(pnlStyle);
-    cmbColor->OnChange = [this](TObject*) { ColorChange(); };
+    cmbColor->OnChange = [this](TObject*) { Guarded([this] { ColorChange(); }); };
     lblPointStyle = MakeFormLabel("Point Style:", pnlStyle);
     cmbPointStyle = new TTarnAdvStyleComboBox(pnlStyle);
     cmbPointStyle->addItems(StyleSetPointStyleNames());
     cmbPointStyle->setToolTip("Select Point Style");
     lblPointStyle->setToolTip("Select Point Style");
-    connect(cmbPointStyle, &QComboBox::currentIndexChanged, this, [this] { PointStyleChange(); });
+    connect(cmbPointStyle, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { PointStyleChange(); }); });
     lblLineStyle = MakeFormLabel("Line Style:", pnlStyle);
     cmbLineStyle = new TTarnAdvStyleComboBox(pnlStyle);
     cmbLineStyle->addItems(LineStyleNames());
     cmbLineStyle->ImageOffset = kStyleSetLineImageOffset;
     cmbLineStyle->setToolTip("Select Line Style");
     lblLineStyle->setToolTip("Select Line Style");
-    connect(cmbLineStyle, &QComboBox::currentIndexChanged, this, [this] { LineStyleChange(); });
+    connect(cmbLineStyle, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded([this] { LineStyleChange(); }); });
     lblWidth = MakeFormLabel("Width:", pnlStyle);
     edtWidth = new TTarnAdvEdit(pnlStyle);
     edtWidth->EditType = etNumeric;
@@ -140,13 +144,15 @@ TfrmAdvStyleSet::TfrmAdvStyleSet(QWidget* parent) : QWidget(parent)
         bool ok = false;
         const int width = text.toInt(&ok);
         if (ok && width >= 1 && width <= 8)
-            WidthChange(width);
+            Guarded([&] { WidthChange(width); });
     });
-    udWidth->OnClick = [this](TUDBtnType, TObject*) { WidthChange(udWidth->Position()); };
+    udWidth->OnClick = [this](TUDBtnType, TObject*) {
+        Guarded([this] { WidthChange(udWidth->Position()); });
+    };
     lblFillStyle = MakeFormLabel("Fill Style:", pnlStyle);
     cmbFillStyle = new TTarnAdvFillStyleLookup(pnlStyle);
-    cmbFillStyle->OnChange = [this](TObject*) { FillStyleChange(); };
-    cmbFillStyle->OnButtonClick = [this](TObject*) { FillButtonClick(); };
+    cmbFillStyle->OnChange = [this](TObject*) { Guarded([this] { FillStyleChange(); }); };
+    cmbFillStyle->OnButtonClick = [this](TObject*) { Guarded([this] { FillButtonClick(); }); };
     lblIndex = MakeFormLabel("Index:", pnlStyle);
     edtIndex = new TTarnAdvEdit(pnlStyle);
     edtIndex->setReadOnly(true);
@@ -154,8 +160,10 @@ TfrmAdvStyleSet::TfrmAdvStyleSet(QWidget* parent) : QWidget(parent)
     edtIndex->hide();
     lblCustomText = MakeFormLabel("Custom Text:", pnlStyle);
     edtCustomText = new TTarnAdvEdit(pnlStyle);
-    connect(edtCustomText, &QLineEdit::textChanged, this, [this] { CustomTextChange(); });
-    connect(edtCustomText, &QLineEdit::editingFinished, this, [this] { CustomTextExit(); });
+    connect(edtCustomText, &QLineEdit::textChanged, this,
+            [this] { Guarded([this] { CustomTextChange(); }); });
+    connect(edtCustomText, &QLineEdit::editingFinished, this,
+            [this] { Guarded([this] { CustomTextExit(); }); });
     Sample = new TTarnStyleExample(pnlStyle);
     Sample->OnPaint = [this](TObject*) { PaintSample(); };
 
@@ -609,6 +617,16 @@ void TfrmAdvStyleSet::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     PlaceControls();
+}
+
+void TfrmAdvStyleSet::ShowHandlerError(const std::string& message)
+{
+    if (!OnMessage) {
+        ShowErrorMessage(message);
+        return;
+    }
+    int result = 0;
+    OnMessage("", message, mtError, TMsgDlgButtons{mbOK}, 0, mbOK, result, this);
 }
 
 // The tree box takes 45 % of the width; under the tree two rows of buttons each a third of the

@@ -10,6 +10,7 @@
 
 #include "model/TarnBaseConst.h"
 #include "platform/core/Object.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/StyleNode.h"
 #include "widgets/TMSStyle.h"
 
@@ -35,7 +36,7 @@ class TTarnAdvStyleComboBox;
 class TTarnAdvUpDown;
 class TTarnStyleExample;
 
-class TfrmAdvStyleSet : public QWidget, public TObject {
+class TfrmAdvStyleSet : public QWidget, public TObject, public THandlerHost {
     Q_OBJECT
 public:
     explicit TfrmAdvStyleSet(QWidget* parent = nullptr);
@@ -114,6 +115,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Through OnMessage, as the caption errors; the system's box without it.
+    void ShowHandlerError(const std::string& message) override;
 
 private:
     void NodeSelected(TStyleNode* node);

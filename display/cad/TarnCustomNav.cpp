@@ -281,17 +281,21 @@ void TTarnCustomNav::SetScrollsRange()
 
 void TTarnCustomNav::enterEvent(QEnterEvent* event)
 {
-    TsgDrawingNavigator::enterEvent(event);
-    UpdateCursor(CurrentShiftState());
-    if (OnMouseEnter)
-        OnMouseEnter(this);
+    Guarded([&] {
+        TsgDrawingNavigator::enterEvent(event);
+        UpdateCursor(CurrentShiftState());
+        if (OnMouseEnter)
+            OnMouseEnter(this);
+    });
 }
 
 void TTarnCustomNav::leaveEvent(QEvent* event)
 {
-    TsgDrawingNavigator::leaveEvent(event);
-    if (OnMouseExit)
-        OnMouseExit(this);
+    Guarded([&] {
+        TsgDrawingNavigator::leaveEvent(event);
+        if (OnMouseExit)
+            OnMouseExit(this);
+    });
 }
 
 bool TTarnCustomNav::WheelLimit(TShiftState Shift, int notches)
@@ -353,34 +357,47 @@ void TTarnCustomNav::wheelEvent(QWheelEvent* event)
     if (notches == 0)
         return;
     QPoint pos = event->position().toPoint();
-    DoMouseWheel(ShiftFromQt(event->modifiers(), event->buttons()), notches * TWheelGather::Notch,
-                 {pos.x(), pos.y()});
+    Guarded([&] {
+        DoMouseWheel(ShiftFromQt(event->modifiers(), event->buttons()),
+                     notches * TWheelGather::Notch, {pos.x(), pos.y()});
+    });
 }
 
 void TTarnCustomNav::mousePressEvent(QMouseEvent* event)
 {
-    TsgDrawingNavigator::mousePressEvent(event);
-    QPoint p = event->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(ButtonFromQt(event->button()),
-                    ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+    Guarded([&] {
+        TsgDrawingNavigator::mousePressEvent(event);
+        QPoint p = event->position().toPoint();
+        if (OnMouseDown)
+            OnMouseDown(ButtonFromQt(event->button()),
+                        ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+    });
 }
 
 void TTarnCustomNav::mouseMoveEvent(QMouseEvent* event)
 {
-    TsgDrawingNavigator::mouseMoveEvent(event);
-    QPoint p = event->position().toPoint();
-    if (OnMouseMove)
-        OnMouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+    Guarded([&] {
+        TsgDrawingNavigator::mouseMoveEvent(event);
+        QPoint p = event->position().toPoint();
+        if (OnMouseMove)
+            OnMouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+    });
 }
 
 void TTarnCustomNav::mouseReleaseEvent(QMouseEvent* event)
 {
-    TsgDrawingNavigator::mouseReleaseEvent(event);
-    QPoint p = event->position().toPoint();
-    if (OnMouseUp)
-        OnMouseUp(ButtonFromQt(event->button()), ShiftFromQt(event->modifiers(), event->buttons()),
-                  p.x(), p.y(), this);
+    Guarded([&] {
+        TsgDrawingNavigator::mouseReleaseEvent(event);
+        QPoint p = event->position().toPoint();
+        if (OnMouseUp)
+            OnMouseUp(ButtonFromQt(event->button()),
+                      ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+    });
+}
+
+void TTarnCustomNav::ShowHandlerError(const std::string& message)
+{
+    ShowErrorMessage(message);
 }
 
 } // namespace tarn

@@ -10,12 +10,13 @@
 #include "display/ViewerTypes.h"
 #include "display/cad/TarnNavGeometry.h"
 #include "platform/cad/TsgDrawingNavigator.h"
+#include "widgets/HandlerGuard.h"
 
 #include <string>
 
 namespace tarn {
 
-class TTarnCustomNav : public TsgDrawingNavigator {
+class TTarnCustomNav : public TsgDrawingNavigator, public THandlerHost {
     Q_OBJECT
 public:
     explicit TTarnCustomNav(QWidget* parent = nullptr);
@@ -115,6 +116,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The system's box: the navigator has none of its own.
+    void ShowHandlerError(const std::string& message) override;
 
 private:
     // The wheel's own handling of its projected zoom; true when it stopped the zoom.

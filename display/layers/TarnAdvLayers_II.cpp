@@ -51,16 +51,20 @@ TfrmAdvLayers_II::TfrmAdvLayers_II(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     asgLayers->SetImages(&ImageList);
     asgLayers->SetDefaultRowHeight(ImageList.Height() + 2);
     asgLayers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    asgLayers->OnClickCell = [this](int row, int col) { asgLayersClickCell(row, col); };
+    asgLayers->OnClickCell = [this](int row, int col) {
+        Guarded([&] { asgLayersClickCell(row, col); });
+    };
 
     btnShowAll = LayersButton(pnlButtons, "Show All", ImageList, liBulbOn);
     btnHideAll = LayersButton(pnlButtons, "Hide All", ImageList, liBulbOff);
     btnThawAll = LayersButton(pnlButtons, "Thaw All", ImageList, liThawed);
     btnFreezeAll = LayersButton(pnlButtons, "Freeze All", ImageList, liFrozen);
-    connect(btnShowAll, &QPushButton::clicked, this, [this] { ShowAll(true); });
-    connect(btnHideAll, &QPushButton::clicked, this, [this] { ShowAll(false); });
-    connect(btnThawAll, &QPushButton::clicked, this, [this] { FreezeAll(false); });
-    connect(btnFreezeAll, &QPushButton::clicked, this, [this] { FreezeAll(true); });
+    connect(btnShowAll, &QPushButton::clicked, this, [this] { Guarded([&] { ShowAll(true); }); });
+    connect(btnHideAll, &QPushButton::clicked, this, [this] { Guarded([&] { ShowAll(false); }); });
+    connect(btnThawAll, &QPushButton::clicked, this,
+            [this] { Guarded([&] { FreezeAll(false); }); });
+    connect(btnFreezeAll, &QPushButton::clicked, this,
+            [this] { Guarded([&] { FreezeAll(true); }); });
     AlignControls(this);
     pnlButtonsResize(pnlButtons);
 }
@@ -113,7 +117,7 @@ void TfrmAdvLayers_II::FormShow()
         asgLayers->SortByColumn(NameColumn());
     pnlButtonsResize(pnlButtons);
     SizeNameColumn();
-    pnlDlgMain->OnResize = [this](TObject*) { SizeNameColumn(); };
+    pnlDlgMain->OnResize = [this](TObject*) { Guarded([&] { SizeNameColumn(); }); };
 }
 
 void TfrmAdvLayers_II::SizeNameColumn()

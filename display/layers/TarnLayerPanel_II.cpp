@@ -61,6 +61,22 @@ private:
     bool inhibit_ = false;
 };
 
+// The viewer paints nothing while layers change one by one; it paints again however the
+// change ends.
+class TPaintInhibit {
+public:
+    explicit TPaintInhibit(TTarnCustomViewer* viewer) : viewer_(viewer)
+    {
+        viewer_->SetPaintInhibit(true);
+    }
+    ~TPaintInhibit() { viewer_->SetPaintInhibit(false); }
+    TPaintInhibit(const TPaintInhibit&) = delete;
+    TPaintInhibit& operator=(const TPaintInhibit&) = delete;
+
+private:
+    TTarnCustomViewer* viewer_;
+};
+
 } // namespace
 
 TTarnLayerPanel_II::TTarnLayerPanel_II(QWidget* parent) : TAdvPanel(parent)
@@ -82,11 +98,13 @@ TTarnLayerPanel_II::TTarnLayerPanel_II(QWidget* parent) : TAdvPanel(parent)
     lblCaption->SetCaption("Layers");
     lblCaption->SetAutoSize(true);
     lblCaption->move(3, 0);
-    lblCaption->OnClick = [this](TObject*) { HelpInstead(); };
+    lblCaption->OnClick = [this](TObject*) { Guarded([this] { HelpInstead(); }); };
     btnClose = PanelButton(pnlCaption, "Close Layer Panel", ImageList, liClosePanel);
     connect(btnClose, &QPushButton::clicked, this, [this] {
-        if (!HelpInstead() && OnCloseClick)
-            OnCloseClick(this);
+        Guarded([this] {
+            if (!HelpInstead() && OnCloseClick)
+                OnCloseClick(this);
+        });
     });
 
     pnlButtons = new TAdvPanel(this);
@@ -98,26 +116,32 @@ TTarnLayerPanel_II::TTarnLayerPanel_II(QWidget* parent) : TAdvPanel(parent)
     btnFreezeAll = PanelButton(pnlButtons, "Freeze All Layers", ImageList, liFrozen);
     btnThawAll = PanelButton(pnlButtons, "Thaw All Layers", ImageList, liThawed);
     connect(btnShowAll, &QPushButton::clicked, this, [this] {
-        if (HelpInstead() || !fViewer)
-            return;
-        ShowClick(true);
-        if (OnShowAllClick)
-            OnShowAllClick(this);
+        Guarded([this] {
+            if (HelpInstead() || !fViewer)
+                return;
+            ShowClick(true);
+            if (OnShowAllClick)
+                OnShowAllClick(this);
+        });
     });
     connect(btnHideAll, &QPushButton::clicked, this, [this] {
-        if (HelpInstead() || !fViewer)
-            return;
-        ShowClick(false);
-        if (OnShowNoneClick)
-            OnShowNoneClick(this);
+        Guarded([this] {
+            if (HelpInstead() || !fViewer)
+                return;
+            ShowClick(false);
+            if (OnShowNoneClick)
+                OnShowNoneClick(this);
+        });
     });
     for (auto [button, freeze] : {std::pair{btnFreezeAll, true}, std::pair{btnThawAll, false}})
         connect(button, &QPushButton::clicked, this, [this, freeze = freeze] {
-            if (HelpInstead() || !IsCADViewer(fViewer.data()))
-                return;
-            FreezeClick(freeze);
-            if (OnShowAllClick)
-                OnShowAllClick(this);
+            Guarded([&] {
+                if (HelpInstead() || !IsCADViewer(fViewer.data()))
+                    return;
+                FreezeClick(freeze);
+                if (OnShowAllClick)
+                    OnShowAllClick(this);
+            });
         });
 
     pnlNoLayers = new TAdvPanel(this);
@@ -130,7 +154,7 @@ TTarnLayerPanel_II::TTarnLayerPanel_II(QWidget* parent) : TAdvPanel(parent)
     lblNoLayers->move(8, 16);
     lblNoLayers->resize(std::max(40, width() - 16), 60);
     lblNoLayers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblNoLayers->OnClick = [this](TObject*) { HelpInstead(); };
+    lblNoLayers->OnClick = [this](TObject*) { Guarded([this] { HelpInstead(); }); };
 
     Grid = new TTarnLayerGrid(this);
     Grid->hide();
@@ -141,7 +165,7 @@ TTarnLayerPanel_II::TTarnLayerPanel_II(QWidget* parent) : TAdvPanel(parent)
     Grid->setColumnWidth(0, h + 2);
     Grid->setColumnWidth(1, h + 2);
     Grid->NameColumn = 2;
-    Grid->OnClickCell = [this](int row, int col) { GridClickCell(row, col); };
+    Grid->OnClickCell = [this](int row, int col) { Guarded([&] { GridClickCell(row, col); }); };
     AlignControls(this);
     LayoutButtons();
     SizeNameColumn();
@@ -367,16 +391,17 @@ void TTarnLayerPanel_II::UpdateRows(std::string& AVisibility, bool AShowHideAll,
     TLayerBusyCursor busy;
     if (fOCGArray.empty())
         return;
-    viewer->SetPaintInhibit(true);
-    for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
-        const TOCGArrayEntry& e = fOCGArray[static_cast<size_t>(data)];
-        const bool show =
-            AShowHideAll ? AShow : LayerCharOn(AVisibility, e.Layer + 1, true) || e.Layer == 0;
-        ShowRow(viewer, data, show, AVisibility, true);
+    {
+        const TPaintInhibit inhibit(viewer);
+        for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
+            const TOCGArrayEntry& e = fOCGArray[static_cast<size_t>(data)];
+            const bool show =
+                AShowHideAll ? AShow : LayerCharOn(AVisibility, e.Layer + 1, true) || e.Layer == 0;
+            ShowRow(viewer, data, show, AVisibility, true);
+        }
+        if (OnInvalidateSnapMatrix)
+            OnInvalidateSnapMatrix(this);
     }
-    if (OnInvalidateSnapMatrix)
-        OnInvalidateSnapMatrix(this);
-    viewer->SetPaintInhibit(false);
     viewer->Invalidate();
 }
 
@@ -495,9 +520,10 @@ void TTarnLayerPanel_II::GridClickCell(int ARow, int ACol)
                     cad->UpdateLayout();
             }
         } else {
-            viewer->SetPaintInhibit(true);
-            ShowRow(viewer, data, show, text, true);
-            viewer->SetPaintInhibit(false);
+            {
+                const TPaintInhibit inhibit(viewer);
+                ShowRow(viewer, data, show, text, true);
+            }
             viewer->Invalidate();
         }
         if (OnUpdateLayerVisibility)
@@ -744,8 +770,13 @@ void TTarnLayerPanel_II::resizeEvent(QResizeEvent* event)
 bool TTarnLayerPanel_II::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == pnlCaption && event->type() == QEvent::MouseButtonRelease)
-        HelpInstead();
+        Guarded([this] { HelpInstead(); });
     return TAdvPanel::eventFilter(watched, event);
+}
+
+void TTarnLayerPanel_II::ShowHandlerError(const std::string& message)
+{
+    ShowErrorMessage(message);
 }
 
 void TTarnLayerPanel_II::SetComponentStyle(TTMSStyle AStyle)

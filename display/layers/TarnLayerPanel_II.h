@@ -20,6 +20,7 @@
 #include "display/layers/TarnLayerGrid.h"
 #include "platform/core/Object.h"
 #include "widgets/AdvPanel.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/PanelStyler.h"
 
 #include <QPointer>
@@ -38,7 +39,7 @@ using TOnUpdateLayerVisibilityEvent =
     std::function<void(const std::string& ALayersVisible, TObject* Sender)>;
 using TTarnLayerClickEvent = std::function<void(int Layer, bool LayerVisible, TObject* Sender)>;
 
-class TTarnLayerPanel_II : public TAdvPanel, public TObject {
+class TTarnLayerPanel_II : public TAdvPanel, public TObject, public THandlerHost {
     Q_OBJECT
 public:
     explicit TTarnLayerPanel_II(QWidget* parent = nullptr);
@@ -141,6 +142,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The system's box: the panel has none of its own.
+    void ShowHandlerError(const std::string& message) override;
 
 private:
     bool IsCADViewer(TTarnCustomViewer* viewer) const;

@@ -378,5 +378,51 @@ TEST_F(StyleSetDialogTest, BackupAndRestoreReportThroughTheStyleSet)
         messages);
 }
 
+// Qt's own warnings while a test runs (an exception that left an event handler says so).
+std::vector<std::string>* g_qtMessages = nullptr;
+
+void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (g_qtMessages != nullptr)
+        g_qtMessages->push_back(text.toStdString());
+}
+
+TEST_F(StyleSetDialogTest, AFailedBackupIsShownOnceByTheDialogWhichStaysUsable)
+{
+    // The backup's folder lies under a regular file: no one, root included, can write it.
+    WriteAll(dir.File("blocked"), "a file, not a folder\n");
+    ::setenv("TARN_LOCAL_APPDATA_DIR", dir.File("blocked").c_str(), 1);
+    // Without a message event the style set lets the failure out to the dialog's handler.
+    set.OnMessage = nullptr;
+    std::vector<std::string> qtMessages;
+    g_qtMessages = &qtMessages;
+    const QtMessageHandler previous = qInstallMessageHandler(RecordQtMessage);
+    bool ok = false;
+    EXPECT_NO_THROW(ok = Run([this](TdlgAdvStyleSet& d) {
+                        script->Push(mrOk);
+                        d.btnBackup->click();
+                        EXPECT_TRUE(d.isVisible());
+                        TfrmAdvStyleSet& f = *d.StyleFrame;
+                        f.Select(static_cast<TStyleNode*>(f.Root()->child(0)->child(0)));
+                        f.edtCustomText->setText("ZZ");
+                        d.btnOK->click();
+                        return d.ModalResult();
+                    }));
+    qInstallMessageHandler(previous);
+    g_qtMessages = nullptr;
+    EXPECT_TRUE(ok);
+    std::vector<std::string> shown;
+    for (const auto* list : {&script->Asked(), &script->Unanswered()})
+        for (const TDialogRequest& request : *list)
+            if (request.Caption != "Style Sets")
+                shown.push_back(request.Text);
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_NE(std::string::npos, shown[0].find("Cannot create file")) << shown[0];
+    EXPECT_NE(std::string::npos, shown[0].find(dir.File("blocked"))) << shown[0];
+    for (const std::string& m : qtMessages)
+        EXPECT_EQ(std::string::npos, m.find("Qt has caught an exception")) << m;
+    EXPECT_NE(std::string::npos, ReadAll(file).find(",ZZ\r\n")) << "a later change is saved";
+}
+
 } // namespace
 } // namespace tarn

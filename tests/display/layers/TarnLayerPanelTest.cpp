@@ -3,11 +3,14 @@
 #include "display/layers/TarnLayerPanel_II.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "tests/display/layers/LayerTestViewers.h"
+#include "tests/support/Screenshot.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvLabel.h"
 
 #include <QCoreApplication>
+#include <QtGlobal>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace tarn {
 namespace {
@@ -445,6 +448,77 @@ TEST_F(PDFLayerPanelTest, ShowAllOnAPdfPageRendersOnceAndInvalidatesTheSnapData)
     EXPECT_EQ(viewer.Shown(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(snapInvalidations, 1);
     EXPECT_FALSE(viewer.PaintInhibit());
+}
+
+// Qt's own warnings while a test runs (an exception that left an event handler says so).
+std::vector<std::string>* g_qtMessages = nullptr;
+
+void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (g_qtMessages != nullptr)
+        g_qtMessages->push_back(text.toStdString());
+}
+
+TEST_F(PDFLayerPanelTest, AFailedLayerSaveIsShownOnceAndTheViewerPaintsAgain)
+{
+    struct TCase {
+        const char* Name;
+        // The failing owner event: the layer text's save, or the snap data's reset.
+        bool FailSnap;
+        std::function<void(TTarnLayerPanel_II&)> Click;
+    };
+    const TCase cases[] = {
+        {"Show All", false, [](TTarnLayerPanel_II& p) { p.btnShowAll->click(); }},
+        {"Hide All", false, [](TTarnLayerPanel_II& p) { p.btnHideAll->click(); }},
+        {"bulb", false, [](TTarnLayerPanel_II& p) { ClickGridCell(*p.Grid, 0, 1); }},
+        {"Show All, snap data", true, [](TTarnLayerPanel_II& p) { p.btnShowAll->click(); }},
+    };
+    const std::string failure = "Unable to write to " + (dir.Path() / "Tarn.ini").string();
+    for (const TCase& c : cases) {
+        const ScopedScriptedAnswers script;
+        std::vector<std::string> qtMessages;
+        g_qtMessages = &qtMessages;
+        const QtMessageHandler previous = qInstallMessageHandler(RecordQtMessage);
+        std::string text = "1110";
+        panel.HandlePDFLayers(&viewer, text, false, false);
+        panel.resize(200, 300);
+        panel.show();
+        QCoreApplication::processEvents();
+        bool fail = true;
+        int saves = 0;
+        panel.OnGetLayerVisibility = [&](std::string& t, TObject*) { t = text; };
+        panel.OnUpdateLayerVisibility = [&](const std::string& t, TObject*) {
+            if (fail && !c.FailSnap)
+                throw std::runtime_error(failure);
+            text = t;
+            ++saves;
+        };
+        panel.OnInvalidateSnapMatrix = [&](TObject*) {
+            if (fail && c.FailSnap)
+                throw std::runtime_error(failure);
+        };
+        for (int i = 0; i < 3; ++i)
+            script->Push(mrOk);
+        EXPECT_NO_THROW(c.Click(panel)) << c.Name;
+        test::SaveScreenshot(panel, QString("LayerPanelFailedSave_") + c.Name);
+        fail = false;
+        c.Click(panel);
+        qInstallMessageHandler(previous);
+        g_qtMessages = nullptr;
+
+        std::vector<std::string> shown;
+        for (const auto* list : {&script->Asked(), &script->Unanswered()})
+            for (const TDialogRequest& request : *list)
+                shown.push_back(request.Text);
+        EXPECT_EQ(shown, std::vector<std::string>{failure}) << c.Name;
+        for (const std::string& m : qtMessages)
+            EXPECT_EQ(m.find("Qt has caught an exception"), std::string::npos) << c.Name;
+        EXPECT_FALSE(viewer.PaintInhibit()) << c.Name;
+        EXPECT_EQ(saves, 1) << c.Name << ": a later change is saved";
+        panel.OnGetLayerVisibility = nullptr;
+        panel.OnUpdateLayerVisibility = nullptr;
+        panel.OnInvalidateSnapMatrix = nullptr;
+    }
 }
 
 } // namespace
