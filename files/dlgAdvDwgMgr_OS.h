@@ -337,6 +337,8 @@ private:
     TCursor fCursorMode = crTarnTakeoff1;
     // The pending drawing's comments could not be read: they are never written back.
     bool fCommentsUnreadable = false;
+    // An error of drawing the shown drawing's annotations has been shown.
+    bool fAnnotationErrorShown = false;
     // The selected viewer's scale after its last fit.
     double fFittedScale = 0;
 };

@@ -122,9 +122,13 @@ void TdlgAdvDwgMgr_OS::ConnectViewers()
 {
     for (TTarnCustomViewer* viewer : {static_cast<TTarnCustomViewer*>(LEADViewer),
                                       static_cast<TTarnCustomViewer*>(DXFViewer)}) {
+        // The annotations are drawn inside the viewer's paint: an error is shown after it,
+        // once for the drawing shown.
         viewer->OnDraw = [this, viewer](TObject*) {
             if (viewer == fSelectedViewer)
-                DrawAnnotations();
+                RunPaintHandler(
+                    *this, fAnnotationErrorShown, [this] { DrawAnnotations(); },
+                    [this](const std::string& message) { ShowHandlerError(message); });
         };
         viewer->OnStatusChange = [this](TObject*) { ViewerStatusChange(); };
     }
@@ -185,6 +189,7 @@ void TdlgAdvDwgMgr_OS::SetOpenDialog(TdlgShellOpenAdv* value)
 void TdlgAdvDwgMgr_OS::TakeComments(int drawing)
 {
     fCommentsUnreadable = false;
+    fAnnotationErrorShown = false;
     try {
         Annotation1.SetText(fList->getDrawingComments(drawing));
     } catch (const std::exception& e) {

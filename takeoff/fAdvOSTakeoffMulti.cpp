@@ -247,7 +247,8 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
 
 void TfrmAdvOSTakeoffMulti::ConnectViewer(TTarnCustomViewer* viewer)
 {
-    viewer->OnDraw = [this, viewer](TObject*) { Guarded([&] { ViewerDraw(viewer); }); };
+    // The takeoff is drawn inside the viewer's paint: an error is shown after it, once a run.
+    viewer->OnDraw = [this, viewer](TObject*) { DrawTakeoffGuarded([&] { ViewerDraw(viewer); }); };
     viewer->OnStatusChange = [this, viewer](TObject*) { ViewerStatusChange(viewer); };
     viewer->OnSizeChange = viewer->OnStatusChange;
     viewer->OnResize = [this, viewer](TObject*) { ViewerResize(viewer); };

@@ -1,6 +1,7 @@
 #include "display/cad/TarnsgImage.h"
 
 #include "platform/core/ScopeExit.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -26,6 +27,10 @@ TTarnsgImage::TTarnsgImage(QWidget* parent) : QWidget(parent)
             OnMouseExit(sender);
     };
     FNav->OnPaint = [this](TObject* sender) { OnImagePaint(sender); };
+    // A paint draws what it can; its error is shown once per drawing, after the paint.
+    FNav->PaintGuard = [this](const std::function<void()>& draw) {
+        RunPaintHandler(*this, fPaintErrorShown, draw);
+    };
     FNav->OnPictureChange = [this](TObject* sender) { DoPictureChange(sender); };
     FNav->OnSetScrollsRange = [this](TObject* sender) { SetScrollsRange(sender); };
     FNav->OnSetScrollsPosition = [this](TObject* sender) { SetScrollsPosition(sender); };
@@ -77,6 +82,7 @@ TTarnsgImage::~TTarnsgImage()
 {
     // The navigator's events refer to this panel: silence them before the children go.
     FNav->OnPaint = nullptr;
+    FNav->PaintGuard = nullptr;
     FNav->OnPictureChange = nullptr;
     FNav->OnSetScrollsRange = nullptr;
     FNav->OnSetScrollsPosition = nullptr;
@@ -196,6 +202,7 @@ void TTarnsgImage::DoPictureChange(TObject*)
     if (graphic == FGraphic)
         return;
     FGraphic = graphic;
+    fPaintErrorShown = false;
     FImage = dynamic_cast<TsgCADImage*>(graphic.get());
     if (!FImage)
         return;

@@ -228,6 +228,8 @@ private:
     int fUpdateCount = 0;
     int fHBarHeight = 17;
     int fVBarWidth = 17;
+    // An error of painting the present graphic has been shown.
+    bool fPaintErrorShown = false;
 };
 
 } // namespace tarn

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QtDebug>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 namespace tarn {
@@ -411,11 +413,24 @@ void TsgDrawingNavigator::paintEvent(QPaintEvent*)
     if (frame_.size() != size() || DrawingKey() != backKey_)
         drawingDirty_ = true;
     if (drawingDirty_) {
-        RenderDrawing();
-        frame_ = back_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        drawingDirty_ = false;
-        if (OnPaint)
-            OnPaint(this);
+        const auto draw = [this] {
+            RenderDrawing();
+            frame_ = back_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            drawingDirty_ = false;
+            if (OnPaint)
+                OnPaint(this);
+        };
+        // The frame shows what was drawn before the error.
+        try {
+            if (PaintGuard)
+                PaintGuard(draw);
+            else
+                draw();
+        } catch (const std::exception& e) {
+            qWarning("Drawing navigator paint failed: %s", e.what());
+        } catch (...) {
+            qWarning("Drawing navigator paint failed: Unknown exception");
+        }
     }
     painting_ = false;
     QPainter p(this);

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +125,10 @@ public:
     // Events (sender: the navigator). OnPaint runs in every paint of the drawing, with the
     // canvas ready to draw on.
     TNotifyEvent OnPaint;
+    // Runs the drawing part of a paint (the frame made from the drawing, then OnPaint). Qt's
+    // event loop must not see an exception, so the owner sets this to catch one and report it
+    // after the paint; without it, or when it lets one out, the error goes to the log.
+    std::function<void(const std::function<void()>& draw)> PaintGuard;
     TNotifyEvent OnPictureChange;
     TNotifyEvent OnPictureMove;
     TNotifyEvent OnChangeScale;

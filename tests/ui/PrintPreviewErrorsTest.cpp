@@ -112,5 +112,32 @@ TEST_F(PrintPreviewTest, AnAreaThatCannotBeMeasuredIsReportedOnceAfterThePaint)
     EXPECT_FALSE(qt.Contains("Qt has caught an exception"));
 }
 
+// A page whose drawing has no resolution cannot be measured: that is reported once, after the
+// paint, however often the page paints again.
+TEST_F(PrintPreviewTest, APageWithoutResolutionIsReportedOnceAfterThePaint)
+{
+    const ScopedQtMessages qt;
+    Prepare({Line()});
+    preview->Engine().setDrawingFileInfo(kFile, 1, 0, 0, 850, 1100);
+    bool askedWhilePainting = false;
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        for (int i = 0; i < 5; ++i)
+            script->Push({"", [&](QDialog&) {
+                              askedWhilePainting = askedWhilePainting || p.pbCAD->paintingActive();
+                              return mrOk;
+                          }});
+        if (!p.btnMeasurements->isChecked())
+            p.btnMeasurements->click();
+        for (int i = 0; i < 3; ++i) {
+            p.pbCAD->repaint();
+            QCoreApplication::processEvents();
+        }
+        tarn::test::SaveScreenshot(p, "PreviewPageWithoutResolution");
+    });
+    EXPECT_FALSE(askedWhilePainting);
+    EXPECT_EQ(1u, Shown(*script, "XRes and/or YRes is 0.").size());
+    EXPECT_FALSE(qt.Contains("Qt has caught an exception"));
+}
+
 } // namespace
 } // namespace tarn::preview_test

@@ -1,10 +1,13 @@
 #include "display/cad/TarnAdvDXFViewer.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "tests/display/cad/CadTestDrawings.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace tarn {
 namespace {
@@ -188,6 +191,34 @@ TEST_F(AdvDXFViewerTest, ZoomProjectShowsTheRectangleBelowItsTopLeftCorner)
         // The rectangle fills the view's height (it is the tighter side).
         EXPECT_NEAR(viewer.Scale() / 100, 300.0 / 300.0, 0.01) << index;
     }
+}
+
+// The owner's drawing fails inside the viewer's paint: the error stays in the paint and is
+// shown once, after it, however often the viewer paints the same drawing again.
+TEST_F(AdvDXFViewerTest, AnErrorOfTheOwnersDrawingIsShownOnceAfterThePaint)
+{
+    ScopedScriptedAnswers script;
+    for (int i = 0; i < 3; ++i)
+        script->Push(1);
+    bool askedWhilePainting = false;
+    int draws = 0;
+    viewer.OnDraw = [&](TObject*) {
+        ++draws;
+        throw std::runtime_error("The takeoff cannot be drawn");
+    };
+    EXPECT_NO_THROW({
+        for (int paint = 0; paint < 3; ++paint) {
+            const size_t asked = script->Asked().size();
+            viewer.InvalidateControl();
+            viewer.repaint();
+            askedWhilePainting = askedWhilePainting || script->Asked().size() != asked;
+            QCoreApplication::processEvents();
+        }
+    });
+    EXPECT_GE(draws, 3);
+    EXPECT_FALSE(askedWhilePainting);
+    ASSERT_EQ(1u, script->Asked().size());
+    EXPECT_EQ((TDialogRequest{"", "The takeoff cannot be drawn"}), script->Asked()[0]);
 }
 
 } // namespace
