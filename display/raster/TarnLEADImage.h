@@ -225,9 +225,17 @@ public:
 Q_SIGNALS:
     // Pixels PaintViewCanvas asked for have arrived: the views painted from it paint again.
     void ViewRendered();
+    // A load of a file or page began; the pixels held before are no longer the drawing.
+    void LoadStarted();
+    // A load ended without a drawing (missing or damaged file, failed page, cancelled).
+    void LoadFailed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Emits LoadFailed when `loaded` is false; answers `loaded`.
+    bool ReportLoad(bool loaded);
+    // The work of Load, without its notifications.
+    bool LoadPage(const std::string& sFileName, int iBitsPerPixel, int iPage);
     // Records a result code and answers whether it is success.
     bool Record(int code);
     // Runs a long operation with the progress callback installed when OnProgress is assigned

@@ -11,6 +11,7 @@
 #include "widgets/TarnAdvSpinEdit.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTimer>
 #include <tuple>
 
@@ -363,6 +364,69 @@ TEST_F(OSTakeoffMultiTest, ClosingTheWindowEndsTheWaitForItsDrawing)
     EXPECT_FALSE(opened) << "the closed window's run did not open";
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.Running());
+}
+
+// A drawing whose file cannot be read: the run says so once and returns, and the raster
+// viewer reports the failed load, so that a later run does not wait for the drawing.
+TEST_F(OSTakeoffMultiTest, ADamagedDrawingEndsTheRunAndTheWaitWithOneMessage)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {{"garbage.tif", QByteArray("this is no picture at all", 25)},
+                 {"empty.tif", QByteArray()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir.File(c.name);
+        {
+            QFile out(QString::fromStdString(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        const size_t askedBefore = Asked().size();
+        Drawing(file, 1);
+        Cell("A1", taContLine);
+        script->Push(mrOk, "Error Opening Drawing");
+        EXPECT_EQ(3, Run(taContLine));
+        EXPECT_FALSE(window.LEADViewer->DrawingLoaded());
+        EXPECT_TRUE(window.LEADViewer->DrawingLoadError());
+
+        // Should the run wait for the failed drawing, closing the window ends it.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, &window, [this] { window.close(); });
+        stuck.start(5000);
+        Cell("A1", taNone);
+        Step([this] { test::SaveScreenshot(window, "multi_damaged_drawing"); });
+        Trigger("actClose");
+        EXPECT_EQ(1, Run(taNone)) << "the run waited for a drawing that had failed";
+        stuck.stop();
+
+        int messages = 0;
+        const std::vector<TDialogRequest> asked = Asked();
+        for (size_t i = askedBefore; i < asked.size(); ++i)
+            messages += asked[i].Caption == "Error Opening Drawing";
+        EXPECT_EQ(1, messages);
+    }
+}
+
+// The engine's question whether its drawing is shown goes on when showing it raises (here
+// the window's settings cannot be read): the error is shown once, the tablet action is the
+// one the window had and the answer is whether a drawing is loaded.
+TEST_F(OSTakeoffMultiTest, EngineDrawingLoadedTestShowsAnErrorOnceAndGoesOn)
+{
+    Drawing(Tiff("plan.tif", 1000, 800), 1);
+    window.SetINIFile("");
+    script->Push(mrOk);
+    bool loaded = true;
+    ASSERT_TRUE(Engine().OnTestDrawingLoaded);
+    Engine().OnTestDrawingLoaded(loaded, nullptr);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(taNone, window.TabletAction());
+    const std::vector<TDialogRequest> asked = Asked();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("", asked[0].Caption);
+    EXPECT_FALSE(asked[0].Text.empty());
 }
 
 } // namespace
