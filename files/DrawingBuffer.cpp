@@ -160,7 +160,7 @@ bool TDrawingBuffer::OpenRasterFile(const std::string& AFileName)
                              " does  not support drawings with different horizontal and " +
                              "vertical resolutions.",
                          mtError, TMsgDlgButtons{mbOK}, 0, mbOK);
-        return false;
+        return fImage.ReportLoad(false);
     }
     if (!fImage.Load(AFileName, fImage.InfoBits(), 1, fImage.InfoTotalPages())) {
         ShowLoadError(AFileName);

@@ -56,6 +56,9 @@ public:
     virtual bool LoadFile(const std::string& sFileName, int iPage);
     // Fills FileInfo without loading; iPage does not select a page.
     bool GetFileInfo(const std::string& sName, int iPage);
+    // Emits LoadFailed when `loaded` is false (also for a file its reader refuses); answers
+    // `loaded`.
+    bool ReportLoad(bool loaded);
     // iFormat rffPng (75) or a TIFF format (platform/raster/RasterFile.h).
     virtual bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
                       int iFlags);
@@ -232,8 +235,6 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // Emits LoadFailed when `loaded` is false; answers `loaded`.
-    bool ReportLoad(bool loaded);
     // The work of Load, without its notifications.
     bool LoadPage(const std::string& sFileName, int iBitsPerPixel, int iPage);
     // Records a result code and answers whether it is success.
