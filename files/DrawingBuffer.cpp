@@ -9,7 +9,6 @@
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/pdf/TarnVectorImage.h"
 #include "files/ReferencePaths.h"
-#include "platform/core/ScopeExit.h"
 #include "platform/cad/CadExceptions.h"
 #include "platform/cad/CadTables.h"
 #include "widgets/ScreenInfo.h"
@@ -84,8 +83,14 @@ TDrawingBuffer::TDrawingBuffer(TTarnVectorImage& image, TTarnsgImage& cadBox, QW
     BusyDialog1.SetScreenCenter(true);
     BusyDialog1.OnExecute = [this](TObject*) {
         // The window closes also when the work raises; the exception then reaches Execute.
-        const TScopeExit close([this] { BusyDialog1.CloseDialog(); });
-        busyResult_ = ResizeWork(true);
+        // Closing runs pending messages, which may raise, so it never runs in a destructor.
+        try {
+            busyResult_ = ResizeWork(true);
+        } catch (...) {
+            BusyDialog1.CloseDialog();
+            throw;
+        }
+        BusyDialog1.CloseDialog();
     };
     SetDefaultPDFOpen(fo_Vector);
     Initialize();
@@ -155,7 +160,7 @@ bool TDrawingBuffer::OpenRasterFile(const std::string& AFileName)
                              " does  not support drawings with different horizontal and " +
                              "vertical resolutions.",
                          mtError, TMsgDlgButtons{mbOK}, 0, mbOK);
-        return false;
+        return fImage.ReportLoad(false);
     }
     if (!fImage.Load(AFileName, fImage.InfoBits(), 1, fImage.InfoTotalPages())) {
         ShowLoadError(AFileName);

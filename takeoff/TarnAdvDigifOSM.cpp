@@ -323,6 +323,11 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Setup()
         }
     } catch (...) {
         result = 3;
+        // Why the setup failed is shown once, by the window, worded as for any handler.
+        RunHandler([] { throw; },
+                   [&window](const std::string& message) {
+                       window.ShowMessage("", message, mtError, TMsgDlgButtons{mbOK}, mbOK);
+                   });
     }
     fSetupDialog.reset();
     return result;

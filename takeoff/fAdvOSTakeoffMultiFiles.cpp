@@ -206,7 +206,17 @@ void TfrmAdvOSTakeoffMulti::RunMultiLoad(const std::string& caption, int count, 
     BusyDialog1.SetFormStyle(fsNormal);
     BusyDialog1.SetUseTimer(true);
     BusyDialog1.Tag = fromManager ? 1 : 0;
-    BusyDialog1.OnExecute = [work](TObject*) { work(); };
+    // The busy dialog closes however its work ends. Closing runs pending messages, which may
+    // raise, so it is called on both paths and never from a destructor.
+    BusyDialog1.OnExecute = [this, work](TObject*) {
+        try {
+            work();
+        } catch (...) {
+            BusyDialog1.CloseDialog();
+            throw;
+        }
+        BusyDialog1.CloseDialog();
+    };
     BusyDialog1.Execute();
 }
 
@@ -242,8 +252,6 @@ void TfrmAdvOSTakeoffMulti::OpenFiles(const std::string& StartDir, const std::st
 
 void TfrmAdvOSTakeoffMulti::LoadFilesWork()
 {
-    // The busy dialog closes however its work ends.
-    const TScopeExit close([this] { BusyDialog1.CloseDialog(); });
     const THourglassCursor hourglass;
     const QScopedValueRollback multiOpen(fMultiOpen, true);
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
@@ -303,8 +311,6 @@ void TfrmAdvOSTakeoffMulti::OpenPages(const std::string& FileName, int PageCount
 
 void TfrmAdvOSTakeoffMulti::LoadPagesWork()
 {
-    // The busy dialog closes however its work ends.
-    const TScopeExit close([this] { BusyDialog1.CloseDialog(); });
     const THourglassCursor hourglass;
     const QScopedValueRollback multiOpen(fMultiOpen, true);
     const QScopedValueRollback actionBack(fTabletAction, taNone);

@@ -201,6 +201,8 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     TTarnVectorImage& image = buffer.LeadImage();
     const bool isPDF = fFileType == bsft_PDF;
+    // The viewer reports how the load ends, also a first load that fails.
+    LEADViewer->SetLEADImage(&image);
 
     // The page read through the raster library, resized as the entry says.
     const auto fit = [&](int page) {
@@ -275,6 +277,7 @@ bool TfrmAdvOSTakeoffMulti::LoadVectorDrawing(const std::string& sDisplayName,
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     TTarnVectorImage& image = buffer.LeadImage();
+    LEADViewer->SetLEADImage(&image);
     try {
         int resolution = -1;
         if (fFirstTime || engine.DrawingListOS().FirstOpen()) {

@@ -5,7 +5,6 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include "model/CustomCellList.h"
-#include "platform/core/ScopeExit.h"
 #include "platform/report/PrinterDevice.h"
 #include "platform/shell/ScriptedAnswers.h"
 
@@ -56,24 +55,30 @@ void TfrmAdvOSTakeoffMulti::GetNextPrintCell(std::string& APrintCell, std::strin
                                         ? TPrintCellChoice::Selection
                                         : TPrintCellChoice::Current;
     const int current = cells->CellIndex();
-    // The cell list's current cell comes back however the look-up ends.
-    const TScopeExit back([cells, current] {
+    // The cell list's current cell comes back however the look-up ends. Going back reads the
+    // cell's text again, which may raise, so it is called on both paths, never from a
+    // destructor.
+    const auto back = [cells, current] {
         if (current < cells->Count())
             cells->SetCellIndex(current);
-    });
-    const std::optional<int> index = fPrintCells.Next(
-        choice, cells->Count(), engine.CellSelection,
-        [cells](const std::string& ref) { return cells->FindCellInfo(ref); }, current);
-    if (!index)
-        return;
-    if (choice == TPrintCellChoice::Current) {
-        APrintCell = engine.compressDrawing();
-        ASRC = engine.SRC();
-        return;
+    };
+    try {
+        const std::optional<int> index = fPrintCells.Next(
+            choice, cells->Count(), engine.CellSelection,
+            [cells](const std::string& ref) { return cells->FindCellInfo(ref); }, current);
+        if (index && choice == TPrintCellChoice::Current) {
+            APrintCell = engine.compressDrawing();
+            ASRC = engine.SRC();
+        } else if (index) {
+            cells->SetCellIndex(*index);
+            APrintCell = engine.compressDrawing();
+            ASRC = cells->CellRef();
+        }
+    } catch (...) {
+        back();
+        throw;
     }
-    cells->SetCellIndex(*index);
-    APrintCell = engine.compressDrawing();
-    ASRC = cells->CellRef();
+    back();
 }
 
 void TfrmAdvOSTakeoffMulti::actFilePrintSetupExecute()

@@ -436,12 +436,13 @@ void TfrmAdvOSTakeoffMulti::TarnDrawListOS1TestDrawingLoaded(bool& loaded)
 {
     const TTabletAction action = fTabletAction;
     fTabletAction = taNone;
-    try {
-        if (ShowDrawing(TarnDrawListOS1.FullDrawingFileName(), TarnDrawListOS1.Page()))
-            fTabletAction = action;
-    } catch (...) {
+    // The engine goes on whatever the load did; an error of it is shown here, once.
+    bool shown = false;
+    if (!Guarded([&] {
+            shown = ShowDrawing(TarnDrawListOS1.FullDrawingFileName(), TarnDrawListOS1.Page());
+        }) ||
+        shown)
         fTabletAction = action;
-    }
     loaded = GetDrawingLoaded();
 }
 

@@ -69,6 +69,7 @@ bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int
 
 bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int ADocument)
 {
+    Q_EMIT LoadStarted();
     FreeBitmap();
     fDrawingBitmap = TRasterBitmap{};
     ForgetPDFPage();
@@ -79,7 +80,7 @@ bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int 
     if (ADocument < 0) {
         if (QuickPDF->LoadFromFile(AFileName, "") != 1) {
             Record(-QuickPDF->LastErrorCode() + pdfLoadFailedBase);
-            return false;
+            return ReportLoad(false);
         }
         fPDFDocument = QuickPDF->SelectedDocument();
         QuickPDF->SelectDocument(fPDFDocument);
@@ -96,6 +97,7 @@ bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int 
 
 bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
 {
+    Q_EMIT LoadStarted();
     FreeBitmap();
     fDrawingBitmap = TRasterBitmap{};
     ForgetPDFPage();
@@ -106,7 +108,7 @@ bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
     QByteArray bytes = AStream.readAll();
     if (QuickPDF->LoadFromString(bytes.toStdString(), "") != 1) {
         Record(-QuickPDF->LastErrorCode() + pdfLoadFailedBase);
-        return false;
+        return ReportLoad(false);
     }
     const int document = QuickPDF->SelectedDocument();
     QuickPDF->SelectDocument(document);
@@ -458,6 +460,7 @@ void TTarnVectorImage::SetPage(int Value)
     if ((Value == old && wasParsed) || fPDFPaintInhibit)
         return;
     QuickPDFError = !QuickPDFToBitmap(Value != old);
+    ReportLoad(!QuickPDFError);
 }
 
 int TTarnVectorImage::InfoTotalPages() const

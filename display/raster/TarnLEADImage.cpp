@@ -49,8 +49,21 @@ int TTarnLEADImage::WithProgress(const std::function<int()>& operation)
     return operation();
 }
 
+bool TTarnLEADImage::ReportLoad(bool loaded)
+{
+    if (!loaded)
+        Q_EMIT LoadFailed();
+    return loaded;
+}
+
 bool TTarnLEADImage::Load(const std::string& sFileName, int iBitsPerPixel, int iPage,
                           int /*iPages*/)
+{
+    Q_EMIT LoadStarted();
+    return ReportLoad(LoadPage(sFileName, iBitsPerPixel, iPage));
+}
+
+bool TTarnLEADImage::LoadPage(const std::string& sFileName, int iBitsPerPixel, int iPage)
 {
     fBitmapHdl = TRasterBitmap{};
     fLoadOptions = TRasterLoadOptions{};
@@ -83,18 +96,19 @@ bool TTarnLEADImage::Load(const std::string& sFileName, int iBitsPerPixel, int i
 
 bool TTarnLEADImage::LoadFile(const std::string& sFileName, int iPage)
 {
+    Q_EMIT LoadStarted();
     FreeBitmap();
-    if (!Record(RasterGetDefaultLoadFileOption(fLoadOptions)))
-        return false;
-    if (!Record(RasterFileInfo(sFileName, fFileInfo, RASTER_INFO_TOTALPAGES, &fLoadOptions)))
-        return false;
+    if (!Record(RasterGetDefaultLoadFileOption(fLoadOptions)) ||
+        !Record(RasterFileInfo(sFileName, fFileInfo, RASTER_INFO_TOTALPAGES, &fLoadOptions)))
+        return ReportLoad(false);
     return Load(sFileName, fFileInfo.BitsPerPixel, iPage, fFileInfo.TotalPages);
 }
 
 bool TTarnLEADImage::GetFileInfo(const std::string& sName, int /*iPage*/)
 {
     fFileInfo = TRasterFileInfo{};
-    return Record(RasterFileInfo(sName, fFileInfo, RASTER_INFO_TOTALPAGES, nullptr));
+    // A file that cannot even be read is a load that failed.
+    return ReportLoad(Record(RasterFileInfo(sName, fFileInfo, RASTER_INFO_TOTALPAGES, nullptr)));
 }
 
 bool TTarnLEADImage::Save(const std::string& sFileName, int iFormat, int iBitsPerPixel,

@@ -56,6 +56,9 @@ public:
     virtual bool LoadFile(const std::string& sFileName, int iPage);
     // Fills FileInfo without loading; iPage does not select a page.
     bool GetFileInfo(const std::string& sName, int iPage);
+    // Emits LoadFailed when `loaded` is false (also for a file its reader refuses); answers
+    // `loaded`.
+    bool ReportLoad(bool loaded);
     // iFormat rffPng (75) or a TIFF format (platform/raster/RasterFile.h).
     virtual bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
                       int iFlags);
@@ -225,9 +228,15 @@ public:
 Q_SIGNALS:
     // Pixels PaintViewCanvas asked for have arrived: the views painted from it paint again.
     void ViewRendered();
+    // A load of a file or page began; the pixels held before are no longer the drawing.
+    void LoadStarted();
+    // A load ended without a drawing (missing or damaged file, failed page, cancelled).
+    void LoadFailed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The work of Load, without its notifications.
+    bool LoadPage(const std::string& sFileName, int iBitsPerPixel, int iPage);
     // Records a result code and answers whether it is success.
     bool Record(int code);
     // Runs a long operation with the progress callback installed when OnProgress is assigned

@@ -479,13 +479,21 @@ void TTarnLEADViewer::setFileNamePaged(const std::string& newFileName, int newPa
 void TTarnLEADViewer::SetLEADImage(TTarnLEADImage* Value)
 {
     if (fLEADImage && fLEADImage != Value)
-        disconnect(fLEADImage, &TTarnLEADImage::ViewRendered, this, nullptr);
-    if (Value && Value != fLEADImage)
+        disconnect(fLEADImage, nullptr, this, nullptr);
+    if (Value && Value != fLEADImage) {
         connect(Value, &TTarnLEADImage::ViewRendered, this, [this] {
             // The page layer is painted again from the pixels the image holds now.
             fLayerValid = false;
             fPaintBox->InvalidatePicture();
         });
+        // Whoever waits for this viewer's drawing stops at a load that fails; a new load
+        // starts without the drawing and without the error.
+        connect(Value, &TTarnLEADImage::LoadStarted, this, [this] { SetDrawingLoaded(false); });
+        connect(Value, &TTarnLEADImage::LoadFailed, this, [this] {
+            SetDrawingLoaded(false);
+            SetDrawingLoadError(true);
+        });
+    }
     fLEADImage = Value;
     fLayerValid = false;
 }

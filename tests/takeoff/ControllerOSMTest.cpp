@@ -252,13 +252,17 @@ TEST_F(ControllerOSMTest, GetShortCutComparesNamesExactlyAndLogsTheSearch)
     EXPECT_EQ("  Action: 1  Name: actDeleteLast", log.lines[2]);
 }
 
-TEST_F(ControllerOSMTest, SetupFailingOnTheWayAnswersThreeAndFreesTheDialog)
+TEST_F(ControllerOSMTest, SetupFailingOnTheWayAnswersThreeShowsWhyOnceAndFreesTheDialog)
 {
     controller.SetINIFile("");
     window().SetINIFile("");
+    script->Push(mrOk);
     EXPECT_EQ(3, controller.Digitize_Setup());
     EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
-    EXPECT_TRUE(script->Asked().empty());
+    ASSERT_EQ(1u, script->Asked().size());
+    EXPECT_EQ("", script->Asked()[0].Caption);
+    EXPECT_FALSE(script->Asked()[0].Text.empty());
+    script->Clear();
 
     window().SetINIFile(ini);
     const bool layerList = window().ShowLayerPanel();

@@ -11,7 +11,9 @@
 #include "widgets/TarnAdvSpinEdit.h"
 
 #include <QAction>
+#include <QFile>
 #include <QTimer>
+#include <functional>
 #include <tuple>
 
 namespace tarn {
@@ -363,6 +365,92 @@ TEST_F(OSTakeoffMultiTest, ClosingTheWindowEndsTheWaitForItsDrawing)
     EXPECT_FALSE(opened) << "the closed window's run did not open";
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.Running());
+}
+
+// A drawing file the window cannot show, and how the test writes it.
+struct TDamagedDrawing {
+    const char* name;
+    std::function<void(const std::string& path)> write;
+};
+
+std::function<void(const std::string&)> WriteBytes(const QByteArray& content)
+{
+    return [content](const std::string& path) {
+        QFile out(QString::fromStdString(path));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    };
+}
+
+class OSTakeoffMultiDamagedTest : public OSTakeoffMultiTest,
+                                  public ::testing::WithParamInterface<TDamagedDrawing> {};
+
+// A drawing whose file cannot be shown: the run says so once and returns, and the raster
+// viewer reports the failed load, so that a later run does not wait for the drawing.
+TEST_P(OSTakeoffMultiDamagedTest, EndsTheRunAndTheWaitWithOneMessage)
+{
+    const std::string file = dir.File(GetParam().name);
+    GetParam().write(file);
+    Drawing(file, 1);
+    Cell("A1", taContLine);
+    script->Push(mrOk, "Error Opening Drawing");
+    EXPECT_EQ(3, Run(taContLine));
+    EXPECT_FALSE(window.LEADViewer->DrawingLoaded());
+    EXPECT_TRUE(window.LEADViewer->DrawingLoadError());
+
+    // Should the run wait for the failed drawing, closing the window ends it.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, &window, [this] { window.close(); });
+    stuck.start(5000);
+    Cell("A1", taNone);
+    Step([this] { test::SaveScreenshot(window, "multi_damaged_drawing"); });
+    Trigger("actClose");
+    EXPECT_EQ(1, Run(taNone)) << "the run waited for a drawing that had failed";
+    stuck.stop();
+
+    int messages = 0;
+    for (const TDialogRequest& asked : Asked())
+        messages += asked.Caption == "Error Opening Drawing";
+    EXPECT_EQ(1, messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OSTakeoffMultiDamagedTest,
+    ::testing::Values(TDamagedDrawing{"garbage.tif", WriteBytes("this is no picture at all")},
+                      TDamagedDrawing{"empty.tif", WriteBytes({})},
+                      // A picture the system refuses: its two resolutions differ.
+                      TDamagedDrawing{"skewed.tif",
+                                      [](const std::string& path) {
+                                          TRasterBitmap b = test::MonoBitmap(
+                                              40, 30, [](int x, int y) { return x == y; });
+                                          b.XResolution = 200;
+                                          b.YResolution = 300;
+                                          ASSERT_EQ(RASTER_SUCCESS,
+                                                    RasterSaveFile(path, b, rffTiffG4, 0, 0, 0));
+                                      }}),
+    [](const ::testing::TestParamInfo<TDamagedDrawing>& info) {
+        const std::string name = info.param.name;
+        return name.substr(0, name.find('.'));
+    });
+
+// The engine's question whether its drawing is shown goes on when showing it raises (here
+// the window's settings cannot be read): the error is shown once, the tablet action is the
+// one the window had and the answer is whether a drawing is loaded.
+TEST_F(OSTakeoffMultiTest, EngineDrawingLoadedTestShowsAnErrorOnceAndGoesOn)
+{
+    Drawing(Tiff("plan.tif", 1000, 800), 1);
+    window.SetINIFile("");
+    script->Push(mrOk);
+    bool loaded = true;
+    ASSERT_TRUE(Engine().OnTestDrawingLoaded);
+    Engine().OnTestDrawingLoaded(loaded, nullptr);
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(taNone, window.TabletAction());
+    const std::vector<TDialogRequest> asked = Asked();
+    ASSERT_EQ(1u, asked.size());
+    EXPECT_EQ("", asked[0].Caption);
+    EXPECT_FALSE(asked[0].Text.empty());
 }
 
 } // namespace
