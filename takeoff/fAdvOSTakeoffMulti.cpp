@@ -249,11 +249,13 @@ void TfrmAdvOSTakeoffMulti::ConnectViewer(TTarnCustomViewer* viewer)
 {
     // The takeoff is drawn inside the viewer's paint: an error is shown after it, once a run.
     viewer->OnDraw = [this, viewer](TObject*) { DrawTakeoffGuarded([&] { ViewerDraw(viewer); }); };
-    viewer->OnStatusChange = [this, viewer](TObject*) { ViewerStatusChange(viewer); };
+    viewer->OnStatusChange = [this, viewer](TObject*) {
+        Guarded([&] { ViewerStatusChange(viewer); });
+    };
     viewer->OnSizeChange = viewer->OnStatusChange;
-    viewer->OnResize = [this, viewer](TObject*) { ViewerResize(viewer); };
-    viewer->OnMouseEnter = [this](TObject*) { ViewerMouseEnter(); };
-    viewer->OnMouseExit = [this](TObject*) { ViewerMouseExit(); };
+    viewer->OnResize = [this, viewer](TObject*) { Guarded([&] { ViewerResize(viewer); }); };
+    viewer->OnMouseEnter = [this](TObject*) { Guarded([&] { ViewerMouseEnter(); }); };
+    viewer->OnMouseExit = [this](TObject*) { Guarded([&] { ViewerMouseExit(); }); };
     viewer->OnMouseLeave = viewer->OnMouseExit;
     viewer->OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y, TObject*) {
         Guarded([&] { ViewerMouseDown(b, s, x, y); });
