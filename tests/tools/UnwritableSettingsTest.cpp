@@ -85,6 +85,15 @@ protected:
         session_.reset();
     }
 
+    // A room taken off while the settings can still be written: what must not be lost.
+    void TakeOffARoom(THostWindow& window)
+    {
+        window.SelectRow(1);
+        session_->QueueTakeoff({{1200, 1200}, {2592, 1200}, {2592, 2232}, {1200, 2232}},
+                               {"Enter", "Ctrl+F4"});
+        window.Button("Area")->click();
+    }
+
     void BlockSettings()
     {
         for (const char* folder : {"appdata", "documents", "commonappdata"}) {
@@ -199,11 +208,7 @@ TEST_F(UnwritableSettingsTest, EveryWindowReportsItsFailedSaveAndClosesAndNothin
 {
     THostWindow window(*session_);
     window.show();
-    // A room taken off while the settings can still be written: what must not be lost.
-    window.SelectRow(1);
-    session_->QueueTakeoff({{1200, 1200}, {2592, 1200}, {2592, 2232}, {1200, 2232}},
-                           {"Enter", "Ctrl+F4"});
-    window.Button("Area")->click();
+    TakeOffARoom(window);
     const std::vector<THostCell> cells = session_->Workbook().Cells;
     ASSERT_FALSE(cells.empty());
     const std::string project = session_->Workbook().Project;
@@ -348,10 +353,7 @@ TEST_F(UnwritableSettingsTest, TakeoffWindowDialogsReportTheirFailedSaveAndNothi
 {
     THostWindow window(*session_);
     window.show();
-    window.SelectRow(1);
-    session_->QueueTakeoff({{1200, 1200}, {2592, 1200}, {2592, 2232}, {1200, 2232}},
-                           {"Enter", "Ctrl+F4"});
-    window.Button("Area")->click();
+    TakeOffARoom(window);
     const std::vector<THostCell> cells = session_->Workbook().Cells;
     ASSERT_FALSE(cells.empty());
     const std::string project = session_->Workbook().Project;

@@ -92,22 +92,7 @@ TEST_F(PrintPreviewTest, AnAreaThatCannotBeMeasuredIsReportedOnceAfterThePaint)
               taArea,
               clRed,
               {{daMove, {100, 100}}, {daLine, {300, 100}}, {daCircle3, {300, 300}}}}});
-    bool askedWhilePainting = false;
-    Show([&](TfrmAdvPrintPrvwOSM& p) {
-        for (int i = 0; i < 5; ++i)
-            script->Push({"", [&](QDialog&) {
-                              askedWhilePainting = askedWhilePainting || p.pbCAD->paintingActive();
-                              return mrOk;
-                          }});
-        if (!p.btnMeasurements->isChecked())
-            p.btnMeasurements->click();
-        for (int i = 0; i < 3; ++i) {
-            p.pbCAD->repaint();
-            QCoreApplication::processEvents();
-        }
-        tarn::test::SaveScreenshot(p, "PreviewAreaNotMeasured");
-    });
-    EXPECT_FALSE(askedWhilePainting);
+    EXPECT_FALSE(AskedWhilePaintingMeasured("PreviewAreaNotMeasured"));
     EXPECT_EQ(1u, Shown(*script, "Trying to calculate circle area").size());
     EXPECT_FALSE(qt.Contains("Qt has caught an exception"));
 }
@@ -119,22 +104,7 @@ TEST_F(PrintPreviewTest, APageWithoutResolutionIsReportedOnceAfterThePaint)
     const ScopedQtMessages qt;
     Prepare({Line()});
     preview->Engine().setDrawingFileInfo(kFile, 1, 0, 0, 850, 1100);
-    bool askedWhilePainting = false;
-    Show([&](TfrmAdvPrintPrvwOSM& p) {
-        for (int i = 0; i < 5; ++i)
-            script->Push({"", [&](QDialog&) {
-                              askedWhilePainting = askedWhilePainting || p.pbCAD->paintingActive();
-                              return mrOk;
-                          }});
-        if (!p.btnMeasurements->isChecked())
-            p.btnMeasurements->click();
-        for (int i = 0; i < 3; ++i) {
-            p.pbCAD->repaint();
-            QCoreApplication::processEvents();
-        }
-        tarn::test::SaveScreenshot(p, "PreviewPageWithoutResolution");
-    });
-    EXPECT_FALSE(askedWhilePainting);
+    EXPECT_FALSE(AskedWhilePaintingMeasured("PreviewPageWithoutResolution"));
     EXPECT_EQ(1u, Shown(*script, "XRes and/or YRes is 0.").size());
     EXPECT_FALSE(qt.Contains("Qt has caught an exception"));
 }

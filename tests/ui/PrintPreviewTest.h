@@ -262,6 +262,28 @@ protected:
         preview->pbCAD->grab();
         QCoreApplication::sendPostedEvents(preview->pbCAD, QEvent::MetaCall);
     }
+    // Shows the preview with measurements on and paints its page three times, answering up to
+    // five messages; whether any message was asked for while the page was painting.
+    bool AskedWhilePaintingMeasured(const char* screenshot)
+    {
+        bool askedWhilePainting = false;
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            for (int i = 0; i < 5; ++i)
+                script->Push({"", [&](QDialog&) {
+                                  askedWhilePainting =
+                                      askedWhilePainting || p.pbCAD->paintingActive();
+                                  return mrOk;
+                              }});
+            if (!p.btnMeasurements->isChecked())
+                p.btnMeasurements->click();
+            for (int i = 0; i < 3; ++i) {
+                p.pbCAD->repaint();
+                QCoreApplication::processEvents();
+            }
+            tarn::test::SaveScreenshot(p, screenshot);
+        });
+        return askedWhilePainting;
+    }
     // The page box as shown.
     QImage Page() { return preview->pbCAD->grab().toImage(); }
     // The screen point of a drawing point on the page box.
