@@ -783,10 +783,14 @@ bool PaintViewToTheEnd(TTarnVectorImage& image, QImage& screen, const TRect& sou
         painter.setClipRect(clip);
         image.PaintViewCanvas(painter, source, dest, client);
     }
-    image.WaitForViewRender();
-    QPainter painter(&screen);
-    painter.setClipRect(clip);
-    image.PaintViewCanvas(painter, source, dest, client);
+    // A view drawn while the paint waited is on the screen now; the viewer paints again only
+    // when pixels arrive later.
+    if (image.ViewRenderPending()) {
+        image.WaitForViewRender();
+        QPainter painter(&screen);
+        painter.setClipRect(clip);
+        image.PaintViewCanvas(painter, source, dest, client);
+    }
     return !image.ViewRenderPending() && image.ViewTiles().TileCount() > 0;
 }
 

@@ -145,6 +145,19 @@ void TPdfViewRenderer::Wait()
     Deliver();
 }
 
+bool TPdfViewRenderer::WaitFor(std::chrono::microseconds most)
+{
+    if (!inFlight_)
+        return true;
+    {
+        std::unique_lock lock(lock_);
+        if (!changed_.wait_for(lock, most, [&] { return !next_ && !drawing_; }))
+            return false;
+    }
+    Deliver();
+    return !inFlight_;
+}
+
 qint64 TPdfViewRenderer::DrawnArea() const
 {
     std::lock_guard lock(lock_);
@@ -177,8 +190,7 @@ void TPdfViewRenderer::Run()
         if (!job.Stop->Stopped())
             list = request.Page->List(result.Error, &recorded);
         if (list && !job.Stop->Stopped()) {
-            // The pixels become the tile store's own. The renderer lays the paper a strip at
-            // a time just before it draws the strip, while the strip is in the cache.
+            // The pixels become the tile store's own; the renderer lays the paper on them.
             QImage pixels =
                 TViewPixelPool::Instance().NewImage(request.Area.size(), QImage::Format_RGB32);
             if (pixels.isNull()) {

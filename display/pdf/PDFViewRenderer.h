@@ -21,6 +21,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,9 @@ public:
     void Stop();
     // Blocks until the request in flight is drawn, then hands it over at once.
     void Wait();
+    // Waits at most `most` for the request in flight and hands it over when it is drawn by
+    // then; true when nothing is in flight any more.
+    bool WaitFor(std::chrono::microseconds most);
 
     // Page pixels drawn to the end through page lists: what the view cost the renderer.
     qint64 DrawnArea() const;

@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QPainter>
 #include <QRegion>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -369,9 +370,7 @@ void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
         fShownTiles.Clear();
 
     const QRect onPage = place.Visible.translated(-place.Origin);
-    const QRect missing = fViewTiles.Missing(onPage);
-    if (missing.isEmpty())
-        fShownTiles.Clear(); // the view is whole: the pixels shown before are not needed
+    QRect missing = fViewTiles.Missing(onPage);
     if (!missing.isEmpty() && fViewFailed != key) {
         if (!fViewRenderer) {
             fViewRenderer = std::make_unique<TPdfViewRenderer>();
@@ -387,8 +386,16 @@ void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
             else
                 fViewFailed = key;
         }
+        // A view drawn within a fraction of a frame is shown by this paint: no paper or
+        // enlarged former pixels flash up before it, and no second paint is needed.
+        if (ViewWait.count() > 0 && fViewRenderer->InFlight()) {
+            const QScopedValueRollback inPaint(fTakingViewInPaint, true);
+            if (fViewRenderer->WaitFor(ViewWait))
+                missing = fViewTiles.Missing(onPage);
+        }
     }
-
+    if (missing.isEmpty())
+        fShownTiles.Clear(); // the view is whole: the pixels shown before are not needed
     PaintAroundPage(ACanvas, place, ASrcRect, ADestRect, AClientRect);
     if (!missing.isEmpty()) {
         const QRect waiting = missing.translated(place.Origin).intersected(place.Visible);
@@ -419,7 +426,8 @@ void TTarnVectorImage::ViewPixelsArrived(TPdfViewRenderer::TResult result)
         fViewFailed = result.Key; // the paper stays white; the next page or zoom tries again
     else
         fViewTiles.Store(result.Area, result.Pixels);
-    emit ViewRendered();
+    if (!fTakingViewInPaint)
+        emit ViewRendered();
 }
 
 bool TTarnVectorImage::ViewRenderPending() const

@@ -15,9 +15,10 @@
 // PaintCanvas keeps the tiles of the page at the zoom shown, so a pan renders only the strip
 // that comes into view (one render call for all tiles missing from the view).
 //
-// PaintViewCanvas, the viewer's paint, never renders on the user-interface thread: it paints
-// the tiles of the view it holds, the pixels shown before (scaled) where it holds none, and
-// asks its render thread for the missing tiles; ViewRendered tells when they arrive. The view
+// PaintViewCanvas, the viewer's paint, never renders on the user-interface thread: it asks its
+// render thread for the missing tiles and waits for them a little (ViewWait); then it paints
+// the tiles of the view it holds and the pixels shown before (scaled) where it holds none
+// yet. ViewRendered tells when tiles it did not wait for arrive. The view
 // keeps tiles of its own, so other paints (pan and magnifier windows, previews) never take
 // them away.
 //
@@ -32,6 +33,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +60,10 @@ public:
     // The page comes from the library (set by the owner after a successful load): page
     // number, page count and rotation are then the library's.
     bool UsingPDFLibrary = false;
+    // How long the viewer's paint waits for the render thread before it shows the pixels of
+    // the zoom before (scaled) or paper where the view has none yet: a view drawn in less is
+    // shown by the paint that asks for it. Zero: the paint never waits.
+    std::chrono::microseconds ViewWait{std::chrono::milliseconds(10)};
     // The last page change failed to render.
     bool QuickPDFError = false;
     TTarnEnumerateEntityEvent OnEnumerateEntity;
@@ -209,6 +215,8 @@ private:
     TPdfTileCache fShownTiles{64};
     std::unique_ptr<TPdfViewRenderer> fViewRenderer;
     std::optional<TPdfTileCache::TKey> fViewFailed;
+    // The paint takes the view's pixels itself: they need no further paint.
+    bool fTakingViewInPaint = false;
 };
 
 } // namespace tarn

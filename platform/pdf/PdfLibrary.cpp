@@ -798,8 +798,9 @@ bool DrawRows(fz_display_list* list, fz_matrix ctm, QRect clip, int top, int row
 // A render of at least this many pixels is drawn as full-width bands on threads of its own.
 constexpr qint64 BandedPixels = 4 << 20;
 constexpr int MostBands = 4;
-// Each band is drawn a few rows at a time, so that the device's own buffers (transparency
-// groups, soft masks) stay small and in the cache instead of the size of the whole render.
+// Each band of a page-sized render is drawn a few rows at a time, so that the device's own
+// buffers (transparency groups, soft masks) stay small and in the cache instead of the size of
+// the whole render.
 constexpr qint64 StripBytes = 4 << 20;
 
 } // namespace
@@ -854,12 +855,17 @@ bool DrawBands(fz_display_list* list, fz_rect b, QSize pageSize, QRect clip,
     // the page image, so a clip's pixels are the page's own to the last bit.
     const fz_matrix ctm = fz_concat(fz_translate(-b.x0, -b.y0), fz_scale(sx, sy));
     const int h = clip.height();
-    const int stripRows =
+    int stripRows =
         static_cast<int>(std::clamp<qint64>(StripBytes / (qint64(clip.width()) * 4), 16, h));
     int bands = 1;
     if (qint64(clip.width()) * h >= BandedPixels)
         bands = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, MostBands);
     bands = std::min(bands, (h + stripRows - 1) / stripRows);
+    // A render one thread draws into the caller's memory (a view) is drawn in one pass: every
+    // strip walks the whole list and flattens the paths crossing it again, and a view's second
+    // walk cost nearly as much as the first.
+    if (bands == 1 && !target.Take)
+        stripRows = h;
 
     std::mutex errorLock;
     bool failed = false;

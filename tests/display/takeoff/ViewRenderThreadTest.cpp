@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -50,6 +52,9 @@ protected:
         test::WriteTestFile(path, test::MakeOcTestPdf(BlocksDoc()));
         image.QuickPDF = &lib;
         image.UsingPDFLibrary = true;
+        // The paint never waits for the render thread, so each view's road is seen: the
+        // request, the waiting paint and the hand-over.
+        image.ViewWait = {};
         ASSERT_TRUE(image.LoadPDFFile(path, 1, -1));
         image.UpdateDPI(144, 144); // 1224 x 1584 page pixels
         image.SetPage(1);
@@ -247,6 +252,28 @@ TEST_F(ViewRenderThreadTest, TheFormerPixelsStayScaledUntilTheNewViewArrives)
     const QImage arrived = Shown();
     EXPECT_EQ(Differing(arrived, Synchronous()), 0);
     EXPECT_GT(Differing(arrived, waiting), 0); // sharp edges, not the fitted view enlarged
+    test::SaveTestScreenshot(viewer);
+}
+
+// A view the render thread draws while the paint waits is shown by that paint: nothing is
+// left pending, no paper or enlarged former pixels are shown first, and no further paint is
+// asked for.
+TEST_F(ViewRenderThreadTest, AViewDrawnWhileThePaintWaitsIsShownByThatPaint)
+{
+    // Long enough for any machine or sanitizer: the small page is drawn well within it.
+    image.ViewWait = std::chrono::seconds(20);
+    QSignalSpy arrived(&image, &TTarnLEADImage::ViewRendered);
+    viewer.ZoomCenter(612, 792, 100);
+    EXPECT_FALSE(image.ViewRenderPending());
+    EXPECT_EQ(image.ViewTiles().StoreCount(), 1);
+    EXPECT_EQ(Differing(Shown(), Synchronous()), 0);
+
+    viewer.MovePicture(-150, 0, true);
+    EXPECT_FALSE(image.ViewRenderPending());
+    EXPECT_EQ(image.ViewTiles().StoreCount(), 2);
+    EXPECT_EQ(Differing(Shown(), Synchronous()), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrived.count(), 0);
     test::SaveTestScreenshot(viewer);
 }
 
