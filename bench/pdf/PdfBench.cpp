@@ -1284,17 +1284,20 @@ void RegisterBenchmarks()
         parse(add("Extract", BM_Extract));
         if (p.Document->OptionalContent)
             parse(add("Store", BM_Store));
-        add("Render150", BM_Render150)->Iterations(3);
+        add("Render150", BM_Render150)->Iterations(5);
         add("View100", BM_View100)->Iterations(5);
         add("LibraryView100", BM_LibraryView100)->Iterations(5);
-        add("ViewFitted", BM_ViewFitted)->Iterations(5);
+        // The views of small pages take a few milliseconds, where one preempted iteration
+        // moves a median of five: nine pairs.
+        const int views = large ? 5 : 9;
+        add("ViewFitted", BM_ViewFitted)->Iterations(views);
         add("View100Kept", [](benchmark::State& st, const TBenchPage* pg) {
             BM_ViewAt100(st, pg, true);
-        })->Iterations(5);
+        })->Iterations(views);
         add("View100First", [](benchmark::State& st, const TBenchPage* pg) {
             BM_ViewAt100(st, pg, false);
-        })->Iterations(5);
-        add("ViewPan256", BM_ViewPan256)->Iterations(5);
+        })->Iterations(views);
+        add("ViewPan256", BM_ViewPan256)->Iterations(views);
         add("FirstPaint", BM_FirstPaint)->Iterations(large ? 2 : 5);
         add("PixelsOff", BM_PixelsOff)->Iterations(1);
     }

@@ -77,6 +77,8 @@ public:
     int StoppedCount() const { return stopped_; }
     // Page lists the worker recorded because the document kept none.
     int RecordedCount() const;
+    // Views drawn into memory whose paper was laid while the worker had nothing to draw.
+    int DrawnOnLaidPaperCount() const;
 
 private:
     struct TJob {
@@ -107,6 +109,7 @@ private:
     std::optional<TDone> mailbox_;
     qint64 drawnArea_ = 0;
     int recorded_ = 0;
+    int onLaidPaper_ = 0;
 
     std::thread worker_;
 };

@@ -277,5 +277,23 @@ TEST_F(ViewRenderThreadTest, AViewDrawnWhileThePaintWaitsIsShownByThatPaint)
     test::SaveTestScreenshot(viewer);
 }
 
+// The memory of views the viewer let go gets its paper while the render thread has nothing to
+// draw; a view drawn into it is the same as one drawn on paper laid for it.
+TEST_F(ViewRenderThreadTest, AViewOnPaperLaidBeforeIsTheSameView)
+{
+    const TPdfViewRenderer* renderer = image.ViewRenderer();
+    ASSERT_NE(renderer, nullptr);
+    const int before = renderer->DrawnOnLaidPaperCount();
+    // Each zoom lets the tiles of the one before go once it is whole; the next zoom's render
+    // then finds their memory with its paper laid.
+    for (const double zoom : {100.0, 150.0, 100.0, 150.0, 100.0}) {
+        viewer.ZoomCenter(612, 792, zoom);
+        viewer.WaitUntilRendered();
+        EXPECT_EQ(Differing(Shown(), Synchronous()), 0) << zoom;
+    }
+    EXPECT_GT(renderer->DrawnOnLaidPaperCount(), before);
+    test::SaveTestScreenshot(viewer);
+}
+
 } // namespace
 } // namespace tarn
