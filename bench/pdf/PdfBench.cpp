@@ -638,13 +638,18 @@ void BM_LibraryView100(benchmark::State& state, const TBenchPage* page)
 }
 
 // MuPDF on its own, without the library around it, in this program: the floor of anything
-// drawn with it. One context of its own, no locks, one thread.
+// drawn with it. One context of its own, no locks, one thread; the same minimum line width
+// as the component's, so that it draws the same pixels.
 class TBareMuPdf {
 public:
     TBareMuPdf() : ctx_(fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT))
     {
-        if (ctx_)
+        if (ctx_) {
             fz_register_document_handlers(ctx_);
+            // The viewer's pixels: hairlines one device pixel wide, as the component draws
+            // them. At a fitted zoom most lines of a sheet are thinner than a pixel.
+            fz_set_graphics_min_line_width(ctx_, 1.0f);
+        }
     }
     ~TBareMuPdf()
     {

@@ -1,14 +1,16 @@
 #pragma once
 // Draws a viewer's missing page pixels on a thread of its own, so that the user-interface
-// thread never waits for the renderer while the view pans or zooms.
+// thread waits for the renderer no longer than it chooses (WaitFor) while the view pans or
+// zooms.
 //
 // One worker thread draws one request at a time from the page's recorded drawing straight
 // into the memory the tile store keeps, and hands the finished area back to the
 // user-interface thread through a queued call (OnRendered). The worker records the page's
 // drawing itself when the document keeps none yet, so the user-interface thread never waits
 // for a recording. A new request stops the one in flight: only the newest request of a view
-// is ever handed over. The worker reads nothing but the page's drawing and the request; it
-// never touches the library, a viewer or a widget.
+// is ever handed over. With nothing to draw, the worker lays white paper on the memory of
+// views let go, for the views to come. The worker reads nothing but the page's drawing and
+// the request; it never touches the library, a viewer or a widget.
 //
 // Threads: every member is called from the thread that made the renderer (the user-interface
 // thread), and OnRendered runs there too.

@@ -169,7 +169,8 @@ public:
     virtual void PaintView();
     virtual void SetLEADImage(TTarnLEADImage* Value);
     // Paints the page layer and waits until every pixel of it is rendered, so that what is
-    // grabbed, printed or compared next shows the finished view. The paint itself never waits.
+    // grabbed, printed or compared next shows the finished view. The paint itself waits for the
+    // render thread only a little (the page source's ViewWait).
     Q_INVOKABLE void WaitUntilRendered();
     // Shifts the destination by (dx, dy) and repaints.
     virtual void MovePicture(int dx, int dy, bool AUpdateScrollBars) = 0;
