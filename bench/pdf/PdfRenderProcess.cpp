@@ -92,15 +92,11 @@ int Render(const char* path, int page, const char* output)
                 }
                 for (int done = 0; done < rows; done += PackedRows) {
                     const int n = std::min(PackedRows, rows - done);
-                    char* out = packed.get();
-                    for (int y = done; y < done + n; ++y) {
-                        const auto* in = reinterpret_cast<const quint32*>(bits + y * line);
-                        for (int x = 0; x < w; ++x, out += 3) {
-                            out[0] = static_cast<char>(in[x] >> 16);
-                            out[1] = static_cast<char>(in[x] >> 8);
-                            out[2] = static_cast<char>(in[x]);
-                        }
-                    }
+                    for (int y = done; y < done + n; ++y)
+                        tarn::PackRgb888(bits + y * line,
+                                         reinterpret_cast<uchar*>(packed.get()) +
+                                             size_t(y - done) * rowBytes,
+                                         w);
                     if (!WriteAll(fd, packed.get(), rowBytes * size_t(n),
                                   off_t(header.size() + rowBytes * size_t(firstRow + done))))
                         return false;

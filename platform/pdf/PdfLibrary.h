@@ -82,6 +82,10 @@ private:
 };
 using TPdfPageListPtr = std::shared_ptr<const TPdfPageList>;
 
+// One row of width pixels as Draw lays them out (32 bits, 0xffRRGGBB) to red, green and blue
+// bytes, as QImage::Format_RGB888 and PPM files lay them out.
+void PackRgb888(const uchar* rgb32, uchar* rgb888, int width);
+
 // A page of an open document as a render thread asks for its list: the list the document
 // keeps, or recorded on the asking thread, so that the thread that hands the page over never
 // waits for a recording. It keeps the renderer's copy of the document alive (not the

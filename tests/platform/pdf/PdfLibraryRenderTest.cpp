@@ -151,6 +151,9 @@ TEST(PdfLibraryRenderTest, StripAnd24BitRendersEqualThe32BitRender)
         {"", QSize(3200, 1600), QRect()},
         {"", QSize(3200, 1600), QRect(1001, 333, 2100, 1200)},
         {"/Rotate 90", QSize(1400, 2800), QRect()},
+        // Rows of an odd width: the packing's last pixels.
+        {"", QSize(3203, 1601), QRect(7, 5, 1021, 333)},
+        {"", QSize(5, 3), QRect()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Rotate << " " << c.Page.width() << " " << c.Clip.x());
