@@ -215,9 +215,14 @@ void TPdfViewRenderer::Run()
         TJob job;
         {
             std::unique_lock lock(lock_);
-            changed_.wait(lock, [&] { return quit_ || next_; });
+            changed_.wait(lock, [&] { return quit_ || next_ || layPaper_; });
             if (quit_)
                 return;
+            if (!next_) {
+                lock.unlock();
+                LayPaper();
+                continue;
+            }
             job = std::move(*next_);
             next_.reset();
             drawing_ = true;
@@ -256,12 +261,44 @@ void TPdfViewRenderer::Run()
         }
         changed_.notify_all();
         QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
-        // Until the next request, paper for the views to come.
-        TViewPixelPool::Instance().LayPaper([this] {
-            std::lock_guard lock(lock_);
-            return quit_ || next_.has_value();
-        });
+        LayPaper();
     }
+}
+
+void TPdfViewRenderer::LayPaper()
+{
+    // Until the next request, paper for the views to come.
+    {
+        std::lock_guard lock(lock_);
+        layPaper_ = false;
+        laying_ = true;
+    }
+    TViewPixelPool::Instance().LayPaper([this] {
+        std::lock_guard lock(lock_);
+        return quit_ || next_.has_value();
+    });
+    {
+        std::lock_guard lock(lock_);
+        laying_ = false;
+    }
+    changed_.notify_all();
+}
+
+void TPdfViewRenderer::LayPaperSoon()
+{
+    {
+        std::lock_guard lock(lock_);
+        if (layPaper_)
+            return;
+        layPaper_ = true;
+    }
+    changed_.notify_all();
+}
+
+void TPdfViewRenderer::WaitIdle() const
+{
+    std::unique_lock lock(lock_);
+    changed_.wait(lock, [&] { return quit_ || (!next_ && !drawing_ && !layPaper_ && !laying_); });
 }
 
 void TPdfViewRenderer::Deliver()

@@ -6,8 +6,8 @@
 // One worker thread draws one request at a time from the page's recorded drawing straight
 // into the memory the tile store keeps, and hands the finished area back to the
 // user-interface thread through a queued call (OnRendered). The worker records the page's
-// drawing itself when the document keeps none yet, so the user-interface thread never waits
-// for a recording. A new request stops the one in flight: only the newest request of a view
+// drawing itself when the document keeps none yet, so the user-interface thread waits for a
+// recording no longer than it chooses to wait for a view. A new request stops the one in flight: only the newest request of a view
 // is ever handed over. With nothing to draw, the worker lays white paper on the memory of
 // views let go, for the views to come. The worker reads nothing but the page's drawing and
 // the request; it never touches the library, a viewer or a widget.
@@ -81,6 +81,10 @@ public:
     int RecordedCount() const;
     // Views drawn into memory whose paper was laid while the worker had nothing to draw.
     int DrawnOnLaidPaperCount() const;
+    // Views have let memory go: the worker lays paper on it when it has nothing to draw.
+    void LayPaperSoon();
+    // Blocks until the worker has nothing to draw and no paper to lay.
+    void WaitIdle() const;
 
 private:
     struct TJob {
@@ -94,6 +98,8 @@ private:
     };
 
     void Run();
+    // Lays paper on the idle memory of views until a request comes.
+    void LayPaper();
     // Hands over the finished request waiting in the mailbox, if it is still the newest.
     void Deliver();
 
@@ -104,9 +110,11 @@ private:
 
     // Shared with the worker.
     mutable std::mutex lock_;
-    std::condition_variable changed_;
+    mutable std::condition_variable changed_;
     std::optional<TJob> next_;
     bool drawing_ = false;
+    bool layPaper_ = false; // asked for and not yet laid
+    bool laying_ = false;
     bool quit_ = false;
     std::optional<TDone> mailbox_;
     qint64 drawnArea_ = 0;

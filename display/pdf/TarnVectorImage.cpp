@@ -379,6 +379,7 @@ void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
             };
         }
         // A request in flight that draws all of it is waited for; any other is stale now.
+        const int stoppedBefore = fViewRenderer->StoppedCount();
         const TPdfViewRenderer::TRequest* flying = fViewRenderer->InFlight();
         if (!flying || !(flying->Key == key) || !flying->Area.contains(missing)) {
             if (TPdfPageDrawingPtr page = ViewPageDrawing())
@@ -387,15 +388,21 @@ void TTarnVectorImage::PaintViewCanvas(QPainter& ACanvas, const TRect& ASrcRect,
                 fViewFailed = key;
         }
         // A view drawn within a fraction of a frame is shown by this paint: no paper or
-        // enlarged former pixels flash up before it, and no second paint is needed.
-        if (ViewWait.count() > 0 && fViewRenderer->InFlight()) {
+        // enlarged former pixels flash up before it, and no second paint is needed. A paint
+        // that stopped a request (the strips of one pan, asked for one after the other) does
+        // not wait: the arrival repaints the view, which asks again for what was stopped.
+        if (ViewWait.count() > 0 && fViewRenderer->InFlight() &&
+            fViewRenderer->StoppedCount() == stoppedBefore) {
             const QScopedValueRollback inPaint(fTakingViewInPaint, true);
             if (fViewRenderer->WaitFor(ViewWait))
                 missing = fViewTiles.Missing(onPage);
         }
     }
-    if (missing.isEmpty())
+    if (missing.isEmpty() && fShownTiles.TileCount() > 0) {
         fShownTiles.Clear(); // the view is whole: the pixels shown before are not needed
+        if (fViewRenderer)
+            fViewRenderer->LayPaperSoon(); // on the memory they let go
+    }
     PaintAroundPage(ACanvas, place, ASrcRect, ADestRect, AClientRect);
     if (!missing.isEmpty()) {
         const QRect waiting = missing.translated(place.Origin).intersected(place.Visible);

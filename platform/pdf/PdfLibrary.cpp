@@ -868,7 +868,7 @@ bool DrawBands(fz_display_list* list, fz_rect b, QSize pageSize, QRect clip,
     // A render one thread draws into the caller's memory (a view) is drawn in one pass: every
     // strip walks the whole list and flattens the paths crossing it again, and a view's second
     // walk cost nearly as much as the first.
-    if (bands == 1 && !target.Take)
+    if (bands == 1 && !target.Take && qint64(clip.width()) * h < BandedPixels)
         stripRows = h;
 
     std::mutex errorLock;

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 
 namespace tarn {
 namespace {
@@ -283,15 +284,20 @@ TEST_F(ViewRenderThreadTest, AViewOnPaperLaidBeforeIsTheSameView)
 {
     const TPdfViewRenderer* renderer = image.ViewRenderer();
     ASSERT_NE(renderer, nullptr);
-    const int before = renderer->DrawnOnLaidPaperCount();
-    // Each zoom lets the tiles of the one before go once it is whole; the next zoom's render
-    // then finds their memory with its paper laid.
-    for (const double zoom : {100.0, 150.0, 100.0, 150.0, 100.0}) {
-        viewer.ZoomCenter(612, 792, zoom);
+    // Each zoom lets the pixels of the one before go once it is whole; the render thread lays
+    // paper on their memory, and the next zoom of that size is drawn into it. The first two
+    // zooms give the memory back.
+    const double zooms[] = {150, 100, 150, 100, 150};
+    for (size_t i = 0; i < std::size(zooms); ++i) {
+        renderer->WaitIdle();
+        const int before = renderer->DrawnOnLaidPaperCount();
+        viewer.ZoomCenter(612, 792, zooms[i]);
         viewer.WaitUntilRendered();
-        EXPECT_EQ(Differing(Shown(), Synchronous()), 0) << zoom;
+        EXPECT_EQ(Differing(Shown(), Synchronous()), 0) << zooms[i];
+        if (i >= 2) {
+            EXPECT_EQ(renderer->DrawnOnLaidPaperCount(), before + 1) << zooms[i];
+        }
     }
-    EXPECT_GT(renderer->DrawnOnLaidPaperCount(), before);
     test::SaveTestScreenshot(viewer);
 }
 

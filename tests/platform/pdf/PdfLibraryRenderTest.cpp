@@ -190,6 +190,28 @@ TEST(PdfLibraryRenderTest, StripAnd24BitRendersEqualThe32BitRender)
     }
 }
 
+// Rows of every short width are packed into exactly their own bytes, red first.
+TEST(PdfLibraryRenderTest, PackedRowsFillExactlyTheirBytes)
+{
+    for (int width = 0; width <= 21; ++width) {
+        SCOPED_TRACE(width);
+        std::vector<quint32> row(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x)
+            row[static_cast<size_t>(x)] = 0xff000000u | quint32(x + 1) << 16 |
+                                          quint32(x + 101) << 8 | quint32(x + 201);
+        // The row's bytes, then guard bytes that must stay as they are.
+        std::vector<uchar> packed(static_cast<size_t>(width) * 3 + 16, 0xa5);
+        PackRgb888(reinterpret_cast<const uchar*>(row.data()), packed.data(), width);
+        for (int x = 0; x < width; ++x) {
+            EXPECT_EQ(packed[size_t(x) * 3], x + 1);
+            EXPECT_EQ(packed[size_t(x) * 3 + 1], x + 101);
+            EXPECT_EQ(packed[size_t(x) * 3 + 2], x + 201);
+        }
+        for (size_t i = size_t(width) * 3; i < packed.size(); ++i)
+            EXPECT_EQ(packed[i], 0xa5) << i;
+    }
+}
+
 // A taker that refuses stops the drawing with an error.
 TEST(PdfLibraryRenderTest, StripTakerThatRefusesStopsTheRender)
 {
