@@ -7,10 +7,11 @@
 // into the memory the tile store keeps, and hands the finished area back to the
 // user-interface thread through a queued call (OnRendered). The worker records the page's
 // drawing itself when the document keeps none yet, so the user-interface thread waits for a
-// recording no longer than it chooses to wait for a view. A new request stops the one in flight: only the newest request of a view
-// is ever handed over. With nothing to draw, the worker lays white paper on the memory of
-// views let go, for the views to come. The worker reads nothing but the page's drawing and
-// the request; it never touches the library, a viewer or a widget.
+// recording no longer than it chooses to wait for a view. A new request stops the one in
+// flight: only the newest request of a view is ever handed over. With nothing to draw, the
+// worker lays white paper on the memory of views let go, for the views to come. The worker
+// reads nothing but the page's drawing and the request; it never touches the library, a
+// viewer or a widget.
 //
 // Threads: every member is called from the thread that made the renderer (the user-interface
 // thread), and OnRendered runs there too.

@@ -18,9 +18,8 @@
 // PaintViewCanvas, the viewer's paint, never renders on the user-interface thread: it asks its
 // render thread for the missing tiles and waits for them a little (ViewWait); then it paints
 // the tiles of the view it holds and the pixels shown before (scaled) where it holds none
-// yet. ViewRendered tells when tiles it did not wait for arrive. The view
-// keeps tiles of its own, so other paints (pan and magnifier windows, previews) never take
-// them away.
+// yet. ViewRendered tells when tiles it did not wait for arrive. The view keeps tiles of its
+// own, so other paints (pan and magnifier windows, previews) never take them away.
 //
 // Threads: user-interface thread only (the render thread reads the page list alone); the library and its entity store are shared by every
 // page source of the control.

@@ -959,8 +959,7 @@ void PackRgb888Plain(const uchar* rgb32, uchar* rgb888, int x, int width)
 
 #if defined(__x86_64__) || defined(__i386__)
 // Four pixels a step with one byte shuffle: a page's packing costs a fifth of the plain loop's.
-__attribute__((target("ssse3"))) void PackRgb888Ssse3(const uchar* rgb32, uchar* rgb888,
-                                                       int width)
+__attribute__((target("ssse3"))) void PackRgb888Ssse3(const uchar* rgb32, uchar* rgb888, int width)
 {
     const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
     int x = 0;
@@ -968,8 +967,7 @@ __attribute__((target("ssse3"))) void PackRgb888Ssse3(const uchar* rgb32, uchar*
     // them (x + 6 <= width keeps 3 * x + 16 within 3 * width).
     for (; x + 6 <= width; x += 4) {
         const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb32 + 4 * x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb888 + 3 * x),
-                         _mm_shuffle_epi8(four, order));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(rgb888 + 3 * x), _mm_shuffle_epi8(four, order));
     }
     PackRgb888Plain(rgb32, rgb888, x, width);
 }

@@ -197,8 +197,8 @@ TEST(PdfLibraryRenderTest, PackedRowsFillExactlyTheirBytes)
         SCOPED_TRACE(width);
         std::vector<quint32> row(static_cast<size_t>(width));
         for (int x = 0; x < width; ++x)
-            row[static_cast<size_t>(x)] = 0xff000000u | quint32(x + 1) << 16 |
-                                          quint32(x + 101) << 8 | quint32(x + 201);
+            row[static_cast<size_t>(x)] =
+                0xff000000u | quint32(x + 1) << 16 | quint32(x + 101) << 8 | quint32(x + 201);
         // The row's bytes, then guard bytes that must stay as they are.
         std::vector<uchar> packed(static_cast<size_t>(width) * 3 + 16, 0xa5);
         PackRgb888(reinterpret_cast<const uchar*>(row.data()), packed.data(), width);
