@@ -92,6 +92,9 @@ protected:
     virtual int PrintMarkerSize() const;
     // Pen width of a printed point marker in printer pixels: the line width.
     virtual int PrintMarkerPenWidth() const;
+    // Pen width of the printed lines, areas, circles and rectangles in printer pixels: the
+    // line width.
+    virtual int PrintLineWidth() const;
     // The calculation that fits the current cell's kind (continuous or section length, area
     // with its errors shown), which reports its sub-totals through OnSubCalculation.
     void CalcSubTotals();

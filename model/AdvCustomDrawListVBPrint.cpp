@@ -154,6 +154,11 @@ int TTarnAdvCustomDrawListVB::PrintMarkerPenWidth() const
     return LineWidth();
 }
 
+int TTarnAdvCustomDrawListVB::PrintLineWidth() const
+{
+    return LineWidth();
+}
+
 int TTarnAdvCustomDrawListVB::PrintPenWidth()
 {
     return ControlRound(15 / fDrawScale);
@@ -182,7 +187,7 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
 
     const TColor color = PrintNumColors > 2 || PrintNumColors == -1 ? LineColor() : clBlack;
     const TPenStyle lineStyle = LineStyle();
-    const int width = LineWidth();
+    const int width = PrintLineWidth();
     const int fillStyle = FillStyle();
     const bool area = TabletAction() == taArea;
     std::vector<TPoint> polygon;

@@ -261,6 +261,9 @@ protected:
     // The preview's pen width (line width x PrintUnitLength / screen pixels per inch, at least
     // 1) in pixels of the page; never below the line width nor above the marker's size.
     int PrintMarkerPenWidth() const override;
+    // The line width is in screen pixels, as the preview draws it: on a page of PointUnitLength
+    // pixels per inch it is scaled by page / screen resolution, never below the line width.
+    int PrintLineWidth() const override;
 
 private:
     // The entry of a file and page, under any occurrence of its folder; -1 when none.

@@ -1,5 +1,5 @@
 // The on-screen engine's share of printing: the page turn of print points, the print scale
-// of metric drawings, the legend page and the size of printed point markers.
+// of metric drawings, the legend page and the size of printed point markers and lines.
 
 #include "model/AdvDrawListOS.h"
 
@@ -52,6 +52,13 @@ int TTarnAdvDrawListOS::PrintMarkerPenWidth() const
     const int onScreen = std::max(1, ControlRound(LineWidth() * PrintUnitLength / screenPpi));
     const int onPage = ControlRound(onScreen * PointUnitLength / PrintUnitLength);
     return std::max(LineWidth(), std::min(onPage, PrintMarkerSize()));
+}
+
+int TTarnAdvDrawListOS::PrintLineWidth() const
+{
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    const double pagePpi = PointUnitLength > 0 ? PointUnitLength : screenPpi;
+    return std::max(LineWidth(), ControlRound(LineWidth() * pagePpi / screenPpi));
 }
 
 } // namespace tarn

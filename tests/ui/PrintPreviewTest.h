@@ -71,6 +71,8 @@ struct TCell {
     double Factor;
     // The index of the cell's style in the style set.
     int Style = 0;
+    // The cell's line width (screen pixels).
+    int Width = 1;
 };
 
 using test::OneStyle;
@@ -89,7 +91,7 @@ inline std::string DrawingDataText(const std::string& file, int dpi, int width, 
     cells.setScaleInfo(units, cell.Scale.empty() ? scale : cell.Scale,
                        cell.Factor != 0 ? cell.Factor : factor);
     cells.SetStyle(cell.Style);
-    cells.setStyleInfo(1, cell.Color, psSolid, 1, veskpsBox);
+    cells.setStyleInfo(1, cell.Color, psSolid, cell.Width, veskpsBox);
     for (const auto& [action, p] : cell.Points)
         cells.pointlist()->Add(cells.pointlist()->MakeLine(action, p));
     return source.compressDrawing();

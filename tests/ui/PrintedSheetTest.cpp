@@ -91,6 +91,26 @@ int WidthOf(const QImage& image, bool (*test)(QRgb))
     return right < left ? 0 : right - left + 1;
 }
 
+// The red rows down the column a sixth of the way along the red's horizontal span: across a
+// horizontal line, away from its sub-total in the middle.
+int RowsAcrossTheLine(const QImage& image)
+{
+    int left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (IsPureRed(image.pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (right < left)
+        return 0;
+    const int x = left + (right - left) / 6;
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        rows += IsPureRed(image.pixel(x, y)) ? 1 : 0;
+    return rows;
+}
+
 std::string PdfFileText(const std::string& file)
 {
     return ReadAll(file);
@@ -288,6 +308,46 @@ TEST_F(PrintPreviewTest, PointMarkersAreAsLargeOnTheSheetAsInThePreview)
     const double edgeOnScreen = edgeRows(screen) / static_cast<double>(pageWidth);
     const double edgeOnPaper = edgeRows(printed) / static_cast<double>(printed.width());
     EXPECT_NEAR(1.0, edgeOnPaper / edgeOnScreen, 0.5) << edgeOnScreen << " " << edgeOnPaper;
+}
+
+TEST_F(PrintPreviewTest, LinesAreAsWideOnTheSheetAsInThePreview)
+{
+    // About 100 pixels per inch of paper on screen; the sheet at 300, or at the screen's 96.
+    const ScopedScreenMetrics large{{96, 1600, 1200, {0, 0, 1600, 1200}}};
+    struct TCase {
+        int Width;
+        int SheetPpi;
+    };
+    for (const TCase c : {TCase{1, 300}, TCase{2, 300}, TCase{4, 300}, TCase{2, 96}}) {
+        SCOPED_TRACE(testing::Message() << c.Width << " wide at " << c.SheetPpi);
+        const ScopedReportPixelsPerInch sheet(c.SheetPpi);
+        TCell line = Line();
+        line.Width = c.Width;
+        Prepare({line});
+        QImage screen;
+        int pageWidth = 0;
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            screen = Page();
+            pageWidth = p.pbCAD->width();
+            p.btnPrint->click();
+        });
+        ASSERT_EQ(1u, printer.Printed.size());
+        const QImage printed = ImageOf(*printer.Printed[0].Picture);
+        printer.Printed.clear();
+        const QString name = QString("PrintedSheetLine%1at%2").arg(c.Width).arg(c.SheetPpi);
+        screen.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/" + name + "-Preview.png");
+        printed.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/" + name + "-Printed.png");
+        const int rowsOnPaper = RowsAcrossTheLine(printed);
+        if (c.SheetPpi == 96) {
+            // Page and screen resolutions match: the line width itself.
+            EXPECT_EQ(c.Width, rowsOnPaper);
+            continue;
+        }
+        const double onScreen = RowsAcrossTheLine(screen) / static_cast<double>(pageWidth);
+        const double onPaper = rowsOnPaper / static_cast<double>(printed.width());
+        ASSERT_GT(onScreen, 0);
+        EXPECT_NEAR(1.0, onPaper / onScreen, 0.25) << onScreen << " " << onPaper;
+    }
 }
 
 TEST_F(PrintPreviewTest, CompressedPdfIsLosslessAndSmallAndTheOtherStoresThePictureRaw)
