@@ -95,6 +95,8 @@ protected:
     // Pen width of the printed lines, areas, circles and rectangles in printer pixels: the
     // line width.
     virtual int PrintLineWidth() const;
+    // The printed sub-totals' font height against the print canvas's font: 1 here.
+    virtual double PrintLabelScale() const;
     // The calculation that fits the current cell's kind (continuous or section length, area
     // with its errors shown), which reports its sub-totals through OnSubCalculation.
     void CalcSubTotals();

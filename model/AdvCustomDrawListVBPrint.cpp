@@ -130,18 +130,27 @@ void TTarnAdvCustomDrawListVB::PrintSubTotal()
     PrintPoint(x, y, ControlRound(at.X), ControlRound(at.Y), fPageHeight, fPOrgX, fPOrgY, fPixelX,
                fPixelY, fRotate);
     const std::string& text = digSubTotalString();
+    const TCanvasFont font = canvas->Font;
+    if (const double scale = PrintLabelScale(); scale != 1) {
+        const int height = ControlRound(std::abs(font.Height) * scale);
+        canvas->Font.Height = font.Height < 0 ? -std::max(1, height) : std::max(1, height);
+    }
     const TSize extent = canvas->TextExtent(text);
     const int hw = extent.cx / 2;
     const int hh = extent.cy / 2;
     const TBrush brush = canvas->Brush;
     canvas->Brush = TBrush{clWhite, bsSolid};
     canvas->FillRect({x - hw - 2, y - hh - 2, x + hw + 3, y + hh + 3});
-    const TColor fontColor = canvas->Font.Color;
     canvas->Font.Color = LineColor();
     canvas->Brush.Style = bsClear;
     canvas->TextOut(x - hw, y - hh, text);
-    canvas->Font.Color = fontColor;
+    canvas->Font = font;
     canvas->Brush = brush;
+}
+
+double TTarnAdvCustomDrawListVB::PrintLabelScale() const
+{
+    return 1;
 }
 
 int TTarnAdvCustomDrawListVB::PrintMarkerSize() const

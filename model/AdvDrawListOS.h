@@ -264,6 +264,10 @@ protected:
     // The line width is in screen pixels, as the preview draws it: on a page of PointUnitLength
     // pixels per inch it is scaled by page / screen resolution, never below the line width.
     int PrintLineWidth() const override;
+    // The preview writes sub-totals in the print font at the screen's resolution on a page of
+    // PrintUnitLength pixels per inch: on paper they keep the print font's size unless that
+    // would be larger on the sheet than in the preview.
+    double PrintLabelScale() const override;
 
 private:
     // The entry of a file and page, under any occurrence of its folder; -1 when none.

@@ -1,5 +1,6 @@
 // The on-screen engine's share of printing: the page turn of print points, the print scale
-// of metric drawings, the legend page and the size of printed point markers and lines.
+// of metric drawings, the legend page and the size of printed point markers, lines and
+// sub-totals.
 
 #include "model/AdvDrawListOS.h"
 
@@ -59,6 +60,12 @@ int TTarnAdvDrawListOS::PrintLineWidth() const
     const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
     const double pagePpi = PointUnitLength > 0 ? PointUnitLength : screenPpi;
     return std::max(LineWidth(), ControlRound(LineWidth() * pagePpi / screenPpi));
+}
+
+double TTarnAdvDrawListOS::PrintLabelScale() const
+{
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    return PrintUnitLength > screenPpi ? screenPpi / PrintUnitLength : 1;
 }
 
 } // namespace tarn

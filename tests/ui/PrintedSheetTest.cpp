@@ -91,6 +91,11 @@ int WidthOf(const QImage& image, bool (*test)(QRgb))
     return right < left ? 0 : right - left + 1;
 }
 
+bool IsRedText(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) < 140 && qBlue(c) < 140;
+}
+
 // The red rows down the column a sixth of the way along the red's horizontal span: across a
 // horizontal line, away from its sub-total in the middle.
 int RowsAcrossTheLine(const QImage& image)
@@ -348,6 +353,38 @@ TEST_F(PrintPreviewTest, LinesAreAsWideOnTheSheetAsInThePreview)
         ASSERT_GT(onScreen, 0);
         EXPECT_NEAR(1.0, onPaper / onScreen, 0.25) << onScreen << " " << onPaper;
     }
+}
+
+TEST_F(PrintPreviewTest, SubTotalsAreNoLargerOnTheSheetThanInThePreview)
+{
+    // A tall screen shows the page at about 165 pixels per inch of paper: the print font at
+    // its point size would stand 1.7 times as tall on the sheet as in the preview.
+    const ScopedScreenMetrics tall{{96, 2400, 2000, {0, 0, 2400, 2000}}};
+    const ScopedReportPixelsPerInch full(300);
+    Prepare({Line()});
+    QImage screen;
+    int pageWidth = 0;
+    Show([&](TfrmAdvPrintPrvwOSM& p) {
+        if (!p.btnMeasurements->isChecked())
+            p.btnMeasurements->click();
+        screen = Page();
+        pageWidth = p.pbCAD->width();
+        tarn::test::SaveScreenshot(p, "PrintedSheetSubTotal");
+        p.btnPrint->click();
+    });
+    ASSERT_EQ(1u, printer.Printed.size());
+    const QImage printed = ImageOf(*printer.Printed[0].Picture);
+    printed.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheetSubTotal-Printed.png");
+    // The sub-total's text stands above and below the line through its middle.
+    auto textHeight = [](const QImage& image) {
+        const auto [top, bottom] = RowsOf(image, IsRedText);
+        return top < 0 ? 0 : bottom - top + 1;
+    };
+    const double onScreen = textHeight(screen) / static_cast<double>(pageWidth);
+    const double onPaper = textHeight(printed) / static_cast<double>(printed.width());
+    ASSERT_GT(textHeight(screen), RowsAcrossTheLine(screen) + 4) << "the text is shown";
+    EXPECT_LT(onPaper / onScreen, 1.15) << onScreen << " " << onPaper;
+    EXPECT_GT(onPaper / onScreen, 0.7) << "still as readable as in the preview";
 }
 
 TEST_F(PrintPreviewTest, CompressedPdfIsLosslessAndSmallAndTheOtherStoresThePictureRaw)
