@@ -329,7 +329,7 @@ TPrinterCaps TfrmAdvPrintPrvw::PrinterCaps() const
     try {
         return OpenPrinter(PrinterIndex)->Caps();
     } catch (const EPrinter&) {
-        return ExportOnlyCaps();
+        return ExportOnlyCaps(PrinterIndex);
     }
 }
 

@@ -125,7 +125,7 @@ void TfrmPrintQRBase::ExportToPDF(const std::string& fileName, bool compress, bo
         try {
             PrinterCaps();
         } catch (const EPrinter&) {
-            caps_ = std::make_unique<TPrinterCaps>(ExportOnlyCaps());
+            caps_ = std::make_unique<TPrinterCaps>(ExportOnlyCaps(QuickRep1.PrinterIndex));
         }
     }
     const TPageBitmap& picture = PreparePage();
@@ -138,13 +138,19 @@ void TfrmPrintQRBase::ExportToPDF(const std::string& fileName, bool compress, bo
         pdf.setResolution(ppi);
         pdf.setPageSize(QPageSize(QSizeF(QuickRep1.PageWidth, QuickRep1.PageLength),
                                   QPageSize::Inch, QString(), QPageSize::ExactMatch));
-        pdf.setPageOrientation(QPageLayout::Portrait);
+        pdf.setPageOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
         if (!painter.begin(&pdf))
             throw EPrinter("Cannot create file \"" + fileName + "\"");
         // Without it Qt may store the picture as JPEG.
         painter.setRenderHint(QPainter::LosslessImageRendering);
+        if (Landscape) {
+            // The portrait paper, with the picture turned on it, turned a quarter clockwise:
+            // the paper's point (x, y) lies at (paper length - y, x) of the landscape page.
+            painter.translate(Pixels(QuickRep1.PageLength, ppi), 0);
+            painter.rotate(90);
+        }
         const QImage& image = picture.Impl().Finished();
         painter.drawImage(QRect(Pixels(QuickRep1.LeftMargin, ppi), Pixels(QuickRep1.TopMargin, ppi),
                                 image.width(), image.height()),

@@ -86,9 +86,11 @@ public:
     // Sets the page up from the printer, raises OnPrintQRep and prints the picture as one job.
     void Print();
     // As Print, into a PDF file of one page, or with append after the pages the file already
-    // holds; without compression its streams are stored uncompressed. Without an installed
-    // printer the page is letter paper with no unprintable edge. A file that cannot be read
-    // or written raises EPrinter and is left as it was.
+    // holds; without compression its streams are stored uncompressed. The file's page lies as
+    // the printed page does: a landscape page on paper turned to landscape, the picture
+    // upright on it. Without an installed printer the paper is the one chosen for the printer
+    // index, else letter, with no unprintable edge. A file that cannot be read or written
+    // raises EPrinter and is left as it was.
     void ExportToPDF(const std::string& fileName, bool compress, bool append = false);
 
 protected:

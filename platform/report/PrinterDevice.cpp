@@ -139,9 +139,11 @@ private:
 
 } // namespace
 
-TPrinterCaps ExportOnlyCaps()
+TPrinterCaps ExportOnlyCaps(int index)
 {
-    return TPrinterCaps{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true, 5100, 6600};
+    const TPrinterCaps letter{"", 600, 600, 5100, 6600, 0, 0, -1, 1, true, 5100, 6600};
+    const TPrinterSetup* setup = ChosenFor(index);
+    return setup ? WithSetup(letter, *setup) : letter;
 }
 
 std::vector<std::string> PrinterNames()
@@ -215,6 +217,19 @@ TFakePrinter::TFakePrinter(const TPrinterCaps& caps) : Caps(caps), saved_(Provid
 }
 
 TFakePrinter::~TFakePrinter()
+{
+    Provider() = saved_;
+}
+
+TNoPrinter::TNoPrinter() : saved_(Provider())
+{
+    Provider() = [](int index) -> std::unique_ptr<TPrinterDevice> {
+        throw EPrinter(index == -1 ? "There is no default printer currently selected"
+                                   : "Printer index out of range");
+    };
+}
+
+TNoPrinter::~TNoPrinter()
 {
     Provider() = saved_;
 }

@@ -2,7 +2,8 @@
 // The printers a printed page may go to, and what printing reads of one: its resolution, its
 // physical page and unprintable offsets (device units), how many colours it prints, its copies
 // and colour setting. A printer is named by its index in PrinterNames(); -1 is the default
-// printer. Tests replace the printers with a TFakePrinter.
+// printer. Tests replace the printers with a TFakePrinter, or take them away with a
+// TNoPrinter.
 
 #include "platform/core/Exception.h"
 #include "platform/core/Geometry.h"
@@ -82,9 +83,10 @@ private:
     TPrinterSetup setup_;
 };
 
-// Letter paper at 600 dpi with no unprintable edge: the page of an export, or of a layout,
-// when no printer is installed.
-TPrinterCaps ExportOnlyCaps();
+// Letter paper at 600 dpi with no unprintable edge, or the paper, copies and colour chosen for
+// printer `index` (TChosenPrinterSetup): the page of an export, or of a layout, when no
+// printer is installed.
+TPrinterCaps ExportOnlyCaps(int index);
 
 // Names of the installed printers, in index order.
 std::vector<std::string> PrinterNames();
@@ -116,6 +118,18 @@ public:
     std::vector<TPrintedPage> Printed;
     // Indexes OpenPrinter was called with.
     std::vector<int> Opened;
+
+private:
+    std::function<std::unique_ptr<TPrinterDevice>(int)> saved_;
+};
+
+// While it lives, no printer is installed: OpenPrinter throws as it does on such a machine.
+class TNoPrinter {
+public:
+    TNoPrinter();
+    ~TNoPrinter();
+    TNoPrinter(const TNoPrinter&) = delete;
+    TNoPrinter& operator=(const TNoPrinter&) = delete;
 
 private:
     std::function<std::unique_ptr<TPrinterDevice>(int)> saved_;

@@ -6,9 +6,11 @@
 
 #include "display/pdf/TarnPDFLibrary.h"
 #include "display/pdf/TarnVectorImage.h"
+#include "platform/report/PrinterDevice.h"
 #include "widgets/TarnAdvEdit.h"
 
 #include <QFileInfo>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTest>
@@ -114,6 +116,21 @@ int RowsAcrossTheLine(const QImage& image)
     for (int y = 0; y < image.height(); ++y)
         rows += IsPureRed(image.pixel(x, y)) ? 1 : 0;
     return rows;
+}
+
+// The page size of a PDF's first page in points, as pdfinfo reports it.
+QSizeF PdfPageSize(const std::string& pdf)
+{
+    QProcess p;
+    p.start("pdfinfo", {QString::fromStdString(pdf)});
+    p.waitForFinished(60000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Page size:")) {
+            const QStringList fields = line.mid(10).simplified().split(' ');
+            if (fields.size() >= 3)
+                return {fields[0].toDouble(), fields[2].toDouble()};
+        }
+    return {};
 }
 
 std::string PdfFileText(const std::string& file)
@@ -256,6 +273,50 @@ TEST_F(PrintPreviewTest, PrintSetupChoicesAreUsedByTheLayoutAndEveryPrintThatFol
         EXPECT_EQ((TRect{300, 300, 300 + 4500, 300 + 7800}), page.Band);
         EXPECT_EQ(375, page.Picture->Width());
         EXPECT_EQ(650, page.Picture->Height());
+    }
+}
+
+TEST_F(PrintPreviewTest, PrintSetupPaperAndOrientationReachThePdfWithoutAPrinter)
+{
+    const TNoPrinter none;
+    struct TCase {
+        const char* Name;
+        QPageSize::PageSizeId Paper;
+        QPageLayout::Orientation Orientation;
+        // The PDF page, in points, as it lies.
+        QSizeF Page;
+    };
+    const TCase cases[] = {
+        {"Legal", QPageSize::Legal, QPageLayout::Landscape, {1008, 612}},
+        {"A3", QPageSize::A3, QPageLayout::Portrait, {841.9, 1190.6}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Prepare({Line()});
+        const std::string file = dir.File(std::string(c.Name) + ".pdf");
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            script->Push({"Print Setup", [&](QDialog& d) {
+                              QPrinter& chosen = *static_cast<QPrintDialog&>(d).printer();
+                              chosen.setPageSize(QPageSize(c.Paper));
+                              chosen.setPageOrientation(c.Orientation);
+                              return int(QDialog::Accepted);
+                          }});
+            p.btnPrintSetup->click();
+            tarn::test::SaveScreenshot(p, QString("PrintedSheetNoPrinter") + c.Name);
+            ChooseFile(script, file);
+            p.btnPrintToFile->click();
+        });
+        const QSizeF page = PdfPageSize(file);
+        EXPECT_NEAR(c.Page.width(), page.width(), 1) << page.width() << " x " << page.height();
+        EXPECT_NEAR(c.Page.height(), page.height(), 1) << page.width() << " x " << page.height();
+        // The takeoff's line runs across the page as it does in the preview.
+        const QImage shown = RenderPdf(file, dir.File(c.Name));
+        shown.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheetNoPrinter" + c.Name +
+                   "-Pdf.png");
+        const auto [top, bottom] = RowsOf(shown, IsPureRed);
+        ASSERT_GE(top, 0) << "the line is on the page";
+        EXPECT_GT(WidthOf(shown, IsPureRed), 10 * (bottom - top + 1));
+        EXPECT_LT(top, shown.height() / 3) << "near the top of the page, upright";
     }
 }
 
