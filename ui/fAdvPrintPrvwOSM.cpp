@@ -194,10 +194,22 @@ void TfrmAdvPrintPrvwOSM::FormShow()
     const TViewKind kind = ViewKind();
     if (kind == TViewKind::CAD) {
         pbCAD->raise();
-        LoadCADImage();
+        // Reading a large drawing takes seconds: the page paints "Preparing page..." first.
+        fCADImageDue = true;
     } else if (kind == TViewKind::Raster) {
         pbCAD->raise();
     }
+    TakeDrawingRect();
+    ApplyScale(fPrintFactor);
+    ShowView();
+}
+
+void TfrmAdvPrintPrvwOSM::LoadDueCADImage()
+{
+    if (!fCADImageDue)
+        return;
+    fCADImageDue = false;
+    LoadCADImage();
     TakeDrawingRect();
     ApplyScale(fPrintFactor);
     ShowView();

@@ -91,6 +91,9 @@ private:
     void TakeDrawingRect();
     // Copies the CAD viewer's file, layout, layers and display settings into the CAD image.
     void LoadCADImage();
+    // The CAD image loaded once the page has painted its preparing state (or a print asks
+    // for it first), and the view applied to the drawing; nothing when it is not due.
+    void LoadDueCADImage();
     // Turns the viewer's bitmap; -9000 is the counter-clockwise quarter turn.
     void TurnRasterBitmap(int angle);
     // "Drawing: " and the drawing's file name, shortened to fit status panel 0 as it is now
@@ -120,6 +123,8 @@ private:
     std::string fDrawingFileName;
     // The page has been asked to paint itself in full (after the preparing state).
     bool fPageReady = false;
+    // The CAD image is still to be loaded from the CAD viewer's file.
+    bool fCADImageDue = false;
 };
 
 } // namespace tarn

@@ -111,6 +111,7 @@ void TfrmAdvPrintPrvwOSM::PaintPreparingPage(QPainter& painter)
     QTimer::singleShot(0, pbCAD, [this] {
         if (fPageReady)
             return;
+        Guarded([this] { LoadDueCADImage(); });
         fPageReady = true;
         pbCAD->update();
     });
@@ -122,6 +123,8 @@ void TfrmAdvPrintPrvwOSM::PrintPage(bool ToFile, const std::string& FileName)
 {
     if (fBusy)
         return;
+    // A print asked for before the first paint prints the drawing too.
+    LoadDueCADImage();
     std::string failure;
     {
         const TBusyScope busy(*this);

@@ -1,6 +1,7 @@
 // The printed sheet as the preview shows it: the cells' style colours, the print font, the
-// choices of Print Setup, the point markers' size and the PDF file's compression, each
-// printed through the preview to the fake printer or to a PDF file.
+// choices of Print Setup (with a printer and without one), the size of point markers, lines
+// and sub-totals, the PDF file's compression and the page's first paint, each printed through
+// the preview to the fake printer or to a PDF file.
 
 #include "tests/ui/PrintPreviewTest.h"
 
@@ -513,6 +514,113 @@ TEST_F(PrintPreviewTest, TheWindowPaintsAtOnceWithThePagePreparingAndThenThePage
                   }});
     preview->ShowModal();
     EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// A CAD page's drawing is read only after the page has painted "Preparing page...", and a
+// print asked for before that paint (as the host's answer does) still carries the drawing.
+TEST_F(PrintPreviewTest, ACadPageIsPaintedPreparingBeforeItsDrawingIsRead)
+{
+    test::TTempFolder cadDir;
+    test::TDxfTestFile dxf;
+    dxf.Begin("ENTITIES")
+        .Line("0", 0, 0, 1000, 0)
+        .Line("0", 1000, 0, 1000, 800)
+        .Line("0", 1000, 800, 0, 800)
+        .Line("0", 0, 800, 0, 0)
+        .Line("0", 200, 200, 800, 600)
+        .End()
+        .Eof();
+    const std::string file = cadDir.Write("plan.dxf", dxf.Ascii());
+    TTarnAdvDXFViewer cad;
+    cad.resize(400, 300);
+    cad.setFileNamePaged(file, 1);
+    ASSERT_TRUE(cad.DrawingLoaded());
+    // Counted at both ends of the drawing's diagonal line.
+    const TCell count{"B2", taCount, clRed, {{daPoint, {200, 200}}, {daPoint, {800, 600}}}};
+    auto prepareCad = [&] {
+        preview = std::make_unique<TfrmAdvPrintPrvwOSM>();
+        TfrmAdvPrintPrvwOSM& p = *preview;
+        p.SetINIFile(ini);
+        p.SetINISection("Print Preview");
+        p.SetUseINI(true);
+        p.Initialize();
+        p.PrintClear();
+        p.Engine().setDrawingFileInfo(file, 1, 100, 100, 1000, 800);
+        p.Engine().SetViewerType(tv_CAD);
+        p.PrintUnits = 1;
+        p.SetPrintFactor(96);
+        p.PrintAppend(DrawingDataText(file, 100, 1000, 800, 1, "1/8\"", 96, count), count.Ref);
+        p.SetSelectedViewer(&cad);
+        p.SetFileType(bsft_CAD);
+        p.LoadDrawingFile(file, 1, 0);
+    };
+
+    // Whether the drawing had been read at each paint of the page.
+    class TPaintRecord : public QObject {
+    public:
+        explicit TPaintRecord(TfrmAdvPrintPrvwOSM& preview) : preview_(preview) {}
+        std::vector<bool> ReadAtPaint;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ReadAtPaint.push_back(preview_.CADImage()->Image() != nullptr);
+            return false;
+        }
+
+    private:
+        TfrmAdvPrintPrvwOSM& preview_;
+    };
+    prepareCad();
+    TPaintRecord record(*preview);
+    preview->pbCAD->installEventFilter(&record);
+    // Show passes the first paint; the page is painted once more.
+    Show([&](TfrmAdvPrintPrvwOSM& p) { p.pbCAD->grab(); });
+    ASSERT_GE(record.ReadAtPaint.size(), 2u);
+    EXPECT_FALSE(record.ReadAtPaint.front()) << "the first paint comes before the reading";
+    EXPECT_TRUE(record.ReadAtPaint.back());
+
+    prepareCad();
+    script->Push({kCaption, [&](QDialog&) {
+                      TfrmAdvPrintPrvwOSM& p = *preview;
+                      const QImage first = p.grab().toImage();
+                      first.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PreviewCadPreparing.png");
+                      const QPoint origin = p.pbCAD->mapTo(&p, QPoint(0, 0));
+                      int dark = 0;
+                      const int middle = origin.y() + p.pbCAD->height() / 2;
+                      for (int y = middle - 10; y <= middle + 10; ++y)
+                          for (int x = origin.x(); x < origin.x() + p.pbCAD->width(); ++x)
+                              dark += IsDark(first, x, y) ? 1 : 0;
+                      EXPECT_GT(dark, 20) << "\"Preparing page...\" in the middle of the page";
+                      EXPECT_EQ(nullptr, p.CADImage()->Image());
+
+                      PassFirstPaint();
+                      EXPECT_NE(nullptr, p.CADImage()->Image()) << "read after the first paint";
+                      const QImage page = Page();
+                      const QPoint diagonal = OnPage(500, 400);
+                      EXPECT_TRUE(Near(page, diagonal.x(), diagonal.y(), IsGreyOrDark))
+                          << "the drawing's diagonal line once read";
+                      tarn::test::SaveScreenshot(p, "PreviewCadReady");
+                      return 1;
+                  }});
+    preview->ShowModal();
+    EXPECT_TRUE(script->Unanswered().empty());
+
+    // The host's answer prints at once, before any paint: the same sheet as a print after it.
+    prepareCad();
+    const std::string atOnce = dir.File("at-once.pdf");
+    const std::string afterPaint = dir.File("after-paint.pdf");
+    script->Push({kCaption, [&](QDialog&) {
+                      preview->PrintPage(true, atOnce);
+                      PassFirstPaint();
+                      preview->PrintPage(true, afterPaint);
+                      return 1;
+                  }});
+    preview->ShowModal();
+    const QImage printedAtOnce = RenderPdf(atOnce, dir.File("at-once"));
+    const QImage printedAfterPaint = RenderPdf(afterPaint, dir.File("after-paint"));
+    printedAtOnce.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PreviewCadPrintedAtOnce.png");
+    ASSERT_FALSE(printedAtOnce.isNull());
+    EXPECT_TRUE(printedAtOnce == printedAfterPaint);
 }
 
 // A real drawing under a takeoff line: both files hold the same picture, the compressed one
