@@ -92,9 +92,6 @@ protected:
     virtual int PrintMarkerSize() const;
     // Pen width of a printed point marker in printer pixels: the line width.
     virtual int PrintMarkerPenWidth() const;
-    // Pen width of the printed lines, areas, circles and rectangles in printer pixels: the
-    // line width.
-    virtual int PrintLineWidth() const;
     // The printed sub-totals' font height against the print canvas's font: 1 here.
     virtual double PrintLabelScale() const;
     // The calculation that fits the current cell's kind (continuous or section length, area

@@ -163,11 +163,6 @@ int TTarnAdvCustomDrawListVB::PrintMarkerPenWidth() const
     return LineWidth();
 }
 
-int TTarnAdvCustomDrawListVB::PrintLineWidth() const
-{
-    return LineWidth();
-}
-
 int TTarnAdvCustomDrawListVB::PrintPenWidth()
 {
     return ControlRound(15 / fDrawScale);
@@ -183,20 +178,23 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
     // The annotation draws on the page through the print mapping for this cell only.
     TAnnotation& annotation = Annotation();
     const TScopeExit restore([&annotation, canvas = annotation.Canvas,
-                              mapping = annotation.OffsetScalePointEvent]() mutable {
+                              mapping = annotation.OffsetScalePointEvent,
+                              widths = annotation.PenWidthEvent]() mutable {
         annotation.Canvas = canvas;
         annotation.OffsetScalePointEvent = std::move(mapping);
+        annotation.PenWidthEvent = std::move(widths);
     });
     annotation.Canvas = &theCanvas;
     annotation.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
         p = AnnotationPrintPoint(x, y);
     };
+    annotation.PenWidthEvent = [this](int width) { return PrintLineWidth(width); };
     iPOrgX = iViewLeft;
     iPOrgY = iViewTop;
 
     const TColor color = PrintNumColors > 2 || PrintNumColors == -1 ? LineColor() : clBlack;
     const TPenStyle lineStyle = LineStyle();
-    const int width = PrintLineWidth();
+    const int width = PrintLineWidth(LineWidth());
     const int fillStyle = FillStyle();
     const bool area = TabletAction() == taArea;
     std::vector<TPoint> polygon;
@@ -349,7 +347,7 @@ void TTarnAdvCustomDrawListVB::PrintStyles(TCanvas& theCanvas, const TRect& theR
         sample.FillStyle = styles->FillStyle();
         sample.LineColor = styles->LineColor();
         sample.LineStyle = styles->LineStyle();
-        sample.LineWidth = styles->LineWidth();
+        sample.LineWidth = CanvasLineWidth(theCanvas, styles->LineWidth());
         sample.PointStyle = styles->PointStyle();
         sample.PointText = styles->PointText();
         sample.TOType = kind;
@@ -382,7 +380,10 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
     const int L = DrawRect.Left, T = DrawRect.Top, R = DrawRect.Right, B = DrawRect.Bottom;
     theCanvas.Brush = TBrush{clWhite, bsSolid};
     theCanvas.FillRect(DrawRect);
-    theCanvas.Pen = TPen{clBlack, 1, psSolid, pmCopy};
+    const int width = CanvasLineWidth(theCanvas, 1);
+    theCanvas.Pen = TPen{clBlack, width, psSolid, pmCopy};
+    // The text cells end where the lines do, which a wider pen moves in.
+    const int inset = width / 2 + 1;
     const int r = (B - T) / 4;
     const int c = (R - L) / 4;
     const int x1 = L + c;
@@ -397,23 +398,23 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
     theCanvas.MoveTo(x2, T + 3 * r);
     theCanvas.LineTo(x2, B);
 
-    theCanvas.TextRect({L + iSpace, T + 1, R - iSpace, T + r - 1}, L + iSpace, T + v,
+    theCanvas.TextRect({L + iSpace, T + inset, R - iSpace, T + r - inset}, L + iSpace, T + v,
                        ReportTitle1 + " " + Job);
-    theCanvas.TextRect({L + iSpace, T + r + 1, R - iSpace, T + 2 * r - 1}, L + iSpace, T + r + v,
-                       ReportTitle2 + " " + Location);
-    theCanvas.TextRect({L + iSpace, T + 2 * r + 1, R - iSpace, T + 3 * r - 1}, L + iSpace,
+    theCanvas.TextRect({L + iSpace, T + r + inset, R - iSpace, T + 2 * r - inset}, L + iSpace,
+                       T + r + v, ReportTitle2 + " " + Location);
+    theCanvas.TextRect({L + iSpace, T + 2 * r + inset, R - iSpace, T + 3 * r - inset}, L + iSpace,
                        T + 2 * r + v, ReportTitle3 + " " + Measurement);
-    theCanvas.TextRect({L + iSpace, T + 3 * r + 1, x1 - iSpace, B - 1}, L + iSpace, T + 3 * r + v,
-                       "Print Scale: " + sScale);
+    theCanvas.TextRect({L + iSpace, T + 3 * r + inset, x1 - iSpace, B - inset}, L + iSpace,
+                       T + 3 * r + v, "Print Scale: " + sScale);
     const int points = theCanvas.Font.Size();
     theCanvas.Font.SetSize(8);
     v = (r - theCanvas.TextHeight("Hp")) / 2;
-    theCanvas.TextRect({x1 + iSpace, T + 3 * r + 1, x2 - iSpace, B - 1}, x1 + iSpace, T + 3 * r + v,
-                       AppProgram);
+    theCanvas.TextRect({x1 + iSpace, T + 3 * r + inset, x2 - iSpace, B - inset}, x1 + iSpace,
+                       T + 3 * r + v, AppProgram);
     theCanvas.Font.SetSize(points);
     v = (r - theCanvas.TextHeight("Hp")) / 2;
-    theCanvas.TextRect({x2 + iSpace, T + 3 * r + 1, R - iSpace, B - 1}, x2 + iSpace, T + 3 * r + v,
-                       "Date: " + FormatShortDate(Today(), FormatSettings()));
+    theCanvas.TextRect({x2 + iSpace, T + 3 * r + inset, R - iSpace, B - inset}, x2 + iSpace,
+                       T + 3 * r + v, "Date: " + FormatShortDate(Today(), FormatSettings()));
 }
 
 } // namespace tarn

@@ -112,6 +112,9 @@ public:
     double SelectionRadius = 0;
     double Zoom = 1.0;
     TOffsetScalePointEvent OffsetScalePointEvent;
+    // The width drawn for an annotation's Width (screen pixels); without it, Width itself.
+    // Printing sets it so that the page shows the widths the preview draws.
+    std::function<int(int Width)> PenWidthEvent;
     TNotifyEvent OnSelectionChange;
 
     TAnnotationSelection Selected = ats_None;
@@ -181,6 +184,7 @@ private:
     void SelectionReset();
     void ChangeSelection(TAnnotationSelection kind, int index, int point);
     TPoint ScreenPoint(double x, double y) const;
+    int PenWidth(int width) const;
     void DrawComment(TCanvas& canvas, int i);
     void DrawArrow(TCanvas& canvas, int i);
     void DrawHighlight(TCanvas& canvas, int i);

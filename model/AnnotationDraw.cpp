@@ -72,6 +72,11 @@ TPoint TAnnotation::ScreenPoint(double x, double y) const
     return p;
 }
 
+int TAnnotation::PenWidth(int width) const
+{
+    return PenWidthEvent ? PenWidthEvent(width) : width;
+}
+
 void TAnnotation::Draw()
 {
     if (!OffsetScalePointEvent || !Canvas)
@@ -110,11 +115,13 @@ void TAnnotation::DrawComment(TCanvas& canvas, int i)
     const std::string text = CommentText(c);
     const bool readable = zoomedSize >= kMinReadableCommentPixels;
     const TSurfaceFont zoomedFont = CommentFont(c.Font, zoomedSize);
+    const int width = PenWidth(c.Width);
 
     TDeviceRect box;
     if (readable) {
         box = canvas.MeasureString(text, zoomedFont, origin);
-        const double margin = c.Width + 2;
+        // The margin grows with the pen so that the outline stays clear of the text.
+        const double margin = width + 2;
         box = {box.X - margin, box.Y - margin, box.Width + 2 * margin, box.Height + 2 * margin};
     } else {
         const TDeviceRect own =
@@ -123,7 +130,7 @@ void TAnnotation::DrawComment(TCanvas& canvas, int i)
     }
 
     canvas.FillRectangle(MakeSolidBrush(clWhite, false), box);
-    const TStrokePen pen = MakeStylePen(color, c.Width, c.Style);
+    const TStrokePen pen = MakeStylePen(color, width, c.Style);
     if (readable) {
         canvas.DrawString(text, zoomedFont, origin, MakeSolidBrush(color, false));
     } else {
@@ -160,7 +167,7 @@ void TAnnotation::DrawArrow(TCanvas& canvas, int i)
         const TPoint p = ScreenPoint(a.PointList[k].X, a.PointList[k].Y);
         points.push_back(MakeGPPoint(p.X, p.Y));
     }
-    canvas.DrawLines(MakeStylePen(lineColor, a.Width, a.Style), points);
+    canvas.DrawLines(MakeStylePen(lineColor, PenWidth(a.Width), a.Style), points);
     if (points.size() < 2)
         return;
 
@@ -204,7 +211,7 @@ void TAnnotation::DrawHighlight(TCanvas& canvas, int i)
         LineColor = h.Color;
         outline = fill = h.Color;
     }
-    const TStrokePen pen = MakeStylePen(outline, h.Width, h.Style);
+    const TStrokePen pen = MakeStylePen(outline, PenWidth(h.Width), h.Style);
     const auto& pts = h.PointList;
     auto screen = [this](const TTarnRealPoint& p) {
         const TPoint s = ScreenPoint(p.X, p.Y);

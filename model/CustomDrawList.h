@@ -581,6 +581,12 @@ protected:
     virtual void RotatePoint(int& X, int& Y, bool bRotate);
     // Pen width of the vector preview.
     virtual int PrintPenWidth();
+    // A line's width in screen pixels, as the preview draws it, in pixels of the page being
+    // printed: the width itself here.
+    virtual int PrintLineWidth(int width) const;
+    // The width of a line drawn on canvas, given in screen pixels: PrintLineWidth on the page
+    // being printed (the print canvas), the width itself on any other canvas (the preview's).
+    int CanvasLineWidth(const TCanvas& canvas, int width) const;
 
     // The current print job: rotation, origin, scale name and factor, and the page composed.
     bool fQRRotate = false;

@@ -133,12 +133,16 @@ void TTarnCustomDrawList::ComposePrintPage(TCanvas& theCanvas, const TRect& theR
     fPOrgY = fView.Top;
     if (PrintBorders) {
         TCanvas& c = *fPrintCanvas;
-        c.Pen = TPen{clBlack, 1, psSolid, pmCopy};
-        const TPoint frame[] = {{theRect.Left, theRect.Top},
-                                {theRect.Left, theRect.Bottom - 1},
-                                {theRect.Right - 1, theRect.Bottom - 1},
-                                {theRect.Right - 1, theRect.Top},
-                                {theRect.Left, theRect.Top}};
+        // The preview's one-pixel frame; a wider pen is moved in to lie whole on the page
+        // (of an even width, the pixel more lies left of and above the line).
+        const int width = PrintLineWidth(1);
+        const int left = theRect.Left + width / 2;
+        const int top = theRect.Top + width / 2;
+        const int right = theRect.Right - 1 - (width - 1) / 2;
+        const int bottom = theRect.Bottom - 1 - (width - 1) / 2;
+        c.Pen = TPen{clBlack, width, psSolid, pmCopy};
+        const TPoint frame[] = {
+            {left, top}, {left, bottom}, {right, bottom}, {right, top}, {left, top}};
         c.Polyline(frame);
     }
     if (fFirstPage && PrintMarkup && OnPrintMarkup)
@@ -224,6 +228,16 @@ void TTarnCustomDrawList::RotatePoint(int&, int&, bool)
 int TTarnCustomDrawList::PrintPenWidth()
 {
     throw EAbstractError();
+}
+
+int TTarnCustomDrawList::PrintLineWidth(int width) const
+{
+    return width;
+}
+
+int TTarnCustomDrawList::CanvasLineWidth(const TCanvas& canvas, int width) const
+{
+    return &canvas == fPrintCanvas ? PrintLineWidth(width) : width;
 }
 
 } // namespace tarn

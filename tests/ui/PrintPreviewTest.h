@@ -73,6 +73,8 @@ struct TCell {
     int Style = 0;
     // The cell's line width (screen pixels).
     int Width = 1;
+    // Point lines that follow Points as they stand, such as a comment's.
+    std::vector<std::string> Lines;
 };
 
 using test::OneStyle;
@@ -94,6 +96,8 @@ inline std::string DrawingDataText(const std::string& file, int dpi, int width, 
     cells.setStyleInfo(1, cell.Color, psSolid, cell.Width, veskpsBox);
     for (const auto& [action, p] : cell.Points)
         cells.pointlist()->Add(cells.pointlist()->MakeLine(action, p));
+    for (const std::string& line : cell.Lines)
+        cells.pointlist()->Add(line);
     return source.compressDrawing();
 }
 

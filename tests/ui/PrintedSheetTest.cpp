@@ -1,7 +1,7 @@
 // The printed sheet as the preview shows it: the cells' style colours, the print font, the
-// choices of Print Setup (with a printer and without one), the size of point markers, lines
-// and sub-totals, the PDF file's compression and the page's first paint, each printed through
-// the preview to the fake printer or to a PDF file.
+// choices of Print Setup (with a printer and without one), the size of point markers, lines,
+// markup, legend samples, title block and border, and sub-totals, the PDF file's compression and
+// the page's first paint, each printed through the preview to the fake printer or to a PDF file.
 
 #include "tests/ui/PrintPreviewTest.h"
 
@@ -117,6 +117,42 @@ int RowsAcrossTheLine(const QImage& image)
     for (int y = 0; y < image.height(); ++y)
         rows += IsPureRed(image.pixel(x, y)) ? 1 : 0;
     return rows;
+}
+
+bool IsBlack(QRgb c)
+{
+    return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+}
+
+// The first pixel that passes `test` from `from` on, one `step` at a time; (-1, -1) for none.
+QPoint FirstFrom(const QImage& image, QPoint from, QPoint step, bool (*test)(QRgb))
+{
+    for (QPoint p = from; image.rect().contains(p); p += step)
+        if (test(image.pixel(p)))
+            return p;
+    return {-1, -1};
+}
+
+// How many pixels in succession pass `test` from `from` on, one `step` at a time.
+int RunFrom(const QImage& image, QPoint from, QPoint step, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (QPoint p = from; image.rect().contains(p) && test(image.pixel(p)); p += step)
+        ++n;
+    return n;
+}
+
+// The bounding box of the pixels of `band` (rows from top to bottom, as fractions of the
+// height) that pass `test`.
+QRect BoxOf(const QImage& image, double top, double bottom, bool (*test)(QRgb))
+{
+    QRect box;
+    const int last = static_cast<int>(image.height() * bottom);
+    for (int y = static_cast<int>(image.height() * top); y < last; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
 }
 
 // The page size of a PDF's first page in points, as pdfinfo reports it.
@@ -414,6 +450,86 @@ TEST_F(PrintPreviewTest, LinesAreAsWideOnTheSheetAsInThePreview)
         const double onPaper = rowsOnPaper / static_cast<double>(printed.width());
         ASSERT_GT(onScreen, 0);
         EXPECT_NEAR(1.0, onPaper / onScreen, 0.25) << onScreen << " " << onPaper;
+    }
+}
+
+TEST_F(PrintPreviewTest, MarkupLegendTitleBlockAndBorderAreAsWideOnTheSheetAsInThePreview)
+{
+    // About 100 pixels per inch of paper on screen; the sheet at 300, or at the screen's 96.
+    const ScopedScreenMetrics large{{96, 1600, 1200, {0, 0, 1600, 1200}}};
+    // The line near the top of the page and, in the same cell, a comment mid-page of the
+    // default width 2 as the takeoff window records one; the legend's row at the lower left.
+    TCell line = Line();
+    line.Lines = {"20,400,450", "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0",
+                  "21,0,0,Check the door schedule", "22,0,0"};
+    struct TCase {
+        const char* Name;
+        // Its width in screen pixels: where page and screen resolutions match, on paper too.
+        int Width;
+        int (*Thickness)(const QImage&);
+    };
+    const TCase cases[] = {
+        {"the comment's box", 2,
+         [](const QImage& image) {
+             // Down the middle of the box from its top edge, which stands clear of its text.
+             const QRect box = BoxOf(image, 0.25, 0.6, IsPureRed);
+             return RunFrom(image, {box.center().x(), box.top()}, {0, 1}, IsPureRed);
+         }},
+        {"the legend's line sample", 2,
+         [](const QImage& image) {
+             // The sample is the row's leftmost red, its style's name right of it.
+             const QRect row = BoxOf(image, 0.6, 1.0, IsPureRed);
+             const QPoint at = FirstFrom(image, {row.left() + 2, row.top()}, {0, 1}, IsPureRed);
+             return RunFrom(image, at, {0, 1}, IsPureRed);
+         }},
+        {"the title block's top line", 1,
+         [](const QImage& image) {
+             const QPoint at =
+                 FirstFrom(image, {image.width() * 9 / 10, image.height() / 2}, {0, 1}, IsBlack);
+             return RunFrom(image, at, {0, 1}, IsBlack);
+         }},
+        {"the border", 1,
+         [](const QImage& image) {
+             // Its left and right edges, both whole on the page.
+             const int y = image.height() / 2;
+             return std::min(RunFrom(image, {0, y}, {1, 0}, IsBlack),
+                             RunFrom(image, {image.width() - 1, y}, {-1, 0}, IsBlack));
+         }},
+    };
+    for (const int sheetPpi : {300, 96}) {
+        SCOPED_TRACE(testing::Message() << "at " << sheetPpi);
+        const ScopedReportPixelsPerInch sheet(sheetPpi);
+        Prepare({line}, 1, 96, true);
+        TwoStyles styles;
+        preview->SetStyleControl(&styles);
+        QImage screen;
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            if (!p.btnStyleLegend->isChecked())
+                p.btnStyleLegend->click();
+            ASSERT_TRUE(p.btnBorder->isChecked());
+            screen = Page();
+            tarn::test::SaveScreenshot(p, QString("PrintedSheetMarkupAt%1").arg(sheetPpi));
+            p.btnPrint->click();
+        });
+        ASSERT_EQ(1u, printer.Printed.size());
+        const QImage printed = ImageOf(*printer.Printed[0].Picture);
+        printer.Printed.clear();
+        const QString name = QString("PrintedSheetMarkupAt%1").arg(sheetPpi);
+        screen.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/" + name + "-Preview.png");
+        printed.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/" + name + "-Printed.png");
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const int onScreen = c.Thickness(screen);
+            const int onPaper = c.Thickness(printed);
+            ASSERT_EQ(c.Width, onScreen) << "the preview draws it at its width";
+            if (sheetPpi == 96) {
+                EXPECT_EQ(c.Width, onPaper) << "page and screen resolutions match";
+                continue;
+            }
+            const double ratio = (onPaper / static_cast<double>(printed.width())) /
+                                 (onScreen / static_cast<double>(screen.width()));
+            EXPECT_NEAR(1.0, ratio, 0.25) << onScreen << " " << onPaper;
+        }
     }
 }
 
