@@ -177,18 +177,20 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
         return;
     // The annotation draws on the page through the print mapping for this cell only.
     TAnnotation& annotation = Annotation();
-    const TScopeExit restore([&annotation, canvas = annotation.Canvas,
-                              mapping = annotation.OffsetScalePointEvent,
-                              widths = annotation.PenWidthEvent]() mutable {
-        annotation.Canvas = canvas;
-        annotation.OffsetScalePointEvent = std::move(mapping);
-        annotation.PenWidthEvent = std::move(widths);
-    });
+    const TScopeExit restore(
+        [&annotation, canvas = annotation.Canvas, mapping = annotation.OffsetScalePointEvent,
+         widths = annotation.PenWidthEvent, sizes = annotation.FontSizeEvent]() mutable {
+            annotation.Canvas = canvas;
+            annotation.OffsetScalePointEvent = std::move(mapping);
+            annotation.PenWidthEvent = std::move(widths);
+            annotation.FontSizeEvent = std::move(sizes);
+        });
     annotation.Canvas = &theCanvas;
     annotation.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
         p = AnnotationPrintPoint(x, y);
     };
     annotation.PenWidthEvent = [this](int width) { return PrintLineWidth(width); };
+    annotation.FontSizeEvent = [this](double emPixels) { return emPixels * PrintPixelScale(); };
     iPOrgX = iViewLeft;
     iPOrgY = iViewTop;
 

@@ -261,9 +261,9 @@ protected:
     // The preview's pen width (line width x PrintUnitLength / screen pixels per inch, at least
     // 1) in pixels of the page; never below the line width nor above the marker's size.
     int PrintMarkerPenWidth() const override;
-    // A width in screen pixels, as the preview draws it: on a page of PointUnitLength pixels
-    // per inch it is scaled by page / screen resolution, never below the width itself.
-    int PrintLineWidth(int width) const override;
+    // The preview draws at the screen's resolution, the page has PointUnitLength pixels per
+    // inch: page / screen resolution.
+    double PrintPixelScale() const override;
     // The preview writes sub-totals in the print font at the screen's resolution on a page of
     // PrintUnitLength pixels per inch: on paper they keep the print font's size unless that
     // would be larger on the sheet than in the preview.

@@ -55,11 +55,11 @@ int TTarnAdvDrawListOS::PrintMarkerPenWidth() const
     return std::max(LineWidth(), std::min(onPage, PrintMarkerSize()));
 }
 
-int TTarnAdvDrawListOS::PrintLineWidth(int width) const
+double TTarnAdvDrawListOS::PrintPixelScale() const
 {
     const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
     const double pagePpi = PointUnitLength > 0 ? PointUnitLength : screenPpi;
-    return std::max(width, ControlRound(width * pagePpi / screenPpi));
+    return pagePpi / screenPpi;
 }
 
 double TTarnAdvDrawListOS::PrintLabelScale() const

@@ -115,6 +115,9 @@ public:
     // The width drawn for an annotation's Width (screen pixels); without it, Width itself.
     // Printing sets it so that the page shows the widths the preview draws.
     std::function<int(int Width)> PenWidthEvent;
+    // The size drawn for a comment font's size in pixels (screen pixels); without it, the size
+    // itself. Printing sets it so that the page shows the text as large as the preview does.
+    std::function<double(double EmPixels)> FontSizeEvent;
     TNotifyEvent OnSelectionChange;
 
     TAnnotationSelection Selected = ats_None;
@@ -185,6 +188,7 @@ private:
     void ChangeSelection(TAnnotationSelection kind, int index, int point);
     TPoint ScreenPoint(double x, double y) const;
     int PenWidth(int width) const;
+    double FontSize(double emPixels) const;
     void DrawComment(TCanvas& canvas, int i);
     void DrawArrow(TCanvas& canvas, int i);
     void DrawHighlight(TCanvas& canvas, int i);

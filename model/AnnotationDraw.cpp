@@ -77,6 +77,11 @@ int TAnnotation::PenWidth(int width) const
     return PenWidthEvent ? PenWidthEvent(width) : width;
 }
 
+double TAnnotation::FontSize(double emPixels) const
+{
+    return FontSizeEvent ? FontSizeEvent(emPixels) : emPixels;
+}
+
 void TAnnotation::Draw()
 {
     if (!OffsetScalePointEvent || !Canvas)
@@ -113,19 +118,20 @@ void TAnnotation::DrawComment(TCanvas& canvas, int i)
     const TPoint anchor = ScreenPoint(c.X, c.Y);
     const TDevicePoint origin = MakeGPPoint(anchor.X, anchor.Y);
     const std::string text = CommentText(c);
+    // Readable or not as the screen shows it; sizes and margin then as the canvas draws them.
     const bool readable = zoomedSize >= kMinReadableCommentPixels;
-    const TSurfaceFont zoomedFont = CommentFont(c.Font, zoomedSize);
+    const TSurfaceFont zoomedFont = CommentFont(c.Font, FontSize(zoomedSize));
     const int width = PenWidth(c.Width);
 
     TDeviceRect box;
     if (readable) {
         box = canvas.MeasureString(text, zoomedFont, origin);
         // The margin grows with the pen so that the outline stays clear of the text.
-        const double margin = width + 2;
+        const double margin = width + PenWidth(2);
         box = {box.X - margin, box.Y - margin, box.Width + 2 * margin, box.Height + 2 * margin};
     } else {
         const TDeviceRect own =
-            canvas.MeasureString(text, CommentFont(c.Font, c.Font.Size()), origin);
+            canvas.MeasureString(text, CommentFont(c.Font, FontSize(c.Font.Size())), origin);
         box = {origin.X, origin.Y, own.Width * Zoom, own.Height * Zoom};
     }
 

@@ -581,9 +581,11 @@ protected:
     virtual void RotatePoint(int& X, int& Y, bool bRotate);
     // Pen width of the vector preview.
     virtual int PrintPenWidth();
+    // Pixels of the page being printed per screen pixel of the preview: 1 here.
+    virtual double PrintPixelScale() const;
     // A line's width in screen pixels, as the preview draws it, in pixels of the page being
-    // printed: the width itself here.
-    virtual int PrintLineWidth(int width) const;
+    // printed: scaled by PrintPixelScale, never below the width itself.
+    int PrintLineWidth(int width) const;
     // The width of a line drawn on canvas, given in screen pixels: PrintLineWidth on the page
     // being printed (the print canvas), the width itself on any other canvas (the preview's).
     int CanvasLineWidth(const TCanvas& canvas, int width) const;

@@ -11,6 +11,7 @@
 #include "platform/report/PrintQR_A_Port.h"
 #include "platform/report/ScreenCursor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -230,9 +231,14 @@ int TTarnCustomDrawList::PrintPenWidth()
     throw EAbstractError();
 }
 
+double TTarnCustomDrawList::PrintPixelScale() const
+{
+    return 1;
+}
+
 int TTarnCustomDrawList::PrintLineWidth(int width) const
 {
-    return width;
+    return std::max(width, ControlRound(width * PrintPixelScale()));
 }
 
 int TTarnCustomDrawList::CanvasLineWidth(const TCanvas& canvas, int width) const

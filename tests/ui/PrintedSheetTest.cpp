@@ -1,7 +1,8 @@
 // The printed sheet as the preview shows it: the cells' style colours, the print font, the
 // choices of Print Setup (with a printer and without one), the size of point markers, lines,
-// markup, legend samples, title block and border, and sub-totals, the PDF file's compression and
-// the page's first paint, each printed through the preview to the fake printer or to a PDF file.
+// markup, legend samples, title block and border, comment texts and sub-totals, the PDF file's
+// compression and the page's first paint, each printed through the preview to the fake printer or
+// to a PDF file.
 
 #include "tests/ui/PrintPreviewTest.h"
 
@@ -529,6 +530,75 @@ TEST_F(PrintPreviewTest, MarkupLegendTitleBlockAndBorderAreAsWideOnTheSheetAsInT
             const double ratio = (onPaper / static_cast<double>(printed.width())) /
                                  (onScreen / static_cast<double>(screen.width()));
             EXPECT_NEAR(1.0, ratio, 0.25) << onScreen << " " << onPaper;
+        }
+    }
+}
+
+TEST_F(PrintPreviewTest, CommentTextIsAsLargeOnTheSheetAsInThePreview)
+{
+    // About 100 pixels per inch of paper on screen; the sheet at 300, or at the screen's 96.
+    const ScopedScreenMetrics large{{96, 1600, 1200, {0, 0, 1600, 1200}}};
+    // A comment mid-page in a 13 pixel font, as the takeoff window records one.
+    TCell line = Line();
+    line.Lines = {"20,400,450", "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0",
+                  "21,0,0,Check the door schedule", "22,0,0"};
+    // The comment's outlined box and, inside its outline, the ink of its text.
+    struct TComment {
+        QRect Box;
+        QRect Ink;
+    };
+    auto commentOf = [](const QImage& image) {
+        TComment c;
+        c.Box = BoxOf(image, 0.25, 0.6, IsPureRed);
+        const int outline = RunFrom(image, {c.Box.center().x(), c.Box.top()}, {0, 1}, IsPureRed);
+        const QRect inside = c.Box.adjusted(outline, outline, -outline, -outline);
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                if (IsRedText(image.pixel(x, y)))
+                    c.Ink |= QRect(x, y, 1, 1);
+        return c;
+    };
+    struct TCase {
+        const char* Name;
+        int (*Extent)(const TComment&);
+    };
+    const TCase cases[] = {
+        {"the text's width", [](const TComment& c) { return c.Ink.width(); }},
+        {"the text's height", [](const TComment& c) { return c.Ink.height(); }},
+        {"the box's width", [](const TComment& c) { return c.Box.width(); }},
+        {"the box's height", [](const TComment& c) { return c.Box.height(); }},
+    };
+    for (const int sheetPpi : {300, 96}) {
+        SCOPED_TRACE(testing::Message() << "at " << sheetPpi);
+        const ScopedReportPixelsPerInch sheet(sheetPpi);
+        Prepare({line}, 1, 96, true);
+        QImage screen;
+        Show([&](TfrmAdvPrintPrvwOSM& p) {
+            screen = Page();
+            tarn::test::SaveScreenshot(p, QString("PrintedSheetCommentAt%1").arg(sheetPpi));
+            p.btnPrint->click();
+        });
+        ASSERT_EQ(1u, printer.Printed.size());
+        const QImage printed = ImageOf(*printer.Printed[0].Picture);
+        printer.Printed.clear();
+        const QString name = QString("PrintedSheetCommentAt%1").arg(sheetPpi);
+        screen.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/" + name + "-Preview.png");
+        printed.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/" + name + "-Printed.png");
+        const TComment onScreen = commentOf(screen);
+        const TComment onPaper = commentOf(printed);
+        ASSERT_FALSE(onScreen.Ink.isEmpty()) << "the preview writes the text";
+        ASSERT_TRUE(onPaper.Box.contains(onPaper.Ink)) << "the text lies inside its box";
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const int preview = c.Extent(onScreen);
+            const int paper = c.Extent(onPaper);
+            if (sheetPpi == 96) {
+                EXPECT_EQ(preview, paper) << "page and screen resolutions match";
+                continue;
+            }
+            const double ratio = (paper / static_cast<double>(printed.width())) /
+                                 (preview / static_cast<double>(screen.width()));
+            EXPECT_NEAR(1.0, ratio, 0.25) << preview << " " << paper;
         }
     }
 }
