@@ -14,6 +14,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
+#include "model/CellInfoOS.h"
 #include "model/DrawingEntry.h"
 #include "model/LineList.h"
 #include "model/ModelExceptions.h"
@@ -45,6 +46,16 @@ void OldDrawingKey(const std::string& cellInfo, std::string& fileName, int& page
     for (int field = 15; field <= 24; ++field)
         NextCommaToken(rest);
     page = StrToIntDef(rest, 1);
+}
+
+// A cell whose own fields say it was measured: a kind of takeoff and the extents its points
+// grew. A cell taken off with no points keeps no extents; they read back as -1.
+bool SaysMeasured(const std::string& cellInfo)
+{
+    TTarnCellInfoOS cell(1);
+    cell.ExtractFromString(4, cellInfo);
+    const bool extents = cell.MinX != -1 || cell.MaxX != -1 || cell.MinY != -1 || cell.MaxY != -1;
+    return cell.TabletAction != taNone && extents;
 }
 
 // The reader's error for a line that is not where its kind may stand, or that does not read
@@ -104,6 +115,10 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
     TTarnDrawingListOS& list = *fDrawingListOS;
     const size_t cellLine = next;
     const std::string content = LineContent(lines[next++]);
+    // A measured cell without its point lines was cut short, as a spreadsheet cell that holds
+    // only so much cuts it: read as an empty cell, its takeoff would be lost without a word.
+    if ((next == lines.size() || !StartsWithKind(lines[next], '3')) && SaysMeasured(content))
+        throw InvalidFormat(AppendCell, lines, cellLine);
 
     int drawing = 0;
     if (Version >= 2) {
