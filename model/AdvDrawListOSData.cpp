@@ -58,6 +58,22 @@ bool SaysMeasured(const std::string& cellInfo)
     return cell.TabletAction != taNone && extents;
 }
 
+// The cell info string of a cell with no points: its extents unset, as a new cell writes
+// them. Extents grow as points are placed and stay when they are deleted; a text with a
+// measured cell's extents and no points reads as one cut short. The cell keeps its own
+// extents: later points grow from them as before.
+std::string CellInfoWithoutExtents(TTarnCustomCellInfo& cell)
+{
+    const double kept[] = {cell.MinX, cell.MaxX, cell.MinY, cell.MaxY};
+    cell.MinX = cell.MaxX = cell.MinY = cell.MaxY = -1;
+    std::string text = cell.MakeCellInfoString(4);
+    cell.MinX = kept[0];
+    cell.MaxX = kept[1];
+    cell.MinY = kept[2];
+    cell.MaxY = kept[3];
+    return text;
+}
+
 // The reader's error for a line that is not where its kind may stand, or that does not read
 // back as written.
 eDrawListException InvalidFormat(const std::string& AppendCell,
@@ -85,9 +101,11 @@ std::string TTarnAdvDrawListOS::compressDrawing()
     text += sLineBreak;
     if (cells->Count() == 0)
         return text;
-    text += "2," + cells->CellInfo().MakeCellInfoString(4);
+    TTarnPointList* points = cells->pointlist();
+    text += "2," + (points && points->Count() > 0 ? cells->CellInfo().MakeCellInfoString(4)
+                                                  : CellInfoWithoutExtents(cells->CellInfo()));
     text += sLineBreak;
-    if (TTarnPointList* points = cells->pointlist())
+    if (points)
         for (const std::string& line : points->Lines()) {
             text += "3," + line;
             text += sLineBreak;

@@ -332,5 +332,49 @@ TEST_F(HostScriptQuantityTest, ATakeoffTextCutBeforeItsPointsIsReportedAndKept)
     }
 }
 
+// A takeoff whose points were all deleted with Backspace before OK is stored as the same
+// takeoff taken off without points, and the workbook opens again without a word with the
+// cell empty.
+TEST_F(HostScriptQuantityTest, ATakeoffWhosePointsWereAllDeletedOpensAgainAsAnEmptyCell)
+{
+    struct TCase {
+        const char* Row;
+        const char* Member;
+        const char* Keys;
+        const char* CellType;
+        const char* Quantity;
+    };
+    const TCase cases[] = {
+        {"2", "digitize_Area", "864,864 3024,864 3024,2484 Backspace Backspace Backspace",
+         "\"Area\"", "1 Area=0"},
+        {"3", "digitize_Count", "864,864 3024,864 Backspace Backspace", "\"Count\"", "1 Count=0"},
+    };
+    std::string script = OpenPlan(96);
+    for (const TCase& c : cases)
+        script += std::string("set SRC \"Sheet1!$C$") + c.Row + "\"\ntakeoff " + c.Keys +
+                  " Ctrl+F4\ncall " + c.Member + " 0\nset SRC \"Sheet1!$D$" + c.Row +
+                  "\"\ntakeoff Ctrl+F4\ncall " + c.Member + " 0\n";
+    Run("emptied.script", script + "save \"book.json\"\n");
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Member);
+        const std::string row = c.Row;
+        const QString emptied =
+            SavedCell("book.json", "Sheet1!$C$" + row).value("takeoff").toString();
+        QString fresh = SavedCell("book.json", "Sheet1!$D$" + row).value("takeoff").toString();
+        fresh.replace(QString::fromStdString("\r\n2,D" + row + "="),
+                      QString::fromStdString("\r\n2,C" + row + "="));
+        EXPECT_EQ(fresh.toStdString(), emptied.toStdString());
+
+        const std::string request = "call " + std::string(c.Member) + " 0";
+        const std::vector<std::string> lines =
+            Run("reopen.script", "open \"book.json\"\nset SRC \"Sheet1!$C$" + row +
+                                     "\"\nget CellType\ntakeoff Ctrl+F4\n" + request + "\n");
+        EXPECT_EQ(std::string::npos, last.Err.find("Invalid drawing format")) << last.Err;
+        EXPECT_EQ(c.CellType, Value(lines, "get CellType"));
+        EXPECT_EQ(c.Quantity, Value(lines, request));
+    }
+}
+
 } // namespace
 } // namespace tarn::testing_support
