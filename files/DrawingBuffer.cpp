@@ -259,7 +259,7 @@ void TDrawingBuffer::SetDefaultPDFOpen(TTarnOpenType Value)
 
 void TDrawingBuffer::RecordVector(const std::string& AFileName)
 {
-    fEndVector.Read(AFileName, fImage.QuickPDF != nullptr && fImage.QuickPDF->DocumentRepaired());
+    fEndVector.Read(AFileName, fImage.QuickPDF != nullptr && fImage.QuickPDF->DocumentEndsEarly());
     fImage.SetPage(-1);
     fLoadedFileVector = AFileName;
     fLoadedPageVector = -1;

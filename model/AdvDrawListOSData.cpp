@@ -14,6 +14,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
+#include "model/CellInfoOS.h"
 #include "model/DrawingEntry.h"
 #include "model/LineList.h"
 #include "model/ModelExceptions.h"
@@ -47,6 +48,32 @@ void OldDrawingKey(const std::string& cellInfo, std::string& fileName, int& page
     page = StrToIntDef(rest, 1);
 }
 
+// A cell whose own fields say it was measured: a kind of takeoff and the extents its points
+// grew. A cell taken off with no points keeps no extents; they read back as -1.
+bool SaysMeasured(const std::string& cellInfo)
+{
+    TTarnCellInfoOS cell(1);
+    cell.ExtractFromString(4, cellInfo);
+    const bool extents = cell.MinX != -1 || cell.MaxX != -1 || cell.MinY != -1 || cell.MaxY != -1;
+    return cell.TabletAction != taNone && extents;
+}
+
+// The cell info string of a cell with no points: its extents unset, as a new cell writes
+// them. Extents grow as points are placed and stay when they are deleted; a text with a
+// measured cell's extents and no points reads as one cut short. The cell keeps its own
+// extents: later points grow from them as before.
+std::string CellInfoWithoutExtents(TTarnCustomCellInfo& cell)
+{
+    const double kept[] = {cell.MinX, cell.MaxX, cell.MinY, cell.MaxY};
+    cell.MinX = cell.MaxX = cell.MinY = cell.MaxY = -1;
+    std::string text = cell.MakeCellInfoString(4);
+    cell.MinX = kept[0];
+    cell.MaxX = kept[1];
+    cell.MinY = kept[2];
+    cell.MaxY = kept[3];
+    return text;
+}
+
 // The reader's error for a line that is not where its kind may stand, or that does not read
 // back as written.
 eDrawListException InvalidFormat(const std::string& AppendCell,
@@ -74,9 +101,11 @@ std::string TTarnAdvDrawListOS::compressDrawing()
     text += sLineBreak;
     if (cells->Count() == 0)
         return text;
-    text += "2," + cells->CellInfo().MakeCellInfoString(4);
+    TTarnPointList* points = cells->pointlist();
+    text += "2," + (points && points->Count() > 0 ? cells->CellInfo().MakeCellInfoString(4)
+                                                  : CellInfoWithoutExtents(cells->CellInfo()));
     text += sLineBreak;
-    if (TTarnPointList* points = cells->pointlist())
+    if (points)
         for (const std::string& line : points->Lines()) {
             text += "3," + line;
             text += sLineBreak;
@@ -104,6 +133,10 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
     TTarnDrawingListOS& list = *fDrawingListOS;
     const size_t cellLine = next;
     const std::string content = LineContent(lines[next++]);
+    // A measured cell without its point lines was cut short, as a spreadsheet cell that holds
+    // only so much cuts it: read as an empty cell, its takeoff would be lost without a word.
+    if ((next == lines.size() || !StartsWithKind(lines[next], '3')) && SaysMeasured(content))
+        throw InvalidFormat(AppendCell, lines, cellLine);
 
     int drawing = 0;
     if (Version >= 2) {

@@ -141,6 +141,9 @@ void TfrmAdvOSTakeoffMulti::PrepareRun()
         Label3->setText(QString::fromStdString(
             CADFactorText(TarnDrawListOS1.Units(), TarnDrawListOS1.Factor(),
                           TarnDrawListOS1.DualScale(), TarnDrawListOS1.FactorY())));
+        // The toolbar shows the panel's figure, the one the CAD scale dialog shows, not the
+        // takeoff factor behind it.
+        lblFactor->setText(Label3->text());
         sbInfo[3]->setText(Label4->text() + "  " + Label3->text());
     }
     const bool input = fTabletAction != taNone;

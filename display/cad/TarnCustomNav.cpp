@@ -226,7 +226,9 @@ bool TTarnCustomNav::OpenVPort()
 {
     UsingFit = false;
     ptInversion = {1, 1};
-    QCoreApplication::processEvents();
+    // Pending layouts give the control its final size. Nothing else may run here: a paint, a
+    // click or a queued key would meet a view that is not yet fitted.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     BeginUpdate();
     bool result = TsgDrawingNavigator::OpenVPort();
     VportOpened = VportOpened || result;

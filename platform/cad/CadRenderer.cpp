@@ -59,6 +59,8 @@ bool InSafeRange(const QPointF& p)
 QFont TextFont()
 {
     // Outline font for every text style; Liberation Sans is metric-compatible with Arial.
+    // Characters it lacks (Chinese room names) are drawn and measured in an installed font
+    // that has them, which Qt finds through fontconfig; scripts/install-deps installs one.
     QFont f(QStringLiteral("Liberation Sans"));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(100);

@@ -47,8 +47,8 @@ struct TPdfDocumentEntry {
     std::shared_ptr<QPDF> Pdf;
     std::vector<QPDFObjectHandle> Pages;
     int SelectedPage = 1;
-    // qpdf warned of damage while opening (a cross-reference table it had to rebuild).
-    bool Repaired = false;
+    // The file stops before its final end marker: it was cut short, and pages may be missing.
+    bool EndsEarly = false;
 
     // Optional content: the groups of /OCGs (ID = position + 1) and their visibility.
     std::vector<QPDFObjectHandle> Groups;
@@ -87,6 +87,16 @@ std::string LayerLabel(const TPdfObject& text)
     if (const size_t nul = label.find('\0'); nul != std::string::npos)
         label.resize(nul);
     return label;
+}
+
+// A file cut anywhere loses its last "%%EOF", which readers look for in its last 1024 bytes.
+// qpdf's warnings cannot tell: a duplicated key in a complete file gets the same damaged-file
+// code as a cross-reference table rebuilt after a cut.
+bool EndsBeforeItsEndMarker(std::string_view data)
+{
+    constexpr size_t Tail = 1024;
+    return data.substr(data.size() > Tail ? data.size() - Tail : 0).find("%%EOF") ==
+           std::string_view::npos;
 }
 
 std::shared_ptr<QPDF> OpenPdf(const std::shared_ptr<const std::string>& data,
@@ -201,8 +211,7 @@ int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::
     try {
         entry->Pdf = OpenPdf(entry->Data, fileName.empty() ? "memory" : fileName, password);
         entry->Pages = entry->Pdf->getAllPages();
-        for (const QPDFExc& warning : entry->Pdf->getWarnings())
-            entry->Repaired = entry->Repaired || warning.getErrorCode() == qpdf_e_damaged_pdf;
+        entry->EndsEarly = EndsBeforeItsEndMarker(*entry->Data);
         QPDFObjectHandle groups =
             entry->Pdf->getRoot().getKey("/OCProperties").getKeyIfDict("/OCGs");
         if (groups.isArray()) {
@@ -273,9 +282,9 @@ int TPdfLibrary::GetDocumentID(int index) const
     return impl_->Documents[index - 1]->ID;
 }
 
-bool TPdfLibrary::DocumentRepaired() const
+bool TPdfLibrary::DocumentEndsEarly() const
 {
-    return impl_->Selected != nullptr && impl_->Selected->Repaired;
+    return impl_->Selected != nullptr && impl_->Selected->EndsEarly;
 }
 
 std::string TPdfLibrary::DocumentFileName() const

@@ -153,9 +153,10 @@ public:
     int GetDocumentID(int index) const;
     // The file name the selected document was loaded from; "" for one loaded from data.
     std::string DocumentFileName() const;
-    // The selected document could only be opened by repairing it (its cross-reference table
-    // rebuilt, as for a file cut short): pages may be missing or damaged.
-    bool DocumentRepaired() const;
+    // The selected document's file ends before its end marker ("%%EOF" in its last 1024
+    // bytes, where readers look for it): it was cut short, and pages may be missing. Files
+    // qpdf opens with other warnings or repairs (a duplicated key, a wrong offset) are complete.
+    bool DocumentEndsEarly() const;
 
     // Pages of the selected document, numbered from 1.
     virtual int SelectPage(int pageNumber);

@@ -109,6 +109,81 @@ TEST_F(RequestsTakeoffTest, CancelledTakeoffLeavesQuantityAndCellAsTheyWere)
     EXPECT_NE("C3", list().LastTakeoffCell());
 }
 
+// A takeoff whose points were all deleted before OK is a takeoff without points: its text
+// opens again without a word, as the same kind of cell with no points.
+TEST_F(RequestsTakeoffTest, TakeoffWithEveryPointDeletedOpensAgainAsAnEmptyCell)
+{
+    struct Case {
+        const char* name;
+        TFormTakeoff request;
+        int kind;
+        std::vector<std::pair<double, double>> points;
+        std::vector<const char*> deletion;
+    };
+    const std::vector<std::pair<double, double>> room = {
+        {200, 200}, {600, 200}, {600, 400}, {200, 400}};
+    const Case cases[] = {
+        {"count_delete_all",
+         &TSirvella_IF_Adv::digitize_Count,
+         taCount,
+         {{200, 200}, {300, 200}, {400, 200}},
+         {"actDeleteAll"}},
+        {"area_delete_all",
+         &TSirvella_IF_Adv::digitize_Area,
+         taArea,
+         room,
+         {"actCloseArea_EndLine", "actDeleteAll"}},
+        {"area_delete_last",
+         &TSirvella_IF_Adv::digitize_Area,
+         taArea,
+         {{200, 200}, {600, 200}, {600, 400}},
+         {"actDeleteLast", "actDeleteLast", "actDeleteLast"}},
+        {"continuous_delete_last",
+         &TSirvella_IF_Adv::digitize_ContLen,
+         taContLine,
+         {{200, 200}, {600, 200}},
+         {"actDeleteLast", "actDeleteLast"}},
+    };
+    LoadTiff("plan.tif");
+    SetDrawingScale(1, "1/8\"", 96);
+    int row = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cellRef = "C" + std::to_string(row++);
+        const std::string src = "Sheet1!" + cellRef;
+        SelectCell(src, 0);
+        for (const auto& [x, y] : c.points)
+            steps.Click(x, y);
+        for (const char* action : c.deletion)
+            steps.Trigger(action);
+        const std::string shot = std::string("requests_takeoff_emptied_") + c.name;
+        steps.Add([this, shot] { SaveScreenshot(window(), QString::fromStdString(shot)); });
+        steps.Trigger("actClose");
+        steps.Start();
+        double quantity = -1;
+        ASSERT_EQ(1, (form->*c.request)(quantity));
+        EXPECT_EQ(0, quantity);
+        const std::string text = form->GetDrawingData();
+        ASSERT_EQ(std::string::npos, text.find("\r\n3,")) << text;
+
+        // The workbook opened again: its cells are appended to a cleared list.
+        form->ClearCells();
+        form->Append(src, text);
+        form->CellsLoaded();
+        EXPECT_TRUE(answers_->Unanswered().empty())
+            << (answers_->Unanswered().empty() ? "" : answers_->Unanswered()[0].Text);
+        answers_->Clear();
+        EXPECT_EQ(1, list().getCellCount(0));
+        if (list().getCellCount(0) != 1)
+            continue;
+        TTarnCustomCellList& cells = *list().celllist();
+        EXPECT_EQ(cellRef, cells.CellRef());
+        EXPECT_EQ(c.kind, cells.TabletAction());
+        EXPECT_EQ(0, cells.pointlist()->Count());
+        EXPECT_EQ(text, form->GetDrawingData());
+    }
+}
+
 TEST_F(RequestsTakeoffTest, GatesAskForADrawingAndAScaleAndRefuseWithTwo)
 {
     // No drawing: the question, and Cancel refuses without the takeoff window.

@@ -116,17 +116,14 @@ inline void WriteCutTiff(const std::string& path)
     WriteAll(path, file.substr(0, kData + kSide * kSide / 2 + 100));
 }
 
-// A one-page PDF whose cross-reference table is not where the file says (a copy that lost
-// bytes on the way): its reader has to rebuild the table.
+// A one-page PDF cut after its trailer: no "startxref" and no "%%EOF" follow, and its reader
+// rebuilds the cross-reference table from the objects.
 inline void WriteCutPdf(const std::string& path)
 {
-    std::string pdf = test::MakeTestPdf(test::Pages({"0 0 m 100 100 l S"}));
+    const std::string pdf = test::MakeTestPdf(test::Pages({"0 0 m 100 100 l S"}));
     const size_t start = pdf.rfind("startxref");
     ASSERT_NE(std::string::npos, start);
-    const size_t number = pdf.find_first_of("0123456789", start);
-    const size_t end = pdf.find_first_not_of("0123456789", number);
-    pdf.replace(number, end - number, std::to_string(std::stoul(pdf.substr(number)) - 7));
-    WriteAll(path, pdf);
+    WriteAll(path, pdf.substr(0, start));
 }
 
 } // namespace tarn::testing_support

@@ -446,6 +446,42 @@ TEST_F(OpenDialogPreviewTest, ADrawingCutShortPreviewsQuietlyAndWarnsOnceWhenOpe
     EXPECT_EQ(255, qGray(image.BitmapHdl().PixelRgb(10, 60)));
 }
 
+// Complete PDFs that qpdf opens with a warning or a repair of its own end with their end
+// marker: they open for work without being called incomplete.
+TEST_F(OpenDialogPreviewTest, ACompletePdfThatNeedsARepairOpensWithoutTheIncompleteWarning)
+{
+    test::TPdfTestPages duplicated = test::Pages({"0 0 m 100 100 l S"});
+    duplicated.CatalogEntries = "/PageMode /UseNone /PageMode /UseOutlines";
+    std::string misplaced = test::MakeTestPdf(test::Pages({"0 0 m 100 100 l S"}));
+    const size_t number = misplaced.find_first_of("0123456789", misplaced.rfind("startxref"));
+    const size_t end = misplaced.find_first_not_of("0123456789", number);
+    misplaced.replace(number, end - number,
+                      std::to_string(std::stoul(misplaced.substr(number)) - 7));
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"duplicated-key.pdf", test::MakeTestPdf(duplicated)},
+        {"misplaced-xref.pdf", misplaced},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Path(c.name), c.bytes);
+        ASSERT_TRUE(c.bytes.ends_with("%%EOF\n"));
+        script->Clear();
+        script->Push({"", [&](QDialog&) {
+                          ProcessMessages();
+                          Select(c.name);
+                          EXPECT_FALSE(dlg.lblLoadError->isVisible());
+                          test::SaveTestScreenshot(dlg);
+                          return mrOk;
+                      }});
+        ASSERT_EQ(mrOk, dlg.ShowModal());
+        EXPECT_EQ(1, dlg.Buffer().LoadVector(Path(c.name), 1, -1));
+        EXPECT_TRUE(script->Unanswered().empty()) << script->Unanswered().front().Text;
+    }
+}
+
 TEST_F(OpenDialogPreviewTest, TheAcrobatReminderIsShownOncePerShowingWhenItsCountRunsOut)
 {
     // The stored count starts at Random(6) + 5 = 1: the first Acrobat PDF reminds.

@@ -203,6 +203,57 @@ TEST_F(ProjectTest, AppendedTextsRebuildTheSameProject)
     EXPECT_EQ(other.compressDrawing(), texts["Sheet1!$B$3"]);
 }
 
+// A text cut after the cell's line (a spreadsheet cell cut short) keeps a measured cell's kind
+// and extents but none of its points: it is reported as a damaged line, and the engine keeps
+// what it held, the cell with its points or no cell at all.
+TEST_F(ProjectTest, AMeasuredCellCutBeforeItsPointsIsReportedAndKeptAsItWas)
+{
+    TTarnAdvDrawListN other;
+    LoadDrawings(other);
+    other.ListCleared = true;
+    for (const char* ref : kRefs)
+        other.Append(texts[ref], TTarnCustomDrawList::CellPartOf(ref));
+    other.ListCleared = false;
+    TTarnAdvDrawListN empty;
+    LoadDrawings(empty);
+    empty.ListCleared = true;
+    for (const char* ref : kRefs) {
+        SCOPED_TRACE(ref);
+        const std::string cell = TTarnCustomDrawList::CellPartOf(ref);
+        const std::string& text = texts[ref];
+        const std::string cut = text.substr(0, text.find("\r\n3,") + 2);
+        const std::string message = "Invalid drawing format in cell " + cell +
+                                    " on line 2 of 2 - \"" + SplitLines(cut)[1] + "\".";
+        for (TTarnAdvDrawListN* engine : {&other, &empty}) {
+            try {
+                engine->Append(cut, cell);
+                ADD_FAILURE() << "no exception";
+            } catch (const eDrawListException& x) {
+                EXPECT_EQ(x.Message(), message);
+            }
+        }
+        other.SetSRC(ref);
+        EXPECT_EQ(other.compressDrawing(), text);
+        EXPECT_EQ(Quantities(other), quantities[ref]);
+    }
+    EXPECT_EQ(empty.DrawingListOS().getCellCount(0), 0);
+    EXPECT_EQ(empty.DrawingListOS().getCellCount(1), 0);
+}
+
+// A cell taken off with no points has a kind but no extents: its text is whole and reads as
+// an empty cell.
+TEST_F(DataTextTest, ACellTakenOffWithoutPointsReadsAsAnEmptyCell)
+{
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    for (TTabletAction kind : {taNone, taCount, taContLine, taSecLine, taArea}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        e.Append("1,=1,1/8\",96,4,OS\r\n2," + CellLine("B5", 0, kind) + "\r\n", "B5");
+        ASSERT_EQ(e.DrawingListOS().getCellCount(0), 1);
+        EXPECT_EQ(e.DrawingListOS().celllist()->TabletAction(), kind);
+        EXPECT_EQ(e.DrawingListOS().celllist()->pointlist()->Count(), 0);
+    }
+}
+
 TEST_F(ProjectTest, LoadEmptiesTheEngineBeforeReading)
 {
     ASSERT_EQ(e.DrawingListOS().Count(), 2);

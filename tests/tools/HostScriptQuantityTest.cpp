@@ -274,5 +274,107 @@ TEST_F(HostScriptQuantityTest, HandEditedTakeoffTextIsReportedAndNotReadAsOtherN
     }
 }
 
+// A takeoff text cut after its cell line, as a spreadsheet cell cut short keeps it, has lost
+// a measured cell's points: opening the workbook reports the line as damaged, the cell is not
+// read as an empty one, and the workbook keeps the text. A cell taken off with no points is
+// whole and opens without a word.
+TEST_F(HostScriptQuantityTest, ATakeoffTextCutBeforeItsPointsIsReportedAndKept)
+{
+    Run("cells.script", OpenPlan(96) + "takeoff 864,864 3024,864 3024,2484 864,2484 Enter "
+                                       "Ctrl+F4\n"
+                                       "call digitize_Area 0\n"
+                                       "set SRC \"Sheet1!$C$2\"\n"
+                                       "takeoff Ctrl+F4\n"
+                                       "call digitize_Area 0\n"
+                                       "save \"book.json\"\n");
+    QFile file(QString::fromStdString(folder.File("book.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject book = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    const QJsonArray stored = book.value("cells").toArray();
+    ASSERT_EQ(2, stored.size());
+    const QString text = stored[0].toObject().value("takeoff").toString();
+    const qsizetype points = text.indexOf("\r\n3,");
+    ASSERT_GT(points, 0) << text.toStdString();
+    const qsizetype cellStart = text.indexOf("\r\n2,") + 2;
+    const QString cellLine = text.mid(cellStart, points - cellStart);
+    ASSERT_FALSE(stored[1].toObject().value("takeoff").toString().contains("\r\n3,"));
+
+    const std::string error =
+        "Invalid drawing format in cell B2 on line 2 of 2 - \"" + cellLine.toStdString() + "\".";
+    for (const QString& cut : {text.left(points + 2), text.left(points)}) {
+        SCOPED_TRACE(cut.toStdString());
+        QJsonObject edited = book;
+        QJsonArray cells = stored;
+        QJsonObject cell = cells[0].toObject();
+        cell.insert("takeoff", cut);
+        cells[0] = cell;
+        edited.insert("cells", cells);
+        QFile out(QString::fromStdString(folder.File("cut.json")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(edited).toJson());
+        out.close();
+
+        const std::vector<std::string> lines = Run("cut.script", "open \"cut.json\"\n"
+                                                                 "set SRC \"Sheet1!$B$2\"\n"
+                                                                 "get CellType\n"
+                                                                 "set SRC \"Sheet1!$C$2\"\n"
+                                                                 "takeoff Ctrl+F4\n"
+                                                                 "call digitize_Area 0\n"
+                                                                 "save \"kept.json\"\n");
+        const size_t reported = last.Err.find(error);
+        EXPECT_NE(std::string::npos, reported) << last.Err;
+        EXPECT_EQ(std::string::npos, last.Err.find("Invalid drawing format", reported + 1))
+            << last.Err;
+        EXPECT_EQ("\"None\"", Value(lines, "get CellType"));
+        EXPECT_EQ("1 Area=0", Value(lines, "call digitize_Area 0"));
+        EXPECT_EQ(cut, SavedCell("kept.json", "Sheet1!$B$2").value("takeoff").toString());
+    }
+}
+
+// A takeoff whose points were all deleted with Backspace before OK is stored as the same
+// takeoff taken off without points, and the workbook opens again without a word with the
+// cell empty.
+TEST_F(HostScriptQuantityTest, ATakeoffWhosePointsWereAllDeletedOpensAgainAsAnEmptyCell)
+{
+    struct TCase {
+        const char* Row;
+        const char* Member;
+        const char* Keys;
+        const char* CellType;
+        const char* Quantity;
+    };
+    const TCase cases[] = {
+        {"2", "digitize_Area", "864,864 3024,864 3024,2484 Backspace Backspace Backspace",
+         "\"Area\"", "1 Area=0"},
+        {"3", "digitize_Count", "864,864 3024,864 Backspace Backspace", "\"Count\"", "1 Count=0"},
+    };
+    std::string script = OpenPlan(96);
+    for (const TCase& c : cases)
+        script += std::string("set SRC \"Sheet1!$C$") + c.Row + "\"\ntakeoff " + c.Keys +
+                  " Ctrl+F4\ncall " + c.Member + " 0\nset SRC \"Sheet1!$D$" + c.Row +
+                  "\"\ntakeoff Ctrl+F4\ncall " + c.Member + " 0\n";
+    Run("emptied.script", script + "save \"book.json\"\n");
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Member);
+        const std::string row = c.Row;
+        const QString emptied =
+            SavedCell("book.json", "Sheet1!$C$" + row).value("takeoff").toString();
+        QString fresh = SavedCell("book.json", "Sheet1!$D$" + row).value("takeoff").toString();
+        fresh.replace(QString::fromStdString("\r\n2,D" + row + "="),
+                      QString::fromStdString("\r\n2,C" + row + "="));
+        EXPECT_EQ(fresh.toStdString(), emptied.toStdString());
+
+        const std::string request = "call " + std::string(c.Member) + " 0";
+        const std::vector<std::string> lines =
+            Run("reopen.script", "open \"book.json\"\nset SRC \"Sheet1!$C$" + row +
+                                     "\"\nget CellType\ntakeoff Ctrl+F4\n" + request + "\n");
+        EXPECT_EQ(std::string::npos, last.Err.find("Invalid drawing format")) << last.Err;
+        EXPECT_EQ(c.CellType, Value(lines, "get CellType"));
+        EXPECT_EQ(c.Quantity, Value(lines, request));
+    }
+}
+
 } // namespace
 } // namespace tarn::testing_support

@@ -5,6 +5,7 @@
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/cad/ProxyGraphicsWriter.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -887,6 +888,44 @@ TEST(TsgCADImage, TextIsDrawnInsideItsBoxAndLeftOutWhenTooSmall)
     // Drawn a thousand times smaller the text is under a pixel high and left out.
     QImage tiny = Render(*image, MakeFRect(0, 100000, 100000, 0));
     EXPECT_EQ(redPixels(tiny, QRect(0, 0, 200, 200)), 0);
+}
+
+// Room names in a script the outline font lacks are drawn by an installed font that has it:
+// each character its own glyph, not the empty box of a glyph no font has.
+TEST(TsgCADImage, TextInAScriptTheOutlineFontLacksIsDrawnByAnInstalledFontThatHasIt)
+{
+    auto render = [](const std::string& text) {
+        TDxfTestFile f;
+        f.Begin("HEADER").G(9, "$ACADVER").G(1, "AC1027").End();
+        f.Begin("ENTITIES").G(0, "TEXT").G(8, "0").Point(10, 10, 30).G(40, 40.0).G(1, text);
+        f.End().Eof();
+        return Render(*Image(f));
+    };
+    auto ink = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += At(img, x, y) != White;
+        return n;
+    };
+    auto differing = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += At(a, x, y) != At(b, x, y);
+        return n;
+    };
+    // Room, hall; and a character of the private use area, which no font draws.
+    const QImage room = render("\xE6\x88\xBF"), hall = render("\xE9\x97\xB4");
+    const QImage none = render("\xEE\x80\x80");
+    const QDir dir(QStringLiteral(TARN_SCREENSHOT_DIR));
+    ASSERT_TRUE(dir.mkpath(QStringLiteral(".")));
+    room.save(dir.filePath(QStringLiteral("cad-text-cjk-room.png")));
+    none.save(dir.filePath(QStringLiteral("cad-text-missing-glyph.png")));
+    EXPECT_GT(ink(room), 300);
+    EXPECT_GT(ink(hall), 300);
+    EXPECT_GT(differing(room, none), 300);
+    EXPECT_GT(differing(room, hall), 300);
 }
 
 } // namespace
