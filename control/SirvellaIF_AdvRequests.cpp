@@ -18,6 +18,8 @@
 #include "ui/AdvTitleDlg.h"
 #include "widgets/FormStyler.h"
 
+#include <exception>
+
 namespace tarn {
 
 namespace {
@@ -52,42 +54,22 @@ int AskUser(TBrenn_IF_Adv& form, const std::string& caption, const std::string& 
     return answer;
 }
 
-// Puts the controller's values back: Restore on the normal path, the destructor when an
-// exception passes (the setters can fail, and a destructor must not throw: that error is
-// dropped for the one already on its way). The units come first: the scale setter looks its
-// name up in the units' table and the factor setter divides by the units' drawing inch.
-class TControllerScaleBack {
-public:
-    explicit TControllerScaleBack(TTarnAdvDigitizer_InterfaceOSM& controller)
-        : controller_(controller), scale_(controller.Scale()), factor_(controller.Factor()),
-          units_(controller.Units())
+// The controller's scale as it was. The units go back first: the scale setter looks its name
+// up in the units' table and the factor setter divides by the units' drawing inch.
+struct TControllerScale {
+    explicit TControllerScale(const TTarnAdvDigitizer_InterfaceOSM& controller)
+        : scale(controller.Scale()), factor(controller.Factor()), units(controller.Units())
     {
     }
-    ~TControllerScaleBack()
+    void PutBack(TTarnAdvDigitizer_InterfaceOSM& controller) const
     {
-        if (restored_)
-            return;
-        try {
-            Restore();
-        } catch (...) {
-        }
+        controller.SetUnits(units);
+        controller.SetScale(scale);
+        controller.SetFactor(factor);
     }
-    void Restore()
-    {
-        restored_ = true;
-        controller_.SetUnits(units_);
-        controller_.SetScale(scale_);
-        controller_.SetFactor(factor_);
-    }
-    TControllerScaleBack(const TControllerScaleBack&) = delete;
-    TControllerScaleBack& operator=(const TControllerScaleBack&) = delete;
-
-private:
-    TTarnAdvDigitizer_InterfaceOSM& controller_;
-    std::string scale_;
-    double factor_;
-    int units_;
-    bool restored_ = false;
+    std::string scale;
+    double factor;
+    int units;
 };
 
 } // namespace
@@ -440,12 +422,23 @@ int TSirvella_IF_Adv::digitize_Print()
                 int answer = 0;
                 ExecuteTitleDialog(answer);
                 if (answer == mrOk) {
-                    // The setters write the current drawing's entry: a print that fails must
-                    // not leave the drawing measured with another scale.
-                    TControllerScaleBack scale(controller);
-                    controller.SetSRC(cell.CellRef);
-                    result = controller.Digitize_Print(nullptr);
-                    scale.Restore();
+                    // The setters write the current drawing's entry: however the print ends,
+                    // the drawing keeps its own scale. Putting it back can fail as well; after
+                    // a failed print that failure is shown on its own, and the print's error
+                    // is the one this request reports.
+                    const TControllerScale scale(controller);
+                    std::exception_ptr printError;
+                    try {
+                        controller.SetSRC(cell.CellRef);
+                        result = controller.Digitize_Print(nullptr);
+                    } catch (...) {
+                        printError = std::current_exception();
+                    }
+                    if (printError) {
+                        Guarded([&] { scale.PutBack(controller); });
+                        std::rethrow_exception(printError);
+                    }
+                    scale.PutBack(controller);
                 }
             }
         } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "display/AdvTrackBar.h"
 
+#include "widgets/HandlerGuard.h"
+
 namespace tarn {
 
 TAdvTrackBar::TAdvTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
@@ -8,7 +10,7 @@ TAdvTrackBar::TAdvTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
     setPageStep(10);
     connect(this, &QSlider::valueChanged, this, [this](int) {
         if (OnChange)
-            OnChange(this);
+            RunHandler([this] { OnChange(this); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "display/TarnCustomViewer.h"
 
 #include "display/InputConvert.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -145,13 +146,15 @@ void TTarnCustomViewer::NudgeMouse(TShiftState Shift)
 void TTarnCustomViewer::keyPressEvent(QKeyEvent* event)
 {
     QWidget::keyPressEvent(event);
-    NudgeMouse(ShiftFromQt(event->modifiers(), QGuiApplication::mouseButtons()));
+    RunHandler(
+        [&] { NudgeMouse(ShiftFromQt(event->modifiers(), QGuiApplication::mouseButtons())); });
 }
 
 void TTarnCustomViewer::keyReleaseEvent(QKeyEvent* event)
 {
     QWidget::keyReleaseEvent(event);
-    NudgeMouse(ShiftFromQt(event->modifiers(), QGuiApplication::mouseButtons()));
+    RunHandler(
+        [&] { NudgeMouse(ShiftFromQt(event->modifiers(), QGuiApplication::mouseButtons())); });
 }
 
 } // namespace tarn

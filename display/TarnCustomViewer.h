@@ -110,6 +110,8 @@ public:
     virtual bool PaintInhibit() const { return fPaintInhibit; }
     // Unchanged values do nothing; becoming false repaints the drawing area.
     virtual void SetPaintInhibit(bool Value);
+    // Puts the flag back without the repaint, for a series of changes that ended by an error.
+    void RestorePaintInhibit(bool Value) { fPaintInhibit = Value; }
     virtual bool ShowTakeoffWhilePanning() const = 0;
     virtual void SetShowTakeoffWhilePanning(bool Value) = 0;
     // The drawing's rectangle in drawing coordinates (raster: 0, 0 to width - 1, height - 1).

@@ -1,11 +1,13 @@
 #include "display/ViewerTimer.h"
 
+#include "widgets/HandlerGuard.h"
+
 namespace tarn {
 
 TViewerTimer::TViewerTimer(int interval)
 {
     timer_.setInterval(interval);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Elapse(); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] { RunHandler([this] { Elapse(); }); });
 }
 
 void TViewerTimer::SetEnabled(bool value)

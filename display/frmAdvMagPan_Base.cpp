@@ -52,7 +52,7 @@ TfrmAdvMagPan_Base::TfrmAdvMagPan_Base(QWidget* parent) : TdlgAdvBaseNP(parent)
     AlignControls(this);
     Panel1Resize();
 
-    fTimResize.OnTimer = [this](TObject*) { timResizeTimer(); };
+    fTimResize.OnTimer = [this](TObject*) { Guarded([this] { timResizeTimer(); }); };
     fTimResize.Start();
     fHaveShown = false;
     UpdateSaverEnabled();
@@ -177,13 +177,13 @@ void TfrmAdvMagPan_Base::Panel1Resize()
 void TfrmAdvMagPan_Base::resizeEvent(QResizeEvent* event)
 {
     TdlgAdvBaseNP::resizeEvent(event);
-    FormResize();
+    Guarded([this] { FormResize(); });
 }
 
 bool TfrmAdvMagPan_Base::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Panel1 && event->type() == QEvent::Resize)
-        Panel1Resize();
+        Guarded([this] { Panel1Resize(); });
     return TdlgAdvBaseNP::eventFilter(watched, event);
 }
 

@@ -1,5 +1,7 @@
 #include "files/AeroWizardButton.h"
 
+#include "widgets/HandlerGuard.h"
+
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -36,15 +38,15 @@ TAeroWizardButton::TAeroWizardButton(QWidget* parent) : QWidget(parent)
     setMinimumSize(size());
     connect(back_, &QToolButton::clicked, this, [this] {
         if (OnBackClick)
-            OnBackClick(nullptr);
+            RunHandler([this] { OnBackClick(nullptr); });
     });
     connect(forward_, &QToolButton::clicked, this, [this] {
         if (OnForwardClick)
-            OnForwardClick(nullptr);
+            RunHandler([this] { OnForwardClick(nullptr); });
     });
     connect(drop_, &QToolButton::pressed, this, [this] {
         if (OnDropDown)
-            OnDropDown(nullptr);
+            RunHandler([this] { OnDropDown(nullptr); });
     });
 }
 

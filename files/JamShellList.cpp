@@ -1,6 +1,7 @@
 #include "files/JamShellList.h"
 
 #include "platform/shell/NetworkMounts.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDir>
@@ -101,7 +102,7 @@ TJamShellList::TJamShellList(QWidget* parent) : QWidget(parent)
         view->viewport()->installEventFilter(this);
         connect(view, &QAbstractItemView::doubleClicked, this, [this] {
             if (OnDefaultCommand)
-                OnDefaultCommand();
+                RunHandler(OnDefaultCommand);
         });
     }
     connect(fileModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
@@ -172,7 +173,7 @@ void TJamShellList::WatchSelection(QAbstractItemView* view)
 void TJamShellList::CurrentItemChanged()
 {
     if (sender() == CurrentView()->selectionModel() && OnSelectionChange)
-        OnSelectionChange();
+        RunHandler(OnSelectionChange);
 }
 
 void TJamShellList::SetFilter(const QString& filter)
@@ -282,7 +283,7 @@ bool TJamShellList::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OnDefaultCommand) {
-            OnDefaultCommand();
+            RunHandler(OnDefaultCommand);
             return true;
         }
         break;
@@ -294,7 +295,7 @@ bool TJamShellList::eventFilter(QObject* watched, QEvent* event)
         if (doubleClicking_)
             doubleClicking_ = false;
         else if (OnMouseUp)
-            OnMouseUp();
+            RunHandler(OnMouseUp);
         break;
     default:
         break;
@@ -314,7 +315,7 @@ void TJamShellList::resizeEvent(QResizeEvent* event)
     reportView_->setColumnWidth(2, 90);
     reportView_->setColumnWidth(3, 130);
     if (OnResize)
-        OnResize(nullptr);
+        RunHandler([this] { OnResize(nullptr); });
 }
 
 } // namespace tarn

@@ -1,5 +1,7 @@
 #include "files/TarnJamShellCombo.h"
 
+#include "widgets/HandlerGuard.h"
+
 #include <QDir>
 #include <QFileIconProvider>
 
@@ -21,7 +23,7 @@ TTarnJamShellCombo::TTarnJamShellCombo(QWidget* parent) : TComboBoxEx(parent)
     IndentWidth = 12;
     connect(this, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (!filling_ && OnFolderChosen)
-            OnFolderChosen(ItemPath(index));
+            RunHandler([&] { OnFolderChosen(ItemPath(index)); });
     });
 }
 

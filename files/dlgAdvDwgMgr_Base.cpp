@@ -144,14 +144,16 @@ QAction* TdlgAdvDwgMgr_Base::AddAction(const std::string& name, const std::strin
 void TdlgAdvDwgMgr_Base::OnTrigger(QAction* action, std::function<void()> handler)
 {
     connect(action, &QAction::triggered, this, [this, action, handler = std::move(handler)] {
-        if (ShowContextHelp(action->property(kDwgMgrHelpProperty).toInt())) {
-            if (action->isCheckable()) {
-                const QSignalBlocker block(action);
-                action->setChecked(!action->isChecked());
+        Guarded([&] {
+            if (ShowContextHelp(action->property(kDwgMgrHelpProperty).toInt())) {
+                if (action->isCheckable()) {
+                    const QSignalBlocker block(action);
+                    action->setChecked(!action->isChecked());
+                }
+                return;
             }
-            return;
-        }
-        Guarded(handler);
+            handler();
+        });
     });
 }
 
@@ -687,8 +689,11 @@ void TdlgAdvDwgMgr_Base::showEvent(QShowEvent* event)
     if (window && !fScreenHooked) {
         fScreenHooked = true;
         connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
-            if (screen)
-                HandleDpiChanged(static_cast<int>(Round(screen->logicalDotsPerInch())), geometry());
+            Guarded([&] {
+                if (screen)
+                    HandleDpiChanged(static_cast<int>(Round(screen->logicalDotsPerInch())),
+                                     geometry());
+            });
         });
     }
     Guarded([this] { FormShow(); });
@@ -899,11 +904,16 @@ bool TdlgAdvDwgMgr_Base::eventFilter(QObject* watched, QEvent* event)
         const auto* button = qobject_cast<QToolButton*>(widget);
         if (widget->window() == this && widget != btnHelpCursor &&
             !(button && button->defaultAction())) {
-            for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
-                const QVariant topic = w->property(kDwgMgrHelpProperty);
-                if (topic.isValid() && ShowContextHelp(topic.toInt()))
-                    return true;
-            }
+            bool helped = false;
+            const bool ran = Guarded([&] {
+                for (QWidget* w = widget; w && w != this && !helped; w = w->parentWidget()) {
+                    const QVariant topic = w->property(kDwgMgrHelpProperty);
+                    helped = topic.isValid() && ShowContextHelp(topic.toInt());
+                }
+            });
+            // A press whose help could not be shown does nothing either.
+            if (helped || !ran)
+                return true;
         }
     }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&

@@ -836,7 +836,7 @@ bool TdlgAdvDwgMgr_OS::eventFilter(QObject* watched, QEvent* event)
     if (watched == edDescription && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->text() == ",") {
-            edDescriptionKeyPress(',');
+            Guarded([this] { edDescriptionKeyPress(','); });
             return true;
         }
     }

@@ -518,7 +518,7 @@ void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)
     QPointer<TTarnCustomViewer> fitted(viewer);
     QTimer::singleShot(0, this, [this, fitted] {
         if (fitted)
-            ViewerResized(fitted);
+            Guarded([&] { ViewerResized(fitted); });
     });
 }
 

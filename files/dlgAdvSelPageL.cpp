@@ -1,6 +1,8 @@
 #include "files/dlgAdvSelPageL.h"
 
+#include "display/TarnCursors.h"
 #include "display/raster/TarnLEADImage.h"
+#include "platform/core/ScopeExit.h"
 #include "ui/DialogDefaults.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/FormPosSaver.h"
@@ -25,7 +27,7 @@ TdlgAdvSelPageL::TdlgAdvSelPageL(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     sePage = new TTarnAdvSpinEdit(pnlButtons);
     sePage->setRange(1, 9999);
     sePage->setValue(1);
-    connect(sePage, &QSpinBox::valueChanged, this, [this] { sePageChange(); });
+    connect(sePage, &QSpinBox::valueChanged, this, [this] { Guarded([this] { sePageChange(); }); });
     AlignControls(this);
     pnlButtonsResize(pnlButtons);
     setTabOrder(btnCancel, sePage);
@@ -65,13 +67,12 @@ void TdlgAdvSelPageL::sePageChange()
     if (fBusy)
         return;
     fBusy = true;
-    SetScreenCursor(crHourGlass);
+    const TScopeExit idle([this]() noexcept { fBusy = false; });
+    const TScopedScreenCursor hourglass(crHourGlass);
     // The image paints from its drawing bitmap, made from the page just loaded.
     if (TarnLEADImage1->Load(FileName, Bits, sePage->value(), NumPages()))
         TarnLEADImage1->UpdateDrawingBitmap();
     TarnLEADImage1->ForceRepaint();
-    SetScreenCursor(crDefault);
-    fBusy = false;
 }
 
 // "Page No:" and the spin under Cancel.

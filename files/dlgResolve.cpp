@@ -11,6 +11,7 @@
 #include "widgets/TarnAdvGroupBox.h"
 
 #include <QLabel>
+#include <exception>
 #include <memory>
 
 namespace tarn {
@@ -42,8 +43,9 @@ TdlgResolve::TdlgResolve(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     AlignControls(this);
     setTabOrder(btnOK, btnCancel);
     setTabOrder(btnCancel, btnIgnoreAll);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnIgnoreAll, &QPushButton::clicked, this, [this] { btnIgnoreAllClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
+    connect(btnIgnoreAll, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnIgnoreAllClick(); }); });
     pnlButtonsResize(pnlButtons);
 }
 
@@ -76,35 +78,29 @@ std::string TdlgResolve::BrowseFilter() const
 
 void TdlgResolve::btnOKClick()
 {
-    // A click handler runs inside the event loop: what the nested dialog kept for its caller
-    // is shown by this form, which then closes with Cancel.
-    try {
-        auto dialog = std::make_unique<TdlgShellOpenAdv>(this);
-        dialog->SetAppColor(AppColor());
-        dialog->SetStyle(Theme());
-        dialog->SetSingleFileMode(true);
-        dialog->SetDialogCaption("Locate " + fName);
-        dialog->SetUseINI(true);
-        dialog->SetINISection("DWG Resolve Open Dialog");
-        dialog->SetINIFile(PosSaver->IniName());
-        dialog->HelpFile = HelpFile;
-        dialog->HelpContext = HelpContext;
-        dialog->SetFilter(BrowseFilter());
-        dialog->SetFilterIndex(0);
-        dialog->SetInitialPath(BasePath);
-        dialog->SetIsLookup(true);
-        dialog->SetLookupFile(fName);
-        const int answer = dialog->ShowModal();
-        if (std::exception_ptr error = dialog->TakePendingException()) {
-            CaptureException(error);
-            return;
-        }
-        if (answer == mrOk && SameText(ExtractFileName(dialog->FileName()), fName)) {
-            FileName = ShortestReferencePath(BasePath, dialog->FileName());
-            SetModalResult(mrOk);
-        }
-    } catch (...) {
-        CaptureException(std::current_exception());
+    auto dialog = std::make_unique<TdlgShellOpenAdv>(this);
+    dialog->SetAppColor(AppColor());
+    dialog->SetStyle(Theme());
+    dialog->SetSingleFileMode(true);
+    dialog->SetDialogCaption("Locate " + fName);
+    dialog->SetUseINI(true);
+    dialog->SetINISection("DWG Resolve Open Dialog");
+    dialog->SetINIFile(PosSaver->IniName());
+    dialog->HelpFile = HelpFile;
+    dialog->HelpContext = HelpContext;
+    dialog->SetFilter(BrowseFilter());
+    dialog->SetFilterIndex(0);
+    dialog->SetInitialPath(BasePath);
+    dialog->SetIsLookup(true);
+    dialog->SetLookupFile(fName);
+    const int answer = dialog->ShowModal();
+    // What the nested dialog kept for its caller is this click's error: this form shows it and
+    // the question stays open.
+    if (std::exception_ptr error = dialog->TakePendingException())
+        std::rethrow_exception(error);
+    if (answer == mrOk && SameText(ExtractFileName(dialog->FileName()), fName)) {
+        FileName = ShortestReferencePath(BasePath, dialog->FileName());
+        SetModalResult(mrOk);
     }
 }
 

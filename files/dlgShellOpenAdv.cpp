@@ -366,48 +366,60 @@ void TdlgShellOpenAdv::CreateBottomRow()
 
 void TdlgShellOpenAdv::ConnectHandlers()
 {
-    AeroWizardButton1->OnBackClick = [this](TObject*) { BackClick(); };
-    AeroWizardButton1->OnForwardClick = [this](TObject*) { ForwardClick(); };
-    AeroWizardButton1->OnDropDown = [this](TObject*) { RebuildFolderMenu(); };
+    AeroWizardButton1->OnBackClick = [this](TObject*) { Guarded([this] { BackClick(); }); };
+    AeroWizardButton1->OnForwardClick = [this](TObject*) { Guarded([this] { ForwardClick(); }); };
+    AeroWizardButton1->OnDropDown = [this](TObject*) { Guarded([this] { RebuildFolderMenu(); }); };
     JamShellCombo1->OnFolderChosen = [this](const QString& path) {
-        if (path.isEmpty()) {
-            JamShellList1->ShowComputer();
-            ListFolderChanged();
-        } else {
-            GoToFolder(FromQString(path));
-        }
+        Guarded([&] {
+            if (path.isEmpty()) {
+                JamShellList1->ShowComputer();
+                ListFolderChanged();
+            } else {
+                GoToFolder(FromQString(path));
+            }
+        });
     };
-    connect(MoveUpBtn, &QPushButton::clicked, this, [this] { MoveUpClick(); });
-    connect(ListBtn, &QPushButton::clicked, this, [this] { ListViewClick(TJamShellList::vsList); });
+    connect(MoveUpBtn, &QPushButton::clicked, this, [this] { Guarded([this] { MoveUpClick(); }); });
+    connect(ListBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { ListViewClick(TJamShellList::vsList); }); });
     connect(DetailsBtn, &QPushButton::clicked, this,
-            [this] { ListViewClick(TJamShellList::vsReport); });
-    connect(PreviewBtn, &QPushButton::clicked, this, [this] { PreviewBtnClick(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { FormHelp(HelpContext); });
+            [this] { Guarded([this] { ListViewClick(TJamShellList::vsReport); }); });
+    connect(PreviewBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { PreviewBtnClick(); }); });
+    connect(HelpBtn, &QPushButton::clicked, this,
+            [this] { Guarded([this] { FormHelp(HelpContext); }); });
     for (QToolButton* b : {sbMyDocs, sbDesktop, sbMyComp, sbCustom, sbTemp})
-        connect(b, &QToolButton::clicked, this, [this, b] { ShortcutClick(b); });
+        connect(b, &QToolButton::clicked, this,
+                [this, b] { Guarded([this, b] { ShortcutClick(b); }); });
     for (TTarnAdvGlowButton* b : {btnOK, OpenPagesBtn, OpenFilesBtn})
-        connect(b, &QPushButton::clicked, this, [this, b] { btnOKClick(b); });
+        connect(b, &QPushButton::clicked, this,
+                [this, b] { Guarded([this, b] { btnOKClick(b); }); });
     connect(TypeCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this] { TypeCbChange(); });
-    connect(FilenameEd, &QLineEdit::textEdited, this, [this] { FilenameEdChange(); });
+            [this] { Guarded([this] { TypeCbChange(); }); });
+    connect(FilenameEd, &QLineEdit::textEdited, this,
+            [this] { Guarded([this] { FilenameEdChange(); }); });
     connect(JamShellTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
-                if (!fSyncingTree && current.isValid())
-                    GoToFolder(FromQString(treeModel_->filePath(current)));
+                Guarded([&] {
+                    if (!fSyncingTree && current.isValid())
+                        GoToFolder(FromQString(treeModel_->filePath(current)));
+                });
             });
     // The splitter tells the widths only while it is shown; they are kept as the user drags.
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
-        const QList<int> sizes = Splitter1->sizes();
-        treeWidth_ = sizes.value(0, treeWidth_);
-        if (PreviewBtn->isChecked())
-            previewWidth_ = sizes.value(2, previewWidth_);
-        LayoutButtonsToList();
+        Guarded([this] {
+            const QList<int> sizes = Splitter1->sizes();
+            treeWidth_ = sizes.value(0, treeWidth_);
+            if (PreviewBtn->isChecked())
+                previewWidth_ = sizes.value(2, previewWidth_);
+            LayoutButtonsToList();
+        });
     });
-    JamShellList1->OnDefaultCommand = [this] { JamShellList1DblClick(); };
-    JamShellList1->OnMouseUp = [this] { PostPreviewRequest(); };
-    JamShellList1->OnSelectionChange = [this] { ListSelectionChange(); };
-    JamShellList1->OnResize = [this](TObject*) { ListPanelResize(); };
-    Panel1->OnResize = [this](TObject*) { Panel1Resize(); };
+    JamShellList1->OnDefaultCommand = [this] { Guarded([this] { JamShellList1DblClick(); }); };
+    JamShellList1->OnMouseUp = [this] { Guarded([this] { PostPreviewRequest(); }); };
+    JamShellList1->OnSelectionChange = [this] { Guarded([this] { ListSelectionChange(); }); };
+    JamShellList1->OnResize = [this](TObject*) { Guarded([this] { ListPanelResize(); }); };
+    Panel1->OnResize = [this](TObject*) { Guarded([this] { Panel1Resize(); }); };
     LEADImage1->OnMessageEvent = [this](const std::string& caption, const std::string& text,
                                         TMsgDlgType type, TMsgDlgButtons buttons, int helpContext,
                                         TMsgDlgBtn defaultButton, int& result, TObject*) {
@@ -799,12 +811,12 @@ bool TdlgShellOpenAdv::eventFilter(QObject* watched, QEvent* event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (!CADPaintBox->isVisible())
-                    return;
-                const TCursor saved = ScreenCursor();
-                SetScreenCursor(crHourGlass);
-                CADPaintBox->OpenDrawing();
-                SetScreenCursor(saved);
+                Guarded([this] {
+                    if (!CADPaintBox->isVisible())
+                        return;
+                    const TScopedScreenCursor hourglass(crHourGlass);
+                    CADPaintBox->OpenDrawing();
+                });
             },
             Qt::QueuedConnection);
     return TdlgAdvBasePanelNP::eventFilter(watched, event);

@@ -185,10 +185,12 @@ void TdlgShellOpenAdv::RebuildFolderMenu()
     for (const std::string& folder : mruFolder->Items()) {
         QAction* item = popFolder->addAction(QDir::toNativeSeparators(ToQString(folder)));
         connect(item, &QAction::triggered, this, [this, folder] {
-            mruFolder->AddItem(folder);
-            GoToFolder(folder);
-            fFolderListIndex = 0;
-            UpdateBackForward();
+            Guarded([&] {
+                mruFolder->AddItem(folder);
+                GoToFolder(folder);
+                fFolderListIndex = 0;
+                UpdateBackForward();
+            });
         });
     }
 }

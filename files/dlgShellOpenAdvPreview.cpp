@@ -43,9 +43,10 @@ constexpr const char* kReminderLineBreak = "\r\n";
 
 void TdlgShellOpenAdv::ConnectPreview()
 {
-    timPageChange.OnTimer = [this](TObject*) { timPageChangeTimer(); };
-    connect(sePage, &QSpinBox::valueChanged, this, [this] { sePageChange(); });
-    connect(cmbLayouts, qOverload<int>(&QComboBox::activated), this, [this] { cmbLayoutsClick(); });
+    timPageChange.OnTimer = [this](TObject*) { Guarded([this] { timPageChangeTimer(); }); };
+    connect(sePage, &QSpinBox::valueChanged, this, [this] { Guarded([this] { sePageChange(); }); });
+    connect(cmbLayouts, qOverload<int>(&QComboBox::activated), this,
+            [this] { Guarded([this] { cmbLayoutsClick(); }); });
     CADPaintBox->CADXRefResolver = [this](TsgDXFBlock& xref, std::string& fileName,
                                           bool& isResolved) {
         ResolveCADXRef(xref, fileName, isResolved);
@@ -346,7 +347,11 @@ void TdlgShellOpenAdv::timPageChangeTimer()
     fIgnorePageChange = true;
     sePage->setValue(page);
     fIgnorePageChange = false;
-    SetScreenCursor(crHourGlass);
+    // A page whose load or already-opened test failed cannot be taken.
+    for (QWidget* button : {static_cast<QWidget*>(btnOK), static_cast<QWidget*>(OpenPagesBtn),
+                            static_cast<QWidget*>(OpenFilesBtn)})
+        button->setEnabled(false);
+    const TScopedScreenCursor hourglass(crHourGlass);
     buffer_->SetAcrobatMultiplier(-1);
     TDrawingBuffer& b = *buffer_;
     bool loaded = false;
@@ -370,7 +375,6 @@ void TdlgShellOpenAdv::timPageChangeTimer()
     btnOK->setEnabled(ok);
     OpenPagesBtn->setEnabled(!pnlPage->isHidden() && ok);
     OpenFilesBtn->setEnabled(ok);
-    SetScreenCursor(crDefault);
 }
 
 bool TdlgShellOpenAdv::ShowAcrobatReminder()

@@ -43,7 +43,7 @@ Tdlg_XRefs::Tdlg_XRefs(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     btnCancel->hide();
     btnCopy = new TTarnAdvGlowButton("Copy", pnlButtons);
     btnCopy->resize(btnOK->size());
-    connect(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });
+    connect(btnCopy, &QPushButton::clicked, this, [this] { Guarded([this] { btnCopyClick(); }); });
 
     sgXRefs = new QTableWidget(0, 3, pnlDlgMain);
     sgXRefs->setHorizontalHeaderLabels({"Filename", "Loaded", "Path"});

@@ -2,6 +2,7 @@
 
 #include "Components/oem/FormatSettings.h"
 #include "platform/qt/QtConvert.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -53,7 +54,8 @@ TTarnCalculatorPopup::TTarnCalculatorPopup(double value, QWidget* owner)
             b->setFixedSize(30, 24);
             b->setFocusPolicy(Qt::NoFocus);
             const char key = face.Key;
-            connect(b, &QToolButton::clicked, this, [this, key] { PressKey(key); });
+            connect(b, &QToolButton::clicked, this,
+                    [this, key] { RunHandler([this, key] { PressKey(key); }); });
             grid->addWidget(b, row + 1, col);
             buttons_.emplace_back(key, b);
         }
@@ -104,32 +106,41 @@ void TTarnCalculatorPopup::UpdateDisplay()
 
 void TTarnCalculatorPopup::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
+    bool handled = true;
+    RunHandler([&] { handled = HandleKey(*event); });
+    if (!handled)
+        QFrame::keyPressEvent(event);
+}
+
+// True when the key was the calculator's.
+bool TTarnCalculatorPopup::HandleKey(const QKeyEvent& event)
+{
+    switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         Accept();
-        return;
+        return true;
     case Qt::Key_Escape:
         close();
-        return;
+        return true;
     case Qt::Key_Backspace:
         PressKey('\b');
-        return;
+        return true;
     case Qt::Key_Delete:
         PressKey('C');
-        return;
+        return true;
     default:
         break;
     }
-    const QString text = event->text();
+    const QString text = event.text();
     if (text.size() == 1 && text[0].unicode() < 128) {
         const char c = static_cast<char>(text[0].unicode());
         if (c != 'O' && c != '~' && calc_.Key(c)) {
             UpdateDisplay();
-            return;
+            return true;
         }
     }
-    QFrame::keyPressEvent(event);
+    return false;
 }
 
 } // namespace tarn

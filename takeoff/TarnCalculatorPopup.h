@@ -33,6 +33,7 @@ protected:
 private:
     void Accept();
     void UpdateDisplay();
+    bool HandleKey(const QKeyEvent& event);
 
     TTarnCalculator calc_;
     QLabel* display_;

@@ -1,5 +1,7 @@
 #include "takeoff/TarnScaleListBox.h"
 
+#include "widgets/HandlerGuard.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -56,7 +58,7 @@ void TTarnScaleListBox::mouseReleaseEvent(QMouseEvent* event)
     QListWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()) != nullptr &&
         OnClick)
-        OnClick(this);
+        RunHandler([this] { OnClick(this); });
 }
 
 void TTarnScaleListBox::keyPressEvent(QKeyEvent* event)
@@ -64,7 +66,7 @@ void TTarnScaleListBox::keyPressEvent(QKeyEvent* event)
     const int before = ItemIndex();
     QListWidget::keyPressEvent(event);
     if (ItemIndex() != before && OnClick)
-        OnClick(this);
+        RunHandler([this] { OnClick(this); });
 }
 
 } // namespace tarn

@@ -66,7 +66,7 @@ TdlgAdvRotate::TdlgAdvRotate(QWidget* parent) : TdlgAdvBaseNP(parent)
     btnCancel->move(kRotateWidth - 84, 53);
     setTabOrder(edRotation, btnOK);
     setTabOrder(btnOK, btnCancel);
-    connect(btnOK, &QPushButton::clicked, this, [this] { OkClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { OkClick(); }); });
 }
 
 int TdlgAdvRotate::DegreesToHundredths(double degrees)

@@ -105,7 +105,8 @@ TdlgAdvScale_base::TdlgAdvScale_base(QWidget* parent) : TdlgAdvBasePanelNP(paren
     connect(btnDigitize, &QPushButton::clicked, this,
             [this] { Guarded([this] { DigitizeClick(); }); });
     connect(btnManual, &QPushButton::clicked, this, [this] { Guarded([this] { ManualClick(); }); });
-    connect(btnHelp, &QPushButton::clicked, this, [this] { FormHelp(HelpContext); });
+    connect(btnHelp, &QPushButton::clicked, this,
+            [this] { Guarded([this] { FormHelp(HelpContext); }); });
 }
 
 void TdlgAdvScale_base::SetDualScales(bool value)

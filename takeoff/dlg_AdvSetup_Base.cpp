@@ -268,7 +268,7 @@ void TdlgAdvSetup_Base::BuildProjectPage()
     ProjectRight->addWidget(lblProjectNote);
 
     connect(cbUseDualScale, &QCheckBox::toggled, rgDualScales, &QWidget::setEnabled);
-    rgDefaultUnits->OnClick = [this](TObject*) { ReloadRounding(); };
+    rgDefaultUnits->OnClick = [this](TObject*) { Guarded([this] { ReloadRounding(); }); };
 }
 
 void TdlgAdvSetup_Base::BuildTakeoffPage()

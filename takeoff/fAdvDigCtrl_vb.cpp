@@ -281,14 +281,17 @@ void TfrmAdvDigCtrl_VB::CreateMenus()
     connect(roundUp, &QAction::triggered, this,
             [this](bool checked) { cbRoundUp->setChecked(checked); });
     connect(mnuRounding, &QMenu::aboutToShow, this, [this, roundUp] {
-        roundUp->setChecked(cbRoundUp->isChecked());
-        if (!fDrawList)
-            return;
-        const auto item = RoundingMenuItemOfCode(Units(), fDrawList->Rounding());
-        for (size_t i = 0; i < RoundingItems.size(); ++i)
-            RoundingItems[i]->setChecked(item && static_cast<size_t>(*item) == i);
+        Guarded([&] {
+            roundUp->setChecked(cbRoundUp->isChecked());
+            if (!fDrawList)
+                return;
+            const auto item = RoundingMenuItemOfCode(Units(), fDrawList->Rounding());
+            for (size_t i = 0; i < RoundingItems.size(); ++i)
+                RoundingItems[i]->setChecked(item && static_cast<size_t>(*item) == i);
+        });
     });
-    connect(mnuOptions, &QMenu::aboutToShow, this, [this] { CheckStyleItems(); });
+    connect(mnuOptions, &QMenu::aboutToShow, this,
+            [this] { Guarded([this] { CheckStyleItems(); }); });
     mnuEditShortcuts = mnuOptions->addAction("Edit Keyboard Shortcuts...");
     OnTriggered(mnuEditShortcuts, [this] { EditKeyboardShortcuts(); });
     mnuSelectionColor = mnuOptions->addAction("Selection Color...");

@@ -99,9 +99,11 @@ void TfrmAdvDigCtrl_VB::RunAction(QAction* action, const std::function<void()>& 
         const QSignalBlocker block(action);
         action->setChecked(!action->isChecked());
     }
-    SetHelpCursor(false);
-    const QVariant topic = action->property("helpContext");
-    HelpViewer().ShowTopic(HelpFile, topic.isValid() ? topic.toInt() : HelpContext);
+    Guarded([&] {
+        SetHelpCursor(false);
+        const QVariant topic = action->property("helpContext");
+        HelpViewer().ShowTopic(HelpFile, topic.isValid() ? topic.toInt() : HelpContext);
+    });
 }
 
 void TfrmAdvDigCtrl_VB::CreateActions()

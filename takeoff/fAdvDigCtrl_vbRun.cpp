@@ -330,12 +330,9 @@ bool TfrmAdvDigCtrl_VB::event(QEvent* event)
     }
     if (StyleLegendMessage(event))
         return true;
-    try {
-        return QMainWindow::event(event);
-    } catch (const std::exception& e) {
-        ShowMessage("", e.what(), mtError, {mbOK});
-        return true;
-    }
+    bool handled = true;
+    Guarded([&] { handled = QMainWindow::event(event); });
+    return handled;
 }
 
 } // namespace tarn

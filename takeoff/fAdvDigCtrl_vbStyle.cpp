@@ -66,7 +66,8 @@ void TfrmAdvDigCtrl_VB::CreateSimpleStyleMenu()
         &TfrmAdvDigCtrl_VB::ChangePointStyle);
     // Opening a submenu checks the item of the takeoff's current style.
     for (QMenu* menu : {mnuLineStyle, mnuPointStyle})
-        connect(menu, &QMenu::aboutToShow, this, [this] { CheckStyleItems(); });
+        connect(menu, &QMenu::aboutToShow, this,
+                [this] { Guarded([this] { CheckStyleItems(); }); });
 
     // Widths 1 to 4, one step wider or narrower (at least 1).
     mnuLineWidth = mnuSimpleStyle->addMenu("Line Width");

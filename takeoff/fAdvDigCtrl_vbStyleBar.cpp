@@ -293,7 +293,7 @@ void TfrmAdvDigCtrl_VB::RefreshStyleLegend()
 void TfrmAdvDigCtrl_VB::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous())
-        fStyleLegend->StyleLegendHide();
+        Guarded([this] { fStyleLegend->StyleLegendHide(); });
     QMainWindow::hideEvent(event);
 }
 
@@ -308,7 +308,7 @@ void TfrmAdvDigCtrl_VB::changeEvent(QEvent* event)
             PostMessage(this, MsgStyleLegendRestore, 0, 0);
     }
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormStylerChange();
+        Guarded([this] { FormStylerChange(); });
     QMainWindow::changeEvent(event);
 }
 

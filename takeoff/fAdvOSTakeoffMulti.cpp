@@ -183,31 +183,35 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
 
     // The viewer takes the entity options as they are switched.
     connect(actSnapEntityPoint, &QAction::toggled, this, [this](bool on) {
-        if (fSelectedViewer)
-            fSelectedViewer->SetEntitySnap(on);
-        UpdateStatusPanels();
+        Guarded([&] {
+            if (fSelectedViewer)
+                fSelectedViewer->SetEntitySnap(on);
+            UpdateStatusPanels();
+        });
     });
     connect(actSelectEntity, &QAction::toggled, this, [this](bool on) {
-        if (fSelectedViewer)
-            fSelectedViewer->SetSelectEntityEnable(on);
-        UpdateStatusPanels();
+        Guarded([&] {
+            if (fSelectedViewer)
+                fSelectedViewer->SetSelectEntityEnable(on);
+            UpdateStatusPanels();
+        });
     });
     connect(actViewLayerList, &QAction::toggled, this, [this](bool on) {
         LayerPanel->setVisible(on && actViewLayerList->isEnabled());
         actLayers->setEnabled(actViewLayerList->isEnabled() && !on);
     });
     connect(actHideEmpty, &QAction::toggled, this,
-            [this](bool on) { LayerPanel->SetHideEmptyLayers(on); });
+            [this](bool on) { Guarded([&] { LayerPanel->SetHideEmptyLayers(on); }); });
     connect(actPanWindow, &QAction::toggled, this,
-            [this](bool on) { fSelectedViewer->SetPanWindowVisible(on); });
+            [this](bool on) { Guarded([&] { fSelectedViewer->SetPanWindowVisible(on); }); });
     connect(actMagWindow, &QAction::toggled, this,
-            [this](bool on) { fSelectedViewer->SetMagWindowVisible(on); });
+            [this](bool on) { Guarded([&] { fSelectedViewer->SetMagWindowVisible(on); }); });
     connect(actShowTakeoff, &QAction::toggled, this,
-            [this](bool on) { fSelectedViewer->SetShowTakeoffWhilePanning(on); });
+            [this](bool on) { Guarded([&] { fSelectedViewer->SetShowTakeoffWhilePanning(on); }); });
     connect(actAntiAliasing, &QAction::toggled, this,
-            [this](bool on) { LEADViewer->SetAnti_Aliasing(on); });
+            [this](bool on) { Guarded([&] { LEADViewer->SetAnti_Aliasing(on); }); });
     connect(actScrollBars, &QAction::toggled, this,
-            [this](bool on) { fSelectedViewer->SetViewScrollBars(on); });
+            [this](bool on) { Guarded([&] { fSelectedViewer->SetViewScrollBars(on); }); });
     connect(actZoomMax, &QAction::triggered, this,
             [this] { Guarded([this] { doRestoretoFullSize(); }); });
 }
@@ -364,7 +368,7 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     lblArea->setFont(lblCount->font());
     if (FRestoreAfterShow) {
         FRestoreAfterShow = false;
-        doRestoretoFullSize();
+        Guarded([this] { doRestoretoFullSize(); });
     }
     fScrollMode = 0;
     const TTabletAction a = fTabletAction;
@@ -380,7 +384,7 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
         actViewTakeoffAll->setChecked(true);
         actViewTakeoffCurrent->setChecked(false);
     }
-    TarnDrawListOS1.SetAllCells(actViewTakeoffAll->isChecked());
+    Guarded([this] { TarnDrawListOS1.SetAllCells(actViewTakeoffAll->isChecked()); });
     TarnDrawListOS1.SelectedCells = selection->isChecked();
     TfrmAdvOSTakeoff_Base::showEvent(event);
     WatchToolbarExtensions();
@@ -405,7 +409,7 @@ void TfrmAdvOSTakeoffMulti::hideEvent(QHideEvent* event)
     fIgnoreViewChanges = false;
     BandOff();
     TfrmAdvOSTakeoff_Base::hideEvent(event);
-    fSelectedViewer->HideWindows();
+    Guarded([this] { fSelectedViewer->HideWindows(); });
     for (auto [bar, width96] : ToolbarWidths(*this))
         if (bar)
             bar->setMinimumWidth(width96);
@@ -426,12 +430,13 @@ void TfrmAdvOSTakeoffMulti::ShowMagPanWindows()
 // as their menu items say.
 void TfrmAdvOSTakeoffMulti::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange) {
-        if (windowState() & Qt::WindowMinimized)
-            fSelectedViewer->HideWindows();
-        else
-            ShowMagPanWindows();
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        Guarded([this] {
+            if (windowState() & Qt::WindowMinimized)
+                fSelectedViewer->HideWindows();
+            else
+                ShowMagPanWindows();
+        });
     TfrmAdvOSTakeoff_Base::changeEvent(event);
 }
 

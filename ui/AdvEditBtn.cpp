@@ -1,5 +1,6 @@
 #include "ui/AdvEditBtn.h"
 
+#include "widgets/HandlerGuard.h"
 #include "widgets/StyleColors.h"
 
 #include <QFocusEvent>
@@ -13,8 +14,9 @@ TAdvEditBtn::TAdvEditBtn(QWidget* parent) : QLineEdit(parent), button_(new QTool
     button_->setText(QStringLiteral("..."));
     button_->setCursor(Qt::ArrowCursor);
     button_->setFocusPolicy(Qt::NoFocus);
-    connect(button_, &QToolButton::clicked, this, [this] { ButtonClick(); });
-    connect(this, &QLineEdit::textChanged, this, [this] { TextChange(); });
+    connect(button_, &QToolButton::clicked, this,
+            [this] { RunHandler([this] { ButtonClick(); }); });
+    connect(this, &QLineEdit::textChanged, this, [this] { RunHandler([this] { TextChange(); }); });
     resize(121, 21);
     PlaceButton();
 }
@@ -78,7 +80,7 @@ void TAdvEditBtn::resizeEvent(QResizeEvent* event)
 void TAdvEditBtn::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    TextExit();
+    RunHandler([this] { TextExit(); });
 }
 
 // The button is as wide as the control is high, inside the frame.

@@ -1,6 +1,7 @@
 #include "ui/ColorGrid.h"
 
 #include "platform/qt/QtConvert.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,7 +98,7 @@ void TColorGrid::mousePressEvent(QMouseEvent* event)
     SelectCell(col, row);
     setFocus();
     if (OnSelectCell)
-        OnSelectCell(col, row);
+        RunHandler([&] { OnSelectCell(col, row); });
 }
 
 void TColorGrid::wheelEvent(QWheelEvent* event)

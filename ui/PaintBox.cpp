@@ -21,13 +21,13 @@ void TPaintBox::paintEvent(QPaintEvent*)
 void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
     if (OnMouseDown)
-        OnMouseDown(event->button(), event->position().toPoint());
+        RunHandler([&] { OnMouseDown(event->button(), event->position().toPoint()); });
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (OnMouseUp)
-        OnMouseUp(event->button(), event->position().toPoint());
+        RunHandler([&] { OnMouseUp(event->button(), event->position().toPoint()); });
 }
 
 TImagePicture::TImagePicture(int width, int height, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "model/StyleExample.h"
 #include "platform/canvas/PainterCanvas.h"
 #include "platform/qt/QtConvert.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/ScreenInfo.h"
 
 #include <QHeaderView>
@@ -48,7 +49,8 @@ TTarnADVStylePalette::TTarnADVStylePalette(QWidget* parent) : TAdvPanel(parent)
     Grid->setColumnHidden(kPaletteKindColumn, true);
     Grid->setColumnHidden(kPaletteIndexColumn, true);
     Grid->setCurrentCell(0, 0);
-    connect(Grid, &QTableWidget::cellClicked, this, [this](int row, int) { CellClick(row); });
+    connect(Grid, &QTableWidget::cellClicked, this,
+            [this](int row, int) { RunHandler([&] { CellClick(row); }); });
 }
 
 void TTarnADVStylePalette::SetCell(int row, int column, const QString& text)

@@ -501,7 +501,7 @@ void TTarnAdvValueListEditor::resizeEvent(QResizeEvent* event)
     QTableWidget::resizeEvent(event);
     AdjustColWidths();
     if (OnResized)
-        OnResized();
+        RunHandler(OnResized);
 }
 
 void TTarnAdvValueListEditor::showEvent(QShowEvent* event)

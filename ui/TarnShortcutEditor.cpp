@@ -1,5 +1,7 @@
 #include "ui/TarnShortcutEditor.h"
 
+#include "widgets/HandlerGuard.h"
+
 #include <QKeyEvent>
 
 namespace tarn {
@@ -42,7 +44,7 @@ void TTarnShortcutEditor::keyPressEvent(QKeyEvent* event)
     shortCut_ = *vk;
     UpdateShortCut();
     if (OnShortCutChange)
-        OnShortCutChange(shortCut_, this);
+        RunHandler([this] { OnShortCutChange(shortCut_, this); });
 }
 
 } // namespace tarn

@@ -2,6 +2,7 @@
 
 #include "platform/canvas/PainterCanvas.h"
 #include "ui/FontConvert.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/ScreenInfo.h"
 
 #include <QPainter>
@@ -38,7 +39,8 @@ void TTarnStyleExample::paintEvent(QPaintEvent* event)
     TPainterCanvas canvas(painter);
     canvas.Font = ToCanvasFont(font());
     paintCanvas_ = &canvas;
-    OnPaint(this);
+    // A paint draws what it can; its error is shown once, after it.
+    RunPaintHandler(*this, paintErrorShown_, [this] { OnPaint(this); });
     paintCanvas_ = nullptr;
 }
 

@@ -32,6 +32,7 @@ protected:
 private:
     // The canvas of the paint event under way.
     TCanvas* paintCanvas_ = nullptr;
+    bool paintErrorShown_ = false;
 };
 
 } // namespace tarn

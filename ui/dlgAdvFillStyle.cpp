@@ -40,7 +40,7 @@ TdlgAdvFillStyle::TdlgAdvFillStyle(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     PaintBox1->OnMouseUp = [this](Qt::MouseButton button, QPoint pos) {
         lastMouse_ = pos;
         if (button == Qt::LeftButton)
-            PaintBox1Click();
+            Guarded([this] { PaintBox1Click(); });
     };
     lblSelected = new QLabel("Selected:", pnlButtons);
     Panel2 = new QFrame(pnlButtons);

@@ -42,7 +42,8 @@ TdlgAdvShortcutEditor::TdlgAdvShortcutEditor(QWidget* parent) : TdlgAdvBasePanel
     btnChange->setAutoDefault(true);
     btnOK->setDefault(false);
     btnCancel->setDefault(false);
-    connect(btnChange, &QPushButton::clicked, this, [this] { btnChangeClick(); });
+    connect(btnChange, &QPushButton::clicked, this,
+            [this] { Guarded([this] { btnChangeClick(); }); });
 
     vleShortCut = new TTarnAdvValueListEditor(pnlDlgMain);
     vleShortCut->SetEditing(false);

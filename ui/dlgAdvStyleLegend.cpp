@@ -50,7 +50,7 @@ TdlgAdvStyleLegend::TdlgAdvStyleLegend(QWidget* parent) : TdlgAdvBasePanelNP(par
     btnOK->setText("Close");
     btnOK->SetModalResult(mrNone);
     btnCancel->hide();
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnCloseClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnCloseClick(); }); });
     AlignControls(this);
     pnlButtonsResize(pnlButtons);
     btnOK->move((pnlButtons->width() - btnOK->width()) / 2, btnOK->y());

@@ -518,9 +518,9 @@ bool Tdlg_SelectColor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick &&
         (watched == pnlDialog || watched == pnlDlgMain))
-        pnlDialogDblClick();
+        Guarded([this] { pnlDialogDblClick(); });
     if (event->type() == QEvent::MouseButtonRelease && watched == tbValue)
-        tbValueMouseUp();
+        Guarded([this] { tbValueMouseUp(); });
     return TdlgAdvBasePanelNP::eventFilter(watched, event);
 }
 

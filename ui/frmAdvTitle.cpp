@@ -44,12 +44,12 @@ TfrmAdvTitle::TfrmAdvTitle(QWidget* parent) : TdlgAdvBaseNP(parent)
     btnOK->SetModalResult(mrNone);
     btnOK->setDefault(true);
     btnCancel->setDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
     btnHelp = new TTarnAdvGlowButton("Help", pnlDlgMain);
     btnHelp->resize(btnCancel->size());
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnHelp->setIconSize(btnOK->iconSize());
-    connect(btnHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { btnHelpClick(); }); });
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);

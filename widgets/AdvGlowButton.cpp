@@ -1,6 +1,7 @@
 #include "widgets/AdvGlowButton.h"
 
 #include "platform/qt/QtConvert.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QDialog>
 #include <QMetaObject>
@@ -19,7 +20,8 @@ TAdvGlowButton::TAdvGlowButton(const QString& caption, QWidget* parent)
             form->SetModalResult(modalResult_);
         else if (auto* dialog = qobject_cast<QDialog*>(w))
             QMetaObject::invokeMethod(
-                dialog, [dialog, r = modalResult_] { dialog->done(r); }, Qt::QueuedConnection);
+                dialog, [dialog, r = modalResult_] { RunHandler([&] { dialog->done(r); }); },
+                Qt::QueuedConnection);
     });
 }
 

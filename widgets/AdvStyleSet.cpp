@@ -4,6 +4,7 @@
 #include "Components/oem/TarnStrings.h"
 #include "platform/folders/SpecialFolders.h"
 #include "widgets/ComboBoxEx.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/StyleNode.h"
 #include "widgets/TarnAdvTreeCombo.h"
 #include "widgets/UiExceptions.h"
@@ -283,9 +284,11 @@ void TTarnAdvStyleSet::CreateMenu(QMenu* menu)
         item->setData(tag);
         item->setProperty("imageIndex", 1);
         QObject::connect(item, &QAction::triggered, item, [this, tag] {
-            SetStyleIndex(tag);
-            if (OnStyleMenuClick)
-                OnStyleMenuClick(tag, this);
+            RunHandler([&] {
+                SetStyleIndex(tag);
+                if (OnStyleMenuClick)
+                    OnStyleMenuClick(tag, this);
+            });
         });
         target->addAction(item);
         if (styleName == "Default" && target == menu) {

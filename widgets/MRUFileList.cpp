@@ -1,6 +1,7 @@
 #include "widgets/MRUFileList.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/TarnRegistry.h"
 
 #include <QApplication>
@@ -83,13 +84,6 @@ TMRUFileList::TMRUFileList(QObject* owner) : QObject(owner) {}
 
 TMRUFileList::~TMRUFileList()
 {
-    if (AutoSave) {
-        try {
-            Save();
-        } catch (const std::exception&) {
-            // A list that cannot be saved at the end is only lost, never half written.
-        }
-    }
     RemoveAllItems();
 }
 
@@ -265,7 +259,8 @@ void TMRUFileList::RebuildMenu()
         auto* item = new TMRUMenuItem(QString::fromStdString(shown), target);
         item->ItemNumber = static_cast<int>(i + 1);
         item->FullCaption = full;
-        connect(item, &QAction::triggered, this, [this, item] { ItemClicked(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item] { RunHandler([&] { ItemClicked(item); }); });
         target->insertAction(before, item);
     }
 }
@@ -299,7 +294,8 @@ bool TMRUFileList::Save()
     for (size_t i = 0; i < items_.size(); ++i)
         reg.WriteString("F" + IntToStr(static_cast<int64_t>(i)), items_[i]);
     reg.CloseKey();
-    return true;
+    TRegistryHive* hive = TRegistryStore::Instance().Hive(HKEY_CURRENT_USER);
+    return hive == nullptr || hive->Flush();
 }
 
 bool TMRUFileList::Load()
@@ -323,6 +319,14 @@ void TMRUFileList::Loaded()
 {
     if (AutoSave)
         Load();
+}
+
+void TMRUFileList::SaveOnClose()
+{
+    if (!AutoSave || AutoSaveName.empty() || AutoSaveKey.empty() || Save())
+        return;
+    throw ERegistryException("Unable to save the recent list to HKEY_CURRENT_USER\\" +
+                             AutoSaveName + "\\" + AutoSaveKey);
 }
 
 } // namespace tarn

@@ -2,7 +2,8 @@
 // TMRUFileList: recently used file or folder names, most recent first, that can show
 // themselves as numbered entries ("&1 /home/estimator/Plans") in a menu. Names are compared
 // without regard to case. With AutoSave the list lives under HKEY_CURRENT_USER, key
-// AutoSaveName\AutoSaveKey, one string value per name in list order:
+// AutoSaveName\AutoSaveKey, one string value per name in list order; the owner loads it once
+// it has set the names (Loaded) and saves it as it closes (SaveOnClose):
 //
 //   [HKEY_CURRENT_USER\software\quorvan\SirvellaXL\Open Dialog\MRU Items]
 //   "F0"="/home/estimator/Plans"
@@ -41,7 +42,7 @@ class TMRUFileList : public QObject, public TObject {
     Q_OBJECT
 public:
     explicit TMRUFileList(QObject* owner = nullptr);
-    // Saves the list when AutoSave is set.
+    // Takes the entries out of the menu; saves nothing (see SaveOnClose).
     ~TMRUFileList() override;
 
     int Maximum() const { return maximum_; }
@@ -77,9 +78,14 @@ public:
     void InsertStrings(const std::vector<std::string>& names);
     void RemoveAllItems();
     bool Load();
+    // False when the names are not set or the registry could not be written.
     bool Save();
     // Loads the list when AutoSave is set; the owner calls it once it has set the names.
     void Loaded();
+    // Saves the list when AutoSave is set; the owner calls it on its close path. A list that
+    // cannot be saved raises ERegistryException "Unable to save the recent list to
+    // HKEY_CURRENT_USER\<AutoSaveName>\<AutoSaveKey>", for the owner's handler to show.
+    void SaveOnClose();
     virtual void RebuildMenu();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/qt/QtConvert.h"
 #include "widgets/AlignLayout.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/StyleColors.h"
 
 #include <QPainter>
@@ -95,7 +96,7 @@ void TTarnAdvGroupBox::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     AlignControls(this);
     if (OnResize)
-        OnResize(this);
+        RunHandler([this] { OnResize(this); });
 }
 
 } // namespace tarn

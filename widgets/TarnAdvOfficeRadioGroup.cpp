@@ -1,5 +1,6 @@
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 
+#include "widgets/HandlerGuard.h"
 #include "widgets/StyleColors.h"
 #include "widgets/TarnAdvOfficeRadioButton.h"
 
@@ -18,7 +19,7 @@ void TTarnAdvOfficeRadioGroup::SetItems(const QStringList& items)
         b->setAutoExclusive(true);
         connect(b, &QRadioButton::clicked, this, [this] {
             if (OnClick)
-                OnClick(this);
+                RunHandler([this] { OnClick(this); });
         });
         b->show();
         buttons_.push_back(b);

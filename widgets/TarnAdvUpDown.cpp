@@ -1,5 +1,6 @@
 #include "widgets/TarnAdvUpDown.h"
 
+#include "widgets/HandlerGuard.h"
 #include "widgets/StyleColors.h"
 
 #include <QLineEdit>
@@ -16,8 +17,8 @@ TTarnAdvUpDown::TTarnAdvUpDown(QWidget* parent)
     down_->setArrowType(Qt::DownArrow);
     up_->setAutoRepeat(true);
     down_->setAutoRepeat(true);
-    connect(up_, &QToolButton::clicked, this, [this] { Click(btNext); });
-    connect(down_, &QToolButton::clicked, this, [this] { Click(btPrev); });
+    connect(up_, &QToolButton::clicked, this, [this] { RunHandler([this] { Click(btNext); }); });
+    connect(down_, &QToolButton::clicked, this, [this] { RunHandler([this] { Click(btPrev); }); });
     resize(17, 21);
     Layout();
 }

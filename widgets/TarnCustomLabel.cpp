@@ -1,6 +1,7 @@
 #include "widgets/TarnCustomLabel.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QFontInfo>
 #include <QMouseEvent>
@@ -31,7 +32,7 @@ void TTarnCustomLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
         OnClick)
-        OnClick(this);
+        RunHandler([this] { OnClick(this); });
 }
 
 void TTarnCustomLabel::SetFontHeight(int pixels)

@@ -341,8 +341,11 @@ void TdlgAdvBaseNP::showEvent(QShowEvent* event)
     if (QWindow* w = windowHandle(); w != nullptr && !screenHooked_) {
         screenHooked_ = true;
         connect(w, &QWindow::screenChanged, this, [this](QScreen* screen) {
-            if (screen != nullptr)
-                HandleDpiChanged(static_cast<int>(Round(screen->logicalDotsPerInch())), geometry());
+            Guarded([&] {
+                if (screen != nullptr)
+                    HandleDpiChanged(static_cast<int>(Round(screen->logicalDotsPerInch())),
+                                     geometry());
+            });
         });
     }
     activation_.Shown();
@@ -376,7 +379,7 @@ void TdlgAdvBaseNP::keyPressEvent(QKeyEvent* event)
                 break;
             }
         }
-        FormHelp(context);
+        Guarded([&] { FormHelp(context); });
         return;
     }
     QDialog::keyPressEvent(event);

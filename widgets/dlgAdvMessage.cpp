@@ -6,6 +6,7 @@
 #include "widgets/AdvPanel.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/FormStyler.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/ScreenInfo.h"
 #include "widgets/TarnAdvGroupBox.h"
 
@@ -14,6 +15,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QVariant>
+#include <QtDebug>
+#include <functional>
+#include <string>
 
 namespace tarn {
 
@@ -23,6 +27,12 @@ constexpr int kMessageMinWidth = 300;
 constexpr int kMessageMinHeight = 197;
 constexpr int kMessageWideLimit = 750;
 constexpr int kMessageLabelLeft = 64;
+
+// The message box cannot show its own failure in another box: it goes to the log.
+void RunBoxHandler(const std::function<void()>& body)
+{
+    RunHandler(body, [](const std::string& message) { qWarning("%s", message.c_str()); });
+}
 
 } // namespace
 
@@ -222,8 +232,10 @@ void TdlgAdvMessage::showEvent(QShowEvent* event)
 {
     CentreWindow(*this, ApplicationMainForm());
     QDialog::showEvent(event);
-    FormShow();
-    FormActivate();
+    RunBoxHandler([this] {
+        FormShow();
+        FormActivate();
+    });
 }
 
 bool TdlgAdvMessage::event(QEvent* event)
@@ -238,14 +250,14 @@ bool TdlgAdvMessage::event(QEvent* event)
 void TdlgAdvMessage::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    done(mrCancel);
+    RunBoxHandler([this] { done(mrCancel); });
 }
 
 // Escape answers Cancel only when the box offers it.
 void TdlgAdvMessage::reject()
 {
     if (!btnCancel->isHidden())
-        done(mrCancel);
+        RunBoxHandler([this] { done(mrCancel); });
 }
 
 void TdlgAdvMessage::done(int result)

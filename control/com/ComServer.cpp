@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <dlfcn.h>
-#include <exception>
 #include <functional>
 
 namespace tarn {
@@ -91,7 +90,7 @@ void WriteDefault(TTarnRegistry& reg, const std::string& key, const std::string&
 // Runs a change of HKEY_CLASSES_ROOT and writes its hive file.
 HRESULT ChangeClassesRoot(const std::function<void(TTarnRegistry&)>& change)
 {
-    try {
+    return TComHandlerHost::GuardedCall([&] {
         {
             TTarnRegistry reg;
             reg.SetRootKey(HKEY_CLASSES_ROOT);
@@ -100,10 +99,7 @@ HRESULT ChangeClassesRoot(const std::function<void(TTarnRegistry&)>& change)
         if (!TRegistryStore::Instance().Hive(HKEY_CLASSES_ROOT)->Flush())
             throw Exception("Failed to write the registry file of HKEY_CLASSES_ROOT");
         return S_OK;
-    } catch (const std::exception& e) {
-        SetErrorInfo(ToBSTR(e.what()));
-        return E_UNEXPECTED;
-    }
+    });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "control/com/DispatchTable.h"
 
-#include <exception>
+#include "control/com/ComHandlerHost.h"
 
 namespace tarn {
 
@@ -137,13 +137,7 @@ TDispatchTableBase::Invoke(int32_t dispId, uint16_t flags, TDispParams& params, 
         VariantChangeType(values.back(), TVariant(), VarTypeOf(member.result));
     }
 
-    HRESULT hr = S_OK;
-    try {
-        hr = call(index, values);
-    } catch (const std::exception& e) {
-        SetErrorInfo(ToBSTR(e.what()));
-        hr = E_UNEXPECTED;
-    }
+    const HRESULT hr = TComHandlerHost::GuardedCall([&] { return call(index, values); });
     if (FAILED(hr)) {
         BSTR description = TakeErrorInfo();
         if (excepInfo != nullptr) {

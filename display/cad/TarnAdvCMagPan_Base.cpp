@@ -122,7 +122,7 @@ void TfrmAdvCMagPan_Base::FormShow()
 bool TfrmAdvCMagPan_Base::event(QEvent* event)
 {
     if (event->type() == TPostedMessage::EventType(kCMagPanStartMessage)) {
-        DeferredStart();
+        Guarded([this] { DeferredStart(); });
         return true;
     }
     return TfrmAdvMagPan_Base::event(event);

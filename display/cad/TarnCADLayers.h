@@ -20,6 +20,8 @@ public:
     // While true, setLayerVisible does not redraw; going back to false redraws once.
     virtual bool LayerChangeInhibit() const = 0;
     virtual void SetLayerChangeInhibit(bool Value) = 0;
+    // Puts the flag back without redrawing, for a series of changes that ended by an error.
+    virtual void RestoreLayerChangeInhibit(bool Value) = 0;
 };
 
 // The CAD layer operations of a viewer; none for viewers of other kinds.

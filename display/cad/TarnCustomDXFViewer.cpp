@@ -2,6 +2,7 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "platform/core/ScopeExit.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QMenu>
 #include <QResizeEvent>
@@ -95,8 +96,9 @@ void TTarnCustomDXFViewer::BindImage(TTarnsgImage* image)
     image->OnPaint = [this](QImage*, const TRect&, TObject* sender) { PaintStep(sender); };
     nav->OnUpdateCursor = [this](bool isTakeoff, TObject*) { PopupStep(isTakeoff); };
     nav->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(nav, &QWidget::customContextMenuRequested, this,
-            [this, nav](const QPoint& pos) { ShowPopup(nav->mapToGlobal(pos)); });
+    connect(nav, &QWidget::customContextMenuRequested, this, [this, nav](const QPoint& pos) {
+        RunHandler([&] { ShowPopup(nav->mapToGlobal(pos)); });
+    });
 }
 
 void TTarnCustomDXFViewer::SetTarnImage(TTarnsgImage* Value)

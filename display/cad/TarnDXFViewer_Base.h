@@ -56,6 +56,7 @@ public:
     void UpdateLayout() override;
     bool LayerChangeInhibit() const override { return FLayerChangeInhibit; }
     void SetLayerChangeInhibit(bool Value) override;
+    void RestoreLayerChangeInhibit(bool Value) override { FLayerChangeInhibit = Value; }
     TsgDXFLayer* getLayer(int Index);
     // The layer's position in the table; -1 for a layer of another drawing.
     int getLayerIndex(const TsgDXFLayer* ALayer);

@@ -63,16 +63,20 @@ TTarnsgImage::TTarnsgImage(QWidget* parent) : QWidget(parent)
             default:
                 return;
             }
-            int pos = bar->sliderPosition();
-            ScrollEvent(bar, code, pos);
-            bar->setSliderPosition(pos);
-            // Steps end at once; only a thumb drag ends when the thumb is released.
-            if (code != scTrack)
-                ScrollEvent(bar, scEndScroll, pos);
+            RunHandler([&] {
+                int pos = bar->sliderPosition();
+                ScrollEvent(bar, code, pos);
+                bar->setSliderPosition(pos);
+                // Steps end at once; only a thumb drag ends when the thumb is released.
+                if (code != scTrack)
+                    ScrollEvent(bar, scEndScroll, pos);
+            });
         });
         connect(bar, &QAbstractSlider::sliderReleased, this, [this, bar] {
-            int pos = bar->sliderPosition();
-            ScrollEvent(bar, scEndScroll, pos);
+            RunHandler([&] {
+                int pos = bar->sliderPosition();
+                ScrollEvent(bar, scEndScroll, pos);
+            });
         });
     }
     Loaded();

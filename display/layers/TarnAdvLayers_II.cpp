@@ -3,8 +3,10 @@
 #include "display/cad/TarnCADLayers.h"
 #include "display/layers/LayerBusyCursor.h"
 #include "display/layers/LayerImages.h"
+#include "display/layers/LayerSeries.h"
 #include "display/layers/LayerTexts.h"
 #include "display/layers/PDFPageLayers.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/FormPosSaver.h"
@@ -159,12 +161,12 @@ void TfrmAdvLayers_II::asgLayersClickCell(int ARow, int ACol)
                 cad->UpdateLayout();
             }
         } else {
-            viewer->SetPaintInhibit(true);
-            const bool show = !viewer->getLayerVisible(e->OCG);
-            viewer->setLayerVisible(e->OCG, show);
-            SetLayerChar(LayersVisible, e->Layer + 1, show);
-            asgLayers->SetCellImage(1, ARow, show ? liBulbOn : liBulbOff);
-            viewer->SetPaintInhibit(false);
+            RunWithoutPaint(viewer, [&] {
+                const bool show = !viewer->getLayerVisible(e->OCG);
+                viewer->setLayerVisible(e->OCG, show);
+                SetLayerChar(LayersVisible, e->Layer + 1, show);
+                asgLayers->SetCellImage(1, ARow, show ? liBulbOn : liBulbOff);
+            });
             viewer->Invalidate();
         }
     } else if (ACol == 2 && IsCAD && cad) {
@@ -186,6 +188,7 @@ void TfrmAdvLayers_II::ShowAll(bool AShow)
         ITarnCADLayers* cad = CADLayersOf(viewer);
         ExtendLayerText(LayersVisible, viewer->LayerCount());
         viewer->BeginUpdate();
+        const TScopeExit endUpdate([viewer]() noexcept { viewer->EndUpdate(); });
         for (int r = 0; r < asgLayers->RowCount(); ++r) {
             const TOCGArrayEntry* e = EntryAt(r);
             if (!e || (cad && cad->getIsFrozen(e->OCG)))
@@ -194,21 +197,20 @@ void TfrmAdvLayers_II::ShowAll(bool AShow)
             asgLayers->SetCellImage(1, r, AShow ? liBulbOn : liBulbOff);
             SetLayerChar(LayersVisible, e->Layer, AShow);
         }
-        viewer->EndUpdate();
     } else {
         if (!TPDFPageLayers(viewer).HasPageSource())
             return;
-        viewer->SetPaintInhibit(true);
-        ExtendLayerText(LayersVisible, viewer->LayerCount());
-        for (int r = 0; r < asgLayers->RowCount(); ++r) {
-            const TOCGArrayEntry* e = EntryAt(r);
-            if (!e)
-                continue;
-            viewer->setLayerVisible(e->OCG, AShow);
-            asgLayers->SetCellImage(1, r, AShow ? liBulbOn : liBulbOff);
-            SetLayerChar(LayersVisible, e->Layer + 1, AShow);
-        }
-        viewer->SetPaintInhibit(false);
+        RunWithoutPaint(viewer, [&] {
+            ExtendLayerText(LayersVisible, viewer->LayerCount());
+            for (int r = 0; r < asgLayers->RowCount(); ++r) {
+                const TOCGArrayEntry* e = EntryAt(r);
+                if (!e)
+                    continue;
+                viewer->setLayerVisible(e->OCG, AShow);
+                asgLayers->SetCellImage(1, r, AShow ? liBulbOn : liBulbOff);
+                SetLayerChar(LayersVisible, e->Layer + 1, AShow);
+            }
+        });
         viewer->Invalidate();
     }
     asgLayers->SetCurrentCell(NameColumn(), 0);

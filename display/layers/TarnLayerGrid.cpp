@@ -1,6 +1,7 @@
 #include "display/layers/TarnLayerGrid.h"
 
 #include "platform/qt/QtConvert.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -87,7 +88,7 @@ TTarnLayerGrid::TTarnLayerGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setDefaultSectionSize(150);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) {
         if (OnClickCell)
-            OnClickCell(row, col);
+            RunHandler([&] { OnClickCell(row, col); });
     });
     connect(this, &QTableWidget::currentCellChanged, this, [this] { viewport()->update(); });
 }

@@ -4,6 +4,7 @@
 #include "display/cad/TarnCADLayers.h"
 #include "display/layers/LayerBusyCursor.h"
 #include "display/layers/LayerImages.h"
+#include "display/layers/LayerSeries.h"
 #include "display/layers/LayerTexts.h"
 #include "display/layers/PDFPageLayers.h"
 #include "display/layers/TarnAdvLayers_II.h"
@@ -34,48 +35,6 @@ bool Listed(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
-
-// Layer changes of a series redraw once, at the end.
-class TLayerSeries {
-public:
-    TLayerSeries(TTarnCustomViewer* viewer) : viewer_(viewer), cad_(CADLayersOf(viewer))
-    {
-        viewer_->BeginUpdate();
-        if (cad_) {
-            inhibit_ = cad_->LayerChangeInhibit();
-            cad_->SetLayerChangeInhibit(true);
-        }
-    }
-    ~TLayerSeries()
-    {
-        if (cad_)
-            cad_->SetLayerChangeInhibit(inhibit_);
-        viewer_->EndUpdate();
-    }
-    TLayerSeries(const TLayerSeries&) = delete;
-    TLayerSeries& operator=(const TLayerSeries&) = delete;
-
-private:
-    TTarnCustomViewer* viewer_;
-    ITarnCADLayers* cad_;
-    bool inhibit_ = false;
-};
-
-// The viewer paints nothing while layers change one by one; it paints again however the
-// change ends.
-class TPaintInhibit {
-public:
-    explicit TPaintInhibit(TTarnCustomViewer* viewer) : viewer_(viewer)
-    {
-        viewer_->SetPaintInhibit(true);
-    }
-    ~TPaintInhibit() { viewer_->SetPaintInhibit(false); }
-    TPaintInhibit(const TPaintInhibit&) = delete;
-    TPaintInhibit& operator=(const TPaintInhibit&) = delete;
-
-private:
-    TTarnCustomViewer* viewer_;
-};
 
 } // namespace
 
@@ -271,8 +230,7 @@ void TTarnLayerPanel_II::HandleCADLayers(TTarnCustomViewer* AViewer, std::string
     if (!PrepareRows(count))
         return;
     ITarnCADLayers* cad = CADLayersOf(AViewer);
-    {
-        TLayerSeries series(AViewer);
+    RunLayerSeries(AViewer, [&] {
         int row = 0;
         for (int i = 0; i < layers; ++i) {
             if (!listed[static_cast<size_t>(i)]) {
@@ -284,7 +242,7 @@ void TTarnLayerPanel_II::HandleCADLayers(TTarnCustomViewer* AViewer, std::string
             AddRow(row++, AViewer->getLayerColor(i), AViewer->getLayerName(i), visible,
                    cad && cad->getIsFrozen(i), i, i + 1);
         }
-    }
+    });
     FinishFill();
 }
 
@@ -372,18 +330,20 @@ void TTarnLayerPanel_II::UpdateRows(std::string& AVisibility, bool AShowHideAll,
         if (fOCGArray.empty())
             return;
         ITarnCADLayers* cad = CADLayersOf(viewer);
-        TLayerSeries series(viewer);
-        for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
-            const TOCGArrayEntry& e = fOCGArray[static_cast<size_t>(data)];
-            const bool frozen = cad && cad->getIsFrozen(e.OCG);
-            // The dialog may have frozen or thawed layers: the snowflakes follow.
-            if (Grid->ColCount() >= 4)
-                Grid->SetCellImage(2, DisplayRowOf(data), frozen ? liFrozen : liThawed);
-            if (frozen)
-                continue;
-            ShowRow(viewer, data, AShowHideAll ? AShow : LayerCharOn(AVisibility, e.Layer, true),
-                    AVisibility, false);
-        }
+        RunLayerSeries(viewer, [&] {
+            for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
+                const TOCGArrayEntry& e = fOCGArray[static_cast<size_t>(data)];
+                const bool frozen = cad && cad->getIsFrozen(e.OCG);
+                // The dialog may have frozen or thawed layers: the snowflakes follow.
+                if (Grid->ColCount() >= 4)
+                    Grid->SetCellImage(2, DisplayRowOf(data), frozen ? liFrozen : liThawed);
+                if (frozen)
+                    continue;
+                ShowRow(viewer, data,
+                        AShowHideAll ? AShow : LayerCharOn(AVisibility, e.Layer, true), AVisibility,
+                        false);
+            }
+        });
         return;
     }
     if (!TPDFPageLayers(viewer).HasPageSource())
@@ -391,8 +351,7 @@ void TTarnLayerPanel_II::UpdateRows(std::string& AVisibility, bool AShowHideAll,
     TLayerBusyCursor busy;
     if (fOCGArray.empty())
         return;
-    {
-        const TPaintInhibit inhibit(viewer);
+    RunWithoutPaint(viewer, [&] {
         for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
             const TOCGArrayEntry& e = fOCGArray[static_cast<size_t>(data)];
             const bool show =
@@ -401,7 +360,7 @@ void TTarnLayerPanel_II::UpdateRows(std::string& AVisibility, bool AShowHideAll,
         }
         if (OnInvalidateSnapMatrix)
             OnInvalidateSnapMatrix(this);
-    }
+    });
     viewer->Invalidate();
 }
 
@@ -432,13 +391,12 @@ void TTarnLayerPanel_II::FreezeClick(bool AFreeze)
     if (OnGetLayerFreeze)
         OnGetLayerFreeze(text, this);
     ExtendLayerText(text, viewer->LayerCount());
-    viewer->BeginUpdate();
-    for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
-        FreezeRow(viewer, data, AFreeze);
-        SetLayerChar(text, fOCGArray[static_cast<size_t>(data)].Layer, AFreeze);
-    }
-    viewer->EndUpdate();
-    cad->UpdateLayout();
+    RunLayerSeries(viewer, [&] {
+        for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data) {
+            FreezeRow(viewer, data, AFreeze);
+            SetLayerChar(text, fOCGArray[static_cast<size_t>(data)].Layer, AFreeze);
+        }
+    });
     SetCurrentRow(0);
     if (OnUpdateLayerFreeze)
         OnUpdateLayerFreeze(text, this);
@@ -520,10 +478,7 @@ void TTarnLayerPanel_II::GridClickCell(int ARow, int ACol)
                     cad->UpdateLayout();
             }
         } else {
-            {
-                const TPaintInhibit inhibit(viewer);
-                ShowRow(viewer, data, show, text, true);
-            }
+            RunWithoutPaint(viewer, [&] { ShowRow(viewer, data, show, text, true); });
             viewer->Invalidate();
         }
         if (OnUpdateLayerVisibility)
@@ -536,11 +491,10 @@ void TTarnLayerPanel_II::GridClickCell(int ARow, int ACol)
             OnGetLayerFreeze(text, this);
         ExtendLayerText(text, viewer->LayerCount());
         const bool freeze = !cad->getIsFrozen(e.OCG);
-        viewer->BeginUpdate();
-        FreezeRow(viewer, data, freeze);
-        SetLayerChar(text, e.Layer, freeze);
-        viewer->EndUpdate();
-        cad->UpdateLayout();
+        RunLayerSeries(viewer, [&] {
+            FreezeRow(viewer, data, freeze);
+            SetLayerChar(text, e.Layer, freeze);
+        });
         if (OnUpdateLayerFreeze)
             OnUpdateLayerFreeze(text, this);
     }
@@ -554,9 +508,10 @@ void TTarnLayerPanel_II::ApplyVisibility(TTarnCustomViewer* AViewer, std::string
                                          const std::function<bool(const TOCGArrayEntry&)>& visible)
 {
     ExtendLayerText(AVisibility, AViewer->LayerCount());
-    TLayerSeries series(AViewer);
-    for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data)
-        ShowRow(AViewer, data, visible(fOCGArray[static_cast<size_t>(data)]), AVisibility, pdf);
+    RunLayerSeries(AViewer, [&] {
+        for (int data = 0; data < static_cast<int>(fOCGArray.size()); ++data)
+            ShowRow(AViewer, data, visible(fOCGArray[static_cast<size_t>(data)]), AVisibility, pdf);
+    });
 }
 
 namespace {

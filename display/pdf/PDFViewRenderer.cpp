@@ -1,5 +1,7 @@
 #include "display/pdf/PDFViewRenderer.h"
 
+#include "widgets/HandlerGuard.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -260,7 +262,8 @@ void TPdfViewRenderer::Run()
                 mailbox_ = TDone{std::move(result), job.Serial};
         }
         changed_.notify_all();
-        QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { RunHandler([this] { Deliver(); }); }, Qt::QueuedConnection);
         LayPaper();
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/qt/QtConvert.h"
 #include "platform/raster/RasterCodes.h"
 #include "widgets/BusyDialog.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -112,7 +113,7 @@ bool TTarnLEADViewer::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == fImagePanel && event->type() == QEvent::Resize) {
         fPaintBox->setGeometry(fImagePanel->rect());
-        ImagePanelResize();
+        RunHandler([this] { ImagePanelResize(); });
     }
     return TTarnCustomViewer::eventFilter(watched, event);
 }

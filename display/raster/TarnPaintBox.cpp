@@ -80,32 +80,40 @@ void TTarnPaintBox::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (OnMouseDown)
-        OnMouseDown(ButtonFromQt(event->button()),
-                    ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+        RunHandler([&] {
+            OnMouseDown(ButtonFromQt(event->button()),
+                        ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+        });
 }
 
 void TTarnPaintBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (OnMouseDown)
-        OnMouseDown(ButtonFromQt(event->button()),
-                    ShiftFromQt(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y(),
-                    this);
+        RunHandler([&] {
+            OnMouseDown(ButtonFromQt(event->button()),
+                        ShiftFromQt(event->modifiers(), event->buttons()) | ssDouble, p.x(), p.y(),
+                        this);
+        });
 }
 
 void TTarnPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (OnMouseMove)
-        OnMouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+        RunHandler([&] {
+            OnMouseMove(ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+        });
 }
 
 void TTarnPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
     if (OnMouseUp)
-        OnMouseUp(ButtonFromQt(event->button()), ShiftFromQt(event->modifiers(), event->buttons()),
-                  p.x(), p.y(), this);
+        RunHandler([&] {
+            OnMouseUp(ButtonFromQt(event->button()),
+                      ShiftFromQt(event->modifiers(), event->buttons()), p.x(), p.y(), this);
+        });
     // The popup menu follows the release of the right button, after the release was handled.
     if (event->button() == Qt::RightButton && fPopup && fAutoPopup)
         fPopup->popup(event->globalPosition().toPoint());
@@ -123,14 +131,14 @@ void TTarnPaintBox::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
     if (OnMouseEnter)
-        OnMouseEnter(this);
+        RunHandler([this] { OnMouseEnter(this); });
 }
 
 void TTarnPaintBox::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
     if (OnMouseLeave)
-        OnMouseLeave(this);
+        RunHandler([this] { OnMouseLeave(this); });
 }
 
 } // namespace tarn

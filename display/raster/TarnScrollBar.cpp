@@ -1,5 +1,7 @@
 #include "display/raster/TarnScrollBar.h"
 
+#include "widgets/HandlerGuard.h"
+
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -49,7 +51,7 @@ void TTarnScrollBar::SetPosition(int Value)
 void TTarnScrollBar::DoScroll(TScrollCode code, int scrollPos)
 {
     if (OnScroll)
-        OnScroll(code, scrollPos, this);
+        RunHandler([&] { OnScroll(code, scrollPos, this); });
     SetPosition(scrollPos);
 }
 
@@ -96,7 +98,7 @@ void TTarnScrollBar::ActionTriggered(int action)
     }
     target = Clamp(target);
     if (OnScroll)
-        OnScroll(code, target, this);
+        RunHandler([&] { OnScroll(code, target, this); });
     // Qt applies the slider position after this signal: make it the handler's.
     setSliderPosition(Clamp(target));
     fInAction = false;

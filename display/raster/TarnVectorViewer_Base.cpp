@@ -1,19 +1,21 @@
 #include "display/raster/TarnVectorViewer_Base.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "widgets/HandlerGuard.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 namespace tarn {
 
 TTarnVectorViewer_Base::TTarnVectorViewer_Base(QWidget* parent) : TTarnLEADViewer(parent)
 {
-    fWheelTimer.OnTimer = [this](TObject*) { WheelTimerElapsed(); };
-    fTimPanZoom.OnTimer = [this](TObject*) { PanZoomTimerElapsed(); };
+    fWheelTimer.OnTimer = [this](TObject*) { RunHandler([this] { WheelTimerElapsed(); }); };
+    fTimPanZoom.OnTimer = [this](TObject*) { RunHandler([this] { PanZoomTimerElapsed(); }); };
 }
 
 TTarnVectorViewer_Base::~TTarnVectorViewer_Base() = default;
@@ -320,14 +322,15 @@ void TTarnVectorViewer_Base::WheelTimerElapsed()
     }
     if (!DrawingLoaded())
         return;
+    // The burst is used up before its zoom: a zoom that fails is not repeated by the next one.
+    const TPoint at = std::exchange(fWheelMousePos, TPoint{-1, -1});
+    const int notches = std::exchange(fWheelCount, 0);
     double z = Scale();
-    for (int i = 0; i < fWheelCount; ++i)
+    for (int i = 0; i < notches; ++i)
         z *= 1.2;
-    for (int i = 0; i > fWheelCount; --i)
+    for (int i = 0; i > notches; --i)
         z /= 1.2;
-    ZoomAt(fWheelMousePos.X, fWheelMousePos.Y, z, true);
-    fWheelMousePos = {-1, -1};
-    fWheelCount = 0;
+    ZoomAt(at.X, at.Y, z, true);
 }
 
 } // namespace tarn

@@ -19,13 +19,13 @@ TfrmAdvLPan::TfrmAdvLPan(QWidget* parent) : TfrmAdvLMagPan_Base(parent)
     PosSaver->DefaultHeight = 195;
     AlignControls(this);
     PaintBox1->OnMouseDown = [this](TMouseButton b, TShiftState, int x, int y, TObject*) {
-        PaintBox1MouseDown(b, x, y);
+        Guarded([&] { PaintBox1MouseDown(b, x, y); });
     };
     PaintBox1->OnMouseMove = [this](TShiftState, int x, int y, TObject*) {
-        PaintBox1MouseMove(x, y);
+        Guarded([&] { PaintBox1MouseMove(x, y); });
     };
     PaintBox1->OnMouseUp = [this](TMouseButton, TShiftState, int x, int y, TObject*) {
-        PaintBox1MouseUp(x, y);
+        Guarded([&] { PaintBox1MouseUp(x, y); });
     };
 }
 

@@ -1,6 +1,7 @@
 // The manager's Project page, settings, shortcuts and page choice.
 
 #include "tests/files/DwgMgrTestSupport.h"
+#include "tests/support/FailingHelpViewer.h"
 
 #include "display/TarnCursors.h"
 #include "display/cad/TarnAdvDXFViewer.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -324,6 +326,45 @@ TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAPressShowsTheTopicOfTheControlOrIts
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(mgr.edPath, &press);
     EXPECT_EQ(std::size(rows), help.Calls.size());
+}
+
+// Under the help cursor a press or an action shows help instead of working; help that cannot
+// be shown is the manager's error, shown once, and the press still does nothing.
+TEST_F(DwgMgrProjectTest, UnderTheHelpCursorAFailingHelpIsShownOnceAndNothingElseHappens)
+{
+    ShowWindow();
+    test::TFailingHelpViewer failing;
+    const ScopedHelpViewer failingScope(&failing);
+    const std::string before = mgr.edPath->text().toStdString();
+    const struct {
+        const char* Name;
+        std::function<void()> Press;
+    } rows[] = {
+        {"press on a field",
+         [this] {
+             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(mgr.edPath, &press);
+         }},
+        {"action", [this] { mgr.Action("actDefault")->trigger(); }},
+        {"File button", [this] { mgr.btnFile->click(); }},
+    };
+    size_t expected = 0;
+    for (const auto& r : rows) {
+        SetScreenCursor(crHelp);
+        script->Push(mrOk);
+        EXPECT_NO_THROW(r.Press()) << r.Name;
+        ++expected;
+        size_t shown = 0;
+        for (const TDialogRequest& asked : script->Asked())
+            shown += asked.Text == test::TFailingHelpViewer::kFailure ? 1 : 0;
+        EXPECT_EQ(expected, shown) << r.Name;
+    }
+    Screenshot("DwgMgrHelpFailed");
+    SetScreenCursor(crDefault);
+    EXPECT_EQ(0, defaultsAsked) << "the action did not run";
+    EXPECT_EQ(before, mgr.edPath->text().toStdString());
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 TEST_F(DwgMgrProjectTest, ActionsKeepTheirOrderWhichDecidesWhoGetsASharedKey)

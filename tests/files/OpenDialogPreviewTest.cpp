@@ -1,10 +1,13 @@
 #include "files/dlgShellOpenAdv.h"
 
+#include "display/TarnCursors.h"
 #include "display/cad/TarnsgImage.h"
 #include "display/pdf/TarnVectorImage.h"
+#include "files/AeroWizardButton.h"
 #include "files/JamShellList.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "widgets/ScreenInfo.h"
+#include "widgets/TarnAdvComboBox.h"
 #include "widgets/TarnAdvEdit.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
@@ -12,16 +15,20 @@
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"
+#include "tests/support/FailingHelpViewer.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
+#include <stdexcept>
 
 namespace tarn {
 namespace {
@@ -512,6 +519,101 @@ TEST_F(OpenDialogPreviewTest, TheAcrobatReminderIsShownOncePerShowingWhenItsCoun
               "\r\nPress No to continue to use Acrobat to open PDF's.",
               script->Asked()[1].Text);
     EXPECT_EQ(1, dlg.AcrobatNagCount()) << "counted again from Random(6) + 5";
+}
+
+// The host's already-opened test fails while the page timer loads the next page: the dialog
+// says so once through its message handler, takes nothing and goes on.
+TEST_F(OpenDialogPreviewTest, AFailingAlreadyOpenedTestOfAPageIsShownOnceAndTheDialogGoesOn)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Fail;
+        const char* Shown;
+    } cases[] = {
+        {"standard", [] { throw std::runtime_error("The project cannot be read."); },
+         ": The project cannot be read."},
+        {"other", [] { throw 42; }, ": Unknown exception"},
+    };
+    for (const auto& c : cases) {
+        const TTestAlreadyOpenEvent answer = dlg.OnTestAlreadyOpened;
+        script->Push({"", [&](QDialog& d) {
+                          ProcessMessages();
+                          Select("a.tif");
+                          messages.clear();
+                          dlg.OnTestAlreadyOpened = [&](TObject*, const std::string&, int, bool&) {
+                              c.Fail();
+                          };
+                          EXPECT_NO_THROW(ChangePage(2)) << c.Name;
+                          EXPECT_EQ(std::vector<std::string>{c.Shown}, messages) << c.Name;
+                          EXPECT_EQ(nullptr, QApplication::overrideCursor()) << c.Name;
+                          EXPECT_FALSE(dlg.btnOK->isEnabled()) << c.Name;
+                          EXPECT_FALSE(dlg.OpenPagesBtn->isEnabled()) << c.Name;
+                          EXPECT_FALSE(dlg.OpenFilesBtn->isEnabled()) << c.Name;
+                          EXPECT_TRUE(d.isVisible()) << c.Name;
+                          test::SaveScreenshot(d,
+                                               QString("open-dialog-page-test-failed-") + c.Name);
+                          // The host answers again: the next page is taken as usual.
+                          dlg.OnTestAlreadyOpened = answer;
+                          ChangePage(3);
+                          EXPECT_TRUE(dlg.btnOK->isEnabled()) << c.Name;
+                          EXPECT_EQ(3, dlg.Buffer().LoadedPageLEAD()) << c.Name;
+                          EXPECT_EQ(1u, messages.size()) << c.Name;
+                          return mrCancel;
+                      }});
+        EXPECT_EQ(mrCancel, dlg.ShowModal()) << c.Name;
+        dlg.OnTestAlreadyOpened = answer;
+    }
+}
+
+// Under the help cursor every control of the dialog asks for help first; when the help cannot
+// be shown, each click says so once through the dialog's message handler.
+TEST_F(OpenDialogPreviewTest, UnderTheHelpCursorAFailingHelpIsShownOnceForEveryControl)
+{
+    test::TFailingHelpViewer help;
+    const ScopedHelpViewer helpScope(&help);
+    dlg.HelpFile = dir.File("SirvellaXL.chm");
+    dlg.HelpContext = 1160;
+    const struct {
+        const char* Name;
+        std::function<void()> Click;
+    } controls[] = {
+        {"Back", [this] { dlg.AeroWizardButton1->OnBackClick(nullptr); }},
+        {"Forward", [this] { dlg.AeroWizardButton1->OnForwardClick(nullptr); }},
+        {"Recent folders", [this] { dlg.AeroWizardButton1->OnDropDown(nullptr); }},
+        {"Move Up", [this] { dlg.MoveUpBtn->click(); }},
+        {"List", [this] { dlg.ListBtn->click(); }},
+        {"Details", [this] { dlg.DetailsBtn->click(); }},
+        {"Help", [this] { dlg.HelpBtn->click(); }},
+        {"Documents", [this] { dlg.sbMyDocs->click(); }},
+        {"Desktop", [this] { dlg.sbDesktop->click(); }},
+        {"Computer", [this] { dlg.sbMyComp->click(); }},
+        {"Custom", [this] { dlg.sbCustom->click(); }},
+        {"Temp", [this] { dlg.sbTemp->click(); }},
+        {"OK", [this] { dlg.btnOK->click(); }},
+        {"Pages", [this] { dlg.OpenPagesBtn->click(); }},
+        {"Files", [this] { dlg.OpenFilesBtn->click(); }},
+        {"Layouts", [this] { emit dlg.cmbLayouts->activated(0); }},
+    };
+    script->Push({"", [&](QDialog& d) {
+                      ProcessMessages();
+                      Select("a.tif");
+                      messages.clear();
+                      SetScreenCursor(crHelp);
+                      for (const auto& c : controls) {
+                          EXPECT_NO_THROW(c.Click()) << c.Name;
+                          EXPECT_EQ(std::vector<std::string>{std::string(": ") +
+                                                             test::TFailingHelpViewer::kFailure},
+                                    messages)
+                              << c.Name;
+                          messages.clear();
+                      }
+                      test::SaveScreenshot(d, "open-dialog-help-failed");
+                      EXPECT_TRUE(d.isVisible());
+                      SetScreenCursor(crDefault);
+                      return mrCancel;
+                  }});
+    EXPECT_EQ(mrCancel, dlg.ShowModal());
+    EXPECT_EQ(Path("a.tif"), dlg.FileName()) << "no click did its work";
 }
 
 } // namespace

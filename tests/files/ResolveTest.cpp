@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
 namespace tarn {
 namespace {
@@ -234,6 +235,51 @@ TEST_F(ResolveTest, BrowseAcceptsOnlyTheMissingNameAndReturnsTheRelativeForm)
     EXPECT_EQ("./Refs/site.dxf", form.FileName);
     EXPECT_EQ(std::vector<std::string>({"SITE.DXF", "SITE.DXF"}), lookups);
     EXPECT_EQ("Locate SITE.DXF", captions.at(0));
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// The nested open dialog hands its error to the question, which shows it once and stays for
+// the user's answer.
+TEST_F(ResolveTest, AnErrorOfTheNestedOpenDialogIsShownOnceAndTheQuestionStays)
+{
+    const std::string failure = "The project cannot be read.";
+    TdlgResolve form;
+    form.SetINIFile(dir.File("SirvellaXL.ini"));
+    form.FileName = "gone\\site.dxf";
+    form.BasePath = Job("");
+    bool stillOpen = false;
+    script->Push({"", [&](QDialog& d) {
+                      ProcessMessages();
+                      EXPECT_NO_THROW(form.btnOK->click());
+                      ProcessMessages();
+                      stillOpen = form.isVisible() && form.ModalResult() == mrNone;
+                      test::SaveScreenshot(d, "ResolveAfterBrowseFailed");
+                      form.btnCancel->click();
+                      return form.ModalResult();
+                  }});
+    script->Push(
+        {"", [&](QDialog& d) {
+             auto& open = static_cast<TdlgShellOpenAdv&>(d);
+             open.OnTestAlreadyOpened = [&](TObject*, const std::string&, int, bool&) {
+                 throw std::runtime_error(failure);
+             };
+             const std::string path = Job("Refs/site.dxf");
+             open.GoToFolder(path.substr(0, path.rfind('/')));
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] { return open.JamShellList1->SelectPath(QString::fromStdString(path)); },
+                 5000));
+             open.RunPreview();
+             return mrOk;
+         }});
+    script->Push(mrOk);
+    EXPECT_EQ(mrCancel, ExecModal(form));
+    EXPECT_TRUE(stillOpen) << "the question waits for the user";
+    EXPECT_FALSE(form.IgnoreAll);
+    EXPECT_EQ("gone\\site.dxf", form.FileName) << "nothing was located";
+    int shown = 0;
+    for (const TDialogRequest& r : script->Asked())
+        shown += r.Text == failure ? 1 : 0;
+    EXPECT_EQ(1, shown);
     EXPECT_TRUE(script->Unanswered().empty());
 }
 

@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -309,6 +313,38 @@ TEST_F(AdvShortcutEditorDlgTest, AChangeFormThatCannotSaveItsSettingsSaysSoOnceA
             if (r.Text == "Unable to write to " + ini)
                 failures.push_back(r.Caption);
     EXPECT_EQ(2u, failures.size());
+}
+
+// The host's message handler fails while Change refuses a clash: the failure is the editor's
+// error, shown once through the same handler, and the editor goes on.
+TEST_F(AdvShortcutEditorDlgTest, AFailingMessageHandlerDuringChangeIsShownOnceAndTheEditorGoesOn)
+{
+    AddAction("Save Drawing", 0x0044);
+    AddAction("Zoom", 0x005A);
+    const std::string failure = "The host cannot show messages now.";
+    bool fail = true;
+    dialog.OnMessageEvent = [&](const std::string& caption, const std::string& text,
+                                TMsgDlgType type, TMsgDlgButtons, int, TMsgDlgBtn, int& result,
+                                TObject*) {
+        if (std::exchange(fail, false))
+            throw std::runtime_error(failure);
+        messages.push_back({caption, text, type});
+        result = mrOk;
+    };
+    bool goesOn = false;
+    EXPECT_TRUE(Run([&](TdlgAdvShortcutEditor& f) {
+        EXPECT_NO_THROW(Change(f, 1, "Save Drawing", [](TdlgAdvShortcutChange& c) {
+            QTest::keyClick(c.edtShortcut, Qt::Key_Z);
+            return mrOk;
+        }));
+        goesOn = f.isVisible();
+        EXPECT_EQ((std::vector<std::string>{"Save Drawing=D", "Zoom=Z"}), Lines(f));
+        return mrOk;
+    }));
+    EXPECT_TRUE(goesOn);
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ(failure, messages[0].Text);
+    EXPECT_EQ(mtError, messages[0].Type);
 }
 
 TEST_F(AdvShortcutEditorDlgTest, ExecuteIsTrueAfterCancelAndWithNothingToEdit)

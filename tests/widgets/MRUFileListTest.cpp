@@ -1,10 +1,15 @@
 #include "widgets/MRUFileList.h"
+#include "widgets/HandlerGuard.h"
 #include "widgets/TarnRegistry.h"
 
 #include "tests/platform/settings/TempFolder.h"
 
 #include <QMenu>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -144,6 +149,7 @@ TEST(MRUFileListTest, SavedListLoadsBackFromTheRegistry)
         mru.AutoSaveName = "software\\quorvan\\SirvellaXL\\Open Dialog";
         mru.AddItem("/one");
         mru.AddItem("/two");
+        mru.SaveOnClose();
     }
     {
         TTarnRegistry reg;
@@ -159,6 +165,35 @@ TEST(MRUFileListTest, SavedListLoadsBackFromTheRegistry)
     TMRUFileList unnamed;
     EXPECT_FALSE(unnamed.Save());
     EXPECT_FALSE(unnamed.Load());
+    TRegistryStore::Instance().SetFolder(saved);
+}
+
+// Saving is the owner's closing step, never the destructor's: a list that cannot be written
+// says so once through the owner's handler, and going away afterwards writes nothing.
+TEST(MRUFileListTest, AListThatCannotBeSavedSaysSoOnceWhenItsOwnerCloses)
+{
+    TempFolder dir;
+    const std::string saved = TRegistryStore::Instance().Folder();
+    // The registry's folder is a regular file: no one, root included, can write below it.
+    std::ofstream(dir.File("blocker")) << "a file, not a folder\n";
+    TRegistryStore::Instance().SetFolder(dir.File("blocker") + "/registry");
+    std::vector<std::string> shown;
+    {
+        TMRUFileList mru;
+        mru.AutoSaveName = "software\\quorvan\\SirvellaXL\\Takeoff";
+        mru.AddItem("/one");
+        EXPECT_FALSE(mru.Save());
+        EXPECT_FALSE(RunHandler([&] { mru.SaveOnClose(); },
+                                [&](const std::string& message) { shown.push_back(message); }));
+        // Without AutoSave the owner's close saves nothing and so cannot fail.
+        mru.AutoSave = false;
+        EXPECT_TRUE(RunHandler([&] { mru.SaveOnClose(); },
+                               [&](const std::string& message) { shown.push_back(message); }));
+        mru.AutoSave = true;
+    }
+    EXPECT_EQ((std::vector<std::string>{"Unable to save the recent list to HKEY_CURRENT_USER\\"
+                                        "software\\quorvan\\SirvellaXL\\Takeoff\\MRU Items"}),
+              shown);
     TRegistryStore::Instance().SetFolder(saved);
 }
 

@@ -60,6 +60,15 @@ public:
         SetErrorInfo(u"Nothing to do");
         return E_UNEXPECTED;
     }
+    // Lets out an exception of the kind `kind` names.
+    HRESULT Throw(int32_t kind)
+    {
+        if (kind == 1)
+            throw std::runtime_error("Drawing list is empty");
+        if (kind == 2)
+            throw 42;
+        throw "a text";
+    }
 
     BSTR label = u"start";
     int32_t sent = 0;
@@ -85,6 +94,7 @@ const TDispatchTable<TDispatchProbe>& ProbeTable()
         {{7, "Swap", K::mkMethod, {{"Name", P::ptBSTR, true}, {"On", P::ptBool, true}}, P::ptNone},
          Bind(&TDispatchProbe::Swap)},
         {{8, "Fail", K::mkMethod, {}, P::ptBSTR}, Bind(&TDispatchProbe::Fail)},
+        {{9, "Throw", K::mkMethod, {{"Kind", P::ptLong}}, P::ptNone}, Bind(&TDispatchProbe::Throw)},
     });
     return table;
 }
@@ -214,6 +224,26 @@ TEST_F(DispatchTableTest, FailuresBecomeExceptionsWithTheirMessage)
     EXPECT_EQ(excep_.bstrDescription, u"Nothing to do");
     // The error information was taken by the failure it belonged to.
     EXPECT_TRUE(TakeErrorInfo().empty());
+}
+
+// Whatever a member lets out stops at the boundary: the host gets an exception answer with the
+// message, or "Unknown exception" for one that carries none.
+TEST_F(DispatchTableTest, ExceptionsOfEveryKindBecomeExceptionAnswers)
+{
+    const struct {
+        int32_t Kind;
+        const char16_t* Description;
+    } cases[] = {
+        {1, u"Drawing list is empty"}, {2, u"Unknown exception"}, {3, u"Unknown exception"}};
+    for (const auto& c : cases) {
+        excep_ = TExcepInfo();
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = Call(9, DISPATCH_METHOD, {TVariant::I4(c.Kind)})) << c.Kind;
+        EXPECT_EQ(hr, DISP_E_EXCEPTION) << c.Kind;
+        EXPECT_EQ(excep_.scode, E_UNEXPECTED) << c.Kind;
+        EXPECT_EQ(excep_.bstrDescription, c.Description) << c.Kind;
+        EXPECT_TRUE(TakeErrorInfo().empty()) << c.Kind;
+    }
 }
 
 TEST_F(DispatchTableTest, ATypedMethodThatDiffersFromItsEntryIsRefused)

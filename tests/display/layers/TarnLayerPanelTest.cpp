@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QtGlobal>
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -20,6 +22,43 @@ using test::LayeredDrawing;
 using test::LoadDrawing;
 using test::TDxfTestFile;
 using test::TTempFolder;
+
+// A CAD viewer whose drawing cannot be brought up to date while Fail is set.
+class TFailingLayoutViewer : public TTarnAdvDXFViewer {
+public:
+    static constexpr const char* kFailure = "The drawing's extents cannot be computed.";
+    void UpdateLayout() override
+    {
+        if (Fail)
+            throw std::runtime_error(kFailure);
+        TTarnAdvDXFViewer::UpdateLayout();
+    }
+    bool Fail = false;
+};
+
+// A PDF viewer whose repaint after a series of layer changes fails while Fail is set.
+class TFailingPaintViewer : public test::TPDFLayerViewer {
+public:
+    static constexpr const char* kFailure = "The page cannot be drawn.";
+    void SetPaintInhibit(bool Value) override
+    {
+        if (Fail && !Value && PaintInhibit())
+            throw std::runtime_error(kFailure);
+        test::TPDFLayerViewer::SetPaintInhibit(Value);
+    }
+    bool Fail = false;
+};
+
+// How often a script's dialogs showed `text`.
+int TimesShown(const std::string& text)
+{
+    int shown = 0;
+    for (const auto* list :
+         {&TScriptedAnswers::Instance().Asked(), &TScriptedAnswers::Instance().Unanswered()})
+        for (const TDialogRequest& request : *list)
+            shown += request.Text == text ? 1 : 0;
+    return shown;
+}
 
 // Layers of LayeredDrawing: 0 "0", 1 "Walls", 2 "Doors", 3 "Empty" (no entities).
 class LayerPanelTest : public testing::Test {
@@ -90,7 +129,7 @@ protected:
 
     TTempFolder dir;
     std::shared_ptr<TsgCADImage> image;
-    TTarnAdvDXFViewer viewer;
+    TFailingLayoutViewer viewer;
     TTarnLayerPanel_II panel;
     std::string visibility;
     std::string frozen;
@@ -226,6 +265,38 @@ TEST_F(LayerPanelTest, TheButtonsShowHideFreezeAndThawEveryLayerAndRaiseTheirEve
     EXPECT_EQ(frozen, "000011");
     EXPECT_EQ(all, 3);
     EXPECT_EQ(panel.Grid->CellImage(2, RowOf("Walls")), liThawed);
+}
+
+// The drawing is brought up to date once a series of layer changes is done; when that fails,
+// the panel says so once, and the next change draws again.
+TEST_F(LayerPanelTest, AFailedUpdateAfterALayerSeriesIsShownOnceAndTheNextChangeDraws)
+{
+    const struct {
+        const char* Name;
+        std::function<void()> Click;
+    } cases[] = {
+        {"Hide All", [this] { panel.btnHideAll->click(); }},
+        {"Show All", [this] { panel.btnShowAll->click(); }},
+        {"Freeze All", [this] { panel.btnFreezeAll->click(); }},
+        {"Thaw All", [this] { panel.btnThawAll->click(); }},
+    };
+    Fill();
+    for (const auto& c : cases) {
+        const ScopedScriptedAnswers script;
+        script->Push(mrOk);
+        viewer.Fail = true;
+        EXPECT_NO_THROW(c.Click()) << c.Name;
+        EXPECT_EQ(1, TimesShown(TFailingLayoutViewer::kFailure)) << c.Name;
+        EXPECT_FALSE(viewer.LayerChangeInhibit()) << c.Name;
+        test::SaveScreenshot(panel, QString("LayerPanelFailedUpdate_") + c.Name);
+        viewer.Fail = false;
+        const uint64_t generation = image->Generation();
+        c.Click();
+        EXPECT_GT(image->Generation(), generation) << c.Name << ": the next change draws";
+        EXPECT_EQ(1, TimesShown(TFailingLayoutViewer::kFailure)) << c.Name;
+    }
+    EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(Frozen(), (std::vector<bool>{false, false, false, false}));
 }
 
 TEST_F(LayerPanelTest, UnderTheHelpCursorClicksOnlyAskForHelp)
@@ -389,7 +460,7 @@ protected:
 
     TTempFolder dir;
     test::TPDFLayerPage page;
-    test::TPDFLayerViewer viewer;
+    TFailingPaintViewer viewer;
     TTarnLayerPanel_II panel;
     int snapInvalidations = 0;
     std::vector<std::pair<int, bool>> clicks;
@@ -457,6 +528,39 @@ void RecordQtMessage(QtMsgType, const QMessageLogContext&, const QString& text)
 {
     if (g_qtMessages != nullptr)
         g_qtMessages->push_back(text.toStdString());
+}
+
+// The page is painted once a series of layer changes is done; when that fails, the panel says
+// so once and the viewer paints again at its next change.
+TEST_F(PDFLayerPanelTest, AFailedRepaintAfterLayerChangesIsShownOnceAndTheViewerPaintsAgain)
+{
+    std::string text = "1110";
+    panel.HandlePDFLayers(&viewer, text, false, false);
+    panel.OnGetLayerVisibility = [&](std::string& t, TObject*) { t = text; };
+    panel.OnUpdateLayerVisibility = [&](const std::string& t, TObject*) { text = t; };
+    panel.resize(200, 300);
+    panel.show();
+    const struct {
+        const char* Name;
+        std::function<void(TTarnLayerPanel_II&)> Click;
+    } cases[] = {
+        {"Hide All", [](TTarnLayerPanel_II& p) { p.btnHideAll->click(); }},
+        {"bulb", [](TTarnLayerPanel_II& p) { ClickGridCell(*p.Grid, 0, 1); }},
+    };
+    for (const auto& c : cases) {
+        const ScopedScriptedAnswers script;
+        script->Push(mrOk);
+        viewer.Fail = true;
+        EXPECT_NO_THROW(c.Click(panel)) << c.Name;
+        EXPECT_EQ(1, TimesShown(TFailingPaintViewer::kFailure)) << c.Name;
+        EXPECT_FALSE(viewer.PaintInhibit()) << c.Name;
+        test::SaveScreenshot(panel, QString("LayerPanelFailedRepaint_") + c.Name);
+        viewer.Fail = false;
+        panel.btnShowAll->click();
+        EXPECT_EQ(viewer.Shown(), (std::vector<bool>{true, true, true})) << c.Name;
+        EXPECT_FALSE(viewer.PaintInhibit()) << c.Name;
+        EXPECT_EQ(1, TimesShown(TFailingPaintViewer::kFailure)) << c.Name;
+    }
 }
 
 TEST_F(PDFLayerPanelTest, AFailedLayerSaveIsShownOnceAndTheViewerPaintsAgain)

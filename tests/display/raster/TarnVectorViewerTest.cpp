@@ -1,6 +1,14 @@
 #include "ViewerFixture.h"
 
+#include "platform/core/MsgDlg.h"
+#include "platform/shell/ScriptedAnswers.h"
+#include "tests/support/Screenshot.h"
+
 #include <QCursor>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -119,6 +127,63 @@ TEST_F(ZoomAndPan, WheelBurstWaitsForARunningZoomAndForADrawing)
     const double scale = viewer.Scale();
     viewer.WheelTimer().Elapse();
     EXPECT_NEAR(viewer.Scale(), scale / 1.2, 0.3);
+}
+
+// What the viewer's timers and mouse handling run can fail (the owner's events among it): the
+// error is shown once and the viewer goes on; a wheel burst whose zoom failed is used up.
+TEST_F(ZoomAndPan, AFailureInATimerOrAMouseHandlerIsShownOnceAndTheViewerGoesOn)
+{
+    const std::string failure = "The view cannot be updated.";
+    const struct {
+        const char* Name;
+        std::function<void()> Arm;
+        std::function<void()> Fire;
+    } cases[] = {
+        {"wheel timer",
+         [&] {
+             viewer.WheelUp({120, 150});
+             viewer.OnStatusChange = [&](TObject*) { throw std::runtime_error(failure); };
+         },
+         [&] { viewer.WheelTimer().Elapse(); }},
+        {"pan and zoom timer",
+         [&] {
+             viewer.SetEnableResizeTimer(true);
+             viewer.MovePicture(3, 0, true);
+             viewer.settleFailure = failure;
+         },
+         [&] { viewer.PanZoomTimer().Elapse(); }},
+        {"mouse press",
+         [&] {
+             viewer.OnMouseDown = [&](TMouseButton, TShiftState, int, int, TObject*) {
+                 throw std::runtime_error(failure);
+             };
+         },
+         [&] { Press(Qt::LeftButton, {200, 200}); }},
+    };
+    for (const auto& c : cases) {
+        const ScopedScriptedAnswers script;
+        script->Push(mrOk);
+        c.Arm();
+        EXPECT_NO_THROW(c.Fire()) << c.Name;
+        std::vector<std::string> shown;
+        for (const TDialogRequest& request : script->Asked())
+            shown.push_back(request.Text);
+        EXPECT_EQ(std::vector<std::string>{failure}, shown) << c.Name;
+        viewer.OnStatusChange = nullptr;
+        viewer.OnMouseDown = nullptr;
+        viewer.settleFailure.clear();
+        if (viewer.Panning() || viewer.RectZooming())
+            Release(Qt::LeftButton, {200, 200});
+    }
+    EXPECT_EQ(viewer.WheelCount(), 0);
+    EXPECT_FALSE(viewer.WheelTimer().Enabled());
+    EXPECT_FALSE(viewer.PanZoomTimer().Enabled());
+    SaveScreenshot(viewer, "ViewerAfterFailedHandlers");
+    // The viewer goes on: a new burst zooms as usual.
+    const double scale = viewer.Scale();
+    viewer.WheelUp({120, 150});
+    viewer.WheelTimer().Elapse();
+    EXPECT_NEAR(viewer.Scale(), scale * 1.2, 0.3);
 }
 
 TEST_F(ZoomAndPan, WheelOverAScrollBarMovesOnlyTheBar)

@@ -5,6 +5,9 @@
 
 #include "display/raster/TarnVectorViewer_Base.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tarn::test {
 
 class TestVectorViewer : public TTarnVectorViewer_Base {
@@ -14,6 +17,8 @@ public:
     int panWindowUpdates = 0;
     int snapInvalidations = 0;
     int settled = 0;
+    // Set: the work after a pan or zoom fails with this message.
+    std::string settleFailure;
 
     // Exposed for the tests of the mouse states.
     bool RectZooming() const { return fRectZooming; }
@@ -55,7 +60,12 @@ public:
 
 protected:
     void SnapMatrixInvalid() override { ++snapInvalidations; }
-    void PanZoomSettled() override { ++settled; }
+    void PanZoomSettled() override
+    {
+        ++settled;
+        if (!settleFailure.empty())
+            throw std::runtime_error(settleFailure);
+    }
 };
 
 } // namespace tarn::test

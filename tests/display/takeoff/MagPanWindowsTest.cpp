@@ -3,7 +3,10 @@
 #include "display/raster/TarnPaintBox.h"
 #include "display/takeoff/TarnAdvLMag.h"
 #include "display/takeoff/TarnAdvLPan.h"
+#include "platform/core/MsgDlg.h"
+#include "platform/shell/ScriptedAnswers.h"
 #include "tests/platform/settings/TempFolder.h"
+#include "tests/support/Screenshot.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/ScreenInfo.h"
 
@@ -12,6 +15,10 @@
 #include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -106,6 +113,39 @@ TEST_F(PanWindowTest, PaintsTheWholePageOnceTheResizeTimerHasRun)
     form->PaintBox1->InvalidatePicture();
     form->PaintBox1->repaint();
     EXPECT_TRUE(paints.empty());
+}
+
+// The page is painted when the resize timer has run; a paint that fails there is shown once by
+// the window, which paints again at the next resize.
+TEST_F(PanWindowTest, APaintThatFailsAfterAResizeIsShownOnceAndTheNextResizePaints)
+{
+    const char* failure = "The drawing cannot be painted.";
+    const ScopedScriptedAnswers script;
+    script->Push(mrOk);
+    bool fail = true;
+    pan.SetOnPaintDrawing([&](QPainter& c, const TRect& src, const TRect& dest, TObject* sender) {
+        if (fail)
+            throw std::runtime_error(failure);
+        paints.push_back({src, dest});
+        PaintGrey(c, src, dest, sender);
+    });
+    paints.clear();
+    form->resize(form->width(), form->height() + 1);
+    QCoreApplication::processEvents();
+    EXPECT_NO_THROW(form->timResize().Elapse());
+    std::vector<std::string> shown;
+    for (const TDialogRequest& request : script->Asked())
+        shown.push_back(request.Text);
+    EXPECT_EQ(std::vector<std::string>{failure}, shown);
+    EXPECT_TRUE(form->isVisible());
+    fail = false;
+    form->resize(form->width(), form->height() + 1);
+    QCoreApplication::processEvents();
+    form->timResize().Elapse();
+    ASSERT_FALSE(paints.empty());
+    EXPECT_EQ(paints.back().first, (TRect{0, 0, 2000, 1000}));
+    test::SaveScreenshot(*form, "PanWindowAfterAFailedPaint");
+    EXPECT_EQ(1u, script->Asked().size());
 }
 
 TEST_F(PanWindowTest, RectangleFollowsTheViewAndDrawingItAgainErasesIt)
