@@ -6,15 +6,24 @@
 #include <QPixmap>
 #include <QScreen>
 #include <map>
+#include <optional>
+#include <vector>
 
 namespace tarn {
 
 namespace {
 
+// One level of the screen cursor: the cursor its scope shows (crDefault for the base level,
+// which pushes nothing) and, above it on Qt's stack, the one SetScreenCursor put there.
+struct CursorLevel {
+    TCursor scoped = crDefault;
+    std::optional<TCursor> set;
+};
+
 struct CursorRegistry {
     std::map<TCursor, QCursor> shapes;
     int size = 0;
-    TCursor screenCursor = crDefault;
+    std::vector<CursorLevel> levels{CursorLevel{}};
 };
 
 CursorRegistry& Registry()
@@ -276,18 +285,41 @@ QCursor CursorFromId(TCursor id)
 
 TCursor ScreenCursor()
 {
-    if (!QGuiApplication::overrideCursor())
-        return crDefault;
-    return Registry().screenCursor;
+    const CursorLevel& level = Registry().levels.back();
+    return level.set.value_or(level.scoped);
 }
 
 void SetScreenCursor(TCursor id)
 {
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
-    Registry().screenCursor = id;
-    if (id != crDefault)
+    CursorLevel& level = Registry().levels.back();
+    if (id == crDefault || id == level.scoped) {
+        if (level.set)
+            QGuiApplication::restoreOverrideCursor();
+        level.set.reset();
+        return;
+    }
+    if (level.set)
+        QGuiApplication::changeOverrideCursor(CursorFromId(id));
+    else
         QGuiApplication::setOverrideCursor(CursorFromId(id));
+    level.set = id;
+}
+
+TScopedScreenCursor::TScopedScreenCursor(TCursor cursor) : below_(Registry().levels.size())
+{
+    QGuiApplication::setOverrideCursor(CursorFromId(cursor));
+    Registry().levels.push_back({cursor, std::nullopt});
+}
+
+TScopedScreenCursor::~TScopedScreenCursor()
+{
+    std::vector<CursorLevel>& levels = Registry().levels;
+    while (levels.size() > below_) {
+        if (levels.back().set)
+            QGuiApplication::restoreOverrideCursor();
+        QGuiApplication::restoreOverrideCursor();
+        levels.pop_back();
+    }
 }
 
 } // namespace tarn

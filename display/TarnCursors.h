@@ -2,12 +2,11 @@
 // Screen cursors by number, as the class library numbers them: the built-in shapes have
 // negative ids (crHourGlass is -11), the system's own cursors are registered under
 // 1781-1789 (model/CursorIds.h). Viewers pick a cursor by id and compare ids, never shapes.
-//
-// The screen cursor is the application-wide override shape (crDefault when none is set).
 
 #include "model/CursorIds.h"
 
 #include <QCursor>
+#include <cstddef>
 
 namespace tarn {
 
@@ -53,24 +52,31 @@ int TarnCursorSize();
 // to the default arrow.
 QCursor CursorFromId(TCursor id);
 
-// The application-wide cursor: crDefault when no override is set.
+// The screen cursor is kept in levels on Qt's override cursor stack. The base level shows no
+// override; each TScopedScreenCursor opens a level showing its cursor (crDefault as the
+// arrow) and closes exactly that level again, so a scope inside a caller's hourglass gives the
+// hourglass back when it ends. SetScreenCursor sets or clears the cursor of the innermost
+// level only, above that level's own. Other code that pushes override cursors pops them
+// before it returns.
+
+// The cursor shown: the innermost level's, crDefault at the base level without one set.
 TCursor ScreenCursor();
-// Sets the application-wide cursor; crDefault removes every override.
+// Sets the innermost level's cursor; crDefault, or the cursor the level's scope shows, takes
+// back what was set before. A scope's level takes its set cursor away when it ends.
 void SetScreenCursor(TCursor id);
 
-// Sets the screen cursor for a scope and puts the one before back on every exit.
+// Shows `cursor` for a scope, also while nested scopes come and go, and takes exactly it away
+// on every exit. Scopes end in the order opposite to their start (locals do).
 class TScopedScreenCursor {
 public:
-    explicit TScopedScreenCursor(TCursor cursor) : saved_(ScreenCursor())
-    {
-        SetScreenCursor(cursor);
-    }
-    ~TScopedScreenCursor() { SetScreenCursor(saved_); }
+    explicit TScopedScreenCursor(TCursor cursor);
+    ~TScopedScreenCursor();
     TScopedScreenCursor(const TScopedScreenCursor&) = delete;
     TScopedScreenCursor& operator=(const TScopedScreenCursor&) = delete;
 
 private:
-    TCursor saved_;
+    // The number of levels below this scope's.
+    size_t below_;
 };
 
 } // namespace tarn

@@ -51,15 +51,14 @@ int TdlgAdvSelPageL::PageNo() const
 void TdlgAdvSelPageL::FormShow()
 {
     TdlgAdvBasePanelNP::FormShow();
-    fOldCursor = ScreenCursor();
-    SetScreenCursor(crDefault);
+    fShownCursor.emplace(crDefault);
 }
 
 void TdlgAdvSelPageL::done(int result)
 {
     TdlgAdvBasePanelNP::done(result);
     if (!isVisible())
-        SetScreenCursor(fOldCursor);
+        fShownCursor.reset();
 }
 
 void TdlgAdvSelPageL::sePageChange()

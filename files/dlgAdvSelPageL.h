@@ -7,6 +7,7 @@
 #include "display/TarnCursors.h"
 #include "widgets/dlgAdvBasePanelNP.h"
 
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -40,7 +41,8 @@ protected:
 
 private:
     bool fBusy = false;
-    TCursor fOldCursor = crDefault;
+    // The default cursor while the dialog shows, over the hourglass of the load that asks.
+    std::optional<TScopedScreenCursor> fShownCursor;
 };
 
 } // namespace tarn

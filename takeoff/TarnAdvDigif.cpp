@@ -8,21 +8,10 @@
 #include "widgets/AdvStyleSet.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QString>
 
 namespace tarn {
-
-THourglassCursor::THourglassCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-THourglassCursor::~THourglassCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
 
 // --- TTarnAdvCustomDigitizerInterface ----------------------------------------------------
 

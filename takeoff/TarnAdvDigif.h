@@ -10,6 +10,7 @@
 // TTarnAdvCustomDigitizerInterfaceVB adds the drawing list, styles, report titles, project
 // defaults, help events and the setup exchange.
 
+#include "display/TarnCursors.h"
 #include "model/TarnBaseConst.h"
 #include "platform/core/Color.h"
 #include "platform/core/Object.h"
@@ -288,14 +289,14 @@ protected:
     std::unique_ptr<TfrmAdvPrintPrvw> frmPreview;
 };
 
-// The hourglass as the application's cursor while a setting is written back; the default
-// cursor again afterwards, also when an exception passes.
+// The hourglass as the screen cursor for a scope; the cursor shown before comes back
+// afterwards, also when an exception passes.
 class THourglassCursor {
 public:
-    THourglassCursor();
-    ~THourglassCursor();
-    THourglassCursor(const THourglassCursor&) = delete;
-    THourglassCursor& operator=(const THourglassCursor&) = delete;
+    THourglassCursor() : cursor_(crHourGlass) {}
+
+private:
+    TScopedScreenCursor cursor_;
 };
 
 } // namespace tarn

@@ -4,7 +4,6 @@
 #include "Components/oem/TarnPaths.h"
 #include "model/AdvDrawListOS.h"
 #include "model/DrawingListOS.h"
-#include "platform/core/ScopeExit.h"
 #include "platform/qt/QtConvert.h"
 #include "takeoff/dlg_AdvSetupOS_V4.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
@@ -12,30 +11,10 @@
 #include "widgets/AdvStyleSet.h"
 #include "widgets/FormStyler.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 
 namespace tarn {
-
-namespace {
-
-// The hourglasses on top of the override cursor stack, left as they were.
-int WaitCursorsOnTop()
-{
-    int count = 0;
-    while (QGuiApplication::overrideCursor() != nullptr &&
-           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor) {
-        QGuiApplication::restoreOverrideCursor();
-        ++count;
-    }
-    for (int i = 0; i < count; ++i)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    return count;
-}
-
-} // namespace
 
 TTarnAdvCustomDigitizer_InterfaceOnScreen::TTarnAdvCustomDigitizer_InterfaceOnScreen() = default;
 TTarnAdvCustomDigitizer_InterfaceOnScreen::~TTarnAdvCustomDigitizer_InterfaceOnScreen() = default;
@@ -284,13 +263,6 @@ TTarnAdvStyleSet* TTarnAdvCustomDigitizer_InterfaceOnScreen::StyleSetControl() c
 bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(
     const std::string& sFileName, int iPage, bool ARotateDeskew)
 {
-    // A load that left its hourglass behind does not keep it past the request; the callers'
-    // own hourglasses stay.
-    const int callers = WaitCursorsOnTop();
-    const TScopeExit cursor([callers] {
-        for (int left = WaitCursorsOnTop(); left > callers; --left)
-            QGuiApplication::restoreOverrideCursor();
-    });
     TfrmAdvOSTakeoff_Base* window = Window();
     if (window == nullptr || !window->LoadDrawingFile(sFileName, iPage, true))
         return false;

@@ -4,6 +4,7 @@
 
 #include "takeoff/fAdvDigCtrl_vb.h"
 
+#include "display/TarnCursors.h"
 #include "ui/AdvStyleLegendDlg.h"
 #include "ui/TarnAdvStylePalette.h"
 #include "ui/TarnStyleExample.h"
@@ -15,7 +16,6 @@
 #include "widgets/dlgAdvBaseNP.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -128,9 +128,10 @@ void TfrmAdvDigCtrl_VB::actChangeStylesExecute()
     fStyleSet->HelpFile = HelpFile;
     if (!WhileBusy([this] { return int(fStyleSet->Execute()); }))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ReloadStyles();
-    QApplication::restoreOverrideCursor();
+    {
+        const TScopedScreenCursor hourglass(crHourGlass);
+        ReloadStyles();
+    }
     if (!SelectStyle(fStyleSet->StyleIndex()) && !SelectStyle(before))
         SelectStyle(0);
     ApplySelectedStyle();

@@ -1,9 +1,14 @@
 #include "display/TarnCursors.h"
 
+#include "tests/support/OverrideCursors.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace tarn;
 
@@ -63,6 +68,84 @@ TEST(TarnCursors, ScreenCursorOverridesUntilReset)
     SetScreenCursor(crDefault);
     EXPECT_EQ(ScreenCursor(), crDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A caller's hourglass stays while what it calls shows and takes away cursors of its own, and
+// goes with the caller, also when an exception passes: no override cursor is left.
+TEST(TarnCursors, EachScopeTakesAwayOnlyTheCursorItShowed)
+{
+    using Shapes = std::vector<Qt::CursorShape>;
+    const struct {
+        const char* name;
+        // Runs inside the caller's hourglass.
+        std::function<void()> inside;
+        Shapes after;
+        TCursor shown;
+    } cases[] = {
+        {"a loader's own hourglass",
+         [] {
+             const TScopedScreenCursor loader(crHourGlass);
+             EXPECT_EQ((Shapes{Qt::WaitCursor, Qt::WaitCursor}), test::OverrideCursorShapes());
+         },
+         {Qt::WaitCursor},
+         crHourGlass},
+        {"the default cursor of a message",
+         [] {
+             const TScopedScreenCursor message(crDefault);
+             EXPECT_EQ(crDefault, ScreenCursor());
+             EXPECT_EQ((Shapes{Qt::WaitCursor, Qt::ArrowCursor}), test::OverrideCursorShapes());
+         },
+         {Qt::WaitCursor},
+         crHourGlass},
+        {"a cursor set and cleared",
+         [] {
+             SetScreenCursor(crAppStart);
+             EXPECT_EQ((Shapes{Qt::WaitCursor, Qt::BusyCursor}), test::OverrideCursorShapes());
+             SetScreenCursor(crCross);
+             SetScreenCursor(crDefault);
+         },
+         {Qt::WaitCursor},
+         crHourGlass},
+        {"a cursor set and left for the caller to take away",
+         [] { SetScreenCursor(crHelp); },
+         {Qt::WaitCursor, Qt::WhatsThisCursor},
+         crHelp},
+        {"a load that fails inside nested scopes",
+         [] {
+             try {
+                 const TScopedScreenCursor loader(crHourGlass);
+                 SetScreenCursor(crAppStart);
+                 const TScopedScreenCursor message(crDefault);
+                 throw std::runtime_error("unreadable");
+             } catch (const std::runtime_error&) {
+             }
+         },
+         {Qt::WaitCursor},
+         crHourGlass},
+        {"a loader inside a dialog's own arrow",
+         [] {
+             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+             {
+                 const TScopedScreenCursor loader(crHourGlass);
+             }
+             EXPECT_EQ((Shapes{Qt::WaitCursor, Qt::ArrowCursor}), test::OverrideCursorShapes());
+             QGuiApplication::restoreOverrideCursor();
+         },
+         {Qt::WaitCursor},
+         crHourGlass},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::OverrideCursorShapes().empty());
+        {
+            const TScopedScreenCursor caller(crHourGlass);
+            c.inside();
+            EXPECT_EQ(c.after, test::OverrideCursorShapes());
+            EXPECT_EQ(c.shown, ScreenCursor());
+        }
+        EXPECT_TRUE(test::OverrideCursorShapes().empty());
+        EXPECT_EQ(crDefault, ScreenCursor());
+    }
 }
 
 } // namespace

@@ -391,21 +391,24 @@ TEST_F(ControllerTest, OpenDrawingFileAcceptsWithoutARunOrThroughTheUsersAnswer)
     EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
 }
 
-TEST_F(ControllerTest, OpenDrawingFileTakesBackTheHourglassesOfItsLoadButNotTheCallers)
+// The load shows its hourglass over the caller's and takes away only its own, whether the
+// drawing loads or not.
+TEST_F(ControllerTest, OpenDrawingFileKeepsTheCallersHourglass)
 {
     Attach();
     Cell("**", taNone);
     window.SuppressAcceptDrawing = true;
-    window.WaitCursorsLeft = 2;
+    using Shapes = std::vector<Qt::CursorShape>;
     for (const bool loads : {true, false}) {
         SCOPED_TRACE(loads);
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        window.LoadAnswer = loads;
-        EXPECT_EQ(loads, controller.Digitize_OpenDrawingFile("/plans/a.tif", 1, false));
-        ASSERT_NE(nullptr, QGuiApplication::overrideCursor());
-        EXPECT_EQ(Qt::WaitCursor, QGuiApplication::overrideCursor()->shape());
-        QGuiApplication::restoreOverrideCursor();
-        EXPECT_EQ(nullptr, QGuiApplication::overrideCursor());
+        {
+            const THourglassCursor caller;
+            window.LoadAnswer = loads;
+            EXPECT_EQ(loads, controller.Digitize_OpenDrawingFile("/plans/a.tif", 1, false));
+            EXPECT_EQ((Shapes{Qt::WaitCursor, Qt::WaitCursor}), window.CursorsWhileLoading);
+            EXPECT_EQ(Shapes{Qt::WaitCursor}, test::OverrideCursorShapes());
+        }
+        EXPECT_EQ(Shapes{}, test::OverrideCursorShapes());
     }
 }
 

@@ -9,10 +9,10 @@
 #include "takeoff/fAdvOSTakeoff_Base.h"
 #include "ui/TarnAdvFloatEdit.h"
 
+#include "tests/support/OverrideCursors.h"
 #include "tests/takeoff/DigCtrlTestSupport.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <memory>
 #include <vector>
 
@@ -40,13 +40,14 @@ public:
     {
         LoadRequests.push_back(sFileName + "|" + std::to_string(iPage) + "|" +
                                (bPreview ? "preview" : "run"));
-        for (int i = 0; i < WaitCursorsLeft; ++i)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // The hourglass of the load, as the window's loaders show it.
+        const THourglassCursor loading;
+        CursorsWhileLoading = test::OverrideCursorShapes();
         return LoadAnswer;
     }
     bool LoadAnswer = true;
-    // Hourglasses the load leaves behind.
-    int WaitCursorsLeft = 0;
+    // The override cursors while the last load ran, the bottom one first.
+    std::vector<Qt::CursorShape> CursorsWhileLoading;
     std::vector<std::string> LoadRequests;
     // Times the Options menu's shortcut editor was opened.
     int ShortcutEdits = 0;

@@ -3,14 +3,20 @@
 
 #include "takeoff/fAdvDigCtrl_vb.h"
 
+#include "ui/dlgAdvStyleSet.h"
 #include "widgets/AdvStyleSet.h"
+#include "widgets/TarnAdvGlowButton.h"
 
+#include "tests/support/OverrideCursors.h"
+#include "tests/support/Screenshot.h"
 #include "tests/takeoff/DigCtrlTestSupport.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 namespace tarn {
@@ -104,6 +110,41 @@ TEST_F(DigCtrlStyleSetTest, EditStylesReloadsTheMenu)
     EXPECT_NE(nullptr, Find(window.mnuStyle, "Walls/Exterior"));
     EXPECT_EQ("Style Legend", Items(window.mnuStyle).back());
     EXPECT_TRUE(script->Unanswered().empty());
+}
+
+// Styles restored from a backup whose colour the palette cannot read: the menu's reload after
+// OK fails and is reported, and its hourglass goes with it.
+TEST_F(DigCtrlStyleSetTest, AStyleReloadThatFailsLeavesNoHourglass)
+{
+    const std::string appData = dir.File("appdata");
+    ::setenv("TARN_LOCAL_APPDATA_DIR", appData.c_str(), 1);
+    std::filesystem::create_directories(appData + "/Quorvan/Sirvella XL");
+    std::ofstream(appData + "/Quorvan/Sirvella XL/StyleSets.ini", std::ios::binary)
+        << "[Default]=0\r\n  Default=red,0,0,1,2,1\r\n";
+
+    script->Push({"Style Sets", [](QDialog& d) {
+                      dynamic_cast<TdlgAdvStyleSet&>(d).btnRestore->click();
+                      test::SaveTestScreenshot(d);
+                      return static_cast<int>(mrOk);
+                  }});
+    std::vector<Qt::CursorShape> underReport{Qt::BitmapCursor};
+    for (int i = 0; i < 2; ++i)
+        script->Push({"", [&underReport](QDialog& d) {
+                          underReport = test::OverrideCursorShapes();
+                          test::SaveTestScreenshot(d);
+                          return static_cast<int>(mrOk);
+                      }});
+    window.Action("actChangeStyles")->trigger();
+    ::unsetenv("TARN_LOCAL_APPDATA_DIR");
+
+    const std::vector<TDialogRequest>& asked = script->Asked();
+    ASSERT_EQ(3u, asked.size());
+    EXPECT_EQ("Restore Styles", asked[1].Caption);
+    EXPECT_NE(std::string::npos, asked[2].Text.find("red")) << asked[2].Text;
+    EXPECT_TRUE(script->Unanswered().empty());
+    // The report's own arrow, no hourglass under it.
+    EXPECT_EQ(std::vector<Qt::CursorShape>{Qt::ArrowCursor}, underReport);
+    EXPECT_EQ(std::vector<Qt::CursorShape>{}, test::OverrideCursorShapes());
 }
 
 } // namespace

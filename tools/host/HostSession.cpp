@@ -353,6 +353,13 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
     steps_.Start([&window] { return window.Running() && window.isVisible(); });
 }
 
+void THostSession::QueueTakeoffStep(std::function<void()> step)
+{
+    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    steps_.Add(std::move(step));
+    steps_.Start([&window] { return window.Running() && window.isVisible(); });
+}
+
 void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value,
                                std::optional<int> page)
 {

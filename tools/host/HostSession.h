@@ -8,6 +8,7 @@
 #include "tools/host/HostControl.h"
 #include "tools/host/HostWorkbook.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     // Throws std::invalid_argument for a key text that names no key.
     void QueueTakeoff(const std::vector<TTarnRealPoint>& points,
                       const std::vector<std::string>& keys);
+    // Queues what a person does in the next takeoff window beyond clicks and keys (a menu item
+    // chosen, say), after what is queued already.
+    void QueueTakeoffStep(std::function<void()> step);
 
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
