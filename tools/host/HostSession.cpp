@@ -5,8 +5,10 @@
 #include "files/dlgShellOpenAdv.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "takeoff/dlgAdvScale_base.h"
+#include "takeoff/dlgAdvScale_cad.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostValues.h"
 #include "ui/ShortCutKeys.h"
@@ -179,6 +181,38 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
     return true;
 }
 
+// ApplyFactor of the CAD unit dialog takes the factor it shows times this.
+constexpr double kCadTakeoffPerFoot = 1200;
+
+// The CAD unit dialog takes what it shows: a unit by its name in the list (clicked, as a person
+// picks it), or a factor in the unit it shows one in: feet per drawing unit (metres in metric
+// units).
+bool SessionEnterCadUnit(TdlgAdvScale_cad& dialog, const std::string& value)
+{
+    TTarnScaleListBox& list = *dialog.lbScale;
+    const QString name = ToQString(value).trimmed();
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i) {
+        names << list.ItemText(i);
+        if (list.ItemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            list.SetItemIndex(i);
+            if (list.OnClick)
+                list.OnClick(&list);
+            return true;
+        }
+    }
+    double factor = 0;
+    if (!ParseScriptNumber(value, factor) || factor <= 0) {
+        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": " + value +
+                           " is neither a unit the dialog lists (" +
+                           FromQString(names.join(QStringLiteral(", "))) +
+                           ") nor a factor above 0");
+        return false;
+    }
+    dialog.ApplyFactor(factor * kCadTakeoffPerFoot, false);
+    return true;
+}
+
 // Enters `value` (and `page`) into the dialog the way a person would; false when the dialog
 // takes neither.
 bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<int> page)
@@ -194,6 +228,8 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<
         preview->PrintPage(true, value);
         return true;
     }
+    if (auto* cad = dynamic_cast<TdlgAdvScale_cad*>(&dialog))
+        return SessionEnterCadUnit(*cad, value);
     double number = 0;
     if (auto* scale = dynamic_cast<TdlgAdvScale_base*>(&dialog);
         scale != nullptr && ParseScriptNumber(value, number)) {

@@ -75,10 +75,10 @@ public:
 
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
-    // factor in a scale dialog, the distance in the scale distance dialog, the PDF file the print
-    // preview prints to. `page`, when given, is the page picked in the open dialog's page box
-    // (or layout list) after the file. A value the dialog cannot take ends it with Cancel and a
-    // line on the standard error.
+    // factor in a scale dialog, the unit or factor as the CAD unit dialog shows it, the distance
+    // in the scale distance dialog, the PDF file the print preview prints to. `page`, when
+    // given, is the page picked in the open dialog's page box (or layout list) after the file.
+    // A value the dialog cannot take ends it with Cancel and a line on the standard error.
     static void QueueAnswer(int result, const std::string& caption, const std::string& value,
                             std::optional<int> page = std::nullopt);
 
