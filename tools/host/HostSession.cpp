@@ -14,6 +14,7 @@
 #include "ui/ShortCutKeys.h"
 #include "ui/TarnAdvFloatEdit.h"
 #include "ui/fAdvPrintPrvw.h"
+#include "widgets/BusyWork.h"
 #include "widgets/TarnAdvComboBox.h"
 
 #include <QAbstractItemView>
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QTimer>
 #include <functional>
@@ -48,7 +50,8 @@ void SessionAnswerFault(const std::string& text)
     std::cerr << "takeoff-host: " << text << std::endl;
 }
 
-// A bound for what a wait expects and is never told; a folder is read in far less.
+// A bound for what a wait expects and is never told; a folder is read, and a busy window's work
+// starts, in far less.
 constexpr int kWaitBoundSeconds = 120;
 // How often a wait asks again besides the signals it listens to, which may have fired before
 // it started or may never fire.
@@ -211,6 +214,27 @@ bool SessionEnterCadUnit(TdlgAdvScale_cad& dialog, const std::string& value)
     }
     dialog.ApplyFactor(factor * kCadTakeoffPerFoot, false);
     return true;
+}
+
+// A busy window runs its work and closes itself when the work is done: the answer waits for the
+// work and applies only when the work left the window open. The wait ends once the work has
+// started: the work, started by the window's posted start message, runs inside this wait and
+// returns before it.
+void SessionLetWorkRun(QDialog& dialog)
+{
+    const auto* work = dynamic_cast<const TBusyWork*>(&dialog);
+    if (work == nullptr)
+        return;
+    QPointer<QDialog> window(&dialog);
+    if (!SessionWaitUntil(
+            [&window, work] {
+                return window.isNull() || !window->isVisible() || work->Executing();
+            },
+            [&dialog](QEventLoop& loop, auto check) {
+                QObject::connect(&dialog, &QDialog::finished, &loop, check);
+            }))
+        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": the work did not start within " +
+                           std::to_string(kWaitBoundSeconds) + " seconds");
 }
 
 // Enters `value` (and `page`) into the dialog the way a person would; false when the dialog
@@ -453,6 +477,10 @@ void THostSession::QueueAnswer(int result, const std::string& caption, const std
                                std::optional<int> page)
 {
     TScriptedAnswers::Instance().Push({caption, [result, value, page](QDialog& dialog) {
+                                           if (dialog.property(kRunsItsWorkProperty).toBool()) {
+                                               SessionLetWorkRun(dialog);
+                                               return result;
+                                           }
                                            if ((!value.empty() || page) &&
                                                !SessionEnterValue(dialog, value, page))
                                                return static_cast<int>(mrCancel);

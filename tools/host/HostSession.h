@@ -78,7 +78,8 @@ public:
     // factor in a scale dialog, the unit or factor as the CAD unit dialog shows it, the distance
     // in the scale distance dialog, the PDF file the print preview prints to. `page`, when
     // given, is the page picked in the open dialog's page box (or layout list) after the file.
-    // A value the dialog cannot take ends it with Cancel and a line on the standard error.
+    // A value the dialog cannot take ends it with Cancel and a line on the standard error. A
+    // busy window answered runs its work first; the result applies when the work left it open.
     static void QueueAnswer(int result, const std::string& caption, const std::string& value,
                             std::optional<int> page = std::nullopt);
 
