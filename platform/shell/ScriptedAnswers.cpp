@@ -29,6 +29,14 @@ void TScriptedAnswers::Push(TScriptedAnswer answer)
     answers_.push_back(std::move(answer));
 }
 
+std::vector<std::string> TScriptedAnswers::PendingCaptions() const
+{
+    std::vector<std::string> captions;
+    for (const TScriptedAnswer& answer : answers_)
+        captions.push_back(answer.Caption);
+    return captions;
+}
+
 void TScriptedAnswers::Clear()
 {
     answers_.clear();

@@ -47,6 +47,8 @@ public:
     void Push(int result, const std::string& caption = {});
     void Push(TScriptedAnswer answer);
     size_t Pending() const { return answers_.size(); }
+    // The captions of the answers not taken yet, in order (empty for an answer to any dialog).
+    std::vector<std::string> PendingCaptions() const;
     // Forgets queued answers and the records.
     void Clear();
 

@@ -32,11 +32,20 @@ std::string OpenPlan(int factor)
 }
 
 // The statements that open sheet.dxf (a 1220 x 2440 sheet drawn in millimetres) with the
-// takeoff factor of a millimetre in feet.
-const char* const kOpenSheet = "answer 1 \"Open Drawing File\" \"sheet.dxf\"\n"
-                               "takeoff Ctrl+F4\n"
-                               "answer 1 \"CAD Drawing Unit\" 3.937\n"
-                               "call digitize_OpenDwgFile\n";
+// drawing unit `unit` as the CAD unit dialog shows it: a listed name, or the factor in feet per
+// drawing unit.
+std::string OpenSheet(const std::string& unit)
+{
+    return "answer 1 \"Open Drawing File\" \"sheet.dxf\"\n"
+           "takeoff Ctrl+F4\n"
+           "answer 1 \"CAD Drawing Unit\" \"" +
+           unit +
+           "\"\n"
+           "call digitize_OpenDwgFile\n";
+}
+
+// A millimetre in feet, the unit the dialog shows a factor in.
+const char* const kMillimetreInFeet = "0.00328084";
 
 // The room of plan.pdf taken off as an area in B2 at 1/4", then sheet.dxf opened after it.
 std::string RoomThenSheet()
@@ -44,7 +53,7 @@ std::string RoomThenSheet()
     return OpenPlan(48) +
            "takeoff 864,864 3024,864 3024,2484 864,2484 Enter Ctrl+F4\n"
            "call digitize_Area 0\n" +
-           kOpenSheet;
+           OpenSheet(kMillimetreInFeet);
 }
 
 class HostScriptQuantityTest : public ::testing::Test {
@@ -110,10 +119,11 @@ TEST_F(HostScriptQuantityTest, ReopenedLengthIsAcceptedUnchangedByTheFirstReques
         const char* Points;
     };
     const std::string plan = OpenPlan(96);
+    const std::string sheet = OpenSheet(kMillimetreInFeet);
     const TCase cases[] = {
         {"digitize_ContLen", plan.c_str(), "864,864 3024,864 3024,2484"},
         {"digitize_SecLen", plan.c_str(), "864,864 3024,864 864,2484 3024,2484"},
-        {"digitize_ContLen", kOpenSheet, "0,0 1220,0 1220,2440"},
+        {"digitize_ContLen", sheet.c_str(), "0,0 1220,0 1220,2440"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Member) + " after " + c.Open);
@@ -180,6 +190,44 @@ TEST_F(HostScriptQuantityTest, NewCellAfterOpeningASecondDrawingIsMeasuredOnIt)
     EXPECT_NEAR(32.04, std::stod(area.substr(7)), 0.005);
     EXPECT_EQ("0", Value(lines, "get VisibleDrawingIndex", 1));
     EXPECT_EQ("\"1/4\\\"\"", Value(lines, "get CellScale", 1));
+}
+
+// The CAD unit dialog takes what it shows: a unit by the name it lists, or a factor in feet per
+// drawing unit; anything else ends it with Cancel and says why. The sheet's area follows the
+// unit.
+TEST_F(HostScriptQuantityTest, CadUnitAnsweredAsTheDialogShowsItGivesTheArea)
+{
+    const struct {
+        const char* unit;
+        double area;
+        const char* scale;
+    } cases[] = {
+        {kMillimetreInFeet, 32.04, "\"unknown\""},
+        {"foot", 2976800, "\"foot\""},
+        {"Inch", 2976800.0 / 144, "\"inch\""},
+        {"1", 2976800, "\"foot\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const std::vector<std::string> lines =
+            Run("unit.script", "set SRC \"Sheet1!$B$2\"\n" + OpenSheet(c.unit) +
+                                   "takeoff 0,0 1220,0 1220,2440 0,2440 Enter Ctrl+F4\n"
+                                   "call digitize_Area 0\n"
+                                   "get CellScale\n");
+        EXPECT_EQ("true", Value(lines, "call digitize_OpenDwgFile"));
+        const std::string area = Value(lines, "call digitize_Area 0");
+        ASSERT_EQ(0u, area.rfind("1 Area=", 0)) << area;
+        EXPECT_NEAR(c.area, std::stod(area.substr(7)), 0.005);
+        EXPECT_EQ(c.scale, Value(lines, "get CellScale"));
+        EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
+    }
+
+    const std::vector<std::string> lines =
+        Run("meter.script", "set SRC \"Sheet1!$B$2\"\n" + OpenSheet("meter"));
+    EXPECT_NE(std::string::npos,
+              last.Err.find("takeoff-host: CAD Drawing Unit: meter is neither a unit the dialog "
+                            "lists (inch, foot, unknown) nor a factor above 0"))
+        << last.Err;
 }
 
 // A drawing the host chooses after the open outranks the drawing just opened.

@@ -63,13 +63,27 @@ public:
     // Runs `takeoff-host --script <script>` in the test's folder.
     THostRun RunScript(const std::string& script, const QStringList& extra = {}) const
     {
+        return RunScript(script, extra, {Environment(), dir.Path()});
+    }
+
+    // How a run differs from the test folder's own: its environment, its working folder, and
+    // the bound after which a run still going is stopped (its exit code is then -1).
+    struct TRunSetup {
+        QProcessEnvironment Environment;
+        std::string WorkingFolder;
+        int BoundSeconds = 300;
+    };
+
+    THostRun RunScript(const std::string& script, const QStringList& extra,
+                       const TRunSetup& setup) const
+    {
         QProcess host;
-        host.setProcessEnvironment(Environment());
-        host.setWorkingDirectory(QString::fromStdString(dir.Path()));
+        host.setProcessEnvironment(setup.Environment);
+        host.setWorkingDirectory(QString::fromStdString(setup.WorkingFolder));
         host.start(TARN_HOST_PROGRAM,
                    QStringList{"--script", QString::fromStdString(script)} + extra);
         THostRun run;
-        if (!host.waitForFinished(300000)) {
+        if (!host.waitForFinished(setup.BoundSeconds * 1000)) {
             host.kill();
             host.waitForFinished();
         }

@@ -5,13 +5,16 @@
 #include "files/dlgShellOpenAdv.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "takeoff/dlgAdvScale_base.h"
+#include "takeoff/dlgAdvScale_cad.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostValues.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/TarnAdvFloatEdit.h"
 #include "ui/fAdvPrintPrvw.h"
+#include "widgets/BusyWork.h"
 #include "widgets/TarnAdvComboBox.h"
 
 #include <QAbstractItemView>
@@ -19,13 +22,17 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPointer>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -43,53 +50,101 @@ void SessionAnswerFault(const std::string& text)
     std::cerr << "takeoff-host: " << text << std::endl;
 }
 
-// A bound for what the list's model never reports; a folder is listed in far less.
-constexpr int kListingBoundSeconds = 120;
+// A bound for what a wait expects and is never told; a folder is read, and a busy window's work
+// starts, in far less.
+constexpr int kWaitBoundSeconds = 120;
+// How often a wait asks again besides the signals it listens to, which may have fired before
+// it started or may never fire.
+constexpr int kWaitPollMilliseconds = 100;
 
 // Runs the event loop until `done` answers true, asking it again whenever a signal that
-// `connect` hooks up fires; false when the bound passed first.
+// `connect` hooks up fires and every poll interval; false when the bound passed first. A
+// scripted answer runs while the event loop hands out a posted event, and a loop nested there
+// hands out the events posted before it only once something new is posted, so the wait hands
+// them out itself.
 template <typename Connect>
 bool SessionWaitUntil(const std::function<bool()>& done, Connect connect)
 {
+    QCoreApplication::sendPostedEvents();
     if (done())
         return true;
     QEventLoop loop;
-    connect(loop, [&done, &loop] {
+    const auto check = [&done, &loop] {
         if (done())
             loop.quit();
+    };
+    connect(loop, check);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&check] {
+        QCoreApplication::sendPostedEvents();
+        check();
     });
+    poll.start(kWaitPollMilliseconds);
     QTimer bound;
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(kListingBoundSeconds * 1000);
+    bound.start(kWaitBoundSeconds * 1000);
     loop.exec();
     return done();
 }
 
-// The list reads its folder in the background and signals when it has.
-bool SessionWaitForListing(TJamShellList& list)
+// The list's type filter over its file model, when it shows a folder.
+const QSortFilterProxyModel* SessionListFilter(const TJamShellList& list)
 {
-    return SessionWaitUntil([&list] { return list.Loaded(); },
-                            [&list](QEventLoop& loop, auto check) {
-                                QObject::connect(&list, &TJamShellList::FolderLoaded, &loop, check);
-                            });
+    return qobject_cast<const QSortFilterProxyModel*>(list.CurrentView()->model());
 }
 
-// Selects the file in the listed folder. A file written after the folder was listed joins the
-// list once the model has noticed it: its rows change then.
-bool SessionSelectFile(TJamShellList& list, const QString& path)
+QFileSystemModel* SessionFileModel(const TJamShellList& list)
 {
-    if (list.SelectPath(path))
-        return true;
-    if (!QFileInfo(path).isFile())
+    const QSortFilterProxyModel* filter = SessionListFilter(list);
+    return filter != nullptr ? qobject_cast<QFileSystemModel*>(filter->sourceModel()) : nullptr;
+}
+
+// Selects the file from the model's current state: the model gives the row of an existing path
+// at once, whether or not it has read the folder, so nothing waits for the folder to be read or
+// for the model to say so.
+bool SessionSelectListed(TJamShellList& list, const QString& path)
+{
+    if (QFileSystemModel* files = SessionFileModel(list))
+        files->index(path);
+    return list.SelectPath(path);
+}
+
+// The model holds the file's row but the list's type filter leaves it out.
+bool SessionFilteredOut(const TJamShellList& list, const QString& path)
+{
+    const QSortFilterProxyModel* filter = SessionListFilter(list);
+    QFileSystemModel* files = SessionFileModel(list);
+    if (files == nullptr)
         return false;
-    QAbstractItemModel* model = list.CurrentView()->model();
+    const QModelIndex index = files->index(path);
+    return index.isValid() && !filter->mapFromSource(index).isValid();
+}
+
+// Selects the file in the folder the dialog shows. The file model can keep rows it was given
+// while it sorted hidden until it sorts again, and then gives no row for the path; entering the
+// folder again, as a person would by going up and back, sorts it again.
+bool SessionSelectFile(TdlgShellOpenAdv& dialog, const QString& path)
+{
+    TJamShellList& list = *dialog.JamShellList1;
+    if (SessionSelectListed(list, path))
+        return true;
+    if (!QFileInfo(path).isFile() || SessionFilteredOut(list, path))
+        return false;
+    const QString folder = list.Folder();
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent == folder || !dialog.GoToFolder(FromQString(parent)) ||
+        !dialog.GoToFolder(FromQString(folder)))
+        return false;
+    QFileSystemModel* files = SessionFileModel(list);
     return SessionWaitUntil(
-        [&list, &path] { return list.SelectPath(path); },
-        [model](QEventLoop& loop, auto check) {
-            QObject::connect(model, &QAbstractItemModel::rowsInserted, &loop, check);
-            QObject::connect(model, &QAbstractItemModel::layoutChanged, &loop, check);
-            QObject::connect(model, &QAbstractItemModel::modelReset, &loop, check);
+        [&list, &path] { return SessionSelectListed(list, path); },
+        [files](QEventLoop& loop, auto check) {
+            if (files == nullptr)
+                return;
+            QObject::connect(files, &QAbstractItemModel::rowsInserted, &loop, check);
+            QObject::connect(files, &QAbstractItemModel::layoutChanged, &loop, check);
+            QObject::connect(files, &QAbstractItemModel::modelReset, &loop, check);
         });
 }
 
@@ -104,12 +159,7 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
         SessionAnswerFault("Open Drawing File: no folder " + folder);
         return false;
     }
-    if (!SessionWaitForListing(*dialog.JamShellList1)) {
-        SessionAnswerFault("Open Drawing File: the folder " + folder + " was not listed within " +
-                           std::to_string(kListingBoundSeconds) + " seconds");
-        return false;
-    }
-    if (!SessionSelectFile(*dialog.JamShellList1, path)) {
+    if (!SessionSelectFile(dialog, path)) {
         SessionAnswerFault("Open Drawing File: " + folder + " lists no file " +
                            FromQString(QFileInfo(path).fileName()));
         return false;
@@ -134,6 +184,59 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
     return true;
 }
 
+// ApplyFactor of the CAD unit dialog takes the factor it shows times this.
+constexpr double kCadTakeoffPerFoot = 1200;
+
+// The CAD unit dialog takes what it shows: a unit by its name in the list (clicked, as a person
+// picks it), or a factor in the unit it shows one in: feet per drawing unit (metres in metric
+// units).
+bool SessionEnterCadUnit(TdlgAdvScale_cad& dialog, const std::string& value)
+{
+    TTarnScaleListBox& list = *dialog.lbScale;
+    const QString name = ToQString(value).trimmed();
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i) {
+        names << list.ItemText(i);
+        if (list.ItemText(i).compare(name, Qt::CaseInsensitive) == 0) {
+            list.SetItemIndex(i);
+            if (list.OnClick)
+                list.OnClick(&list);
+            return true;
+        }
+    }
+    double factor = 0;
+    if (!ParseScriptNumber(value, factor) || factor <= 0) {
+        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": " + value +
+                           " is neither a unit the dialog lists (" +
+                           FromQString(names.join(QStringLiteral(", "))) +
+                           ") nor a factor above 0");
+        return false;
+    }
+    dialog.ApplyFactor(factor * kCadTakeoffPerFoot, false);
+    return true;
+}
+
+// A busy window runs its work and closes itself when the work is done: the answer waits for the
+// work and applies only when the work left the window open. The wait ends once the work has
+// started: the work, started by the window's posted start message, runs inside this wait and
+// returns before it.
+void SessionLetWorkRun(QDialog& dialog)
+{
+    const auto* work = dynamic_cast<const TBusyWork*>(&dialog);
+    if (work == nullptr)
+        return;
+    QPointer<QDialog> window(&dialog);
+    if (!SessionWaitUntil(
+            [&window, work] {
+                return window.isNull() || !window->isVisible() || work->Executing();
+            },
+            [&dialog](QEventLoop& loop, auto check) {
+                QObject::connect(&dialog, &QDialog::finished, &loop, check);
+            }))
+        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": the work did not start within " +
+                           std::to_string(kWaitBoundSeconds) + " seconds");
+}
+
 // Enters `value` (and `page`) into the dialog the way a person would; false when the dialog
 // takes neither.
 bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<int> page)
@@ -149,6 +252,8 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<
         preview->PrintPage(true, value);
         return true;
     }
+    if (auto* cad = dynamic_cast<TdlgAdvScale_cad*>(&dialog))
+        return SessionEnterCadUnit(*cad, value);
     double number = 0;
     if (auto* scale = dynamic_cast<TdlgAdvScale_base*>(&dialog);
         scale != nullptr && ParseScriptNumber(value, number)) {
@@ -247,27 +352,39 @@ THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
                                      const std::vector<TVariant>& args)
 {
     // Property reads and writes show no takeoff window.
-    const bool guarded = (flags & DISPATCH_METHOD) != 0 && GuardTakeoffWindow();
+    const std::shared_ptr<bool> guard =
+        (flags & DISPATCH_METHOD) != 0 ? GuardTakeoffWindow() : nullptr;
     const THostCallResult call = control_.Invoke(member, flags, args);
-    // A request that showed no takeoff window leaves the guard for nobody.
-    if (guarded)
-        steps_.Clear();
+    // The guard belongs to this call; once the queued steps have all run, nothing but guards is
+    // left for the next window.
+    if (guard) {
+        *guard = false;
+        if (queuedSteps_ == 0)
+            steps_.Clear();
+    }
     AfterCall(member, flags, args, call);
     return call;
 }
 
-bool THostSession::GuardTakeoffWindow()
+std::shared_ptr<bool> THostSession::GuardTakeoffWindow()
 {
-    if (steps_.Pending() || SessionHasScreen())
-        return false;
+    if (SessionHasScreen())
+        return nullptr;
     TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
-    steps_.Add([&window] {
-        SessionAnswerFault("the takeoff window had no takeoff statement queued; it ended with "
-                           "Cancel");
+    auto armed = std::make_shared<bool>(true);
+    const bool queued = queuedSteps_ > 0;
+    steps_.Add([&window, armed, queued] {
+        // A window already ending keeps its own result.
+        if (!*armed || !window.Running() || !window.isVisible() || window.ModalResult() != 0)
+            return;
+        SessionAnswerFault(queued ? "the takeoff window was still open when its queued takeoff "
+                                    "steps ran out; it ended with Cancel"
+                                  : "the takeoff window had no takeoff statement queued; it "
+                                    "ended with Cancel");
         window.SetModalResult(mrCancel);
     });
     steps_.Start([&window] { return window.Running() && window.isVisible(); });
-    return true;
+    return armed;
 }
 
 void THostSession::AfterCall(const std::string& member, uint16_t flags,
@@ -331,13 +448,16 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
         shortCuts.push_back(shortCut);
     }
     TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    queuedSteps_ += static_cast<int>(points.size() + shortCuts.size());
     for (const TTarnRealPoint& point : points)
-        steps_.Add([&window, point] {
+        steps_.Add([this, &window, point] {
+            --queuedSteps_;
             window.ButtonEvent(ba_Point, point);
             window.ButtonEvent(ba_NoAction, point);
         });
     for (const TShortCut shortCut : shortCuts)
-        steps_.Add([&window, shortCut] {
+        steps_.Add([this, &window, shortCut] {
+            --queuedSteps_;
             // The window's action of that shortcut, as the key would reach it; a key no
             // action takes goes to the window itself.
             for (QAction* action : window.Actions())
@@ -356,7 +476,11 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
 void THostSession::QueueTakeoffStep(std::function<void()> step)
 {
     TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
-    steps_.Add(std::move(step));
+    ++queuedSteps_;
+    steps_.Add([this, step = std::move(step)] {
+        --queuedSteps_;
+        step();
+    });
     steps_.Start([&window] { return window.Running() && window.isVisible(); });
 }
 
@@ -364,6 +488,10 @@ void THostSession::QueueAnswer(int result, const std::string& caption, const std
                                std::optional<int> page)
 {
     TScriptedAnswers::Instance().Push({caption, [result, value, page](QDialog& dialog) {
+                                           if (dialog.property(kRunsItsWorkProperty).toBool()) {
+                                               SessionLetWorkRun(dialog);
+                                               return result;
+                                           }
                                            if ((!value.empty() || page) &&
                                                !SessionEnterValue(dialog, value, page))
                                                return static_cast<int>(mrCancel);

@@ -9,6 +9,7 @@
 #include "tools/host/HostWorkbook.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,9 +50,10 @@ public:
     // starting from the quantity the cell holds; on 1 the cell keeps the new quantity and its
     // takeoff text. Returns the request's result code; throws when the member fails.
     int Takeoff(const std::string& member);
-    // A call of the control as the script makes it, passed to AfterCall. Without a screen and
-    // with nothing queued, a takeoff window the call shows ends with Cancel at once, with a
-    // line on the standard error, rather than waiting for clicks that cannot come.
+    // A call of the control as the script makes it, passed to AfterCall. Without a screen, a
+    // takeoff window the call shows that is still open once its queued steps have run (at once
+    // with nothing queued) ends with Cancel, with a line on the standard error, rather than
+    // waiting for clicks that cannot come.
     THostCallResult Invoke(const std::string& member, uint16_t flags,
                            const std::vector<TVariant>& args);
     // Script calls pass through here: a written SRC becomes the current cell, an accepted
@@ -77,24 +79,29 @@ public:
 
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
-    // factor in a scale dialog, the distance in the scale distance dialog, the PDF file the print
-    // preview prints to. `page`, when given, is the page picked in the open dialog's page box
-    // (or layout list) after the file. A value the dialog cannot take ends it with Cancel and a
-    // line on the standard error.
+    // factor in a scale dialog, the unit or factor as the CAD unit dialog shows it, the distance
+    // in the scale distance dialog, the PDF file the print preview prints to. `page`, when
+    // given, is the page picked in the open dialog's page box (or layout list) after the file.
+    // A value the dialog cannot take ends it with Cancel and a line on the standard error. A
+    // busy window answered runs its work first; the result applies when the work left it open.
     static void QueueAnswer(int result, const std::string& caption, const std::string& value,
                             std::optional<int> page = std::nullopt);
 
 private:
     void StoreTakeoff(const std::string& ref, double quantity);
     void MarkSaved(std::string project);
-    // Queues the Cancel of a takeoff window nobody can work in; true when queued.
-    bool GuardTakeoffWindow();
+    // Without a screen, queues after the steps queued so far the Cancel of a takeoff window
+    // still open when they have run (nobody can work in it); the call disarms the Cancel it
+    // returns once it is over. Null with a screen.
+    std::shared_ptr<bool> GuardTakeoffWindow();
 
     THostControl control_;
     THostWorkbook workbook_;
     std::string workbookFile_;
     std::string currentRef_;
     TTakeoffStepDriver steps_;
+    // Steps queued by QueueTakeoff and QueueTakeoffStep that have not run yet.
+    int queuedSteps_ = 0;
     // What the workbook held when last opened or saved.
     std::string savedProject_;
     std::vector<THostCell> savedCells_;

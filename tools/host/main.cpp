@@ -75,5 +75,8 @@ int main(int argc, char** argv)
     // Dialogs the script left without an answer ended with Cancel; say which.
     for (const TDialogRequest& request : TScriptedAnswers::Instance().Unanswered())
         std::cerr << "unanswered: " << request.Caption << ": " << request.Text << "\n";
+    // Answers no dialog took, in the order the script gave them.
+    for (const std::string& caption : TScriptedAnswers::Instance().PendingCaptions())
+        std::cerr << "unused answer: " << (caption.empty() ? "(any dialog)" : caption) << "\n";
     return ran ? 0 : 1;
 }
