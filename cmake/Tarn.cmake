@@ -117,11 +117,42 @@ function(tarn_test name)
       DISCOVERY_TIMEOUT 120
       PROPERTIES ENVIRONMENT "${environment}")
   endif()
-  if(TARN_TEST_SOURCE_CHECK)
-    # At the end of the folder, when the definitions and libraries given after this call are
-    # known too.
-    cmake_language(EVAL CODE
-      "cmake_language(DEFER CALL tarn_syntax_check [[${name}_source_check]] OWNER [[${name}]] SOURCES ${ARG_SOURCES})")
+  if(TARN_TEST_SOURCE_CHECK AND TARN_UNITY_TESTS)
+    # At the end of the folder, when the definitions, libraries and source properties given
+    # after this call are known too.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarn_test_source_check [[${name}]])")
+  endif()
+endfunction()
+
+# tarn_test_source_check(<test target>)
+# <target>_source_check: the test sources a unity batch could give what they lack, every one
+# but the first of each batch. Batches take the sources in order, leaving out the files with
+# compile properties of their own, which are compiled on their own anyway.
+function(tarn_test_source_check name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(batch ${name} UNITY_BUILD_BATCH_SIZE)
+  set(checked)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    set(alone OFF)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                     INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(alone ON)
+      endif()
+    endforeach()
+    if(alone OR NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    math(EXPR place "${index} % ${batch}")
+    if(NOT place EQUAL 0)
+      list(APPEND checked ${source})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  if(checked)
+    tarn_syntax_check(${name}_source_check OWNER ${name} SOURCES ${checked})
   endif()
 endfunction()
 
