@@ -1,3 +1,6 @@
+# The compiler launcher of the source checks: each compile becomes a syntax check.
+set(TARN_SYNTAX_ONLY "${CMAKE_CURRENT_LIST_DIR}/syntax-only")
+
 # tarn_library(<target> SOURCES ... DEPS ... PRIVATE_DEPS ...)
 # One library per folder. The repository root is the include root, so headers are
 # included by their folder: "model/CellInfo.h".
@@ -114,6 +117,72 @@ function(tarn_test name)
       DISCOVERY_TIMEOUT 120
       PROPERTIES ENVIRONMENT "${environment}")
   endif()
+  if(TARN_TEST_SOURCE_CHECK AND TARN_UNITY_TESTS)
+    # At the end of the folder, when the definitions, libraries and source properties given
+    # after this call are known too.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarn_test_source_check [[${name}]])")
+  endif()
+endfunction()
+
+# tarn_test_source_check(<test target>)
+# <target>_source_check: the test sources a unity batch could give what they lack, every one
+# but the first of each batch. Batches take the sources in order, leaving out the files with
+# compile properties of their own, which are compiled on their own anyway.
+function(tarn_test_source_check name)
+  get_target_property(sources ${name} SOURCES)
+  get_target_property(batch ${name} UNITY_BUILD_BATCH_SIZE)
+  set(checked)
+  set(index 0)
+  foreach(source IN LISTS sources)
+    set(alone OFF)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS
+                     INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(alone ON)
+      endif()
+    endforeach()
+    if(alone OR NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    math(EXPR place "${index} % ${batch}")
+    if(NOT place EQUAL 0)
+      list(APPEND checked ${source})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  if(checked)
+    tarn_syntax_check(${name}_source_check OWNER ${name} SOURCES ${checked})
+  endif()
+endfunction()
+
+# tarn_syntax_check(<check> OWNER <target> SOURCES ... [CLANG])
+# Compiles sources of the owner one by one, each file its own translation unit, with the
+# owner's libraries, include folders and definitions, syntax only (cmake/syntax-only): no
+# unity batch gives a file what it lacks itself. CLANG compiles them with clang in the
+# language mode tarn_qpdf_sources gives them under clang. The objects are empty files.
+function(tarn_syntax_check check)
+  cmake_parse_arguments(ARG "CLANG" "OWNER" "SOURCES" ${ARGN})
+  add_library(${check} OBJECT ${ARG_SOURCES})
+  set_target_properties(${check} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF TARN_CHECK ON)
+  get_target_property(libraries ${ARG_OWNER} LINK_LIBRARIES)
+  if(libraries)
+    target_link_libraries(${check} PRIVATE ${libraries})
+  endif()
+  target_include_directories(${check} PRIVATE
+    $<TARGET_PROPERTY:${ARG_OWNER},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${check} PRIVATE
+    $<TARGET_PROPERTY:${ARG_OWNER},COMPILE_DEFINITIONS>)
+  get_directory_property(options COMPILE_OPTIONS)
+  list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize|^-fno-omit-frame-pointer$")
+  set(launcher "${TARN_SYNTAX_ONLY}")
+  if(ARG_CLANG)
+    list(APPEND launcher "--with=${TARN_CLANG_CXX}")
+    list(APPEND options ${TARN_QPDF_CLANG_OPTIONS})
+    set_target_properties(${check} PROPERTIES CXX_STANDARD ${TARN_QPDF_CLANG_STANDARD})
+  endif()
+  set_target_properties(${check} PROPERTIES COMPILE_OPTIONS "${options}"
+    CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 # tarn_qpdf_sources(<file> ...)
@@ -122,9 +191,36 @@ endfunction()
 # qpdf are compiled as C++17, where clang still accepts the defaulted comparisons of our
 # headers but no library part C++20 brought (<span>, ranges): keep qpdf in files that need
 # none. GCC compiles them as C++20 like everything else.
+# With TARN_CLANG_CHECK on, a build with another compiler compiles them with clang too, in
+# that mode and syntax only: <target>_clang_check.
+set(TARN_QPDF_CLANG_STANDARD 17)
+set(TARN_QPDF_CLANG_OPTIONS -Wno-c++20-extensions)
 function(tarn_qpdf_sources)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set_source_files_properties(${ARGN} PROPERTIES
-      COMPILE_OPTIONS "-std=c++17;-Wno-c++20-extensions")
+      COMPILE_OPTIONS "-std=c++${TARN_QPDF_CLANG_STANDARD};${TARN_QPDF_CLANG_OPTIONS}")
+  elseif(TARN_CLANG_CHECK)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL tarn_clang_check ${ARGN})")
   endif()
+endfunction()
+
+# The clang check of files of this folder, with the target that compiles them.
+function(tarn_clang_check)
+  get_directory_property(targets BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(check ${target} TARN_CHECK)
+    if(check)
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    set(owned)
+    foreach(source IN LISTS ARGN)
+      if(source IN_LIST sources)
+        list(APPEND owned ${source})
+      endif()
+    endforeach()
+    if(owned)
+      tarn_syntax_check(${target}_clang_check CLANG OWNER ${target} SOURCES ${owned})
+    endif()
+  endforeach()
 endfunction()

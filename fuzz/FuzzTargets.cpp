@@ -16,6 +16,7 @@ constexpr TFuzzTarget kTargets[] = {
     {"dxf", ReadDxf},
     {"hpgl", ReadHpgl},
     {"pdf_content", ParsePdfContent},
+    {"pdf", ReadPdf},
     {"raster", ReadRaster},
     {"model_texts", ReadModelTexts},
     {"settings_texts", ReadSettingsTexts},

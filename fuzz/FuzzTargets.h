@@ -30,6 +30,9 @@ void ReadHpgl(std::string_view input);
 // The decoded content stream of a page whose resources hold optional-content groups, fonts,
 // colour spaces of every family and graphics states.
 void ParsePdfContent(std::string_view input);
+// A PDF file opened from memory: its page count, then page 1 drawn small into 32-bit pixels
+// through a render thread's page drawing (the view) and into 24-bit rows (the raster loader).
+void ReadPdf(std::string_view input);
 // A TIFF or CALS file: its information with the page count, then its first two pages.
 // Inputs of other image formats are left to Qt's plug-ins and not read.
 void ReadRaster(std::string_view input);

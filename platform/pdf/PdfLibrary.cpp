@@ -23,7 +23,6 @@ extern "C" {
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -733,14 +732,17 @@ struct TPdfRenderStop::Impl {
 TPdfRenderStop::TPdfRenderStop() : impl_(std::make_unique<Impl>()) {}
 TPdfRenderStop::~TPdfRenderStop() = default;
 
+// MuPDF polls the cookie's plain int as it draws, while another thread stops it. The
+// compiler's atomic built-ins stand in for std::atomic_ref, which is C++20: clang compiles this
+// file as C++17 (tarn_qpdf_sources).
 void TPdfRenderStop::Stop()
 {
-    std::atomic_ref<int>(impl_->Cookie.abort).store(1, std::memory_order_relaxed);
+    __atomic_store_n(&impl_->Cookie.abort, 1, __ATOMIC_RELAXED);
 }
 
 bool TPdfRenderStop::Stopped() const
 {
-    return std::atomic_ref<int>(impl_->Cookie.abort).load(std::memory_order_relaxed) != 0;
+    return __atomic_load_n(&impl_->Cookie.abort, __ATOMIC_RELAXED) != 0;
 }
 
 struct TPdfPageList::Impl {

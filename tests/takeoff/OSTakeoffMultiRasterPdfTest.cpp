@@ -13,6 +13,7 @@ namespace {
 
 using testing_support::OSTakeoffMultiTest;
 using testing_support::StepDriver;
+using testing_support::TempFolder;
 using testing_support::WriteAll;
 
 // A letter page (612 x 792 points) whose walls are a rectangle from (72, 72) to (540, 720)
