@@ -210,6 +210,7 @@ void TfrmAdvOSTakeoffMulti::doRestoretoFullSize()
         RefitCADView();
     else
         LEADViewer->RestoreToFullSize();
+    fFitScale = fSelectedViewer->Scale();
 }
 
 void TfrmAdvOSTakeoffMulti::SetViewerTools(QAction* action, TOSMouseAction mouseAction,
