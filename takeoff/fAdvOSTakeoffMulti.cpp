@@ -243,6 +243,7 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
     LEADViewer->SetViewScrollBars(true);
     ConnectViewer(LEADViewer);
     CreateCADViewer();
+    WatchViewerArea();
 }
 
 void TfrmAdvOSTakeoffMulti::ConnectViewer(TTarnCustomViewer* viewer)

@@ -256,8 +256,8 @@ public:
     void SetHatchState(bool enabled, bool checked);
     // The layer panel and its splitter shown only while a takeoff runs on a layered drawing.
     void ShowLayerPanelArea();
-    // A drawing shown fitted is fitted again to the area the viewers have now (the layer panel
-    // opened or closed beside them); a drawing zoomed since its fit keeps its view.
+    // A drawing shown fitted is fitted again to the area the viewers have now; a drawing
+    // zoomed since its fit keeps its view.
     void RefitToViewerArea();
     // The selected viewer's strictness from the "Entity Selection" menu and the tablet action.
     void ApplyEntitySelectionMode();
@@ -491,6 +491,8 @@ private:
     bool CADEntitySelected() const;
     TTarnEditObject fEditObject;
     void CreateViewers();
+    // Refits the drawing whenever the viewers' area changes size.
+    void WatchViewerArea();
     // The CAD side (its own source file).
     void CreateCADViewer();
     void ApplyCADDisplayOptions();

@@ -62,39 +62,6 @@ TLayerChangeScope PDFLayerChange(TTarnAdvVectorViewer& viewer)
     });
 }
 
-// Runs `refit`, queued, when `area` is resized after `panel` was shown or hidden: the splitter
-// lays the viewers out anew after the panel opens or closes, and the fit follows once it has.
-// It keeps its own state, so events that come while the window is being destroyed touch
-// nothing of the window.
-class TLayerAreaWatch : public QObject {
-public:
-    TLayerAreaWatch(QObject* owner, QWidget* panel, QWidget* area, std::function<void()> refit)
-        : QObject(owner), panel_(panel), area_(area), refit_(std::move(refit))
-    {
-        panel->installEventFilter(this);
-        area->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const QEvent::Type type = event->type();
-        if (watched == panel_ && (type == QEvent::ShowToParent || type == QEvent::HideToParent)) {
-            changed_ = true;
-        } else if (watched == area_ && type == QEvent::Resize && changed_) {
-            changed_ = false;
-            QMetaObject::invokeMethod(this, refit_, Qt::QueuedConnection);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QObject* panel_;
-    QObject* area_;
-    std::function<void()> refit_;
-    bool changed_ = false;
-};
-
 } // namespace
 
 // --- Actions and the layer panel's events ----------------------------------------------------
@@ -214,8 +181,6 @@ void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
             ShowLayerPanelArea();
         });
     };
-    new TLayerAreaWatch(this, LayerPanel, pnlTakeoff,
-                        [this] { Guarded([this] { RefitToViewerArea(); }); });
 }
 
 void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
@@ -226,13 +191,6 @@ void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
         show = type == tv_CAD || (type == tv_Vector && IsVectorPage());
     }
     LayerPanel->setVisible(show);
-}
-
-void TfrmAdvOSTakeoffMulti::RefitToViewerArea()
-{
-    if (isVisible() && !fRestoring && fSelectedViewer->DrawingLoaded() &&
-        fSelectedViewer->Scale() == fFitScale)
-        doRestoretoFullSize();
 }
 
 void TfrmAdvOSTakeoffMulti::actLayersExecute()
