@@ -826,9 +826,14 @@ void TdlgAdvSetup_Base::afsDialogChange(TObject* sender)
     const TTMSStyle style = Theme();
     const bool dark = style == tsOffice2016Gray || style == tsOffice2016Black ||
                       style == tsOffice2019Gray || style == tsOffice2019Black;
+    // The list in the system's text colour is drawn on the system's list colour, which that
+    // text is made for.
     QPalette palette = lbThemes->palette();
-    palette.setColor(QPalette::Text, dark ? QGuiApplication::palette().color(QPalette::WindowText)
+    const QPalette system = QGuiApplication::palette();
+    palette.setColor(QPalette::Text, dark ? system.color(QPalette::WindowText)
                                           : StylePalette(style).color(QPalette::Text));
+    palette.setColor(QPalette::Base, dark ? system.color(QPalette::Base)
+                                          : StylePalette(style).color(QPalette::Base));
     lbThemes->setPalette(palette);
     StyleFrame->PanelStyle = apsDialog->Style();
 }

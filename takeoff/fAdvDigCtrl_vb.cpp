@@ -17,6 +17,7 @@
 #include "widgets/TarnAdvEdit.h"
 #include "widgets/TarnAdvRoundingCombo.h"
 #include "widgets/TarnAdvSpinEdit.h"
+#include "widgets/ToolbarRows.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -87,6 +88,8 @@ TfrmAdvDigCtrl_VB::TfrmAdvDigCtrl_VB(QWidget* parent) : QMainWindow(parent)
     fActionList = new TActionList(this);
     CreateActions();
     CreateToolbars();
+    // The toolbars take as many rows as the window's width needs: every button stays in reach.
+    new TToolbarRows(this);
     CreateMenus();
 
     auto* central = new QWidget(this);

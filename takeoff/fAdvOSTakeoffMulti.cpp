@@ -247,6 +247,7 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
     LEADViewer->SetViewScrollBars(true);
     ConnectViewer(LEADViewer);
     CreateCADViewer();
+    WatchViewerArea();
 }
 
 void TfrmAdvOSTakeoffMulti::ConnectViewer(TTarnCustomViewer* viewer)

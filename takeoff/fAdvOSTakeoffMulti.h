@@ -256,6 +256,9 @@ public:
     void SetHatchState(bool enabled, bool checked);
     // The layer panel and its splitter shown only while a takeoff runs on a layered drawing.
     void ShowLayerPanelArea();
+    // A drawing shown fitted is fitted again to the area the viewers have now; a drawing
+    // zoomed since its fit keeps its view.
+    void RefitToViewerArea();
     // The selected viewer's strictness from the "Entity Selection" menu and the tablet action.
     void ApplyEntitySelectionMode();
     void EnableSnapControls(bool enabled);
@@ -422,6 +425,9 @@ protected:
     bool fFirstTime = false;
     bool fMultiOpen = false;
     bool fRestoring = false;
+    // The selected viewer's scale after its last fit: while it keeps it, the view counts as
+    // the fit (the stored zoom tells nothing, as every view change stores it).
+    double fFitScale = 0;
     // The loop of WaitForDrawing while it waits, and whether closing the window ended it.
     QEventLoop* fDrawingWait = nullptr;
     bool fDrawingWaitClosed = false;
@@ -485,6 +491,8 @@ private:
     bool CADEntitySelected() const;
     TTarnEditObject fEditObject;
     void CreateViewers();
+    // Refits the drawing whenever the viewers' area changes size.
+    void WatchViewerArea();
     // The CAD side (its own source file).
     void CreateCADViewer();
     void ApplyCADDisplayOptions();

@@ -28,6 +28,33 @@
 
 namespace tarn {
 
+namespace {
+
+// Runs `refit`, queued, whenever the watched area is resized: the layouts of its parts have
+// settled by then. It keeps its own state, so events that come while the window is being
+// destroyed touch nothing of the window.
+class TViewerAreaWatch : public QObject {
+public:
+    TViewerAreaWatch(QWidget* area, std::function<void()> refit)
+        : QObject(area), refit_(std::move(refit))
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, refit_, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> refit_;
+};
+
+} // namespace
+
 // --- Viewer set-up ---------------------------------------------------------------------------
 
 void TfrmAdvOSTakeoffMulti::ShowCADTools(bool show)
@@ -213,6 +240,22 @@ void TfrmAdvOSTakeoffMulti::doRestoretoFullSize()
         RefitCADView();
     else
         LEADViewer->RestoreToFullSize();
+    fFitScale = fSelectedViewer->Scale();
+}
+
+// Whatever changes the viewers' area (the layer panel opening or closing beside them, the
+// toolbars taking another row, the window resized), a drawing shown fitted is fitted to the
+// area they have then.
+void TfrmAdvOSTakeoffMulti::WatchViewerArea()
+{
+    new TViewerAreaWatch(pnlTakeoff, [this] { Guarded([this] { RefitToViewerArea(); }); });
+}
+
+void TfrmAdvOSTakeoffMulti::RefitToViewerArea()
+{
+    if (isVisible() && !fRestoring && fSelectedViewer->DrawingLoaded() &&
+        fSelectedViewer->Scale() == fFitScale)
+        doRestoretoFullSize();
 }
 
 void TfrmAdvOSTakeoffMulti::SetViewerTools(QAction* action, TOSMouseAction mouseAction,

@@ -35,12 +35,19 @@ void TAdvPanel::SetBevel(TBevel bevel)
     AlignControls(this);
 }
 
-// The panel keeps its own colour under every style, so its text (and that of the controls on
-// it) takes the style's text colour only where that stays readable on the panel: the light
-// text of the black styles on a light panel would be near invisible.
+// Under the light styles the panel keeps its own colour, so its text (and that of the controls
+// on it) takes the style's text colour only where that stays readable on the panel. The black
+// styles paint tab pages, buttons and boxes dark and give every control light text: there the
+// panel takes the style's dark window colour, since on a light panel either the light text or
+// the dark pages could not be read.
 void TAdvPanel::SetComponentStyle(TTMSStyle style)
 {
     QPalette p = StylePalette(style);
+    if (p.color(QPalette::Window).lightness() < 128) {
+        setPalette(p);
+        update();
+        return;
+    }
     const QColor own = ToQColor(color_);
     p.setColor(QPalette::Window, own);
     const bool lightPanel = own.lightness() >= 128;

@@ -64,6 +64,10 @@ QRadioButton* TTarnAdvOfficeRadioGroup::Button(int index) const
 void TTarnAdvOfficeRadioGroup::SetComponentStyle(TTMSStyle style)
 {
     TTarnAdvGroupBox::SetComponentStyle(style);
+    // Only the styles that colour the group's text colour its buttons; under the others they
+    // keep the form's text, which the form's style makes readable on its pages.
+    if (style != tsOffice2019Gray && style != tsOffice2016Gray)
+        return;
     for (QRadioButton* b : buttons_)
         SetWidgetFontColor(b, FontColor());
 }

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <cmath>
 
 namespace tarn {
 namespace {
@@ -26,6 +28,27 @@ public:
     }
     QTableWidgetItem* clone() const override { return new TLayerGridItem(*this); }
 };
+
+// Cell texts leave this much room at their left and right.
+constexpr int kTextLeft = 4, kTextRight = 2;
+
+// The height of `text` laid out in lines of `width` pixels, broken between words or, for a
+// word longer than a line, within it.
+int WrappedTextHeight(const QString& text, const QFont& font, int width)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return static_cast<int>(std::ceil(height));
+}
 
 class TLayerGridDelegate : public QStyledItemDelegate {
 public:
@@ -60,7 +83,14 @@ public:
         if (!text.isEmpty()) {
             p->setFont(grid_->font());
             p->setPen(highlight ? ToQColor(grid_->HighlightTextColor) : pal.color(QPalette::Text));
-            p->drawText(r.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+            const QRect box = r.adjusted(kTextLeft, 0, -kTextRight, 0);
+            // A row made tall enough for the text shows it on several lines.
+            QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
+            if (WrappedTextHeight(text, grid_->font(), box.width()) <= box.height())
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            else
+                option.setWrapMode(QTextOption::NoWrap);
+            p->drawText(box, text, option);
         }
     }
 
@@ -207,9 +237,22 @@ void TTarnLayerGrid::SetCurrentCell(int col, int row)
     viewport()->update();
 }
 
+void TTarnLayerGrid::FitRowsToText(int col)
+{
+    const int width = columnWidth(col) - kTextLeft - kTextRight;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem* it = Cell(col, r);
+        const int text = it ? WrappedTextHeight(it->text(), font(), width) + 2 : 0;
+        setRowHeight(r, std::max(fRowHeight, text));
+    }
+}
+
 bool TTarnLayerGrid::AllRowsFit() const
 {
-    return rowCount() * fRowHeight <= viewport()->height();
+    int height = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        height += rowHeight(r);
+    return height <= viewport()->height();
 }
 
 int TTarnLayerGrid::ScrollBarWidth() const

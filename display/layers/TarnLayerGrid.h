@@ -52,6 +52,9 @@ public:
 
     int CurrentRow() const { return currentRow(); }
     void SetCurrentCell(int col, int row);
+    // Makes each row as tall as the text of its cell in `col` needs, wrapped to the column's
+    // width, and never lower than the default row height.
+    void FitRowsToText(int col);
     // Whether every row fits without scrolling.
     bool AllRowsFit() const;
     int ScrollBarWidth() const;

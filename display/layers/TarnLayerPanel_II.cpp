@@ -190,6 +190,7 @@ bool TTarnLayerPanel_II::PrepareRows(int count)
     btnShowAll->setEnabled(any);
     btnHideAll->setEnabled(any);
     AlignControls(this);
+    LayoutNoLayersText();
     return any;
 }
 
@@ -207,8 +208,9 @@ void TTarnLayerPanel_II::AddRow(int data, TColor color, const std::string& name,
 
 void TTarnLayerPanel_II::FinishFill()
 {
-    SizeNameColumn();
+    // Sorted first: the rows' heights follow their names.
     Grid->SortByColumn(NameColumn());
+    SizeNameColumn();
     fCleared = false;
 }
 
@@ -704,15 +706,20 @@ void TTarnLayerPanel_II::LayoutButtons()
     btnClose->move(pnlCaption->width() - btnClose->width() - 1, 0);
 }
 
+// Long names wrap within their rows; the rows' heights decide whether the scroll bar takes its
+// room from the names.
 void TTarnLayerPanel_II::SizeNameColumn()
 {
     const int col = NameColumn();
     if (Grid->ColCount() < 3)
         return;
-    int width = Grid->width() - col * Grid->columnWidth(0);
-    if (!Grid->AllRowsFit())
-        width -= Grid->ScrollBarWidth();
+    const int width = Grid->width() - col * Grid->columnWidth(0);
     Grid->setColumnWidth(col, std::max(1, width));
+    Grid->FitRowsToText(col);
+    if (Grid->AllRowsFit())
+        return;
+    Grid->setColumnWidth(col, std::max(1, width - Grid->ScrollBarWidth()));
+    Grid->FitRowsToText(col);
 }
 
 void TTarnLayerPanel_II::resizeEvent(QResizeEvent* event)
@@ -720,6 +727,13 @@ void TTarnLayerPanel_II::resizeEvent(QResizeEvent* event)
     TAdvPanel::resizeEvent(event);
     LayoutButtons();
     SizeNameColumn();
+    LayoutNoLayersText();
+}
+
+void TTarnLayerPanel_II::LayoutNoLayersText()
+{
+    const int width = std::max(40, pnlNoLayers->width() - 16);
+    lblNoLayers->resize(width, lblNoLayers->heightForWidth(width));
 }
 
 bool TTarnLayerPanel_II::eventFilter(QObject* watched, QEvent* event)

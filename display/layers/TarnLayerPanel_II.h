@@ -155,6 +155,8 @@ private:
     bool PrepareRows(int count);
     void FinishFill();
     void SizeNameColumn();
+    // The "no usable layers" text wraps within the panel's width, as tall as its lines are.
+    void LayoutNoLayersText();
     int NameColumn() const { return Grid->ColCount() >= 4 ? 3 : 2; }
     // The display row of a data row; -1 when none.
     int DisplayRowOf(int data) const;

@@ -524,9 +524,10 @@ TEST_F(ControllerEndToEndTest, TakeoffOnTheRealScannedDrawingSet)
     EXPECT_EQ(150, controller.DPI());
     EXPECT_EQ(dir.File("help/SirvellaXL.chm"), window().HelpFile);
 
-    // The cell info line carries the view the window had (zoom 15.19 at its size).
+    // The cell info line carries the view the window had (zoom 13.83 at its size, its
+    // toolbars in the rows its width needs).
     const std::string header = "1,=1,1/8\",96,4,OS\r\n";
-    const std::string view = ",0,4,0,1/8\",96,2,RFU,,,15.19,,,,,,0,,0,0,-1,1,,1,3,1,80,,592,341,0,"
+    const std::string view = ",0,4,0,1/8\",96,2,RFU,,,13.83,,,,,,0,,0,0,-1,1,,1,3,1,80,,592,311,0,"
                              "1,0,0,1/8\",0,4\r\n";
     EXPECT_EQ(header + "2,B2=700,1900,768,1650,255,2,0" + view +
                   "3,2,1000,1500\r\n3,2,1100,1500\r\n3,2,1200,1500\r\n",

@@ -111,10 +111,16 @@ TEST_F(OSTakeoffMultiEditEndToEndTest, AreaOnAVectorPdfEditedCopiedAndTurnedThen
     EXPECT_EQ(expected, text.substr(0, expected.size()));
 
     // The copy's first point went to the click, and the copy turned by 90° about the mean
-    // of its corners: (dx, dy) from the centre becomes (-dy, dx).
-    const double dx = copyAt.X - corner[0].X, dy = copyAt.Y - corner[0].Y;
+    // of its corners: (dx, dy) from the centre becomes (-dy, dx). The copy is made from the
+    // area's points as its lines store them, to three decimals.
+    const auto stored = [](TTarnRealPoint p) {
+        return TTarnRealPoint{std::round(p.X * 1000) / 1000, std::round(p.Y * 1000) / 1000};
+    };
+    const TTarnRealPoint from = stored(corner[0]), second = stored(dragged),
+                         third = stored(corner[2]);
+    const double dx = copyAt.X - from.X, dy = copyAt.Y - from.Y;
     const TTarnRealPoint copy[3] = {
-        copyAt, {dragged.X + dx, dragged.Y + dy}, {corner[2].X + dx, corner[2].Y + dy}};
+        copyAt, {second.X + dx, second.Y + dy}, {third.X + dx, third.Y + dy}};
     const double cx = (copy[0].X + copy[1].X + copy[2].X) / 3;
     const double cy = (copy[0].Y + copy[1].Y + copy[2].Y) / 3;
     const auto turned = [&](TTarnRealPoint p) {

@@ -7,6 +7,10 @@
 
 #include "display/layers/LayerTexts.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/TarnAdvLabel.h"
+
+#include <QTextLayout>
+#include <iostream>
 
 namespace tarn {
 namespace {
@@ -374,6 +378,154 @@ TEST_F(OSTakeoffMultiCADTest, LayerPanelOnARealDxfDrawing)
         test::SaveScreenshot(window, "multi_layers_panel_real_dxf");
     });
     EXPECT_GT(rows, 3);
+}
+
+// The drawing fitted while the layer panel is open lies wholly beside the panel, inside the
+// viewer, and fills the viewer's width or height: when the run starts with the panel open, and
+// again after the panel is closed and opened.
+TEST_F(OSTakeoffMultiCADTest, FitWithTheLayerPanelOpenShowsTheWholeDrawingBesideThePanel)
+{
+    struct Case {
+        const char* Name;
+        std::string File;
+        // Drawing points at the drawing's edges; none: the page's corners.
+        std::vector<TTarnRealPoint> Edges;
+    };
+    const std::vector<Case> cases{
+        {"dxf",
+         Dxf("plan.dxf", test::LayeredDrawing()),
+         {{0, 0}, {1000, 1000}, {1500, 1550}, {2200, 200}, {3150, 1000}}},
+        {"pdf", Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.File.empty()) {
+            std::cout << "the real-world fixtures are absent: no " << c.Name << " case\n";
+            continue;
+        }
+        std::vector<QRect> drawn, viewers, panels;
+        const auto look = [&](const char* when) {
+            // The splitter lays the viewers out, then the fit follows.
+            for (int i = 0; i < 3; ++i)
+                ProcessMessages();
+            TTarnCustomViewer& v = *window.SelectedViewer();
+            std::vector<TTarnRealPoint> edges = c.Edges;
+            if (edges.empty())
+                edges = {{0, 0}, {double(v.SizeX()), double(v.SizeY())}};
+            QRect box;
+            for (const TTarnRealPoint& p : edges) {
+                const TPoint s = v.PointDrawingToScreen(p);
+                box |= QRect(v.mapTo(&window, QPoint(s.X, s.Y)), QSize(1, 1));
+            }
+            drawn.push_back(box);
+            viewers.push_back(QRect(v.mapTo(&window, QPoint(0, 0)), v.size()));
+            panels.push_back(window.LayerPanel->isVisible()
+                                 ? QRect(window.LayerPanel->mapTo(&window, QPoint(0, 0)),
+                                         window.LayerPanel->size())
+                                 : QRect());
+            test::SaveScreenshot(window, QString("multi_layers_fit_%1_%2").arg(c.Name, when));
+        };
+        RunOn(c.File, 1, "L1", taCount, [&] {
+            look("opened");
+            window.Action("actViewLayerList")->trigger();
+            look("panel_closed");
+            window.Action("actViewLayerList")->trigger();
+            look("panel_reopened");
+        });
+        ASSERT_EQ(3u, drawn.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(i != 1, !panels[i].isNull()) << "the panel is open";
+            const QRect area = viewers[i].adjusted(-1, -1, 1, 1);
+            const auto text = [](const QRect& r) {
+                return QString("(%1, %2)-(%3, %4)")
+                    .arg(r.left())
+                    .arg(r.top())
+                    .arg(r.right())
+                    .arg(r.bottom())
+                    .toStdString();
+            };
+            EXPECT_TRUE(area.contains(drawn[i]))
+                << text(drawn[i]) << " drawn, viewer " << text(viewers[i]);
+            EXPECT_FALSE(drawn[i].intersects(panels[i]))
+                << text(drawn[i]) << " drawn, panel " << text(panels[i]);
+            EXPECT_TRUE(drawn[i].width() >= viewers[i].width() * 8 / 10 ||
+                        drawn[i].height() >= viewers[i].height() * 8 / 10)
+                << "fitted to the area";
+        }
+    }
+}
+
+// The panel's texts can be read whole: long layer names (with and without blanks) wrap within
+// their rows instead of being cut, and a drawing without layers says so on lines as wide as
+// the panel, none of them cut off.
+TEST_F(OSTakeoffMultiCADTest, LayerPanelTextsAreLaidOutToBeRead)
+{
+    const QString blanks = "Existing exterior walls to be demolished in phase two";
+    const QString joined = "A-WALL-EXTR-DEMO-PHS2-HATCH-PATTERN-CROSSHATCH";
+    test::TDxfTestFile f;
+    f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+    f.Layer(blanks.toStdString(), 1).Layer(joined.toStdString(), 3).Layer("Doors", 5);
+    f.G(0, "ENDTAB").End();
+    f.Begin("ENTITIES");
+    f.Line(blanks.toStdString(), 0, 0, 1000, 0);
+    f.Line(joined.toStdString(), 0, 0, 0, 1000);
+    f.Line("Doors", 1000, 0, 1000, 1000);
+    f.End().Eof();
+    const std::string plan = Dxf("names.dxf", f);
+    std::vector<std::string> cut;
+    int rows = 0;
+    RunOn(plan, 0, "N1", taCount, [&] {
+        ProcessMessages();
+        TTarnLayerGrid& grid = *window.LayerPanel->Grid;
+        const int col = grid.NameColumn;
+        rows = grid.RowCount();
+        for (int r = 0; r < rows; ++r) {
+            const QString name = QString::fromStdString(grid.CellText(col, r));
+            const QRect cell = grid.visualRect(grid.model()->index(r, col));
+            QTextLayout layout(name, grid.font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            qreal height = 0;
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(cell.width() - 6);
+                height += line.height();
+            }
+            layout.endLayout();
+            if (height > cell.height() || cell.right() >= grid.viewport()->width())
+                cut.push_back(name.toStdString());
+        }
+        test::SaveScreenshot(window, "multi_layers_panel_long_names");
+    });
+    EXPECT_EQ(3, rows);
+    EXPECT_EQ(std::vector<std::string>(), cut);
+
+    // Every entity of this drawing lies in a block that is never inserted: no layer has one.
+    test::TDxfTestFile empty;
+    empty.Begin("TABLES").G(0, "TABLE").G(2, "LAYER").Layer("Walls", 1).G(0, "ENDTAB").End();
+    empty.Begin("BLOCKS").G(0, "BLOCK").G(2, "UNUSED").G(70, 0).Point(10, 0, 0);
+    empty.Line("Walls", 0, 0, 100, 0);
+    empty.G(0, "ENDBLK").End();
+    empty.Begin("ENTITIES").End().Eof();
+    const std::string bare = Dxf("bare.dxf", empty);
+    QRect label, room;
+    int needed = 0, lines = 0;
+    RunOn(bare, 0, "N2", taCount, [&] {
+        ProcessMessages();
+        TTarnAdvLabel& text = *window.LayerPanel->lblNoLayers;
+        ASSERT_TRUE(text.isVisible());
+        label = text.geometry();
+        room = window.LayerPanel->pnlNoLayers->rect();
+        needed = text.heightForWidth(label.width());
+        lines = needed / text.fontMetrics().lineSpacing();
+        test::SaveScreenshot(window, "multi_layers_panel_no_layers");
+    });
+    EXPECT_TRUE(room.contains(label));
+    EXPECT_GE(label.width(), room.width() - 16);
+    EXPECT_GE(label.height(), needed) << "the last line is not cut off";
+    EXPECT_LE(lines, 3) << "not a word a line";
 }
 
 } // namespace
