@@ -59,8 +59,8 @@ protected:
     }
 };
 
-// A room on the PDF, a count on the DXF opened after it, then the room's Scale: the distance
-// is measured on the PDF, the dialog cancelled, and the room still measures its area.
+// A room on the PDF, a count on the DXF opened after it, then the room's Scale: its digitize
+// run starts on the PDF, the dialog is cancelled, and the room still measures its area.
 TEST_F(HostScaleRequestTest, CancelledScaleOfACellOnTheFirstDrawingKeepsItsTakeoff)
 {
     session_->SelectCell("Sheet1!$B$2");
@@ -82,14 +82,13 @@ TEST_F(HostScaleRequestTest, CancelledScaleOfACellOnTheFirstDrawingKeepsItsTakeo
     session_->QueueTakeoff({{0, 0}, {1220, 0}}, {"Ctrl+F4"});
     ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
 
-    // The room's Scale: two points of the plan 10 feet apart, then Cancel.
+    // The room's Scale: its digitize run started on the plan, then Cancel. With no screen and
+    // nothing queued the run itself ends at once; starting it is what cleared the room.
     session_->SelectCell("Sheet1!$B$2");
     int measured = -1;
     script_->Push({"Scale", [this, &measured](QDialog& d) {
                        auto& dialog = dynamic_cast<TdlgAdvScale_base&>(d);
-                       session_->QueueTakeoff({{864, 864}, {3024, 864}}, {});
                        THostSession::QueueAnswer(1, "Scale", "");
-                       THostSession::QueueAnswer(1, "Scale Distance", "10");
                        dialog.btnDigitize->click();
                        measured = static_cast<int>(script_->Asked().size());
                        test::SaveTestScreenshot(dialog);
