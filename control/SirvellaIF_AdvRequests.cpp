@@ -8,6 +8,7 @@
 #include "control/SirvellaIF_Adv.h"
 #include "control/TakeoffTexts.h"
 #include "model/AdvDrawListOS.h"
+#include "model/CellSnapshot.h"
 #include "model/DrawingListOS.h"
 #include "model/TarnScreenConst.h"
 #include "platform/core/ScopeExit.h"
@@ -19,6 +20,7 @@
 #include "widgets/FormStyler.h"
 
 #include <exception>
+#include <optional>
 
 namespace tarn {
 
@@ -125,15 +127,27 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
                                      double& Quantity)
 {
     int result = 2;
+    // Only OK keeps what the request writes into the stored cell and what its run takes,
+    // moves, copies or deletes; any other end leaves the cell as the request found it.
+    std::optional<TTarnCellSnapshot> before;
+    const auto putBack = [&] {
+        if (result != mrOk && before)
+            before->Restore(*DrawingList());
+        before.reset();
+    };
     try {
         if (CheckDrawingLoaded() && CheckScaleSet()) {
+            if (const TTarnDrawingListOS* list = DrawingList())
+                before.emplace(*list, fCurrentCell_Info->CellRef);
             SendCellToTakeoff();
             result = (fController.get()->*Takeoff)(Quantity);
         }
+        putBack();
         ReadTakeoffResult(result, Kind);
         // A takeoff the cell cannot hold is reported even when nothing was measured now.
         CheckTakeoffTextLength(GetDrawingData());
     } catch (const std::exception& e) {
+        putBack();
         AskUser(*this, "", e.what(), mtError, TMsgDlgButtons{mbOK}, kTakeoffErrorHelpContext);
         result = 3;
     }
