@@ -5,10 +5,13 @@
 // Result codes of the requests: 1 done and accepted, 2 nothing done, 3 error or no takeoff
 // window; the scale dialogs accept with 1 or 4.
 
+#include "Components/oem/TarnStrings.h"
 #include "control/SirvellaIF_Adv.h"
 #include "control/TakeoffTexts.h"
 #include "model/AdvDrawListOS.h"
+#include "model/CellSnapshot.h"
 #include "model/DrawingListOS.h"
+#include "model/PointList.h"
 #include "model/TarnScreenConst.h"
 #include "platform/core/ScopeExit.h"
 #include "takeoff/TarnAdvDigifOSM.h"
@@ -19,6 +22,7 @@
 #include "widgets/FormStyler.h"
 
 #include <exception>
+#include <optional>
 
 namespace tarn {
 
@@ -72,6 +76,30 @@ struct TControllerScale {
     int units;
 };
 
+// The current cell becomes the cell list's current line. What belongs to the points stays
+// with a line already stored for the cell, since the points live only in the list: the form's
+// copy of the cell loses it whenever it takes a drawing's defaults or is assigned. Written
+// over, a cell accepted as it stood would come back with no extents (-1), and a takeoff naming
+// no kind would let a run of another kind add its points to them unasked.
+void HandOverCellKeepingItsPoints(const TTarnCellInfoOS& cell, TTarnCustomCellList& cells)
+{
+    const bool stored = cells.CellIndex() >= 0 && cells.CellIndex() < cells.Count() &&
+                        SameText(cells.CellRef(), cell.CellRef);
+    const double minX = cells.MinX(), maxX = cells.MaxX();
+    const double minY = cells.MinY(), maxY = cells.MaxY();
+    const TTabletAction kind = cells.TabletAction();
+    const bool measured = stored && cells.pointlist() != nullptr && cells.pointlist()->Count() > 0;
+    cells.SetCellString(cell.MakeCellInfoString(4));
+    if (!stored)
+        return;
+    cells.SetMinX(minX);
+    cells.SetMaxX(maxX);
+    cells.SetMinY(minY);
+    cells.SetMaxY(maxY);
+    if (measured && cell.TabletAction == taNone)
+        cells.SetTabletAction(kind);
+}
+
 } // namespace
 
 void TSirvella_IF_Adv::ConnectRequestEvents()
@@ -97,7 +125,7 @@ void TSirvella_IF_Adv::SendCellToTakeoff()
     IF_Takeoff->SetShowHint(fShowHints);
     if (TTarnDrawingListOS* list = DrawingList())
         if (TTarnCustomCellList* cells = list->celllist())
-            cells->SetCellString(cell.MakeCellInfoString(4));
+            HandOverCellKeepingItsPoints(cell, *cells);
     // Without a drawing there is nothing to apply, and the window would go looking for a
     // drawing file of no name.
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine();
@@ -125,15 +153,27 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
                                      double& Quantity)
 {
     int result = 2;
+    // Only OK keeps what the request writes into the stored cell and what its run takes,
+    // moves, copies or deletes; any other end leaves the cell as the request found it.
+    std::optional<TTarnCellSnapshot> before;
+    const auto putBack = [&] {
+        if (result != mrOk && before)
+            before->Restore(*DrawingList());
+        before.reset();
+    };
     try {
         if (CheckDrawingLoaded() && CheckScaleSet()) {
+            if (const TTarnDrawingListOS* list = DrawingList())
+                before.emplace(*list, fCurrentCell_Info->CellRef);
             SendCellToTakeoff();
             result = (fController.get()->*Takeoff)(Quantity);
         }
+        putBack();
         ReadTakeoffResult(result, Kind);
         // A takeoff the cell cannot hold is reported even when nothing was measured now.
         CheckTakeoffTextLength(GetDrawingData());
     } catch (const std::exception& e) {
+        putBack();
         AskUser(*this, "", e.what(), mtError, TMsgDlgButtons{mbOK}, kTakeoffErrorHelpContext);
         result = 3;
     }

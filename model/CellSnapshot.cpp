@@ -1,0 +1,51 @@
+#include "model/CellSnapshot.h"
+
+#include "model/CustomDrawingList.h"
+
+#include <memory>
+
+namespace tarn {
+
+TTarnCellSnapshot::TTarnCellSnapshot(const TTarnCustomDrawingList& list, const std::string& cellRef)
+{
+    for (int drawing = 0; drawing < list.Count(); ++drawing) {
+        const TTarnCustomCellList* cells = list.getCells(drawing);
+        const int line = cells != nullptr ? cells->IndexOfName(cellRef) : -1;
+        if (line < 0)
+            continue;
+        fDrawing = drawing;
+        fCellRef = cells->Name(line);
+        fLine = cells->Get(line);
+        if (const TTarnPointList* points = cells->Objects(line)) {
+            fPoints.SetLocaleSettings(points->LocaleSettings());
+            fPoints.Assign(*points);
+            fPointCount = points->PointCount();
+        }
+        return;
+    }
+}
+
+void TTarnCellSnapshot::Restore(TTarnCustomDrawingList& list) const
+{
+    if (Empty() || fDrawing >= list.Count())
+        return;
+    if (list.DrawingNo() != fDrawing)
+        list.SetDrawingNo(fDrawing);
+    TTarnCustomCellList* cells = list.celllist();
+    if (cells == nullptr)
+        return;
+    int line = cells->IndexOfName(fCellRef);
+    if (line < 0) {
+        auto points = std::make_unique<TTarnPointList>();
+        points->SetLocaleSettings(fPoints.LocaleSettings());
+        line = cells->AddObject(fLine, std::move(points));
+    }
+    cells->SetCellIndex(line);
+    cells->SetCellString(fLine);
+    if (TTarnPointList* points = cells->pointlist()) {
+        points->Assign(fPoints);
+        points->SetPointCount(fPointCount);
+    }
+}
+
+} // namespace tarn

@@ -1,0 +1,38 @@
+#pragma once
+// One takeoff cell as it stood at a moment: its drawing, its line in that drawing's cell list
+// (settings, kind, extents, view) and its point lines. A takeoff request that does not end
+// with OK puts the cell back from it, so that nothing the request wrote into the cell, nor
+// anything its run took, moved, copied, turned or deleted, reaches the cell's stored text.
+
+#include "model/PointList.h"
+
+#include <string>
+
+namespace tarn {
+
+class TTarnCustomDrawingList;
+
+class TTarnCellSnapshot {
+public:
+    // The cell named `cellRef` (a cell part such as "B2") in the first drawing whose cell list
+    // holds it, found without moving any cursor; holds nothing when no drawing holds it.
+    TTarnCellSnapshot(const TTarnCustomDrawingList& list, const std::string& cellRef);
+    TTarnCellSnapshot(const TTarnCellSnapshot&) = delete;
+    TTarnCellSnapshot& operator=(const TTarnCellSnapshot&) = delete;
+
+    bool Empty() const { return fDrawing < 0; }
+
+    // The cell's drawing becomes the current drawing and the cell its current cell, with the
+    // line and the points it had; a line removed since is added again. Nothing happens when
+    // the snapshot holds nothing or its drawing is gone.
+    void Restore(TTarnCustomDrawingList& list) const;
+
+private:
+    int fDrawing = -1;
+    std::string fCellRef;
+    std::string fLine;
+    TTarnPointList fPoints;
+    int fPointCount = 0;
+};
+
+} // namespace tarn
