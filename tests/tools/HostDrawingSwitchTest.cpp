@@ -1,15 +1,21 @@
 // The host across drawings: a drawing shown again after another one was shown (from the
 // takeoff window's drawing cache or read afresh) measures in its own resolution, page size and
-// scale, for the cells it holds and for a new cell on it.
+// scale and keeps its own rotation, for the cells it holds and for a new cell on it.
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/pdf/PdfTestFile.h"
+#include "tests/tools/HostSessionTest.h"
 #include "tests/tools/HostTestSupport.h"
+
+#include "control/com/ComTypes.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace tarn::testing_support {
 namespace {
@@ -197,6 +203,68 @@ TEST_F(HostDrawingSwitchTest, RealSheetsShownAgainReadAsMeasured)
     EXPECT_EQ(lengths[0], lengths[2]);
     EXPECT_EQ(lengths[1], lengths[3]);
     EXPECT_EQ(lengths[0], lengths[4]);
+}
+
+// The same across drawings in one host in this process, where the takeoff window can be
+// looked at while it runs.
+class HostDrawingSwitchSessionTest : public THostSessionTest {
+protected:
+    HostDrawingSwitchSessionTest() { WriteSwitchDrawings(folder_); }
+
+    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
+
+    // Opens the drawing on the cell and scales it to 1/4" = 1'-0".
+    void Open(const std::string& cell, const std::string& file, int page)
+    {
+        session_->SelectCell("Sheet1!$" + cell);
+        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File(file), page);
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        THostSession::QueueAnswer(2, "AutoScale", "");
+        ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+        THostSession::QueueAnswer(1, "AutoScale", "");
+        THostSession::QueueAnswer(1, "Scale", "48");
+        ASSERT_TRUE(session_->Invoke("digitize_Scale", DISPATCH_METHOD, {}).Succeeded());
+    }
+
+    // A count on the cell: `during` runs in its takeoff window before the clicks.
+    void Count(const std::string& cell, const std::vector<TTarnRealPoint>& clicks,
+               const std::function<void()>& during = {})
+    {
+        session_->SelectCell("Sheet1!$" + cell);
+        if (during)
+            session_->QueueTakeoffStep(during);
+        session_->QueueTakeoff(clicks, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+    }
+
+    // Fields 4 to 6 of a drawing's entry: width, height and rotation.
+    std::string SizeAndRotation(int drawing)
+    {
+        const std::string entry =
+            FromBSTR(session_->Control().Get("DrawingInfo", {TVariant::I4(drawing)}).bstrVal);
+        std::vector<std::string> fields;
+        std::stringstream values(entry.substr(entry.find('=') + 1));
+        for (std::string field; fields.size() < 6 && std::getline(values, field, ',');)
+            fields.push_back(field);
+        return fields.size() < 6 ? entry : fields[3] + "," + fields[4] + "," + fields[5];
+    }
+};
+
+// A JPEG turned a quarter in its run, then a PDF page, then the JPEG again (from the drawing
+// cache, already turned): the window shows it with its own rotation and keeps it in its entry.
+TEST_F(HostDrawingSwitchSessionTest, ARasterDrawingShownAgainKeepsItsRotation)
+{
+    Open("B$2", "plan.jpg", 1);
+    Count("B$2", {{100, 600}}, [this] { Window().Action("actRotCW90")->trigger(); });
+    ASSERT_EQ("1100,1700,-9000", SizeAndRotation(0));
+
+    Open("C$2", "set.pdf", 2);
+    Count("C$2", {{432, 432}});
+    int shown = 0;
+    Count("B$2", {}, [this, &shown] { shown = Window().SelectedViewer()->Rotation(); });
+    EXPECT_EQ(-9000, shown);
+    EXPECT_EQ("1100,1700,-9000", SizeAndRotation(0));
+    EXPECT_EQ("5184,7776,0", SizeAndRotation(1));
 }
 
 } // namespace
