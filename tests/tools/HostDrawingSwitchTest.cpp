@@ -1,13 +1,17 @@
 // The host across drawings: a drawing shown again after another one was shown (from the
 // takeoff window's drawing cache or read afresh) measures in its own resolution, page size and
-// scale and keeps its own rotation, for the cells it holds and for a new cell on it.
+// scale, keeps its own rotation and lists its own layers, for the cells it holds and for a new
+// cell on it.
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/pdf/PdfTestFile.h"
+#include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 #include "tests/tools/HostTestSupport.h"
 
 #include "control/com/ComTypes.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include <QImage>
@@ -53,6 +57,7 @@ std::string SwitchTestPdf(const std::vector<std::pair<std::string, std::string>>
 //   ARCH D, the rectangle 2" from the top left, its top edge 10" long.
 // - tabloid.pdf: Tabloid turned a quarter (shown 17" x 11"); the rectangle's top edge as
 //   shown lies 1" from the top and is 3" long.
+// - layers.pdf: two Letter pages drawn on the layers "Walls" and "Doors".
 // - plan.jpg: 1700 x 1100 pixels at 100 dpi, the rectangle's top edge 6" long.
 // - sheet.dxf: a 1220 x 2440 sheet in feet.
 void WriteSwitchDrawings(const THostFolder& folder)
@@ -63,6 +68,17 @@ void WriteSwitchDrawings(const THostFolder& folder)
     test::WriteTestFile(
         folder.File("tabloid.pdf"),
         SwitchTestPdf({{"/MediaBox [0 0 792 1224] /Rotate 90", "72 936 360 216 re S"}}));
+    const std::string layered = "/MediaBox [0 0 612 792] /Resources << /Properties << /W 1 0 R "
+                                "/D 2 0 R >> >>";
+    const std::string drawn = "/OC /W BDC 72 585 180 135 re S EMC /OC /D BDC 300 300 72 72 re "
+                              "S EMC";
+    test::WriteTestFile(folder.File("layers.pdf"),
+                        SwitchTestPdf({{layered, drawn}, {layered, drawn}},
+                                      "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R "
+                                      "2 0 R] >> >>",
+                                      {"<< /Type /OCG /Name (Walls) >>",
+                                       "<< /Type /OCG /Name (Doors) >>"}));
+
     QImage photo(1700, 1100, QImage::Format_RGB32);
     photo.fill(Qt::white);
     photo.setDotsPerMeterX(3937);
@@ -265,6 +281,46 @@ TEST_F(HostDrawingSwitchSessionTest, ARasterDrawingShownAgainKeepsItsRotation)
     EXPECT_EQ(-9000, shown);
     EXPECT_EQ("1100,1700,-9000", SizeAndRotation(0));
     EXPECT_EQ("5184,7776,0", SizeAndRotation(1));
+}
+
+// Page 1 of a PDF with layers, its layers hidden; a page without layers shown after it lists
+// none of them, page 2 of the same PDF lists them as its own entry has them (shown), and page 1
+// shown again lists them hidden.
+TEST_F(HostDrawingSwitchSessionTest, APageListsItsOwnLayersNotThoseShownBefore)
+{
+    TfrmAdvOSTakeoffMulti& window = Window();
+    window.actViewLayerList->setChecked(true);
+    // The panel's layers as the window shows them: name and whether shown, one per row.
+    const auto listed = [&window] {
+        std::vector<std::string> rows;
+        for (const TOCGArrayEntry& row : window.LayerPanel->OCGArray())
+            rows.push_back(window.LEADViewer->getLayerVisible(row.OCG) ? "shown" : "hidden");
+        return rows;
+    };
+    std::vector<std::string> seen;
+    Open("B$2", "layers.pdf", 1);
+    Count("B$2", {{864, 864}}, [&] {
+        window.LayerPanel->ShowClick(false);
+        seen = listed();
+    });
+    ASSERT_EQ(std::vector<std::string>({"hidden", "hidden"}), seen);
+
+    Open("C$2", "tabloid.pdf", 1);
+    Count("C$2", {{7488, 576}}, [&] {
+        seen = listed();
+        test::SaveTestScreenshot(window);
+    });
+    EXPECT_TRUE(seen.empty()) << seen.size();
+
+    Open("D$2", "layers.pdf", 2);
+    Count("D$2", {{864, 864}}, [&] { seen = listed(); });
+    EXPECT_EQ(std::vector<std::string>({"shown", "shown"}), seen);
+
+    Count("B$2", {}, [&] {
+        seen = listed();
+        test::SaveTestScreenshot(window);
+    });
+    EXPECT_EQ(std::vector<std::string>({"hidden", "hidden"}), seen);
 }
 
 } // namespace
