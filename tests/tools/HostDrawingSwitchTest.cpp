@@ -1,7 +1,7 @@
 // The host across drawings: a drawing shown again after another one was shown (from the
 // takeoff window's drawing cache or read afresh) measures in its own resolution, page size and
 // scale, keeps its own rotation and lists its own layers, for the cells it holds and for a new
-// cell on it.
+// cell on it; a drawing chosen again in the open dialog takes the next new cell.
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/pdf/PdfTestFile.h"
@@ -219,6 +219,40 @@ TEST_F(HostDrawingSwitchTest, RealSheetsShownAgainReadAsMeasured)
     EXPECT_EQ(lengths[0], lengths[2]);
     EXPECT_EQ(lengths[1], lengths[3]);
     EXPECT_EQ(lengths[0], lengths[4]);
+}
+
+// Cells on page 2 of a set and on a JPEG, the JPEG shown last; page 2 chosen again in the open
+// dialog: the controller stands on it with no cell, and the next new cell is measured on it at
+// its own scale, while the cells on both drawings keep theirs.
+TEST_F(HostDrawingSwitchTest, AnOpenPageChosenAgainTakesTheNextNewCell)
+{
+    const char* const edge = "432,432 2592,432";
+    const std::vector<std::string> lines =
+        Run("set SRC \"Sheet1!$B$2\"\n" + OpenScaled("set.pdf", 2, 48) + Measure("B$2", 0, edge) +
+            "set SRC \"Sheet1!$C$2\"\n" + OpenScaled("plan.jpg", 1, 4) +
+            Measure("C$2", 1, "100,100 700,100") +
+            "answer 1 \"Open Drawing File\" \"set.pdf\" 2\n"
+            "answer 1 \"Already Loaded\"\n"
+            "call digitize_OpenDwgFile\n"
+            "get DrawingData\n"
+            "set SRC \"Sheet1!$B$3\"\n"
+            "get AbsoluteDrawingIndex\n"
+            "get CellScale\n" +
+            Measure("B$3", -1, edge) + Measure("C$2") + Measure("B$2"));
+    EXPECT_EQ(std::vector<std::string>({"true", "true", "true"}),
+              Values(lines, "call digitize_OpenDwgFile"));
+    const std::vector<std::string> data = Values(lines, "get DrawingData");
+    ASSERT_EQ(1u, data.size());
+    EXPECT_EQ(0u, data[0].find("\"//Drawing Data//\\r\\n1,=1,1/4\\\",48,4,OS\\r\\n2,**="))
+        << data[0];
+    EXPECT_EQ(std::string::npos, data[0].find("\\r\\n3,")) << data[0];
+    EXPECT_EQ(std::vector<std::string>({"0"}), Values(lines, "get AbsoluteDrawingIndex"));
+    EXPECT_EQ(std::vector<std::string>({"\"1/4\\\"\""}), Values(lines, "get CellScale"));
+    // 10" at 1/4" = 1'-0" on page 2; 6" of the JPEG at 3" = 1'-0".
+    EXPECT_EQ(std::vector<std::string>({"1 Length=40", "1 Length=2", "1 Length=40",
+                                        "1 Length=2", "1 Length=40"}),
+              Values(lines, "call digitize_ContLen 0"));
+    EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
 }
 
 // The same across drawings in one host in this process, where the takeoff window can be
