@@ -38,15 +38,15 @@ std::string SwitchTestPdf(const std::vector<std::pair<std::string, std::string>>
     std::string kids;
     for (const auto& [entries, content] : pages) {
         const int stream = pdf.AddStream("", content);
-        kids += std::to_string(pdf.Add("<< /Type /Page /Parent " + std::to_string(tree) +
-                                       " 0 R " + entries + " /Contents " +
-                                       std::to_string(stream) + " 0 R >>")) +
-                " 0 R ";
+        kids +=
+            std::to_string(pdf.Add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R " +
+                                   entries + " /Contents " + std::to_string(stream) + " 0 R >>")) +
+            " 0 R ";
     }
-    pdf.Set(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " +
-                      std::to_string(pages.size()) + " >>");
-    pdf.Set(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R " +
-                         catalogEntries + " >>");
+    pdf.Set(tree,
+            "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    pdf.Set(catalog,
+            "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R " + catalogEntries + " >>");
     return pdf.Bytes(catalog);
 }
 
@@ -72,12 +72,12 @@ void WriteSwitchDrawings(const THostFolder& folder)
                                 "/D 2 0 R >> >>";
     const std::string drawn = "/OC /W BDC 72 585 180 135 re S EMC /OC /D BDC 300 300 72 72 re "
                               "S EMC";
-    test::WriteTestFile(folder.File("layers.pdf"),
-                        SwitchTestPdf({{layered, drawn}, {layered, drawn}},
-                                      "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R "
-                                      "2 0 R] >> >>",
-                                      {"<< /Type /OCG /Name (Walls) >>",
-                                       "<< /Type /OCG /Name (Doors) >>"}));
+    test::WriteTestFile(
+        folder.File("layers.pdf"),
+        SwitchTestPdf({{layered, drawn}, {layered, drawn}},
+                      "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R "
+                      "2 0 R] >> >>",
+                      {"<< /Type /OCG /Name (Walls) >>", "<< /Type /OCG /Name (Doors) >>"}));
 
     QImage photo(1700, 1100, QImage::Format_RGB32);
     photo.fill(Qt::white);
@@ -164,8 +164,8 @@ TEST_F(HostDrawingSwitchTest, ADrawingShownAgainMeasuresInItsOwnResolution)
                               "10"};
     const TSwitchSheet archD{"set.pdf page 2", OpenScaled("set.pdf", 2, 48), "432,432 2592,432",
                              "40"};
-    const TSwitchSheet tabloid{"tabloid.pdf", OpenScaled("tabloid.pdf", 1, 48),
-                               "7488,576 9216,576", "12"};
+    const TSwitchSheet tabloid{"tabloid.pdf", OpenScaled("tabloid.pdf", 1, 48), "7488,576 9216,576",
+                               "12"};
     const TSwitchSheet photo{"plan.jpg", OpenScaled("plan.jpg", 1, 48), "100,100 700,100", "24"};
     const TSwitchSheet sheet{"sheet.dxf",
                              "answer 1 \"Open Drawing File\" \"sheet.dxf\"\ntakeoff Ctrl+F4\n"
@@ -182,13 +182,12 @@ TEST_F(HostDrawingSwitchTest, ADrawingShownAgainMeasuresInItsOwnResolution)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.First.Name) + " then " + c.Second.Name);
-        const std::vector<std::string> lengths =
-            Values(Run("set SRC \"Sheet1!$B$2\"\n" + c.First.Open + Measure("B$2", 0, c.First.Edge) +
-                       "set SRC \"Sheet1!$C$2\"\n" + c.Second.Open +
-                       Measure("C$2", 1, c.Second.Edge) + Measure("B$2") +
-                       Measure("B$3", 0, c.First.Edge) + Measure("C$2") +
-                       Measure("C$3", 1, c.Second.Edge) + Measure("B$2") + Measure("C$2")),
-                   "call digitize_ContLen 0");
+        const std::vector<std::string> lengths = Values(
+            Run("set SRC \"Sheet1!$B$2\"\n" + c.First.Open + Measure("B$2", 0, c.First.Edge) +
+                "set SRC \"Sheet1!$C$2\"\n" + c.Second.Open + Measure("C$2", 1, c.Second.Edge) +
+                Measure("B$2") + Measure("B$3", 0, c.First.Edge) + Measure("C$2") +
+                Measure("C$3", 1, c.Second.Edge) + Measure("B$2") + Measure("C$2")),
+            "call digitize_ContLen 0");
         const std::string first = "1 Length=" + std::string(c.First.Length);
         const std::string second = "1 Length=" + std::string(c.Second.Length);
         const std::vector<std::string> expected = {first,  second, first, first,
@@ -209,9 +208,8 @@ TEST_F(HostDrawingSwitchTest, RealSheetsShownAgainReadAsMeasured)
     const char* const clicks = "1000,1000 2000,1000";
     const std::vector<std::string> lengths =
         Values(Run("set SRC \"Sheet1!$B$2\"\n" + OpenScaled(a3, 1, 48) + Measure("B$2", 0, clicks) +
-                   "set SRC \"Sheet1!$C$2\"\n" + OpenScaled(e1, 1, 48) +
-                   Measure("C$2", 1, clicks) + Measure("B$2") + Measure("C$2") +
-                   Measure("B$3", 0, clicks)),
+                   "set SRC \"Sheet1!$C$2\"\n" + OpenScaled(e1, 1, 48) + Measure("C$2", 1, clicks) +
+                   Measure("B$2") + Measure("C$2") + Measure("B$3", 0, clicks)),
                "call digitize_ContLen 0");
     ASSERT_EQ(5u, lengths.size());
     // 1000 pixels at the A3 sheet's 576 dpi, at 1/4" = 1'-0".
@@ -249,8 +247,8 @@ TEST_F(HostDrawingSwitchTest, AnOpenPageChosenAgainTakesTheNextNewCell)
     EXPECT_EQ(std::vector<std::string>({"0"}), Values(lines, "get AbsoluteDrawingIndex"));
     EXPECT_EQ(std::vector<std::string>({"\"1/4\\\"\""}), Values(lines, "get CellScale"));
     // 10" at 1/4" = 1'-0" on page 2; 6" of the JPEG at 3" = 1'-0".
-    EXPECT_EQ(std::vector<std::string>({"1 Length=40", "1 Length=2", "1 Length=40",
-                                        "1 Length=2", "1 Length=40"}),
+    EXPECT_EQ(std::vector<std::string>(
+                  {"1 Length=40", "1 Length=2", "1 Length=40", "1 Length=2", "1 Length=40"}),
               Values(lines, "call digitize_ContLen 0"));
     EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
 }
