@@ -239,8 +239,12 @@ bool TSirvella_IF_Adv::OpenDrawingFile(bool ALoad, bool AManager)
             ShowMessage("Already Loaded",
                         fileName + ", Page " + std::to_string(page) + " is already open.",
                         mtInformation);
-            fOpenedDrawing = -1;
+            // As for a drawing opened anew: the controller stands on the drawing chosen with
+            // no cell of it (another cell's line there has none of its points here), and the
+            // next new cell is measured on it.
             IF_Takeoff->SetDrawingIndex(b);
+            IF_Takeoff->SetSRC("**");
+            fOpenedDrawing = fCurrentCell_Info->DrawingIndex != b ? b : -1;
             return true;
         }
         IF_Takeoff->SetDrawingFilePath(ExtractFilePath(fileName));

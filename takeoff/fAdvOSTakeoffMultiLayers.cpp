@@ -217,6 +217,9 @@ void TfrmAdvOSTakeoffMulti::HandlePDFLayers()
         LayerPanel->HandlePDFLayers(LEADViewer, visible, false, true);
         TarnDrawListOS1.SetLayersVisible(visible);
         EnableLayerActions();
+    } else {
+        // A page without layers lists none: the rows held are the drawing's shown before.
+        LayerPanel->Clear();
     }
     ShowLayerPanelArea();
 }

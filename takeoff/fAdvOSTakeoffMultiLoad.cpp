@@ -356,6 +356,9 @@ void TfrmAdvOSTakeoffMulti::DrawingCacheFinishLoad(int drawingIndex)
     fSelectedViewer->SetDrawingIndex(drawingIndex);
     TarnDrawListOS1.SetDrawingIndex(drawingIndex);
     fSelectedViewer->SetFullFileName(TarnDrawListOS1.FullDrawingFileName());
+    // The cached page is already turned by its drawing's rotation; the viewer held the
+    // rotation of the drawing shown before, which closing the run would store.
+    fSelectedViewer->SetRotation(TarnDrawListOS1.Rotation());
     if (TarnDrawListOS1.Zoom() == -1)
         doRestoretoFullSize();
     else

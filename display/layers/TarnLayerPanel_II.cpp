@@ -175,8 +175,8 @@ void TTarnLayerPanel_II::SetViewer(TTarnCustomViewer* Value)
 
 void TTarnLayerPanel_II::Clear()
 {
-    Grid->SetRowCount(0);
     fOCGArray.clear();
+    PrepareRows(0);
     fCleared = true;
 }
 

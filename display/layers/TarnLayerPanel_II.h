@@ -67,6 +67,7 @@ public:
     // layers without entities are never listed.
     void HandlePDFLayers(TTarnCustomViewer* AViewer, std::string& AVisibility, bool AShowHideAll,
                          bool AShow);
+    // No rows: the panel says that there are no layers.
     void Clear();
     TTarnCustomViewer* Viewer() const { return fViewer.data(); }
     void SetViewer(TTarnCustomViewer* Value);

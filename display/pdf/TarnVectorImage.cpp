@@ -712,14 +712,15 @@ int TTarnVectorImage::BitmapHeight() const
     return fPagePending ? fPageSize.cy : TTarnLEADImage::BitmapHeight();
 }
 
+// The page due is rendered at the render resolution, whatever an owner preset since.
 int TTarnVectorImage::BitmapXRes() const
 {
-    return fPagePending ? fBitmapHdl.XResolution : TTarnLEADImage::BitmapXRes();
+    return fPagePending ? fRenderResolution : TTarnLEADImage::BitmapXRes();
 }
 
 int TTarnVectorImage::BitmapYRes() const
 {
-    return fPagePending ? fBitmapHdl.YResolution : TTarnLEADImage::BitmapYRes();
+    return fPagePending ? fRenderResolution : TTarnLEADImage::BitmapYRes();
 }
 
 TRasterBitmap& TTarnVectorImage::BitmapHdl()

@@ -486,6 +486,10 @@ void TTarnLEADImage::Assign(const TTarnLEADImage& Value)
         fBitmapHdl.Free();
     if (Value.fBitmapHdl.Allocated())
         Record(RasterCopyBitmap(fBitmapHdl, Value.fBitmapHdl, 1));
+    else
+        // A page source whose pixels are still to come (a PDF page due for rendering) has its
+        // resolution all the same; the one this image held before is another drawing's.
+        UpdateDPI(Value.fBitmapHdl.XResolution, Value.fBitmapHdl.YResolution);
     AutoRepaint = Value.AutoRepaint;
     AutoSetRects = Value.AutoSetRects;
     fDisplayMode = Value.fDisplayMode;

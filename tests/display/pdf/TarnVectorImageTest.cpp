@@ -441,6 +441,31 @@ TEST_F(TarnVectorImageTest, AssignTakesTheDocumentAndThePage)
     EXPECT_EQ(copy.BitmapHdl().Height(), 792);
 }
 
+// A page not rendered yet, copied back over the image while it holds another page at another
+// resolution (as the drawing cache restores a page), keeps its own resolution and size, also
+// once its document and page are selected again and it is rendered.
+TEST_F(TarnVectorImageTest, APageCopiedOverAnotherKeepsItsOwnResolution)
+{
+    Open(TwoLayerDoc(), 72);
+    TTarnVectorImage kept;
+    kept.Assign(image);
+    image.UpdateDPI(144, 144);
+    image.SetPage(2);
+    ASSERT_EQ(image.BitmapXRes(), 144);
+    ASSERT_FALSE(image.PageBitmapRendered());
+
+    image.Assign(kept);
+    EXPECT_EQ(image.BitmapXRes(), 72);
+    EXPECT_EQ(image.BitmapWidth(), 612);
+    image.SetPDFDocument(kept.PDFDocument());
+    image.SetPage(1);
+    EXPECT_EQ(image.BitmapXRes(), 72);
+    EXPECT_EQ(image.BitmapYRes(), 72);
+    EXPECT_EQ(image.BitmapWidth(), 612);
+    ASSERT_TRUE(image.EnsurePageBitmap());
+    EXPECT_EQ(image.BitmapHdl().Height(), 792);
+}
+
 TEST_F(TarnVectorImageTest, ARasterPageAfterAPdfPageIsThatRasterPage)
 {
     Open(TwoLayerDoc(), 72);

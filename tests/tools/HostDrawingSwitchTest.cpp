@@ -1,0 +1,359 @@
+// The host across drawings: a drawing shown again after another one was shown (from the
+// takeoff window's drawing cache or read afresh) measures in its own resolution, page size and
+// scale, keeps its own rotation and lists its own layers, for the cells it holds and for a new
+// cell on it; a drawing chosen again in the open dialog takes the next new cell.
+
+#include "tests/platform/cad/DxfTestFile.h"
+#include "tests/platform/pdf/PdfTestFile.h"
+#include "tests/support/Screenshot.h"
+#include "tests/tools/HostSessionTest.h"
+#include "tests/tools/HostTestSupport.h"
+
+#include "control/com/ComTypes.h"
+#include "display/layers/TarnLayerPanel_II.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
+
+#include <QImage>
+#include <QPainter>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace tarn::testing_support {
+namespace {
+
+// A vector PDF of one page per content stream, each page with its own entries (box, rotation,
+// resources); catalogEntries go into the catalog.
+std::string SwitchTestPdf(const std::vector<std::pair<std::string, std::string>>& pages,
+                          const std::string& catalogEntries = {},
+                          const std::vector<std::string>& objects = {})
+{
+    test::TPdfTestFile pdf;
+    for (const std::string& object : objects)
+        pdf.Add(object);
+    const int catalog = pdf.Reserve();
+    const int tree = pdf.Reserve();
+    std::string kids;
+    for (const auto& [entries, content] : pages) {
+        const int stream = pdf.AddStream("", content);
+        kids +=
+            std::to_string(pdf.Add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R " +
+                                   entries + " /Contents " + std::to_string(stream) + " 0 R >>")) +
+            " 0 R ";
+    }
+    pdf.Set(tree,
+            "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    pdf.Set(catalog,
+            "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R " + catalogEntries + " >>");
+    return pdf.Bytes(catalog);
+}
+
+// The drawings of these tests, each with a rectangle whose top edge is measured. Drawing
+// coordinates of a PDF page are its pixels at the resolution the page source chooses for its
+// size: 864 dpi for Letter, 216 for ARCH D, 576 for Tabloid.
+// - set.pdf: page 1 Letter, the rectangle 1" from the top left, its top edge 2.5" long; page 2
+//   ARCH D, the rectangle 2" from the top left, its top edge 10" long.
+// - tabloid.pdf: Tabloid turned a quarter (shown 17" x 11"); the rectangle's top edge as
+//   shown lies 1" from the top and is 3" long.
+// - layers.pdf: two Letter pages drawn on the layers "Walls" and "Doors".
+// - plan.jpg: 1700 x 1100 pixels at 100 dpi, the rectangle's top edge 6" long.
+// - sheet.dxf: a 1220 x 2440 sheet in feet.
+void WriteSwitchDrawings(const THostFolder& folder)
+{
+    test::WriteTestFile(folder.File("set.pdf"),
+                        SwitchTestPdf({{"/MediaBox [0 0 612 792]", "72 585 180 135 re S"},
+                                       {"/MediaBox [0 0 1728 2592]", "144 2016 720 432 re S"}}));
+    test::WriteTestFile(
+        folder.File("tabloid.pdf"),
+        SwitchTestPdf({{"/MediaBox [0 0 792 1224] /Rotate 90", "72 936 360 216 re S"}}));
+    const std::string layered = "/MediaBox [0 0 612 792] /Resources << /Properties << /W 1 0 R "
+                                "/D 2 0 R >> >>";
+    const std::string drawn = "/OC /W BDC 72 585 180 135 re S EMC /OC /D BDC 300 300 72 72 re "
+                              "S EMC";
+    test::WriteTestFile(
+        folder.File("layers.pdf"),
+        SwitchTestPdf({{layered, drawn}, {layered, drawn}},
+                      "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R "
+                      "2 0 R] >> >>",
+                      {"<< /Type /OCG /Name (Walls) >>", "<< /Type /OCG /Name (Doors) >>"}));
+
+    QImage photo(1700, 1100, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    photo.setDotsPerMeterX(3937);
+    photo.setDotsPerMeterY(3937);
+    {
+        QPainter painter(&photo);
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawRect(100, 100, 600, 400);
+    }
+    EXPECT_TRUE(photo.save(QString::fromStdString(folder.File("plan.jpg")), "JPG", 90));
+
+    test::TDxfTestFile sheet;
+    sheet.Begin("HEADER").G(9, "$INSUNITS").G(70, 2).End().Begin("ENTITIES");
+    const double corners[][2] = {{0, 0}, {1220, 0}, {1220, 2440}, {0, 2440}};
+    for (int i = 0; i < 4; ++i)
+        sheet.Line("SHEET", corners[i][0], corners[i][1], corners[(i + 1) % 4][0],
+                   corners[(i + 1) % 4][1]);
+    std::ofstream(folder.File("sheet.dxf")) << sheet.End().Eof().Ascii();
+}
+
+// The statements that open a PDF page or a raster file on the current cell and scale it.
+std::string OpenScaled(const std::string& file, int page, int factor)
+{
+    return "answer 1 \"Open Drawing File\" \"" + file + "\" " + std::to_string(page) +
+           "\ntakeoff Ctrl+F4\nanswer 2 \"AutoScale\"\ncall digitize_OpenDwgFile\n"
+           "answer 1 \"AutoScale\"\nanswer 1 \"Scale\" " +
+           std::to_string(factor) + "\ncall digitize_Scale\n";
+}
+
+// The statements that measure a continuous length on a cell: on the drawing given (a cell
+// without takeoff takes it), or again as the cell holds it (no drawing, no clicks).
+std::string Measure(const std::string& cell, int drawing = -1, const std::string& clicks = {})
+{
+    std::string text = "set SRC \"Sheet1!$" + cell + "\"\n";
+    if (drawing >= 0)
+        text += "set VisibleDrawingIndex " + std::to_string(drawing) + "\n";
+    return text + "takeoff " + (clicks.empty() ? "" : clicks + " ") +
+           "Ctrl+F4\ncall digitize_ContLen 0\n";
+}
+
+// One drawing of a switch: how the script opens it and scales it to 1/4" = 1'-0", the clicks
+// along the top edge of its rectangle, and the length of that edge.
+struct TSwitchSheet {
+    const char* Name;
+    std::string Open;
+    const char* Edge;
+    const char* Length;
+};
+
+class HostDrawingSwitchTest : public ::testing::Test {
+protected:
+    HostDrawingSwitchTest() { WriteSwitchDrawings(folder); }
+
+    std::vector<std::string> Run(const std::string& text)
+    {
+        const std::string script = folder.File("switch.script");
+        std::ofstream(script) << text;
+        last = folder.RunScript(script);
+        EXPECT_EQ(0, last.ExitCode) << last.Err;
+        return folder.Lines(last.Out);
+    }
+
+    // The printed values of every line of a statement, in order.
+    static std::vector<std::string> Values(const std::vector<std::string>& lines,
+                                           const std::string& statement)
+    {
+        std::vector<std::string> values;
+        for (const std::string& line : lines)
+            if (line.rfind(statement + " -> ", 0) == 0)
+                values.push_back(line.substr(statement.size() + 4));
+        return values;
+    }
+
+    THostFolder folder;
+    THostRun last;
+};
+
+// Each drawing measured on its cell, the second shown after the first; then each measured
+// again on its cell and on a new cell after the other one was shown, and once more after that.
+TEST_F(HostDrawingSwitchTest, ADrawingShownAgainMeasuresInItsOwnResolution)
+{
+    const TSwitchSheet letter{"set.pdf page 1", OpenScaled("set.pdf", 1, 48), "864,864 3024,864",
+                              "10"};
+    const TSwitchSheet archD{"set.pdf page 2", OpenScaled("set.pdf", 2, 48), "432,432 2592,432",
+                             "40"};
+    const TSwitchSheet tabloid{"tabloid.pdf", OpenScaled("tabloid.pdf", 1, 48), "7488,576 9216,576",
+                               "12"};
+    const TSwitchSheet photo{"plan.jpg", OpenScaled("plan.jpg", 1, 48), "100,100 700,100", "24"};
+    const TSwitchSheet sheet{"sheet.dxf",
+                             "answer 1 \"Open Drawing File\" \"sheet.dxf\"\ntakeoff Ctrl+F4\n"
+                             "answer 1 \"CAD Drawing Unit\" \"foot\"\ncall digitize_OpenDwgFile\n",
+                             "0,2440 1220,2440", "1220"};
+    const struct {
+        const TSwitchSheet& First;
+        const TSwitchSheet& Second;
+    } cases[] = {
+        {letter, archD},   // pages of one PDF, of different sizes
+        {letter, tabloid}, // two PDFs of different sizes, one of them turned
+        {photo, archD},    // a PDF after a raster drawing, and back
+        {sheet, archD},    // a PDF after a CAD drawing, and back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.First.Name) + " then " + c.Second.Name);
+        const std::vector<std::string> lengths = Values(
+            Run("set SRC \"Sheet1!$B$2\"\n" + c.First.Open + Measure("B$2", 0, c.First.Edge) +
+                "set SRC \"Sheet1!$C$2\"\n" + c.Second.Open + Measure("C$2", 1, c.Second.Edge) +
+                Measure("B$2") + Measure("B$3", 0, c.First.Edge) + Measure("C$2") +
+                Measure("C$3", 1, c.Second.Edge) + Measure("B$2") + Measure("C$2")),
+            "call digitize_ContLen 0");
+        const std::string first = "1 Length=" + std::string(c.First.Length);
+        const std::string second = "1 Length=" + std::string(c.Second.Length);
+        const std::vector<std::string> expected = {first,  second, first, first,
+                                                   second, second, first, second};
+        EXPECT_EQ(expected, lengths);
+    }
+}
+
+// Real sheets: an A3 sheet, then an ARCH E1 plan on a second cell; each reads again what it
+// read when measured, and a new cell on the A3 sheet reads the same.
+TEST_F(HostDrawingSwitchTest, RealSheetsShownAgainReadAsMeasured)
+{
+    const std::string fixtures = TARN_FIXTURES_DIR;
+    if (fixtures.empty() || !std::filesystem::is_directory(fixtures))
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const std::string a3 = fixtures + "/pdf/qcad_flange_A3.pdf";
+    const std::string e1 = fixtures + "/pdf/mapmystuff_mit_n51_floor_plan_archE1.pdf";
+    const char* const clicks = "1000,1000 2000,1000";
+    const std::vector<std::string> lengths =
+        Values(Run("set SRC \"Sheet1!$B$2\"\n" + OpenScaled(a3, 1, 48) + Measure("B$2", 0, clicks) +
+                   "set SRC \"Sheet1!$C$2\"\n" + OpenScaled(e1, 1, 48) + Measure("C$2", 1, clicks) +
+                   Measure("B$2") + Measure("C$2") + Measure("B$3", 0, clicks)),
+               "call digitize_ContLen 0");
+    ASSERT_EQ(5u, lengths.size());
+    // 1000 pixels at the A3 sheet's 576 dpi, at 1/4" = 1'-0".
+    EXPECT_EQ("1 Length=6.94444444444445", lengths[0]);
+    EXPECT_EQ(lengths[0], lengths[2]);
+    EXPECT_EQ(lengths[1], lengths[3]);
+    EXPECT_EQ(lengths[0], lengths[4]);
+}
+
+// Cells on page 2 of a set and on a JPEG, the JPEG shown last; page 2 chosen again in the open
+// dialog: the controller stands on it with no cell, and the next new cell is measured on it at
+// its own scale, while the cells on both drawings keep theirs.
+TEST_F(HostDrawingSwitchTest, AnOpenPageChosenAgainTakesTheNextNewCell)
+{
+    const char* const edge = "432,432 2592,432";
+    const std::vector<std::string> lines =
+        Run("set SRC \"Sheet1!$B$2\"\n" + OpenScaled("set.pdf", 2, 48) + Measure("B$2", 0, edge) +
+            "set SRC \"Sheet1!$C$2\"\n" + OpenScaled("plan.jpg", 1, 4) +
+            Measure("C$2", 1, "100,100 700,100") +
+            "answer 1 \"Open Drawing File\" \"set.pdf\" 2\n"
+            "answer 1 \"Already Loaded\"\n"
+            "call digitize_OpenDwgFile\n"
+            "get DrawingData\n"
+            "set SRC \"Sheet1!$B$3\"\n"
+            "get AbsoluteDrawingIndex\n"
+            "get CellScale\n" +
+            Measure("B$3", -1, edge) + Measure("C$2") + Measure("B$2"));
+    EXPECT_EQ(std::vector<std::string>({"true", "true", "true"}),
+              Values(lines, "call digitize_OpenDwgFile"));
+    const std::vector<std::string> data = Values(lines, "get DrawingData");
+    ASSERT_EQ(1u, data.size());
+    EXPECT_EQ(0u, data[0].find("\"//Drawing Data//\\r\\n1,=1,1/4\\\",48,4,OS\\r\\n2,**="))
+        << data[0];
+    EXPECT_EQ(std::string::npos, data[0].find("\\r\\n3,")) << data[0];
+    EXPECT_EQ(std::vector<std::string>({"0"}), Values(lines, "get AbsoluteDrawingIndex"));
+    EXPECT_EQ(std::vector<std::string>({"\"1/4\\\"\""}), Values(lines, "get CellScale"));
+    // 10" at 1/4" = 1'-0" on page 2; 6" of the JPEG at 3" = 1'-0".
+    EXPECT_EQ(std::vector<std::string>(
+                  {"1 Length=40", "1 Length=2", "1 Length=40", "1 Length=2", "1 Length=40"}),
+              Values(lines, "call digitize_ContLen 0"));
+    EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
+}
+
+// The same across drawings in one host in this process, where the takeoff window can be
+// looked at while it runs.
+class HostDrawingSwitchSessionTest : public THostSessionTest {
+protected:
+    HostDrawingSwitchSessionTest() { WriteSwitchDrawings(folder_); }
+
+    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
+
+    // Opens the drawing on the cell and scales it to 1/4" = 1'-0".
+    void Open(const std::string& cell, const std::string& file, int page)
+    {
+        session_->SelectCell("Sheet1!$" + cell);
+        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File(file), page);
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        THostSession::QueueAnswer(2, "AutoScale", "");
+        ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+        THostSession::QueueAnswer(1, "AutoScale", "");
+        THostSession::QueueAnswer(1, "Scale", "48");
+        ASSERT_TRUE(session_->Invoke("digitize_Scale", DISPATCH_METHOD, {}).Succeeded());
+    }
+
+    // A count on the cell: `during` runs in its takeoff window before the clicks.
+    void Count(const std::string& cell, const std::vector<TTarnRealPoint>& clicks,
+               const std::function<void()>& during = {})
+    {
+        session_->SelectCell("Sheet1!$" + cell);
+        if (during)
+            session_->QueueTakeoffStep(during);
+        session_->QueueTakeoff(clicks, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+    }
+
+    // Fields 4 to 6 of a drawing's entry: width, height and rotation.
+    std::string SizeAndRotation(int drawing)
+    {
+        const std::string entry =
+            FromBSTR(session_->Control().Get("DrawingInfo", {TVariant::I4(drawing)}).bstrVal);
+        std::vector<std::string> fields;
+        std::stringstream values(entry.substr(entry.find('=') + 1));
+        for (std::string field; fields.size() < 6 && std::getline(values, field, ',');)
+            fields.push_back(field);
+        return fields.size() < 6 ? entry : fields[3] + "," + fields[4] + "," + fields[5];
+    }
+};
+
+// A JPEG turned a quarter in its run, then a PDF page, then the JPEG again (from the drawing
+// cache, already turned): the window shows it with its own rotation and keeps it in its entry.
+TEST_F(HostDrawingSwitchSessionTest, ARasterDrawingShownAgainKeepsItsRotation)
+{
+    Open("B$2", "plan.jpg", 1);
+    Count("B$2", {{100, 600}}, [this] { Window().Action("actRotCW90")->trigger(); });
+    ASSERT_EQ("1100,1700,-9000", SizeAndRotation(0));
+
+    Open("C$2", "set.pdf", 2);
+    Count("C$2", {{432, 432}});
+    int shown = 0;
+    Count("B$2", {}, [this, &shown] { shown = Window().SelectedViewer()->Rotation(); });
+    EXPECT_EQ(-9000, shown);
+    EXPECT_EQ("1100,1700,-9000", SizeAndRotation(0));
+    EXPECT_EQ("5184,7776,0", SizeAndRotation(1));
+}
+
+// Page 1 of a PDF with layers, its layers hidden; a page without layers shown after it lists
+// none of them, page 2 of the same PDF lists them as its own entry has them (shown), and page 1
+// shown again lists them hidden.
+TEST_F(HostDrawingSwitchSessionTest, APageListsItsOwnLayersNotThoseShownBefore)
+{
+    TfrmAdvOSTakeoffMulti& window = Window();
+    window.actViewLayerList->setChecked(true);
+    // The panel's layers as the window shows them: name and whether shown, one per row.
+    const auto listed = [&window] {
+        std::vector<std::string> rows;
+        for (const TOCGArrayEntry& row : window.LayerPanel->OCGArray())
+            rows.push_back(window.LEADViewer->getLayerVisible(row.OCG) ? "shown" : "hidden");
+        return rows;
+    };
+    std::vector<std::string> seen;
+    Open("B$2", "layers.pdf", 1);
+    Count("B$2", {{864, 864}}, [&] {
+        window.LayerPanel->ShowClick(false);
+        seen = listed();
+    });
+    ASSERT_EQ(std::vector<std::string>({"hidden", "hidden"}), seen);
+
+    Open("C$2", "tabloid.pdf", 1);
+    Count("C$2", {{7488, 576}}, [&] {
+        seen = listed();
+        test::SaveTestScreenshot(window);
+    });
+    EXPECT_TRUE(seen.empty()) << seen.size();
+
+    Open("D$2", "layers.pdf", 2);
+    Count("D$2", {{864, 864}}, [&] { seen = listed(); });
+    EXPECT_EQ(std::vector<std::string>({"shown", "shown"}), seen);
+
+    Count("B$2", {}, [&] {
+        seen = listed();
+        test::SaveTestScreenshot(window);
+    });
+    EXPECT_EQ(std::vector<std::string>({"hidden", "hidden"}), seen);
+}
+
+} // namespace
+} // namespace tarn::testing_support
