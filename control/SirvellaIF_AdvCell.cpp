@@ -43,8 +43,10 @@ void TSirvella_IF_Adv::SetSRC(const std::string& Value)
         cell.Initialize(cell.Units);
         cell.DrawingIndex = drawing;
         cell.CellRef = cellRef;
-        // Only the current drawing's cell list is searched: a cell stored with another
-        // drawing takes that drawing's defaults.
+        // A cell is read where it lies: its drawing becomes current, so that a cell stored
+        // with another drawing keeps its kind and scale for every request that follows.
+        if (found != -1)
+            list->SetDrawingIndex(found);
         TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
         const int line = cells != nullptr ? cells->FindCellInfo(cellRef) : -1;
         if (line < 0) {

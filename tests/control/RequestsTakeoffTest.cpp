@@ -9,6 +9,8 @@
 #include "control/TakeoffTexts.h"
 #include "model/PointList.h"
 
+#include <limits>
+
 namespace tarn::test {
 namespace {
 
@@ -326,6 +328,61 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
     EXPECT_EQ(48, controller().Factor());
     EXPECT_EQ(taContLine, engine().TabletAction());
     EXPECT_TRUE(answers_->Asked().empty());
+    // The cell holds the new scale: its readings, and the next run, which hands the cell over
+    // again, keep it.
+    EXPECT_EQ("1/4\"", form->GetCellScale());
+    EXPECT_EQ(48, form->GetFactor());
+    EXPECT_EQ("Cont. Ln.", form->GetCellType());
+    steps.Trigger("actClose");
+    steps.Start();
+    ASSERT_EQ(1, form->digitize_ContLen(length));
+    EXPECT_NEAR(8, length, 1e-9);
+    EXPECT_NE(std::string::npos, form->GetDrawingData().find("1,=1,1/4\",48,4,OS"));
+}
+
+// A factor that cannot be a scale (not above 0, not finite, or beyond any drawing's scale) is
+// refused with the scale run's own warning, before any question, and the cell stays as it was;
+// the vertical factor counts where the cell has one.
+TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
+{
+    ScaledDrawingAndCell("Sheet1!B2");
+    steps.Click(200, 200);
+    steps.Click(600, 200);
+    steps.Trigger("actClose");
+    steps.Start();
+    double length = 0;
+    ASSERT_EQ(1, form->digitize_ContLen(length));
+    const std::string text = form->GetDrawingData();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double factor;
+        double factorY;
+        bool dual;
+    } cases[] = {{-1, 48, false},
+                 {0, 48, false},
+                 {1e308, 48, false},
+                 {inf, inf, false},
+                 {std::numeric_limits<double>::quiet_NaN(), 48, false},
+                 {48, -1, true},
+                 {48, 2e15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.factor) + " " + std::to_string(c.factorY));
+        form->CurrentCell().DualScale = c.dual;
+        answers_->Clear();
+        answers_->Push(mrOk);
+        EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", c.factor, c.factorY));
+        ASSERT_EQ(1u, answers_->Asked().size()) << Dialogs();
+        EXPECT_EQ("Number can only contain digits and decimal.", answers_->Asked()[0].Text);
+        form->CurrentCell().DualScale = false;
+        EXPECT_EQ("1/8\"", form->GetCellScale());
+        EXPECT_EQ(96, form->GetFactor());
+        EXPECT_EQ(text, form->GetDrawingData());
+        EXPECT_EQ(96, controller().Factor());
+    }
+    // Without a vertical scale the vertical factor is not read.
+    answers_->Clear();
+    EXPECT_NEAR(8, form->digitize_ChangeScale(1, "1/4\"", "", 48, 0), 1e-9);
+    EXPECT_TRUE(answers_->Asked().empty()) << Dialogs();
 }
 
 TEST_F(RequestsTakeoffTest, ControlPassesTheTakeoffMembersToTheForm)

@@ -432,5 +432,91 @@ TEST_F(HostScriptQuantityTest, ATakeoffWhosePointsWereAllDeletedOpensAgainAsAnEm
     }
 }
 
+// The host's change of a cell's scale: `digitize_ChangeScale` to 1/8" (96) with `factor`.
+std::string ChangeScaleTo(const std::string& factor)
+{
+    return "call digitize_ChangeScale 1 \"1/8\\\"\" \"\" " + factor + " " + factor;
+}
+
+// A changed scale is the cell's scale from then on: its readings, its takeoff text and the next
+// run of the cell take it, and the run does not write the old one back.
+TEST_F(HostScriptQuantityTest, AChangedScaleIsTheCellsScaleForEveryLaterReadingAndRun)
+{
+    // 2160 pixels at 864 per inch: 2.5", 80' at 1/32" and 20' at 1/8".
+    const std::string change = ChangeScaleTo("96");
+    const std::vector<std::string> lines =
+        Run("change.script", OpenPlan(384) + "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                             "call digitize_ContLen 0\n" +
+                                 change +
+                                 "\n"
+                                 "get CellScale\n"
+                                 "takeoff Ctrl+F4\n"
+                                 "call digitize_ContLen 0\n"
+                                 "get DrawingData\n"
+                                 "set SRC \"Sheet1!$C$2\"\n"
+                                 "set SRC \"Sheet1!$B$2\"\n"
+                                 "get CellScale\n"
+                                 "save \"book.json\"\n");
+    EXPECT_EQ("1 Length=80", Value(lines, "call digitize_ContLen 0"));
+    EXPECT_EQ("20", Value(lines, change));
+    EXPECT_EQ("\"1/8\\\"\"", Value(lines, "get CellScale"));
+    EXPECT_EQ("1 Length=20", Value(lines, "call digitize_ContLen 0", 1));
+    const std::string data = Value(lines, "get DrawingData");
+    EXPECT_NE(std::string::npos, data.find("\\r\\n1,=1,1/8\\\",96,4,OS\\r\\n")) << data;
+    EXPECT_EQ("\"1/8\\\"\"", Value(lines, "get CellScale", 1));
+    EXPECT_EQ(20, SavedCell("book.json", "Sheet1!$B$2").value("quantity").toDouble());
+}
+
+// A scale changed on a cell that lies on another drawing than the one shown last works on that
+// cell where it lies, with its own kind, in the session that measured it and straight after
+// the workbook is opened again.
+TEST_F(HostScriptQuantityTest, AChangedScaleOfACellOnAnotherDrawingMeasuresThatCell)
+{
+    const std::string change = ChangeScaleTo("96");
+    const std::string check = "set SRC \"Sheet1!$B$2\"\n" + change + "\nget CellType\nget CellScale\n";
+    const std::vector<std::string> first =
+        Run("other.script", OpenPlan(384) + "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                            "call digitize_ContLen 0\n" +
+                                OpenSheet(kMillimetreInFeet) +
+                                "set SRC \"Sheet1!$C$2\"\n"
+                                "takeoff 0,0 1220,0 Ctrl+F4\n"
+                                "call digitize_ContLen 0\n"
+                                "get AbsoluteDrawingIndex\n"
+                                "save \"book.json\"\n" +
+                                check + "get DrawingData\n");
+    ASSERT_EQ("1", Value(first, "get AbsoluteDrawingIndex"));
+    const std::vector<std::string> reopened = Run("reopen.script", "open \"book.json\"\n" + check);
+    for (const std::vector<std::string>* lines : {&first, &reopened}) {
+        SCOPED_TRACE(lines == &first ? "measured" : "reopened");
+        EXPECT_EQ("20", Value(*lines, change));
+        EXPECT_EQ("\"Cont. Ln.\"", Value(*lines, "get CellType"));
+        EXPECT_EQ("\"1/8\\\"\"", Value(*lines, "get CellScale"));
+    }
+    const std::string data = Value(first, "get DrawingData");
+    EXPECT_NE(std::string::npos, data.find("\\r\\n2,B2=")) << data;
+    EXPECT_NE(std::string::npos, data.find("\\r\\n3,3,3024,864\\r\\n")) << data;
+}
+
+// A factor that is no scale (not above 0, or beyond any drawing's scale) is refused with the
+// scale run's warning, and the cell keeps its scale and its takeoff text.
+TEST_F(HostScriptQuantityTest, AChangedScaleWithAFactorThatIsNoScaleIsRefused)
+{
+    for (const char* factor : {"-1", "0", "1e308"}) {
+        SCOPED_TRACE(factor);
+        const std::string change = ChangeScaleTo(factor);
+        const std::vector<std::string> lines =
+            Run("refused.script", OpenPlan(384) + "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                                 "call digitize_ContLen 0\n"
+                                                 "get DrawingData\n" +
+                                      change + "\nget CellScale\nget DrawingData\n");
+        EXPECT_EQ("2", Value(lines, change));
+        EXPECT_NE(std::string::npos,
+                  last.Err.find("unanswered: : Number can only contain digits and decimal."))
+            << last.Err;
+        EXPECT_EQ("\"1/32\\\"\"", Value(lines, "get CellScale"));
+        EXPECT_EQ(Value(lines, "get DrawingData"), Value(lines, "get DrawingData", 1));
+    }
+}
+
 } // namespace
 } // namespace tarn::testing_support
