@@ -182,6 +182,19 @@ bool TSirvella_IF_Adv::CheckScaleSet()
     return answer == mrOk && SetScaleForRequest(cell.DualScale);
 }
 
+bool TSirvella_IF_Adv::CheckStoredTakeoffRead()
+{
+    const std::string& cellRef = fCurrentCell_Info->CellRef;
+    if (!fUnreadCells.contains(cellRef))
+        return true;
+    ShowMessage("",
+                "The takeoff stored in cell " + cellRef +
+                    " could not be read. It is kept as it is and cannot be measured again until "
+                    "the cell's takeoff text is corrected or cleared and loaded again.",
+                mtError);
+    return false;
+}
+
 void TSirvella_IF_Adv::digitize_ChangeStyle(int& Style)
 {
     if (CheckDrawingLoaded() && CheckScaleSet())

@@ -127,7 +127,7 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
 {
     int result = 2;
     try {
-        if (CheckDrawingLoaded() && CheckScaleSet()) {
+        if (CheckStoredTakeoffRead() && CheckDrawingLoaded() && CheckScaleSet()) {
             SendCellToTakeoff();
             result = (fController.get()->*Takeoff)(Quantity);
         }
@@ -208,7 +208,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
             result = 2.0;
             return;
         }
-        if (!CheckDrawingLoaded() || !CheckScaleSet()) {
+        if (!CheckStoredTakeoffRead() || !CheckDrawingLoaded() || !CheckScaleSet()) {
             result = 2.0;
             return;
         }

@@ -7,6 +7,8 @@
 
 #include "com/ControlFixture.h"
 #include "control/TakeoffTexts.h"
+#include "model/CellInfoOS.h"
+#include "model/LineList.h"
 #include "model/PointList.h"
 
 #include <limits>
@@ -369,7 +371,10 @@ TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
         SCOPED_TRACE(std::to_string(c.factor) + " " + std::to_string(c.factorY));
         form->CurrentCell().DualScale = c.dual;
         answers_->Clear();
-        answers_->Push(mrOk);
+        answers_->Push({"", [](QDialog& dialog) {
+                            SaveScreenshot(dialog, "requests_change_scale_refused");
+                            return static_cast<int>(mrOk);
+                        }});
         EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", c.factor, c.factorY));
         ASSERT_EQ(1u, answers_->Asked().size()) << Dialogs();
         EXPECT_EQ("Number can only contain digits and decimal.", answers_->Asked()[0].Text);
@@ -382,6 +387,85 @@ TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
     // Without a vertical scale the vertical factor is not read.
     answers_->Clear();
     EXPECT_NEAR(8, form->digitize_ChangeScale(1, "1/4\"", "", 48, 0), 1e-9);
+    EXPECT_TRUE(answers_->Asked().empty()) << Dialogs();
+}
+
+// A takeoff or a scale change on a cell whose stored text could not be read (a damaged line,
+// or a drawing the reader did not find) is refused before any window opens: it would replace
+// the takeoff the workbook keeps with one measured from nothing. The cell read again whole is
+// measured as any other.
+TEST_F(RequestsTakeoffTest, CellWhoseStoredTextWasNotReadIsRefused)
+{
+    ScaledDrawingAndCell("Sheet1!B2");
+    for (const auto& [x, y] : {std::pair{200, 200}, {600, 200}, {600, 400}})
+        steps.Click(x, y);
+    steps.Trigger("actCloseArea_EndLine");
+    steps.Trigger("actClose");
+    steps.Start();
+    double area = 0;
+    ASSERT_EQ(1, form->digitize_Area(area));
+    ASSERT_NEAR(64, area, 1e-9);
+    const std::string text = form->GetDrawingData();
+    const std::vector<std::string> lines = SplitLines(text);
+    TTarnCellInfoOS elsewhere(1);
+    elsewhere.ExtractFromString(4, lines[2].substr(2));
+    elsewhere.DrawingIndex = 9;
+    std::string lost = lines[0] + "\r\n" + lines[1] + "\r\n2," + elsewhere.MakeCellInfoString(4);
+    for (size_t i = 3; i < lines.size(); ++i)
+        lost += "\r\n" + lines[i];
+    const struct {
+        const char* name;
+        std::string text;
+        bool noCurrentDrawing;
+    } cases[] = {
+        {"damaged line", text + "3,3,6O0,400\r\n", false},
+        {"drawing not found", lost + "\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ClearCells();
+        if (c.noCurrentDrawing)
+            list().SetDrawingIndex(-1);
+        answers_->Clear();
+        answers_->Push(mrOk);
+        form->Append("Sheet1!$B$2", c.text);
+        form->CellsLoaded();
+        ASSERT_EQ(1u, answers_->Asked().size()) << Dialogs();
+        form->SetSRC("Sheet1!C1");
+        form->SetSRC("Sheet1!$B$2");
+        answers_->Clear();
+        answers_->Push({"", [](QDialog& dialog) {
+                            SaveScreenshot(dialog, "requests_takeoff_not_read_refused");
+                            return static_cast<int>(mrOk);
+                        }});
+        answers_->Push(mrOk);
+        // Should a window open after all, it ends with OK at once.
+        steps.Trigger("actClose");
+        steps.Start();
+        double quantity = 7;
+        EXPECT_EQ(2, form->digitize_Area(quantity));
+        EXPECT_EQ(7, quantity);
+        EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "", 48, 48));
+        const std::string refusal = "The takeoff stored in cell B2 could not be read. It is kept "
+                                    "as it is and cannot be measured again until the cell's "
+                                    "takeoff text is corrected or cleared and loaded again.";
+        EXPECT_EQ((std::vector<std::string>{"", ""}), AskedCaptions()) << Dialogs();
+        for (const TDialogRequest& asked : answers_->Asked())
+            EXPECT_EQ(refusal, asked.Text);
+        EXPECT_TRUE(steps.Pending());
+        steps.Clear();
+    }
+
+    form->ClearCells();
+    form->Append("Sheet1!$B$2", text);
+    form->CellsLoaded();
+    form->SetSRC("Sheet1!C1");
+    form->SetSRC("Sheet1!$B$2");
+    answers_->Clear();
+    steps.Trigger("actClose");
+    steps.Start();
+    EXPECT_EQ(1, form->digitize_Area(area));
+    EXPECT_NEAR(64, area, 1e-9);
     EXPECT_TRUE(answers_->Asked().empty()) << Dialogs();
 }
 

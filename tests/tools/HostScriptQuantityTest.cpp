@@ -388,6 +388,66 @@ TEST_F(HostScriptQuantityTest, ATakeoffTextWithoutPointLinesOpensAsAnEmptyTakeof
     }
 }
 
+// A takeoff on a cell whose stored text was reported when the workbook was opened is refused
+// without a window, whatever the takeoff statement would have done: the workbook keeps the
+// cell's text and quantity. Opened again whole, the cell is measured as before. The cell read
+// first (B4) puts the plan under the cells that no drawing holds.
+TEST_F(HostScriptQuantityTest, ATakeoffOnACellWhoseTextWasNotReadIsRefusedAndTheTextKept)
+{
+    Run("cells.script", OpenPlan(96) + "takeoff 864,864 3024,864 3024,2484 864,2484 Enter "
+                                       "Ctrl+F4\n"
+                                       "call digitize_Area 0\n"
+                                       "set SRC \"Sheet1!$B$3\"\n"
+                                       "takeoff 864,864 1728,864 2592,864 Ctrl+F4\n"
+                                       "call digitize_Count 0\n"
+                                       "set SRC \"Sheet1!$B$4\"\n"
+                                       "takeoff 864,864 Ctrl+F4\n"
+                                       "call digitize_Count 0\n"
+                                       "save \"book.json\"\n");
+    const QJsonObject book = ReadBook("book.json");
+    const struct {
+        std::string Ref;
+        QString Line;
+        QString Damaged;
+        std::string Request;
+        std::string Answer;
+    } cells[] = {
+        {"Sheet1!$B$2", "\r\n3,3,3024,864\r\n", "\r\n3,3,3O24,864\r\n", "call digitize_Area 0",
+         "2 Area=0"},
+        {"Sheet1!$B$3", "\r\n3,2,1728,864\r\n", "\r\n3,2,1728,8b4\r\n", "call digitize_Count 0",
+         "2 Count=0"},
+    };
+    std::map<std::string, QString> damaged;
+    std::string script = "open \"edited.json\"\nset SRC \"Sheet1!$B$4\"\nget CellType\n";
+    for (const auto& c : cells) {
+        const QString text = SavedCell("book.json", c.Ref).value("takeoff").toString();
+        ASSERT_TRUE(text.contains(c.Line)) << text.toStdString();
+        damaged[c.Ref] = QString(text).replace(c.Line, c.Damaged);
+        script += "set SRC \"" + c.Ref + "\"\ntakeoff Ctrl+F4\n" + c.Request + "\n";
+    }
+    WriteEditedBook("edited.json", book, damaged);
+
+    const std::vector<std::string> lines = Run("refused.script", script + "save \"kept.json\"\n");
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.Ref);
+        EXPECT_EQ(c.Answer, Value(lines, c.Request));
+        const std::string cellPart = c.Ref.substr(8, 1) + c.Ref.substr(10);
+        EXPECT_NE(std::string::npos,
+                  last.Err.find("unanswered: : The takeoff stored in cell " + cellPart +
+                                " could not be read. It is kept as it is"))
+            << last.Err;
+        const QJsonObject kept = SavedCell("kept.json", c.Ref);
+        EXPECT_EQ(damaged[c.Ref], kept.value("takeoff").toString());
+        EXPECT_EQ(SavedCell("book.json", c.Ref).value("quantity").toDouble(),
+                  kept.value("quantity").toDouble());
+    }
+
+    const std::vector<std::string> whole =
+        Run("whole.script",
+            "open \"book.json\"\nset SRC \"Sheet1!$B$2\"\ntakeoff Ctrl+F4\ncall digitize_Area 0\n");
+    EXPECT_EQ("1 Area=300", Value(whole, "call digitize_Area 0"));
+}
+
 // A takeoff whose points were all deleted with Backspace before OK is stored as the same
 // takeoff taken off without points, and the workbook opens again without a word with the
 // cell empty.
