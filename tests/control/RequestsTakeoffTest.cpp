@@ -25,6 +25,16 @@ protected:
         SetDrawingScale(1, "1/8\"", 96);
         SelectCell(src, drawing);
     }
+
+    // A continuous length of 2 in (200 dpi) taken off in the current cell: 16 ft at 1/8".
+    int TakeOffTwoInches(double& length)
+    {
+        steps.Click(200, 200);
+        steps.Click(600, 200);
+        steps.Trigger("actClose");
+        steps.Start();
+        return form->digitize_ContLen(length);
+    }
 };
 
 using TFormTakeoff = int (TSirvella_IF_Adv::*)(double&);
@@ -317,12 +327,8 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
     // A continuous length of 2 in at 1/8" is 16 ft, and 8 ft at 1/4".
     SetDrawingScale(1, "1/8\"", 96);
     SelectCell("Sheet1!B4", 0);
-    steps.Click(200, 200);
-    steps.Click(600, 200);
-    steps.Trigger("actClose");
-    steps.Start();
     double length = 0;
-    ASSERT_EQ(1, form->digitize_ContLen(length));
+    ASSERT_EQ(1, TakeOffTwoInches(length));
     EXPECT_NEAR(16, length, 1e-9);
     answers_->Clear();
     EXPECT_NEAR(8, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", 48, 48), 1e-9);
@@ -348,12 +354,8 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
 TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
 {
     ScaledDrawingAndCell("Sheet1!B2");
-    steps.Click(200, 200);
-    steps.Click(600, 200);
-    steps.Trigger("actClose");
-    steps.Start();
     double length = 0;
-    ASSERT_EQ(1, form->digitize_ContLen(length));
+    ASSERT_EQ(1, TakeOffTwoInches(length));
     const std::string text = form->GetDrawingData();
     const double inf = std::numeric_limits<double>::infinity();
     const struct {
