@@ -9,6 +9,8 @@
 #include "control/BrennIF_Adv.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace tarn {
 
@@ -161,6 +163,9 @@ protected:
     // otherwise the user is asked, and OK tries to load one (to set one).
     bool CheckDrawingLoaded();
     bool CheckScaleSet();
+    // False, after saying so, for a cell whose stored takeoff text could not be read: a request
+    // would replace the takeoff it holds with one measured from nothing.
+    bool CheckStoredTakeoffRead();
     // What OK on a gate's question runs: the drawing open dialog and the scale dialog, which
     // belong to the drawing and scale requests; true when a drawing was loaded (a scale set).
     virtual bool OpenDrawingForRequest();
@@ -220,6 +225,8 @@ private:
     // The drawing opened last, while the current cell kept its takeoff on another drawing:
     // the next cell that no drawing knows goes there. -1 when none is pending.
     int fOpenedDrawing = -1;
+    // Cells (reference without sheet) whose takeoff text the last Append could not read.
+    std::set<std::string> fUnreadCells;
     int fOldDrawingIndex = -1;
     int FDwgMgrVisibleTab = 0;
 };

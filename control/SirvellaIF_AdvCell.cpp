@@ -43,8 +43,10 @@ void TSirvella_IF_Adv::SetSRC(const std::string& Value)
         cell.Initialize(cell.Units);
         cell.DrawingIndex = drawing;
         cell.CellRef = cellRef;
-        // Only the current drawing's cell list is searched: a cell stored with another
-        // drawing takes that drawing's defaults.
+        // A cell is read where it lies: its drawing becomes current, so that a cell stored
+        // with another drawing keeps its kind and scale for every request that follows.
+        if (found != -1)
+            list->SetDrawingIndex(found);
         TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
         const int line = cells != nullptr ? cells->FindCellInfo(cellRef) : -1;
         if (line < 0) {
@@ -178,6 +180,19 @@ bool TSirvella_IF_Adv::CheckScaleSet()
     TitleDlgMessageEvent("Set Scale", "Please set scale before digitizing.", mtConfirmation,
                          TMsgDlgButtons{mbOK, mbCancel}, 0, mbClose, answer, nullptr);
     return answer == mrOk && SetScaleForRequest(cell.DualScale);
+}
+
+bool TSirvella_IF_Adv::CheckStoredTakeoffRead()
+{
+    const std::string& cellRef = fCurrentCell_Info->CellRef;
+    if (!fUnreadCells.contains(cellRef))
+        return true;
+    ShowMessage("",
+                "The takeoff stored in cell " + cellRef +
+                    " could not be read. It is kept as it is and cannot be measured again until "
+                    "the cell's takeoff text is corrected or cleared and loaded again.",
+                mtError);
+    return false;
 }
 
 void TSirvella_IF_Adv::digitize_ChangeStyle(int& Style)

@@ -14,6 +14,7 @@
 #include "model/PointList.h"
 #include "model/TarnScreenConst.h"
 #include "platform/core/ScopeExit.h"
+#include "takeoff/TakeoffRunRules.h"
 #include "takeoff/TarnAdvDigifOSM.h"
 #include "takeoff/TarnAdvScaleDlg_CAD.h"
 #include "takeoff/TarnAdvScaleDlg_v2.h"
@@ -162,7 +163,7 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
         before.reset();
     };
     try {
-        if (CheckDrawingLoaded() && CheckScaleSet()) {
+        if (CheckStoredTakeoffRead() && CheckDrawingLoaded() && CheckScaleSet()) {
             if (const TTarnDrawingListOS* list = DrawingList())
                 before.emplace(*list, fCurrentCell_Info->CellRef);
             SendCellToTakeoff();
@@ -239,11 +240,19 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
 {
     double result = 3.0;
     Guarded([&] {
-        if (!CheckDrawingLoaded() || !CheckScaleSet()) {
+        TTarnCellInfoOS& cell = *fCurrentCell_Info;
+        // A factor the scale run would refuse leaves the cell as it is; the vertical one counts
+        // only where the cell has one.
+        if (!IsScaleFactor(fFactor) || (cell.DualScale && !IsScaleFactor(fFactorY))) {
+            ShowMessage("", kScaleNumberMessage, mtWarning);
             result = 2.0;
             return;
         }
-        const TTabletAction kind = fCurrentCell_Info->TabletAction;
+        if (!CheckStoredTakeoffRead() || !CheckDrawingLoaded() || !CheckScaleSet()) {
+            result = 2.0;
+            return;
+        }
+        const TTabletAction kind = cell.TabletAction;
         SendCellToTakeoff();
         IF_Takeoff->Engine()->SetTabletAction(kind);
         IF_Takeoff->SetUnits(iUnits);
@@ -252,6 +261,14 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         IF_Takeoff->SetFactor(fFactor);
         IF_Takeoff->SetFactorY(fFactorY);
         result = IF_Takeoff->Digitize_ChangeScale();
+        // The cell takes the scale it now holds in its drawing, else the next request would
+        // hand the old one back.
+        TTarnDrawingListOS* list = DrawingList();
+        TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
+        if (cells != nullptr && cells->CellRef() == cell.CellRef) {
+            cell.ExtractFromString(4, cells->CellString());
+            cell.TabletAction = kind;
+        }
     });
     return result;
 }

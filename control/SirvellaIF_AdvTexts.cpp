@@ -86,10 +86,22 @@ void TSirvella_IF_Adv::Load(const std::string& DwgData)
 
 void TSirvella_IF_Adv::Append(const std::string& SRC, const std::string& DwgData)
 {
+    // A cell stays marked unread unless its text is read in full and the cell is filed under
+    // a drawing: the reader stops without a word on a drawing it already reported missing.
+    const std::string cellRef = TTarnCustomDrawList::CellPartOf(SRC);
+    fUnreadCells.insert(cellRef);
     Guarded([&] {
-        const std::string cellRef = TTarnCustomDrawList::CellPartOf(SRC);
-        if (IsSirvellaCellInt(DwgData))
+        int drawingNo = 0;
+        std::string cellScale, factorString, cellType;
+        bool newCell = false;
+        const bool takeoffCell =
+            IsSirvellaCell(DwgData, drawingNo, cellScale, factorString, cellType, newCell);
+        if (takeoffCell)
             IF_Takeoff->Append(DrawingDataBody(DwgData), cellRef);
+        TTarnDrawingListOS* list = DrawingList();
+        const bool filed = list != nullptr && list->FindDrawingNo(cellRef) >= 0;
+        if (!takeoffCell || newCell || filed)
+            fUnreadCells.erase(cellRef);
     });
 }
 
@@ -139,6 +151,7 @@ void TSirvella_IF_Adv::ClearCells()
     IF_Takeoff->SetSRC("**");
     fCurrentCell_Info->CellRef = "**";
     fOpenedDrawing = -1;
+    fUnreadCells.clear();
     IF_Takeoff->ClearCells();
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine())
         engine->ListCleared = true;
@@ -317,6 +330,7 @@ void TSirvella_IF_Adv::Clear(bool ARestore)
 {
     TBrenn_IF_Adv::Clear(ARestore);
     fOpenedDrawing = -1;
+    fUnreadCells.clear();
     IF_Takeoff->Clear();
     IF_Takeoff->SetJob("");
     IF_Takeoff->SetLocation("");

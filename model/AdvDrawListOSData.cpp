@@ -14,10 +14,10 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
-#include "model/CellInfoOS.h"
 #include "model/DrawingEntry.h"
 #include "model/LineList.h"
 #include "model/ModelExceptions.h"
+#include "model/TarnScreenConst.h"
 
 namespace tarn {
 
@@ -48,20 +48,21 @@ void OldDrawingKey(const std::string& cellInfo, std::string& fileName, int& page
     page = StrToIntDef(rest, 1);
 }
 
-// A cell whose own fields say it was measured: a kind of takeoff and the extents its points
-// grew. A cell taken off with no points keeps no extents; they read back as -1.
-bool SaysMeasured(const std::string& cellInfo)
+// How far from 0 a coordinate of a point line may lie: pixels of a page, or units of a CAD
+// drawing, where whole units stay exact in a double. Anything beyond was never placed on the
+// drawing, and a number such as 1E308 overflows the cell's quantities.
+constexpr double kPageCoordinateBound = 1e9;
+constexpr double kCadCoordinateBound = 1e15;
+
+double CoordinateBound(const std::string& drawingFileName)
 {
-    TTarnCellInfoOS cell(1);
-    cell.ExtractFromString(4, cellInfo);
-    const bool extents = cell.MinX != -1 || cell.MaxX != -1 || cell.MinY != -1 || cell.MaxY != -1;
-    return cell.TabletAction != taNone && extents;
+    const TbsFileType kind = DrawingFileType(drawingFileName);
+    return kind == bsft_CAD || kind == bsft_CAD2 ? kCadCoordinateBound : kPageCoordinateBound;
 }
 
 // The cell info string of a cell with no points: its extents unset, as a new cell writes
-// them. Extents grow as points are placed and stay when they are deleted; a text with a
-// measured cell's extents and no points reads as one cut short. The cell keeps its own
-// extents: later points grow from them as before.
+// them. Extents grow as points are placed and stay when they are deleted. The cell keeps its
+// own extents: later points grow from them as before.
 std::string CellInfoWithoutExtents(TTarnCustomCellInfo& cell)
 {
     const double kept[] = {cell.MinX, cell.MaxX, cell.MinY, cell.MaxY};
@@ -132,11 +133,9 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
 {
     TTarnDrawingListOS& list = *fDrawingListOS;
     const size_t cellLine = next;
+    // A cell line without point lines is a takeoff without points, as the writer writes one
+    // whose points were all deleted, whatever kind and extents it keeps.
     const std::string content = LineContent(lines[next++]);
-    // A measured cell without its point lines was cut short, as a spreadsheet cell that holds
-    // only so much cuts it: read as an empty cell, its takeoff would be lost without a word.
-    if ((next == lines.size() || !StartsWithKind(lines[next], '3')) && SaysMeasured(content))
-        throw InvalidFormat(AppendCell, lines, cellLine);
 
     int drawing = 0;
     if (Version >= 2) {
@@ -170,9 +169,10 @@ bool TTarnAdvDrawListOS::ReadCell(const std::vector<std::string>& lines, size_t&
     // written stops the reading and leaves the cell as it was.
     auto read = std::make_unique<TTarnPointList>();
     read->SetLocaleSettings(LocaleSettings());
+    const double bound = CoordinateBound(list.FileName());
     while (next < lines.size() && StartsWithKind(lines[next], '3')) {
         const std::string point = LineContent(lines[next]);
-        if (!read->IsReadableLine(point))
+        if (!read->IsReadableLine(point, bound))
             throw InvalidFormat(AppendCell, lines, next);
         read->Add(point);
         ++next;

@@ -116,7 +116,7 @@ TTarnRealPoint TTarnPointList::ParsePoint(const std::string& line) const
     return p;
 }
 
-bool TTarnPointList::IsReadableLine(const std::string& line) const
+bool TTarnPointList::IsReadableLine(const std::string& line, double bound) const
 {
     std::string rest = line;
     int code = 0;
@@ -124,9 +124,12 @@ bool TTarnPointList::IsReadableLine(const std::string& line) const
         return false;
     if (HasNoCoordinates(static_cast<TDrawAction>(code)))
         return true;
-    double coord = 0;
-    return TryStrToFloat(NextCommaToken(rest), coord, fLocaleSettings) &&
-           TryStrToFloat(NextCommaToken(rest), coord, fLocaleSettings);
+    double x = 0;
+    double y = 0;
+    // NaN fails the comparisons as well.
+    return TryStrToFloat(NextCommaToken(rest), x, fLocaleSettings) &&
+           TryStrToFloat(NextCommaToken(rest), y, fLocaleSettings) && rest.empty() &&
+           std::fabs(x) <= bound && std::fabs(y) <= bound;
 }
 
 std::string TTarnPointList::MakeLine(TDrawAction action, const TTarnRealPoint& p) const

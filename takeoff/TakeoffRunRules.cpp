@@ -130,6 +130,12 @@ double ScaleFactorFromDistance(double distance, double measured, int units)
     }
 }
 
+bool IsScaleFactor(double factor)
+{
+    constexpr double kLargestScaleFactor = 1e15;
+    return factor > 0 && factor <= kLargestScaleFactor;
+}
+
 TScaleLabels MakeScaleLabels(const std::string& scaleName, double factor, bool dualScale,
                              const std::string& scaleNameY, double factorY, int units,
                              const TFormatSettings& fs)

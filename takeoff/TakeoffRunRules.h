@@ -65,6 +65,14 @@ std::optional<TScaleLine> ScaleLineFromPoints(const std::vector<TTarnRealPoint>&
 // "Units not set".
 double ScaleFactorFromDistance(double distance, double measured, int units);
 
+// The scale run's warning for a number it cannot take as a scale.
+inline constexpr const char* kScaleNumberMessage = "Number can only contain digits and decimal.";
+
+// Whether a factor can be a drawing's scale: above 0 and at most 10^15, far above the scale of
+// any drawing (an inch to a thousand miles is 6.3E7) and low enough that the quantities of
+// points on a page stay finite.
+bool IsScaleFactor(double factor);
+
 // The Scale and Factor labels and status panel 3. Scale: "Scale: " + name, with "-" and the
 // vertical name for a dual scale, then "(Metric)" for units 2 or "(English)" for units 3.
 // Factor: "Factor: " + the factor with four decimals, with "-" and the vertical factor for a

@@ -261,7 +261,7 @@ void TfrmAdvDigCtrl_VB::ScaleFinish()
             distance = dialog.Distance();
             break;
         } catch (const EConvertError&) {
-            ShowMessage("", "Number can only contain digits and decimal.", mtWarning, {mbOK});
+            ShowMessage("", kScaleNumberMessage, mtWarning, {mbOK});
         }
     }
     fDrawList->SetFactor(ScaleFactorFromDistance(distance, line->Distance, fDrawList->Units()));

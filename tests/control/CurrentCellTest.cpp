@@ -65,21 +65,25 @@ TEST_F(CurrentCellTest, CellNoDrawingKnowsStaysOnItsDrawingWithItsDefaults)
     EXPECT_TRUE(form.GetNewCell());
 }
 
-TEST_F(CurrentCellTest, CellOfAnotherDrawingMovesTheListAndReadsItsKindOnlyWhenCurrent)
+// A cell is read where it lies: its drawing becomes current and its stored kind and scale are
+// the cell's, whichever drawing was current before.
+TEST_F(CurrentCellTest, CellOfAnotherDrawingMovesTheListAndReadsItsStoredKind)
 {
     StoreCell(1, "B4", taArea);
-    list().SetDrawingIndex(0);
-    form.SetSRC("Sheet1!$B$4");
-    EXPECT_EQ(form.CurrentCell().DrawingIndex, 1);
-    EXPECT_EQ(list().DrawingNo(), 1);
-    EXPECT_EQ(form.GetScale(), "1:100");
-    EXPECT_EQ(form.GetCellType(), "None");
-
-    // With its drawing current, the stored kind is read.
-    form.SetSRC("Sheet1!$C$1");
-    form.SetSRC("Sheet1!$B$4");
-    EXPECT_EQ(form.GetCellType(), "Area");
-    EXPECT_FALSE(form.GetNewCell());
+    list().celllist()->SetScale("1:50");
+    list().celllist()->SetFactor(50);
+    for (const int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        form.SetSRC("Sheet1!$C$1");
+        list().SetDrawingIndex(current);
+        form.SetSRC("Sheet1!$B$4");
+        EXPECT_EQ(form.CurrentCell().DrawingIndex, 1);
+        EXPECT_EQ(list().DrawingNo(), 1);
+        EXPECT_EQ(form.GetScale(), "1:50");
+        EXPECT_EQ(form.GetFactor(), 50);
+        EXPECT_EQ(form.GetCellType(), "Area");
+        EXPECT_FALSE(form.GetNewCell());
+    }
 }
 
 TEST_F(CurrentCellTest, KindTextsAndScaleTexts)

@@ -7,7 +7,11 @@
 
 #include "com/ControlFixture.h"
 #include "control/TakeoffTexts.h"
+#include "model/CellInfoOS.h"
+#include "model/LineList.h"
 #include "model/PointList.h"
+
+#include <limits>
 
 namespace tarn::test {
 namespace {
@@ -20,6 +24,16 @@ protected:
         const int drawing = LoadTiff("plan.tif");
         SetDrawingScale(1, "1/8\"", 96);
         SelectCell(src, drawing);
+    }
+
+    // A continuous length of 2 in (200 dpi) taken off in the current cell: 16 ft at 1/8".
+    int TakeOffTwoInches(double& length)
+    {
+        steps.Click(200, 200);
+        steps.Click(600, 200);
+        steps.Trigger("actClose");
+        steps.Start();
+        return form->digitize_ContLen(length);
     }
 };
 
@@ -313,12 +327,8 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
     // A continuous length of 2 in at 1/8" is 16 ft, and 8 ft at 1/4".
     SetDrawingScale(1, "1/8\"", 96);
     SelectCell("Sheet1!B4", 0);
-    steps.Click(200, 200);
-    steps.Click(600, 200);
-    steps.Trigger("actClose");
-    steps.Start();
     double length = 0;
-    ASSERT_EQ(1, form->digitize_ContLen(length));
+    ASSERT_EQ(1, TakeOffTwoInches(length));
     EXPECT_NEAR(16, length, 1e-9);
     answers_->Clear();
     EXPECT_NEAR(8, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", 48, 48), 1e-9);
@@ -326,6 +336,139 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
     EXPECT_EQ(48, controller().Factor());
     EXPECT_EQ(taContLine, engine().TabletAction());
     EXPECT_TRUE(answers_->Asked().empty());
+    // The cell holds the new scale: its readings, and the next run, which hands the cell over
+    // again, keep it.
+    EXPECT_EQ("1/4\"", form->GetCellScale());
+    EXPECT_EQ(48, form->GetFactor());
+    EXPECT_EQ("Cont. Ln.", form->GetCellType());
+    steps.Trigger("actClose");
+    steps.Start();
+    ASSERT_EQ(1, form->digitize_ContLen(length));
+    EXPECT_NEAR(8, length, 1e-9);
+    EXPECT_NE(std::string::npos, form->GetDrawingData().find("1,=1,1/4\",48,4,OS"));
+}
+
+// A factor that cannot be a scale (not above 0, not finite, or beyond any drawing's scale) is
+// refused with the scale run's own warning, before any question, and the cell stays as it was;
+// the vertical factor counts where the cell has one.
+TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
+{
+    ScaledDrawingAndCell("Sheet1!B2");
+    double length = 0;
+    ASSERT_EQ(1, TakeOffTwoInches(length));
+    const std::string text = form->GetDrawingData();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double factor;
+        double factorY;
+        bool dual;
+    } cases[] = {{-1, 48, false},
+                 {0, 48, false},
+                 {1e308, 48, false},
+                 {inf, inf, false},
+                 {std::numeric_limits<double>::quiet_NaN(), 48, false},
+                 {48, -1, true},
+                 {48, 2e15, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.factor) + " " + std::to_string(c.factorY));
+        form->CurrentCell().DualScale = c.dual;
+        answers_->Clear();
+        answers_->Push({"", [](QDialog& dialog) {
+                            SaveScreenshot(dialog, "requests_change_scale_refused");
+                            return static_cast<int>(mrOk);
+                        }});
+        EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", c.factor, c.factorY));
+        ASSERT_EQ(1u, answers_->Asked().size()) << Dialogs();
+        EXPECT_EQ("Number can only contain digits and decimal.", answers_->Asked()[0].Text);
+        form->CurrentCell().DualScale = false;
+        EXPECT_EQ("1/8\"", form->GetCellScale());
+        EXPECT_EQ(96, form->GetFactor());
+        EXPECT_EQ(text, form->GetDrawingData());
+        EXPECT_EQ(96, controller().Factor());
+    }
+    // Without a vertical scale the vertical factor is not read.
+    answers_->Clear();
+    EXPECT_NEAR(8, form->digitize_ChangeScale(1, "1/4\"", "", 48, 0), 1e-9);
+    EXPECT_TRUE(answers_->Asked().empty()) << Dialogs();
+}
+
+// A takeoff or a scale change on a cell whose stored text could not be read (a damaged line,
+// or a drawing the reader did not find) is refused before any window opens: it would replace
+// the takeoff the workbook keeps with one measured from nothing. The cell read again whole is
+// measured as any other.
+TEST_F(RequestsTakeoffTest, CellWhoseStoredTextWasNotReadIsRefused)
+{
+    ScaledDrawingAndCell("Sheet1!B2");
+    for (const auto& [x, y] : {std::pair{200, 200}, {600, 200}, {600, 400}})
+        steps.Click(x, y);
+    steps.Trigger("actCloseArea_EndLine");
+    steps.Trigger("actClose");
+    steps.Start();
+    double area = 0;
+    ASSERT_EQ(1, form->digitize_Area(area));
+    ASSERT_NEAR(64, area, 1e-9);
+    const std::string text = form->GetDrawingData();
+    const std::vector<std::string> lines = SplitLines(text);
+    TTarnCellInfoOS elsewhere(1);
+    elsewhere.ExtractFromString(4, lines[2].substr(2));
+    elsewhere.DrawingIndex = 9;
+    std::string lost = lines[0] + "\r\n" + lines[1] + "\r\n2," + elsewhere.MakeCellInfoString(4);
+    for (size_t i = 3; i < lines.size(); ++i)
+        lost += "\r\n" + lines[i];
+    const struct {
+        const char* name;
+        std::string text;
+        bool noCurrentDrawing;
+    } cases[] = {
+        {"damaged line", text + "3,3,6O0,400\r\n", false},
+        {"drawing not found", lost + "\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ClearCells();
+        if (c.noCurrentDrawing)
+            list().SetDrawingIndex(-1);
+        answers_->Clear();
+        answers_->Push(mrOk);
+        form->Append("Sheet1!$B$2", c.text);
+        form->CellsLoaded();
+        ASSERT_EQ(1u, answers_->Asked().size()) << Dialogs();
+        form->SetSRC("Sheet1!C1");
+        form->SetSRC("Sheet1!$B$2");
+        answers_->Clear();
+        answers_->Push({"", [](QDialog& dialog) {
+                            SaveScreenshot(dialog, "requests_takeoff_not_read_refused");
+                            return static_cast<int>(mrOk);
+                        }});
+        answers_->Push(mrOk);
+        // Should a window open after all, it ends with OK at once.
+        steps.Trigger("actClose");
+        steps.Start();
+        double quantity = 7;
+        EXPECT_EQ(2, form->digitize_Area(quantity));
+        EXPECT_EQ(7, quantity);
+        EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "", 48, 48));
+        const std::string refusal = "The takeoff stored in cell B2 could not be read. It is kept "
+                                    "as it is and cannot be measured again until the cell's "
+                                    "takeoff text is corrected or cleared and loaded again.";
+        EXPECT_EQ((std::vector<std::string>{"", ""}), AskedCaptions()) << Dialogs();
+        for (const TDialogRequest& asked : answers_->Asked())
+            EXPECT_EQ(refusal, asked.Text);
+        EXPECT_TRUE(steps.Pending());
+        steps.Clear();
+    }
+
+    form->ClearCells();
+    form->Append("Sheet1!$B$2", text);
+    form->CellsLoaded();
+    form->SetSRC("Sheet1!C1");
+    form->SetSRC("Sheet1!$B$2");
+    answers_->Clear();
+    steps.Trigger("actClose");
+    steps.Start();
+    EXPECT_EQ(1, form->digitize_Area(area));
+    EXPECT_NEAR(64, area, 1e-9);
+    EXPECT_TRUE(answers_->Asked().empty()) << Dialogs();
 }
 
 TEST_F(RequestsTakeoffTest, ControlPassesTheTakeoffMembersToTheForm)

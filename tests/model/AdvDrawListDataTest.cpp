@@ -203,10 +203,11 @@ TEST_F(ProjectTest, AppendedTextsRebuildTheSameProject)
     EXPECT_EQ(other.compressDrawing(), texts["Sheet1!$B$3"]);
 }
 
-// A text cut after the cell's line (a spreadsheet cell cut short) keeps a measured cell's kind
-// and extents but none of its points: it is reported as a damaged line, and the engine keeps
-// what it held, the cell with its points or no cell at all.
-TEST_F(ProjectTest, AMeasuredCellCutBeforeItsPointsIsReportedAndKeptAsItWas)
+// A cell line with no point lines after it is a takeoff without points, whatever kind and
+// extents it keeps: the writer wrote such texts for cells whose points were all deleted, and a
+// text cut at a line boundary cannot be told from one. It reads as an empty takeoff of its
+// kind, replacing the cell, without a word.
+TEST_F(ProjectTest, ACellLineWithoutPointLinesReadsAsAnEmptyTakeoffOfItsKind)
 {
     TTarnAdvDrawListN other;
     LoadDrawings(other);
@@ -222,22 +223,22 @@ TEST_F(ProjectTest, AMeasuredCellCutBeforeItsPointsIsReportedAndKeptAsItWas)
         const std::string cell = TTarnCustomDrawList::CellPartOf(ref);
         const std::string& text = texts[ref];
         const std::string cut = text.substr(0, text.find("\r\n3,") + 2);
-        const std::string message = "Invalid drawing format in cell " + cell +
-                                    " on line 2 of 2 - \"" + SplitLines(cut)[1] + "\".";
+        TTarnCellInfoOS stored(1);
+        stored.ExtractFromString(4, SplitLines(cut)[1].substr(2));
+        ASSERT_NE(stored.MaxX, -1);
         for (TTarnAdvDrawListN* engine : {&other, &empty}) {
-            try {
-                engine->Append(cut, cell);
-                ADD_FAILURE() << "no exception";
-            } catch (const eDrawListException& x) {
-                EXPECT_EQ(x.Message(), message);
-            }
+            ASSERT_NO_THROW(engine->Append(cut, cell));
+            TTarnCustomCellList& cells = *engine->DrawingListOS().celllist();
+            EXPECT_EQ(cells.CellRef(), cell);
+            EXPECT_EQ(cells.TabletAction(), stored.TabletAction);
+            EXPECT_EQ(cells.pointlist()->Count(), 0);
         }
-        other.SetSRC(ref);
-        EXPECT_EQ(other.compressDrawing(), text);
-        EXPECT_EQ(Quantities(other), quantities[ref]);
     }
-    EXPECT_EQ(empty.DrawingListOS().getCellCount(0), 0);
-    EXPECT_EQ(empty.DrawingListOS().getCellCount(1), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(other.DrawingListOS().getCellCount(0), 2);
+    EXPECT_EQ(other.DrawingListOS().getCellCount(1), 2);
+    EXPECT_EQ(empty.DrawingListOS().getCellCount(0), 2);
+    EXPECT_EQ(empty.DrawingListOS().getCellCount(1), 2);
 }
 
 // A cell taken off with no points has a kind but no extents: its text is whole and reads as
@@ -404,6 +405,52 @@ TEST_F(DataTextTest, MisplacedLinesStopTheReadingWithTheirPosition)
     }
 }
 
+// A point line that cannot be a point of its drawing stops the reading as a damaged line, and
+// the cell is not read: a number beyond the drawing (10^9 pixels of a page, 10^15 units of a
+// CAD drawing) or not finite, or fields left over after Y, as a lost line break leaves them. A
+// comment's text line keeps its commas.
+TEST_F(DataTextTest, PointLinesThatCannotBeAPointOfTheirDrawingAreReported)
+{
+    e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
+    e.setDrawingFileInfo("C:\\Plans\\B.dxf", 1, 200, 200, 1700, 2200);
+    const struct {
+        int drawing;
+        const char* point;
+        bool read;
+    } cases[] = {
+        {0, "3,1000000000,-1000000000", true},
+        {0, "3,1000000001,5", false},
+        {0, "3,5,1e308", false},
+        {0, "3,-4180e200,5", false},
+        {0, "3,1e400,5", false},
+        {0, "4,4000,30003,3,4180,3180", false},
+        {0, "21,0,0,Note, with, commas", true},
+        {1, "3,1000000001,-1e15", true},
+        {1, "3,2e15,5", false},
+        {1, "3,5,1e308", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point);
+        e.DrawingListOS().ClearCellLists();
+        const std::string text = "1,=1,1/8\",96,4,OS\r\n2," + CellLine("C9", c.drawing) +
+                                 "\r\n3,2,10,10\r\n3," + c.point + "\r\n";
+        if (c.read) {
+            ASSERT_NO_THROW(e.Append(text, "C9"));
+            EXPECT_EQ(e.DrawingListOS().celllist()->pointlist()->Lines(),
+                      (std::vector<std::string>{"2,10,10", c.point}));
+            continue;
+        }
+        try {
+            e.Append(text, "C9");
+            ADD_FAILURE() << "no exception";
+        } catch (const eDrawListException& x) {
+            EXPECT_EQ(x.Message(), "Invalid drawing format in cell C9 on line 4 of 4 - \"3," +
+                                       std::string(c.point) + "\".");
+        }
+        EXPECT_EQ(e.DrawingListOS().getCellCount(c.drawing), 0);
+    }
+}
+
 TEST_F(DataTextTest, AMissingDrawingIsReportedOnceUntilTheEngineIsEmptied)
 {
     const std::string text = "1,=1,,0,4,OS\r\n2," + CellLine("B5", 0) + "\r\n3,2,1,1\r\n";
@@ -446,23 +493,29 @@ TEST_F(DataTextTest, ACellOfAnUnknownDrawingIsFiledUnderTheCurrentOne)
 TEST_F(DataTextTest, AnArcThroughAPointAtTheEndOfTheRealRangeIsMeasuredAsItsPath)
 {
     // Found by fuzzing: a middle point at 1E308 made the arc's point count NaN or infinite,
-    // which passed the cap on arc points and failed in the integer conversion.
+    // which passed the cap on arc points and failed in the integer conversion. The reader now
+    // refuses such points; the lines are put into the cells' lists directly, as the
+    // calculation must hold for any point it is given.
     e.setDrawingFileInfo("C:\\Plans\\A.pdf", 1, 200, 200, 1700, 2200);
     const std::pair<const char*, const char*> middles[] = {
         {"1E308", "150"}, {"1E308", "1E308"}, {"300", "1.7E308"}};
+    const auto cellWith = [this](const std::string& ref, TTabletAction kind,
+                                 const std::string& points) {
+        e.Append("1,=1,1/8\",96,4,OS\r\n2," + CellLine(ref, 0, kind) + "\r\n", ref);
+        for (const std::string& line : SplitLines(points))
+            e.CurrentList()->Add(line.substr(2));
+    };
     for (auto [mx, my] : middles) {
         SCOPED_TRACE(std::string(mx) + "," + my);
         e.DrawingListOS().ClearCellLists();
         // A continuous line: a line, then the arc; an area closed by the arc.
-        e.Append("1,=1,1/8\",96,4,OS\r\n2," + CellLine("C4", 0, taContLine) + "\r\n" +
-                     PointLine(daMove, "0", "0") + PointLine(daLine, "300", "0") +
-                     PointLine(daArc2, mx, my) + PointLine(daArc3, "600", "0"),
-                 "C4");
-        e.Append("1,=1,1/8\",96,4,OS\r\n2," + CellLine("C5", 0, taArea) + "\r\n" +
-                     PointLine(daMove, "0", "0") + PointLine(daLine, "600", "0") +
+        cellWith("C4", taContLine,
+                 PointLine(daMove, "0", "0") + PointLine(daLine, "300", "0") +
+                     PointLine(daArc2, mx, my) + PointLine(daArc3, "600", "0"));
+        cellWith("C5", taArea,
+                 PointLine(daMove, "0", "0") + PointLine(daLine, "600", "0") +
                      PointLine(daArc2, mx, my) + PointLine(daArc3, "0", "0") +
-                     PointLine(daClose, "0", "0"),
-                 "C5");
+                     PointLine(daClose, "0", "0"));
         ASSERT_EQ(e.DrawingListOS().getCellCount(0), 2);
 
         e.SetSRC("C4");

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <fstream>
+#include <map>
 
 namespace tarn::testing_support {
 namespace {
@@ -103,6 +104,34 @@ protected:
                 return cell.toObject();
         ADD_FAILURE() << "no cell " << ref << " in " << book;
         return {};
+    }
+
+    // The workbook `book` of the test's folder.
+    QJsonObject ReadBook(const std::string& book)
+    {
+        QFile file(QString::fromStdString(folder.File(book)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << book;
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    // Writes `book` as `name` with the takeoff texts of the cells in `takeoffs` replaced, as a
+    // person editing the workbook's cells would.
+    void WriteEditedBook(const std::string& name, QJsonObject book,
+                         const std::map<std::string, QString>& takeoffs)
+    {
+        QJsonArray cells = book.value("cells").toArray();
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            QJsonObject cell = cells[i].toObject();
+            const auto edited = takeoffs.find(cell.value("ref").toString().toStdString());
+            if (edited == takeoffs.end())
+                continue;
+            cell.insert("takeoff", edited->second);
+            cells[i] = cell;
+        }
+        book.insert("cells", cells);
+        QFile out(QString::fromStdString(folder.File(name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(book).toJson());
     }
 
     THostFolder folder;
@@ -271,20 +300,23 @@ TEST_F(HostScriptQuantityTest, EnteredFactorNamesItsOwnScale)
     }
 }
 
-// A takeoff text changed by hand so that a number no longer reads as a whole is reported with
-// its cell and line; the cell is not read, and the workbook keeps the text.
+// A takeoff text changed by hand so that a number no longer reads as a whole, or so that a
+// point line holds no point of the page (a number beyond it or not finite, fields left over by
+// a lost line break), is reported with its cell and line; the cell is not read, and the
+// workbook keeps the text.
 TEST_F(HostScriptQuantityTest, HandEditedTakeoffTextIsReportedAndNotReadAsOtherNumbers)
 {
     Run("area.script", OpenPlan(96) + "takeoff 864,864 3024,864 3024,2484 864,2484 Enter "
                                       "Ctrl+F4\n"
                                       "call digitize_Area 0\n"
                                       "save \"book.json\"\n");
-    QFile file(QString::fromStdString(folder.File("book.json")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject book = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
+    const QJsonObject book = ReadBook("book.json");
     const QString text = book.value("cells").toArray()[0].toObject().value("takeoff").toString();
-    ASSERT_TRUE(text.contains("\r\n3,3,3024,864\r\n")) << text.toStdString();
+    const QString line = "\r\n3,3,3024,864\r\n";
+    const qsizetype at = text.indexOf(line);
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString next = text.mid(at + line.size()).section("\r\n", 0, 0);
+    const auto replaced = [&](const QString& by) { return QString(text).replace(line, by); };
 
     // The reader counts the lines after the "//Drawing Data//" line.
     struct TCase {
@@ -292,24 +324,20 @@ TEST_F(HostScriptQuantityTest, HandEditedTakeoffTextIsReportedAndNotReadAsOtherN
         std::string Error;
     };
     const TCase cases[] = {
-        {QString(text).replace("\r\n3,3,3024,864\r\n", "\r\n3,3,3O24,864\r\n"),
+        {replaced("\r\n3,3,3O24,864\r\n"),
          "Invalid drawing format in cell B2 on line 4 of 7 - \"3,3,3O24,864\"."},
-        {text.left(text.indexOf("\r\n3,3,3024,864\r\n") + 8),
-         "Invalid drawing format in cell B2 on line 4 of 4 - \"3,3,30\"."},
+        {text.left(at + 8), "Invalid drawing format in cell B2 on line 4 of 4 - \"3,3,30\"."},
+        {replaced("\r\n3,3,1e308,864\r\n"),
+         "Invalid drawing format in cell B2 on line 4 of 7 - \"3,3,1e308,864\"."},
+        {replaced("\r\n3,3,-4180e200,864\r\n"),
+         "Invalid drawing format in cell B2 on line 4 of 7 - \"3,3,-4180e200,864\"."},
+        {replaced("\r\n3,3,3024,864"), "Invalid drawing format in cell B2 on line 4 of 6 - "
+                                       "\"3,3,3024,864" +
+                                           next.toStdString() + "\"."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Error);
-        QJsonObject edited = book;
-        QJsonArray cells = edited.value("cells").toArray();
-        QJsonObject cell = cells[0].toObject();
-        cell.insert("takeoff", c.Takeoff);
-        cells[0] = cell;
-        edited.insert("cells", cells);
-        QFile out(QString::fromStdString(folder.File("edited.json")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(QJsonDocument(edited).toJson());
-        out.close();
-
+        WriteEditedBook("edited.json", book, {{"Sheet1!$B$2", c.Takeoff}});
         const std::vector<std::string> lines = Run("edited.script", "open \"edited.json\"\n"
                                                                     "set SRC \"Sheet1!$B$2\"\n"
                                                                     "get CellType\n"
@@ -322,11 +350,11 @@ TEST_F(HostScriptQuantityTest, HandEditedTakeoffTextIsReportedAndNotReadAsOtherN
     }
 }
 
-// A takeoff text cut after its cell line, as a spreadsheet cell cut short keeps it, has lost
-// a measured cell's points: opening the workbook reports the line as damaged, the cell is not
-// read as an empty one, and the workbook keeps the text. A cell taken off with no points is
-// whole and opens without a word.
-TEST_F(HostScriptQuantityTest, ATakeoffTextCutBeforeItsPointsIsReportedAndKept)
+// A takeoff text whose cell line has no point lines after it is an empty takeoff of its kind:
+// the text an earlier build wrote for a cell whose points were all deleted (kind and extents
+// kept), which a text cut at a line boundary cannot be told from. It opens without a word, and
+// the workbook keeps it until the cell is measured again.
+TEST_F(HostScriptQuantityTest, ATakeoffTextWithoutPointLinesOpensAsAnEmptyTakeoffOfItsKind)
 {
     Run("cells.script", OpenPlan(96) + "takeoff 864,864 3024,864 3024,2484 864,2484 Enter "
                                        "Ctrl+F4\n"
@@ -335,34 +363,17 @@ TEST_F(HostScriptQuantityTest, ATakeoffTextCutBeforeItsPointsIsReportedAndKept)
                                        "takeoff Ctrl+F4\n"
                                        "call digitize_Area 0\n"
                                        "save \"book.json\"\n");
-    QFile file(QString::fromStdString(folder.File("book.json")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject book = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
+    const QJsonObject book = ReadBook("book.json");
     const QJsonArray stored = book.value("cells").toArray();
     ASSERT_EQ(2, stored.size());
     const QString text = stored[0].toObject().value("takeoff").toString();
     const qsizetype points = text.indexOf("\r\n3,");
     ASSERT_GT(points, 0) << text.toStdString();
-    const qsizetype cellStart = text.indexOf("\r\n2,") + 2;
-    const QString cellLine = text.mid(cellStart, points - cellStart);
     ASSERT_FALSE(stored[1].toObject().value("takeoff").toString().contains("\r\n3,"));
 
-    const std::string error =
-        "Invalid drawing format in cell B2 on line 2 of 2 - \"" + cellLine.toStdString() + "\".";
     for (const QString& cut : {text.left(points + 2), text.left(points)}) {
         SCOPED_TRACE(cut.toStdString());
-        QJsonObject edited = book;
-        QJsonArray cells = stored;
-        QJsonObject cell = cells[0].toObject();
-        cell.insert("takeoff", cut);
-        cells[0] = cell;
-        edited.insert("cells", cells);
-        QFile out(QString::fromStdString(folder.File("cut.json")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(QJsonDocument(edited).toJson());
-        out.close();
-
+        WriteEditedBook("cut.json", book, {{"Sheet1!$B$2", cut}});
         const std::vector<std::string> lines = Run("cut.script", "open \"cut.json\"\n"
                                                                  "set SRC \"Sheet1!$B$2\"\n"
                                                                  "get CellType\n"
@@ -370,14 +381,71 @@ TEST_F(HostScriptQuantityTest, ATakeoffTextCutBeforeItsPointsIsReportedAndKept)
                                                                  "takeoff Ctrl+F4\n"
                                                                  "call digitize_Area 0\n"
                                                                  "save \"kept.json\"\n");
-        const size_t reported = last.Err.find(error);
-        EXPECT_NE(std::string::npos, reported) << last.Err;
-        EXPECT_EQ(std::string::npos, last.Err.find("Invalid drawing format", reported + 1))
-            << last.Err;
-        EXPECT_EQ("\"None\"", Value(lines, "get CellType"));
+        EXPECT_EQ(std::string::npos, last.Err.find("Invalid drawing format")) << last.Err;
+        EXPECT_EQ("\"Area\"", Value(lines, "get CellType"));
         EXPECT_EQ("1 Area=0", Value(lines, "call digitize_Area 0"));
         EXPECT_EQ(cut, SavedCell("kept.json", "Sheet1!$B$2").value("takeoff").toString());
     }
+}
+
+// A takeoff on a cell whose stored text was reported when the workbook was opened is refused
+// without a window, whatever the takeoff statement would have done: the workbook keeps the
+// cell's text and quantity. Opened again whole, the cell is measured as before. The cell read
+// first (B4) puts the plan under the cells that no drawing holds.
+TEST_F(HostScriptQuantityTest, ATakeoffOnACellWhoseTextWasNotReadIsRefusedAndTheTextKept)
+{
+    Run("cells.script", OpenPlan(96) + "takeoff 864,864 3024,864 3024,2484 864,2484 Enter "
+                                       "Ctrl+F4\n"
+                                       "call digitize_Area 0\n"
+                                       "set SRC \"Sheet1!$B$3\"\n"
+                                       "takeoff 864,864 1728,864 2592,864 Ctrl+F4\n"
+                                       "call digitize_Count 0\n"
+                                       "set SRC \"Sheet1!$B$4\"\n"
+                                       "takeoff 864,864 Ctrl+F4\n"
+                                       "call digitize_Count 0\n"
+                                       "save \"book.json\"\n");
+    const QJsonObject book = ReadBook("book.json");
+    const struct {
+        std::string Ref;
+        QString Line;
+        QString Damaged;
+        std::string Request;
+        std::string Answer;
+    } cells[] = {
+        {"Sheet1!$B$2", "\r\n3,3,3024,864\r\n", "\r\n3,3,3O24,864\r\n", "call digitize_Area 0",
+         "2 Area=0"},
+        {"Sheet1!$B$3", "\r\n3,2,1728,864\r\n", "\r\n3,2,1728,8b4\r\n", "call digitize_Count 0",
+         "2 Count=0"},
+    };
+    std::map<std::string, QString> damaged;
+    std::string script = "open \"edited.json\"\nset SRC \"Sheet1!$B$4\"\nget CellType\n";
+    for (const auto& c : cells) {
+        const QString text = SavedCell("book.json", c.Ref).value("takeoff").toString();
+        ASSERT_TRUE(text.contains(c.Line)) << text.toStdString();
+        damaged[c.Ref] = QString(text).replace(c.Line, c.Damaged);
+        script += "set SRC \"" + c.Ref + "\"\ntakeoff Ctrl+F4\n" + c.Request + "\n";
+    }
+    WriteEditedBook("edited.json", book, damaged);
+
+    const std::vector<std::string> lines = Run("refused.script", script + "save \"kept.json\"\n");
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.Ref);
+        EXPECT_EQ(c.Answer, Value(lines, c.Request));
+        const std::string cellPart = c.Ref.substr(8, 1) + c.Ref.substr(10);
+        EXPECT_NE(std::string::npos,
+                  last.Err.find("unanswered: : The takeoff stored in cell " + cellPart +
+                                " could not be read. It is kept as it is"))
+            << last.Err;
+        const QJsonObject kept = SavedCell("kept.json", c.Ref);
+        EXPECT_EQ(damaged[c.Ref], kept.value("takeoff").toString());
+        EXPECT_EQ(SavedCell("book.json", c.Ref).value("quantity").toDouble(),
+                  kept.value("quantity").toDouble());
+    }
+
+    const std::vector<std::string> whole =
+        Run("whole.script",
+            "open \"book.json\"\nset SRC \"Sheet1!$B$2\"\ntakeoff Ctrl+F4\ncall digitize_Area 0\n");
+    EXPECT_EQ("1 Area=300", Value(whole, "call digitize_Area 0"));
 }
 
 // A takeoff whose points were all deleted with Backspace before OK is stored as the same
@@ -421,6 +489,92 @@ TEST_F(HostScriptQuantityTest, ATakeoffWhosePointsWereAllDeletedOpensAgainAsAnEm
         EXPECT_EQ(std::string::npos, last.Err.find("Invalid drawing format")) << last.Err;
         EXPECT_EQ(c.CellType, Value(lines, "get CellType"));
         EXPECT_EQ(c.Quantity, Value(lines, request));
+    }
+}
+
+// The host's change of a cell's scale: `digitize_ChangeScale` to 1/8" (96) with `factor`.
+std::string ChangeScaleTo(const std::string& factor)
+{
+    return "call digitize_ChangeScale 1 \"1/8\\\"\" \"\" " + factor + " " + factor;
+}
+
+// A changed scale is the cell's scale from then on: its readings, its takeoff text and the next
+// run of the cell take it, and the run does not write the old one back.
+TEST_F(HostScriptQuantityTest, AChangedScaleIsTheCellsScaleForEveryLaterReadingAndRun)
+{
+    // 2160 pixels at 864 per inch: 2.5", 80' at 1/32" and 20' at 1/8".
+    const std::string change = ChangeScaleTo("96");
+    const std::vector<std::string> lines =
+        Run("change.script", OpenPlan(384) + "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                             "call digitize_ContLen 0\n" +
+                                 change +
+                                 "\n"
+                                 "get CellScale\n"
+                                 "takeoff Ctrl+F4\n"
+                                 "call digitize_ContLen 0\n"
+                                 "get DrawingData\n"
+                                 "set SRC \"Sheet1!$C$2\"\n"
+                                 "set SRC \"Sheet1!$B$2\"\n"
+                                 "get CellScale\n"
+                                 "save \"book.json\"\n");
+    EXPECT_EQ("1 Length=80", Value(lines, "call digitize_ContLen 0"));
+    EXPECT_EQ("20", Value(lines, change));
+    EXPECT_EQ("\"1/8\\\"\"", Value(lines, "get CellScale"));
+    EXPECT_EQ("1 Length=20", Value(lines, "call digitize_ContLen 0", 1));
+    const std::string data = Value(lines, "get DrawingData");
+    EXPECT_NE(std::string::npos, data.find("\\r\\n1,=1,1/8\\\",96,4,OS\\r\\n")) << data;
+    EXPECT_EQ("\"1/8\\\"\"", Value(lines, "get CellScale", 1));
+    EXPECT_EQ(20, SavedCell("book.json", "Sheet1!$B$2").value("quantity").toDouble());
+}
+
+// A scale changed on a cell that lies on another drawing than the one shown last works on that
+// cell where it lies, with its own kind, in the session that measured it and straight after
+// the workbook is opened again.
+TEST_F(HostScriptQuantityTest, AChangedScaleOfACellOnAnotherDrawingMeasuresThatCell)
+{
+    const std::string change = ChangeScaleTo("96");
+    const std::string check = "set SRC \"Sheet1!$B$2\"\n" + change + "\nget CellType\nget CellScale\n";
+    const std::vector<std::string> first =
+        Run("other.script", OpenPlan(384) + "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                            "call digitize_ContLen 0\n" +
+                                OpenSheet(kMillimetreInFeet) +
+                                "set SRC \"Sheet1!$C$2\"\n"
+                                "takeoff 0,0 1220,0 Ctrl+F4\n"
+                                "call digitize_ContLen 0\n"
+                                "get AbsoluteDrawingIndex\n"
+                                "save \"book.json\"\n" +
+                                check + "get DrawingData\n");
+    ASSERT_EQ("1", Value(first, "get AbsoluteDrawingIndex"));
+    const std::vector<std::string> reopened = Run("reopen.script", "open \"book.json\"\n" + check);
+    for (const std::vector<std::string>* lines : {&first, &reopened}) {
+        SCOPED_TRACE(lines == &first ? "measured" : "reopened");
+        EXPECT_EQ("20", Value(*lines, change));
+        EXPECT_EQ("\"Cont. Ln.\"", Value(*lines, "get CellType"));
+        EXPECT_EQ("\"1/8\\\"\"", Value(*lines, "get CellScale"));
+    }
+    const std::string data = Value(first, "get DrawingData");
+    EXPECT_NE(std::string::npos, data.find("\\r\\n2,B2=")) << data;
+    EXPECT_NE(std::string::npos, data.find("\\r\\n3,3,3024,864\\r\\n")) << data;
+}
+
+// A factor that is no scale (not above 0, or beyond any drawing's scale) is refused with the
+// scale run's warning, and the cell keeps its scale and its takeoff text.
+TEST_F(HostScriptQuantityTest, AChangedScaleWithAFactorThatIsNoScaleIsRefused)
+{
+    for (const char* factor : {"-1", "0", "1e308"}) {
+        SCOPED_TRACE(factor);
+        const std::string change = ChangeScaleTo(factor);
+        const std::vector<std::string> lines =
+            Run("refused.script", OpenPlan(384) + "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                                 "call digitize_ContLen 0\n"
+                                                 "get DrawingData\n" +
+                                      change + "\nget CellScale\nget DrawingData\n");
+        EXPECT_EQ("2", Value(lines, change));
+        EXPECT_NE(std::string::npos,
+                  last.Err.find("unanswered: : Number can only contain digits and decimal."))
+            << last.Err;
+        EXPECT_EQ("\"1/32\\\"\"", Value(lines, "get CellScale"));
+        EXPECT_EQ(Value(lines, "get DrawingData"), Value(lines, "get DrawingData", 1));
     }
 }
 
