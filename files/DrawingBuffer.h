@@ -188,7 +188,7 @@ public:
     std::function<int()> OnLayoutListCount;
 
     // A drawing whose file ended early (a DXF without its end marker, a JPEG or TIFF cut
-    // short, a PDF opened by rebuilding its cross-reference table) is read as far as it goes;
+    // short, a PDF that does not end with a complete revision) is read as far as it goes;
     // the public load operations then warn once through the image's message event. Previews
     // that only show the drawing fitted switch the warning off while they load.
     bool WarnIncomplete = true;

@@ -4,6 +4,8 @@
 #include "model/ModelExceptions.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace tarn {
 
@@ -319,10 +321,13 @@ void TTarnCustomDrawingList::PurgePhantoms()
 
 int TTarnCustomDrawingList::VisibleToAbsolute(int v) const
 {
-    for (int line = 0; line <= v && line < Count(); ++line)
+    // Counted in 64 bits: a caller's index near the integer limit stays out of range instead
+    // of wrapping round to a negative one.
+    int64_t absolute = v;
+    for (int line = 0; line <= absolute && line < Count(); ++line)
         if (getHidden(line))
-            ++v;
-    return v;
+            ++absolute;
+    return static_cast<int>(std::min<int64_t>(absolute, std::numeric_limits<int>::max()));
 }
 
 int TTarnCustomDrawingList::AbsoluteToVisible(int i) const

@@ -250,7 +250,12 @@ void TTarnDrawingListOS::setDrawingInfo(int i, const std::string& text)
 {
     if (i < 0)
         throw EStringListError::IndexOutOfBounds(i);
-    while (Count() < i + 1)
+    // Refused before anything changes: the empty drawings up to it would fill the memory.
+    if (i >= std::max(Count(), MaxDrawings))
+        throw EStringListError("List index out of bounds (" + IntToStr(i) +
+                               "): a project holds at most " + IntToStr(MaxDrawings) +
+                               " drawings");
+    while (Count() <= i)
         AddDrawingString({});
     Entry& e = fEntries[static_cast<size_t>(i)];
     SplitEntryText(text, e.Text, e.Comments);

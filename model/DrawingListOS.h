@@ -156,7 +156,12 @@ public:
     // An entry line followed by optional comment lines.
     void AddDrawingString(const std::string& DrawingString);
     std::string getDrawingInfo(int i) const override;
+    // Writing past the last drawing first adds empty drawings up to i, as long as the list
+    // then holds at most MaxDrawings; a farther i fails with EStringListError and changes
+    // nothing.
     void setDrawingInfo(int i, const std::string& text) override;
+    // More drawings than a project of plan sets ever has.
+    static constexpr int MaxDrawings = 10000;
     // Empties dest and gives it this list's path table and entry lines (no cells, comments
     // or search paths).
     void CopyDrawingInfo(TTarnDrawingListOS& lDest) const;

@@ -2,6 +2,7 @@
 
 #include "platform/cad/CadTables.h"
 #include "platform/cad/CadText.h"
+#include "platform/cad/CadTextMetrics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -291,8 +292,7 @@ std::vector<TFPoint> TsgDXFSpline::Curve(int segmentsPerSpan) const
 
 TCadBox TsgDXFText::Box() const
 {
-    TTextPlacement pl = PlaceText(*this, EstimateTextWidth(Text, Height, WidthFactor));
-    return pl.Box();
+    return PlaceText(*this, TCadTextMetrics().Width(*this)).Box();
 }
 
 std::vector<std::string> TsgDXFMText::Lines() const
@@ -302,12 +302,13 @@ std::vector<std::string> TsgDXFMText::Lines() const
 
 TCadBox TsgDXFMText::Box() const
 {
-    auto estimate = [this](const std::string& s) { return EstimateTextWidth(s, Height, 1); };
-    std::vector<std::string> lines = WrapMTextLines(Lines(), RefWidth, estimate);
+    const TCadTextMetrics metrics;
+    auto measure = [&](const std::string& s) { return metrics.Width(s, Height); };
+    std::vector<std::string> lines = WrapMTextLines(Lines(), RefWidth, measure);
     double width = RefWidth;
     if (width <= 0)
         for (const std::string& l : lines)
-            width = std::max(width, EstimateTextWidth(l, Height, 1));
+            width = std::max(width, measure(l));
     TTextPlacement pl = PlaceMText(*this, width, static_cast<int>(lines.size()));
     return pl.Box();
 }

@@ -56,17 +56,6 @@ bool InSafeRange(const QPointF& p)
     return std::fabs(p.x()) < SafeRange && std::fabs(p.y()) < SafeRange;
 }
 
-QFont TextFont()
-{
-    // Outline font for every text style; Liberation Sans is metric-compatible with Arial.
-    // Characters it lacks (Chinese room names) are drawn and measured in an installed font
-    // that has them, which Qt finds through fontconfig; scripts/install-deps installs one.
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(100);
-    return f;
-}
-
 } // namespace
 
 double TCadRenderer::TAffine::MaxScale() const
@@ -77,9 +66,8 @@ double TCadRenderer::TAffine::MaxScale() const
 TCadRenderer::TCadRenderer(QPainter& painter, const TCadRenderSettings& settings, double scaleX,
                            double scaleY, double offsetX, double offsetY, const QRectF& clip)
     : painter_(painter), settings_(settings), sx_(scaleX), sy_(scaleY), ox_(offsetX), oy_(offsetY),
-      clip_(clip), guard_(clip.adjusted(-8, -8, 8, 8)), font_(TextFont()), metrics_(font_)
+      clip_(clip), guard_(clip.adjusted(-8, -8, 8, 8)), font_(TCadTextMetrics::Font())
 {
-    capHeight_ = metrics_.capHeight() > 0 ? metrics_.capHeight() : 72;
     dpi_ = painter.device() ? painter.device()->logicalDpiX() : 96;
     if (dpi_ <= 0)
         dpi_ = 96;
@@ -640,11 +628,6 @@ void TCadRenderer::AppendBulgeInterior(const TFPoint& p, const TFPoint& q, doubl
     }
 }
 
-double TCadRenderer::TextWidth(const std::string& text, double height) const
-{
-    return metrics_.horizontalAdvance(QString::fromStdString(text)) * height / capHeight_;
-}
-
 void TCadRenderer::DrawText(const std::string& text, const QPointF& origin, const QPointF& along,
                             const QPointF& up, const QColor& color)
 {
@@ -689,9 +672,8 @@ void TCadRenderer::DrawTextEntity(const TsgDXFText& t, const TAffine& a, const Q
     if (t.Height * a.MaxScale() < ReadableTextPixels &&
         Greeked(t.Height, a, PlaceText(t, EstimateTextWidth(t.Text, t.Height, factor)), color))
         return;
-    double natural = TextWidth(t.Text, t.Height) * factor;
-    TTextPlacement pl = PlaceText(t, natural);
-    double k = pl.Height / capHeight_;
+    TTextPlacement pl = PlaceText(t, text_.Width(t));
+    double k = pl.Height / text_.CapHeight();
     double ang = DegToRad(pl.Angle);
     double xs = pl.XScale * (pl.Mirrored ? -1 : 1);
     double ys = pl.UpsideDown ? -1 : 1;
@@ -709,7 +691,7 @@ void TCadRenderer::DrawMText(const TsgDXFMText& t, const TAffine& a, const QColo
 {
     bool readable = t.Height * a.MaxScale() >= ReadableTextPixels;
     auto measure = [&](const std::string& s) {
-        return readable ? TextWidth(s, t.Height) : EstimateTextWidth(s, t.Height, 1);
+        return readable ? text_.Width(s, t.Height) : EstimateTextWidth(s, t.Height, 1);
     };
     std::vector<std::string> lines = WrapMTextLines(t.Lines(), t.RefWidth, measure);
     double width = t.RefWidth;
@@ -722,7 +704,7 @@ void TCadRenderer::DrawMText(const TsgDXFMText& t, const TAffine& a, const QColo
     TTextPlacement pl = PlaceMText(t, width, static_cast<int>(lines.size()));
     double ang = DegToRad(pl.Angle);
     double dx = std::cos(ang), dy = std::sin(ang);
-    double k = pl.Height / capHeight_;
+    double k = pl.Height / text_.CapHeight();
     QPointF along = a.MapVector(dx * k, dy * k);
     QPointF up = a.MapVector(-dy * k, dx * k);
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -7,10 +7,10 @@
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadText.h"
+#include "platform/cad/CadTextMetrics.h"
 #include "platform/cad/TsgCADImage.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPen>
 #include <QRectF>
 #include <QVector>
@@ -102,7 +102,6 @@ private:
     void DrawXLine(const TsgDXFXLine& x, const TAffine& a);
     QColor ColorOf(int32_t color) const;
     double WidthOf(int16_t lineWeight) const;
-    double TextWidth(const std::string& text, double height) const;
 
     QPainter& painter_;
     TCadRenderSettings settings_;
@@ -135,8 +134,7 @@ private:
     // Painter points of the path being drawn, reused from entity to entity.
     std::vector<QPointF> scratch_;
     QFont font_;
-    QFontMetricsF metrics_;
-    double capHeight_;
+    TCadTextMetrics text_;
     double dpi_;
 };
 

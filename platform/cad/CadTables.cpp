@@ -1,6 +1,7 @@
 #include "platform/cad/CadTables.h"
 
 #include "platform/cad/CadParallel.h"
+#include "platform/cad/CadTextMetrics.h"
 #include "platform/cad/TsgDXFConverter.h"
 
 #include <QImage>
@@ -38,6 +39,7 @@ namespace {
 
 TCadBox BoxOf(const std::vector<std::unique_ptr<TsgDXFEntity>>& entities, size_t from, size_t to)
 {
+    const TCadTextMetricsScope measuring;
     TCadBox b;
     for (size_t i = from; i < to; ++i)
         if (!entities[i]->Invisible)
@@ -136,6 +138,7 @@ void TsgDXFBlock::BoundEntities() const
     const TEntityParts parts = EntityPartsOf(entities.size(), inParts);
     std::vector<std::vector<uint32_t>> unbounded(parts.Count);
     RunEntityParts(parts, [&](size_t k) {
+        const TCadTextMetricsScope measuring;
         for (size_t i = parts.From(k); i < parts.From(k + 1); ++i) {
             if (entities[i]->Unbounded())
                 unbounded[k].push_back(static_cast<uint32_t>(i));

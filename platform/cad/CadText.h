@@ -33,13 +33,13 @@ struct TTextPlacement {
     TCadBox Box() const;
 };
 
-// naturalWidth: the text's width at its height and width factor, as measured by whoever
-// draws it (EstimateTextWidth where nothing is drawn).
+// naturalWidth: the text's width at its height and width factor in the font it is drawn in
+// (TCadTextMetrics).
 TTextPlacement PlaceText(const TsgDXFText& text, double naturalWidth);
 TTextPlacement PlaceMText(const TsgDXFMText& text, double width, int lineCount);
 
-// A width for texts that are not measured: 0.75 of the height per character, on the wide
-// side of most fonts so that culling keeps texts near the edges.
+// A width for texts that are not measured (a text drawn as a line, any text where there are
+// no fonts): 0.75 of the height per character, on the wide side of Latin letters.
 double EstimateTextWidth(std::string_view utf8, double height, double widthFactor);
 
 // The shown lines of a multi-line text value: paragraph breaks become lines, font, height,

@@ -88,14 +88,38 @@ std::string LayerLabel(const TPdfObject& text)
     return label;
 }
 
-// A file cut anywhere loses its last "%%EOF", which readers look for in its last 1024 bytes.
-// qpdf's warnings cannot tell: a duplicated key in a complete file gets the same damaged-file
-// code as a cross-reference table rebuilt after a cut.
-bool EndsBeforeItsEndMarker(std::string_view data)
+// Whether the file stops before the end of its last revision. Every revision ends with
+// "%%EOF"; writers may pad the file after the last one with white space or NUL bytes. What
+// else follows it begins an incremental update (its objects, or its cross-reference section),
+// one cut short: readers drop such an update silently and show the revision before it. A file
+// without "%%EOF" was cut inside its only revision. qpdf's warnings cannot tell: a duplicated
+// key in a complete file gets the same damaged-file code as a table rebuilt after a cut.
+bool EndsBeforeItsLastRevisionEnds(std::string_view data)
 {
-    constexpr size_t Tail = 1024;
-    return data.substr(data.size() > Tail ? data.size() - Tail : 0).find("%%EOF") ==
-           std::string_view::npos;
+    const size_t marker = data.rfind("%%EOF");
+    if (marker == std::string_view::npos)
+        return true;
+    constexpr std::string_view padding("\0\t\n\f\r ", 6);
+    std::string_view tail = data.substr(marker + 5);
+    while (true) {
+        const size_t start = tail.find_first_not_of(padding);
+        if (start == std::string_view::npos)
+            return false;
+        tail.remove_prefix(start);
+        if (tail.front() != '%')
+            break;
+        // A comment line, such as the binary marker some writers open an update with.
+        const size_t end = tail.find_first_of("\r\n");
+        if (end == std::string_view::npos)
+            return false;
+        tail.remove_prefix(end);
+    }
+    // Compiled as C++17 under clang (see tarn_qpdf_sources): no starts_with.
+    const auto opens = [tail](std::string_view keyword) {
+        return tail.substr(0, keyword.size()) == keyword;
+    };
+    const bool objectNumber = tail.front() >= '0' && tail.front() <= '9';
+    return objectNumber || opens("xref") || opens("trailer") || opens("startxref");
 }
 
 std::shared_ptr<QPDF> OpenPdf(const std::shared_ptr<const std::string>& data,
@@ -210,7 +234,7 @@ int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::
     try {
         entry->Pdf = OpenPdf(entry->Data, fileName.empty() ? "memory" : fileName, password);
         entry->Pages = entry->Pdf->getAllPages();
-        entry->EndsEarly = EndsBeforeItsEndMarker(*entry->Data);
+        entry->EndsEarly = EndsBeforeItsLastRevisionEnds(*entry->Data);
         QPDFObjectHandle groups =
             entry->Pdf->getRoot().getKey("/OCProperties").getKeyIfDict("/OCGs");
         if (groups.isArray()) {

@@ -153,9 +153,10 @@ public:
     int GetDocumentID(int index) const;
     // The file name the selected document was loaded from; "" for one loaded from data.
     std::string DocumentFileName() const;
-    // The selected document's file ends before its end marker ("%%EOF" in its last 1024
-    // bytes, where readers look for it): it was cut short, and pages may be missing. Files
-    // qpdf opens with other warnings or repairs (a duplicated key, a wrong offset) are complete.
+    // The selected document's file does not end with a complete revision: it has no "%%EOF",
+    // or object or cross-reference data follows its last one (an update cut short, which is
+    // left out). Padding after the last "%%EOF" (white space, NUL bytes) does not count, nor
+    // do the warnings and repairs qpdf opens a file with (a duplicated key, a wrong offset).
     bool DocumentEndsEarly() const;
 
     // Pages of the selected document, numbered from 1.

@@ -496,6 +496,7 @@ int PdfPage(const std::string& fileName, int page, bool countPages, TRasterFileI
     result.PageNumber = page;
     result.TotalPages = countPages ? pdf.PageCount() : 0;
     result.XResolution = result.YResolution = RASTER_PDF_RESOLUTION;
+    result.Incomplete = pdf.DocumentEndsEarly();
     if (pixels) {
         const TPdfPageListPtr list = pdf.PageList(page);
         if (!list)

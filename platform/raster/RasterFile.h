@@ -53,7 +53,8 @@ struct TRasterFileInfo {
     int XResolution = 0;
     int YResolution = 0;
     // Set by a load: the file ended before all of the page's data (a JPEG without its end
-    // marker, TIFF strips cut short). What could be decoded was loaded; the rest is white.
+    // marker, TIFF strips cut short, a PDF whose last revision is cut short; see
+    // TPdfLibrary::DocumentEndsEarly). What could be decoded was loaded; the rest is white.
     bool Incomplete = false;
 };
 

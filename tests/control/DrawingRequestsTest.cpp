@@ -3,7 +3,10 @@
 
 #include "DrawingRequestsTestSupport.h"
 
+#include "model/DrawingListOS.h"
 #include "model/ModelExceptions.h"
+
+#include <limits>
 
 namespace tarn::test {
 namespace {
@@ -70,6 +73,34 @@ TEST_F(DrawingMembersTest, AnIndexOutsideTheListFailsTheMember)
     };
     for (const auto& [name, call] : calls)
         EXPECT_THROW(call(), EStringListError) << name;
+}
+
+// Numbers no project reaches: the error names the number asked for (a visible index is not
+// wrapped round past a hidden drawing), and a write adds no drawings.
+TEST_F(DrawingMembersTest, ADrawingNumberNoProjectReachesFailsAndChangesNothing)
+{
+    AddThree();
+    const int far = std::numeric_limits<int>::max();
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"VisibleDescription", [&] { form->Get_VisibleDescription(far); }},
+        {"VisibleDrawingName", [&] { form->Get_VisibleDrawingName(far); }},
+        {"VisibleFullDrawingName", [&] { form->Get_VisibleFullDrawingName(far); }},
+    };
+    for (const auto& [name, call] : reads) {
+        try {
+            call();
+            ADD_FAILURE() << name;
+        } catch (const EStringListError& e) {
+            EXPECT_EQ("List index out of bounds (2147483647)", std::string(e.what())) << name;
+        }
+    }
+    const std::vector<std::string> entries = {form->getDrawingInfo(0), form->getDrawingInfo(1),
+                                              form->getDrawingInfo(2)};
+    EXPECT_THROW(form->setDrawingInfo(TTarnDrawingListOS::MaxDrawings, entries[0]),
+                 EStringListError);
+    EXPECT_EQ(3, form->GetDrawingCount());
+    EXPECT_EQ(entries, (std::vector<std::string>{form->getDrawingInfo(0), form->getDrawingInfo(1),
+                                                 form->getDrawingInfo(2)}));
 }
 
 TEST_F(DrawingMembersTest, SelectDrawingGivesTheCurrentCellsDrawingAsAVisibleIndex)

@@ -4,6 +4,8 @@
 #include "DrawingRequestsTestSupport.h"
 
 #include "files/dlgAdvDwgMgr_OS.h"
+#include "model/DrawingListOS.h"
+#include "model/ModelExceptions.h"
 #include "takeoff/TarnAdvScaleDlg_v2.h"
 #include "takeoff/dlgAdvSaveDrawing.h"
 #include "takeoff/dlgAdvScale_base.h"
@@ -88,6 +90,22 @@ TEST_F(ManagerExchangeTest, TheManagerShowsTheProjectAndCancelChangesNothing)
     EXPECT_EQ(2, form->CurrentCell().DrawingIndex);
     EXPECT_EQ("B2", form->CurrentCell().CellRef);
     EXPECT_THROW(form->getManagerDrawingInfo(0), std::logic_error);
+}
+
+// The manager's copy of the drawing list takes the host's drawing numbers by the list's rule:
+// one past what a project holds fails and adds no drawing to the copy.
+TEST_F(ManagerExchangeTest, AManagerDrawingNumberPastWhatAProjectHoldsChangesNothing)
+{
+    AddThree();
+    AnswerManager(mrCancel, [&](TdlgAdvDwgMgr_OS& manager) {
+        const std::string entry = form->getManagerDrawingInfo(2);
+        EXPECT_THROW(form->setManagerDrawingInfo(TTarnDrawingListOS::MaxDrawings, entry),
+                     EStringListError);
+        EXPECT_EQ(3, manager.PrivateList().Count());
+        EXPECT_EQ(entry, form->getManagerDrawingInfo(2));
+    });
+    form->digitize_ManageDrawings(false);
+    EXPECT_EQ(1, managerRuns);
 }
 
 TEST_F(ManagerExchangeTest, OkReadsTheProjectBackAndChoosesTheDrawingByNewCell)

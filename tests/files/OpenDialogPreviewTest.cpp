@@ -489,6 +489,55 @@ TEST_F(OpenDialogPreviewTest, ACompletePdfThatNeedsARepairOpensWithoutTheIncompl
     }
 }
 
+// A PDF is called incomplete by one rule wherever it is opened: the preview shows every
+// ending without a word, and the loads that open it for work, as a vector page and as a page
+// rendered to a raster image, warn exactly for the files whose last revision is cut short
+// (padding after the last "%%EOF" is no cut; a cut update would be dropped without a word).
+TEST_F(OpenDialogPreviewTest, APdfIsCalledIncompleteExactlyWhenItsLastRevisionIsCutShort)
+{
+    using Load = std::function<bool(TDrawingBuffer&, const std::string&)>;
+    const std::pair<const char*, Load> loads[] = {
+        {"vector", [](TDrawingBuffer& b, const std::string& f) { return b.LoadVector(f, 1, -1) == 1; }},
+        {"raster",
+         [](TDrawingBuffer& b, const std::string& f) {
+             b.SetUsePDFEngine(true);
+             const bool loaded = b.LoadLead(f, 1);
+             b.SetUsePDFEngine(false);
+             return loaded;
+         }},
+    };
+    for (const test::TPdfEnding& ending : test::PdfEndings()) {
+        SCOPED_TRACE(ending.Name);
+        const std::string file = Path(ending.Name);
+        WriteAll(file, ending.Bytes);
+        script->Clear();
+        script->Push({"", [&](QDialog&) {
+                          ProcessMessages();
+                          Select(ending.Name);
+                          EXPECT_FALSE(dlg.lblLoadError->isVisible());
+                          EXPECT_TRUE(script->Unanswered().empty())
+                              << script->Unanswered().front().Text;
+                          test::SaveTestScreenshot(dlg);
+                          return mrOk;
+                      }});
+        ASSERT_EQ(mrOk, dlg.ShowModal());
+        for (const auto& [road, load] : loads) {
+            SCOPED_TRACE(road);
+            script->Clear();
+            EXPECT_TRUE(load(dlg.Buffer(), file));
+            std::vector<std::string> warnings;
+            for (const TDialogRequest& asked : script->Unanswered())
+                warnings.push_back(asked.Caption + ": " + asked.Text);
+            const std::string incomplete = "Open Drawing: The drawing file ends before its end "
+                                           "marker; it may be incomplete: " +
+                                           file;
+            EXPECT_EQ(ending.CutShort ? std::vector<std::string>{incomplete}
+                                      : std::vector<std::string>{},
+                      warnings);
+        }
+    }
+}
+
 TEST_F(OpenDialogPreviewTest, TheAcrobatReminderIsShownOncePerShowingWhenItsCountRunsOut)
 {
     // The stored count starts at Random(6) + 5 = 1: the first Acrobat PDF reminds.

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 using namespace tarn;
 using tarn::test::TestDrawingList;
 
@@ -544,6 +548,44 @@ TEST(DrawingListOS, SetDrawingInfoAddsMissingDrawings)
     EXPECT_EQ(l.getDrawingComments(3), "20,1,1,2,0\r\n22\r\n");
     l.setDrawingInfo(3, "D.pdf,1,0=9,160");
     EXPECT_EQ(l.getDrawingComments(3), "");
+}
+
+// A number past what a project holds would add that many empty drawings first: it is refused
+// and the list, its cursor and its numbering stay as they were. Up to that bound the empty
+// drawings are added.
+TEST(DrawingListOS, SetDrawingInfoPastWhatAProjectHoldsChangesNothing)
+{
+    TestDrawingList l;
+    l.AddDrawing("C:\\P\\A.pdf", 1, 4, 4);
+    l.AddDrawing("C:\\P\\B.pdf", 2, 4, 4);
+    l.SetDrawingNo(0);
+    const std::vector<std::string> before = {l.getDrawingInfo(0), l.getDrawingInfo(1)};
+    const int last = l.LastDrawingIndex();
+    for (const int i : {TTarnDrawingListOS::MaxDrawings, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(i);
+        try {
+            l.setDrawingInfo(i, "x.pdf,1,0=5");
+            ADD_FAILURE() << "written";
+        } catch (const EStringListError& e) {
+            EXPECT_EQ("List index out of bounds (" + std::to_string(i) +
+                          "): a project holds at most 10000 drawings",
+                      std::string(e.what()));
+        }
+        // Stops here where the list grew: the next number would grow it without end.
+        ASSERT_EQ(l.Count(), 2);
+        EXPECT_EQ(before, (std::vector<std::string>{l.getDrawingInfo(0), l.getDrawingInfo(1)}));
+        EXPECT_EQ(l.DrawingNo(), 0);
+        EXPECT_EQ(l.FileName(), "C:\\P\\A.pdf");
+        EXPECT_EQ(l.LastDrawingIndex(), last);
+    }
+    const int farthest = TTarnDrawingListOS::MaxDrawings - 1;
+    l.setDrawingInfo(farthest, "Z.pdf,1,0=9");
+    EXPECT_EQ(l.Count(), TTarnDrawingListOS::MaxDrawings);
+    EXPECT_EQ(l.DrawingNo(), farthest);
+    // A list that holds that many takes every entry it has.
+    l.setDrawingInfo(farthest, "Y.pdf,1,0=9");
+    EXPECT_EQ(l.getDrawingFileName(farthest), "Y.pdf");
+    EXPECT_THROW(l.setDrawingInfo(farthest + 1, "x.pdf,1,0=5"), EStringListError);
 }
 
 TEST(DrawingListOS, CopyDrawingInfoCopiesEntriesAndPathsOnly)

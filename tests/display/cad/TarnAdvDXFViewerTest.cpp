@@ -1,8 +1,10 @@
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "tests/display/cad/CadTestDrawings.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@ namespace {
 
 using test::FrameDrawing;
 using test::LoadDrawing;
+using test::TDxfTestFile;
 using test::TTempFolder;
 
 class AdvDXFViewerTest : public testing::Test {
@@ -221,5 +224,64 @@ TEST_F(AdvDXFViewerTest, AnErrorOfTheOwnersDrawingIsShownOnceAfterThePaint)
     EXPECT_EQ((TDialogRequest{"", "The takeoff cannot be drawn"}), script->Asked()[0]);
 }
 
+
+// A plan fitted into an 800 pixel wide viewer shows its rightmost room name whole, whatever its
+// script: the name's width in the extents is the width it is drawn with, the Chinese characters
+// (drawn by a font that has them) about twice as wide as Latin letters.
+TEST(AdvDXFViewerFit, TheRightmostRoomNameFitsWholeInEveryScript)
+{
+    const struct {
+        const char* shot;
+        const char* name;
+    } cases[] = {
+        {"cad-fit-cjk-room-name", "\xE5\x8A\x9E\xE5\x85\xAC\xE5\xAE\xA4 Office 101"},
+        {"cad-fit-latin-room-name", "Ofc Office 101"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        // Two rooms in a row (blue walls) and the room name after them, in red; texts of a
+        // drawing of this version are UTF-8.
+        TDxfTestFile f;
+        f.Begin("HEADER").G(9, "$ACADVER").G(1, "AC1027").End();
+        f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
+        f.Layer("Walls", 5).Layer("Names", 1).G(0, "ENDTAB").End();
+        f.Begin("ENTITIES");
+        for (double left : {0.0, 400.0}) {
+            f.Line("Walls", left, 0, left + 400, 0).Line("Walls", left + 400, 0, left + 400, 300);
+            f.Line("Walls", left + 400, 300, left, 300).Line("Walls", left, 300, left, 0);
+        }
+        f.G(0, "TEXT").G(8, "Names").Point(10, 820, 140).G(40, 40.0).G(1, c.name);
+        f.End().Eof();
+        TTempFolder dir;
+        const std::shared_ptr<TsgCADImage> image = LoadDrawing(dir, f);
+        TTarnAdvDXFViewer viewer;
+        viewer.resize(800, 600);
+        viewer.SetININame((dir.Path() / "viewer.ini").string());
+        viewer.show();
+        viewer.SetFileNamePaged((dir.Path() / "plan.dxf").string(), 1, image);
+        viewer.RestoreToFullSize();
+        viewer.ChangeBuffer();
+        QCoreApplication::processEvents();
+        const QString file = test::SaveScreenshot(viewer, QString::fromLatin1(c.shot));
+        ASSERT_FALSE(file.isEmpty());
+        const QImage shot = QImage(file).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(800, shot.width());
+        // The last column the name is drawn in.
+        int nameRight = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor p = shot.pixelColor(x, y);
+                if (p.red() > 150 && p.green() < 120 && p.blue() < 120)
+                    nameRight = std::max(nameRight, x);
+            }
+        ASSERT_GE(nameRight, 0) << "the name is drawn";
+        EXPECT_LT(nameRight, shot.width() - 3) << "the name runs to the viewer's right edge";
+        // The drawing's extents (without their margin) end where the name's drawing ends.
+        const TFRect drawn = image->PureExtents();
+        const TPoint extentsRight =
+            viewer.PointDrawingToScreen({drawn.BottomRight.X, drawn.BottomRight.Y});
+        EXPECT_LE(nameRight, extentsRight.X + 1);
+    }
+}
 } // namespace
 } // namespace tarn

@@ -125,6 +125,21 @@ TEST(PdfLibraryTest, PagesAreSelectedPerDocument)
     EXPECT_EQ(lib.SelectedPage(), 2);
 }
 
+// A document ends early when its file does not end with a complete revision. Padding after
+// the last "%%EOF" is no cut; an update cut short is, and what shows is the revision before it.
+TEST(PdfLibraryTest, ADocumentEndsEarlyExactlyWhenItsLastRevisionIsCutShort)
+{
+    for (const test::TPdfEnding& ending : test::PdfEndings()) {
+        SCOPED_TRACE(ending.Name);
+        TPdfLibrary lib;
+        ASSERT_EQ(lib.LoadFromString(ending.Bytes, ""), 1);
+        EXPECT_EQ(lib.DocumentEndsEarly(), ending.CutShort);
+        const bool updateShown = ending.Name == "updated.pdf";
+        EXPECT_EQ(lib.GetPageContentToString().substr(0, 17),
+                  updateShown ? "0 0 m 612 792 l S" : "0 0 m 100 100 l S");
+    }
+}
+
 TEST(PdfLibraryTest, ContentStreamArraysAreJoinedByLineFeeds)
 {
     TPdfTestFile f;

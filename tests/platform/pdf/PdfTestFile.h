@@ -99,6 +99,59 @@ inline std::string MakeTestPdf(const TPdfTestPages& layout)
     return MakeTestPdf(file, layout);
 }
 
+// `pdf` (a file TPdfTestFile wrote) with an incremental update appended: object `number`
+// replaced by a content stream of `content`, a cross-reference section for it, and a trailer
+// that points back to the file's own section and ends with "%%EOF".
+inline std::string WithStreamUpdate(const std::string& pdf, int number, const std::string& content)
+{
+    const auto valueAfter = [&pdf](const std::string& key, size_t from) {
+        return std::stoul(pdf.substr(pdf.find_first_of("0123456789", pdf.find(key, from))));
+    };
+    const size_t trailer = pdf.rfind("trailer");
+    std::string out = pdf;
+    const size_t offset = out.size();
+    out += std::to_string(number) + " 0 obj\n<< /Length " + std::to_string(content.size()) +
+           " >>\nstream\n" + content + "\nendstream\nendobj\n";
+    const size_t xref = out.size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+    out += "xref\n0 1\n0000000000 65535 f \n" + std::to_string(number) + " 1\n" + entry;
+    out += "trailer\n<< /Size " + std::to_string(valueAfter("/Size", trailer)) + " /Root " +
+           std::to_string(valueAfter("/Root", trailer)) + " 0 R /Prev " +
+           std::to_string(valueAfter("startxref", trailer)) + " >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+// One-page files ending in each of the ways that tell a complete file from one cut short:
+// padding after the last "%%EOF" is not a cut, data of an update after it is.
+struct TPdfEnding {
+    std::string Name;
+    std::string Bytes;
+    bool CutShort;
+};
+
+inline std::vector<TPdfEnding> PdfEndings()
+{
+    const std::string base = MakeTestPdf(Pages({"0 0 m 100 100 l S"}));
+    // The update draws another line; a comment makes it long enough to be cut 200 bytes in.
+    const std::string updated =
+        WithStreamUpdate(base, 3, "0 0 m 612 792 l S\n%" + std::string(400, 'u'));
+    const size_t updateXref = updated.find("\nxref\n", base.size()) + 1;
+    std::string blanks;
+    while (blanks.size() < 2048)
+        blanks += " \r\n\t\f";
+    return {
+        {"complete.pdf", base, false},
+        {"updated.pdf", updated, false},
+        {"nul-padded.pdf", base + std::string(2048, '\0'), false},
+        {"blank-padded.pdf", base + blanks, false},
+        {"cut-in-update.pdf", updated.substr(0, base.size() + 200), true},
+        {"cut-in-update-xref.pdf", updated.substr(0, updateXref + 20), true},
+        {"cut-in-only-revision.pdf", base.substr(0, base.rfind("startxref")), true},
+    };
+}
+
 inline void WriteTestFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
