@@ -230,7 +230,9 @@ void TfrmAdvOSTakeoffMulti::actDeskewExecute()
     if (answer != mrOk)
         return;
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    engine.SetSRC("**");
+    // The two points go to the shown drawing's own entry without a cell, so that the turn is
+    // written to that drawing.
+    engine.SelectDrawingNoCellEntry();
     if (TTarnPointList* points = engine.CurrentList())
         points->Clear();
     // The input's end gives the viewer back the entity options it has now.

@@ -8,9 +8,12 @@
 
 #include "control/com/ComTypes.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/dlgAdvDwgMgr_OS.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -79,6 +82,29 @@ protected:
         ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
     }
 
+    // The host's Manage Drawings button: the scale of drawing `scaled` is asked for and
+    // cancelled, then drawing `turned` is turned with the Rotate button, whose window runs
+    // `steps` and then closes with OK, keeping the file as it is; the manager closes with OK.
+    void RotateInManager(int scaled, int turned, const std::vector<std::function<void()>>& steps)
+    {
+        for (const std::function<void()>& step : steps)
+            session_->QueueTakeoffStep(step);
+        TScriptedAnswers::Instance().Push(
+            {"Sirvella XL Project/Drawing Manager", [scaled, turned](QDialog& d) {
+                 auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                 manager.SetDrawingIndex(scaled);
+                 THostSession::QueueAnswer(2, "AutoScale", "");
+                 manager.Action("actScaleDrawing")->trigger();
+                 manager.SetDrawingIndex(turned);
+                 manager.Action("actRotateDrawing")->trigger();
+                 test::SaveTestScreenshot(manager);
+                 return static_cast<int>(mrOk);
+             }});
+        const THostCallResult call =
+            session_->Invoke("digitize_ManageDrawings", DISPATCH_METHOD, {TVariant::Bool(false)});
+        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
+    }
+
     // The rotation, width and height in the entry of `drawing` as the host reads it.
     TEntryTurn Entry(int drawing)
     {
@@ -111,6 +137,43 @@ protected:
         return [this, &seen] {
             seen.emplace_back(Window().LEADViewer->Rotation(), Window().LEADViewer->DrawingIndex());
         };
+    }
+
+    // The last window step: OK. The save questions that follow, `questions` of them, are
+    // answered No, keeping the file as it is.
+    std::function<void()> CloseKeepingTheFile(int questions)
+    {
+        return [this, questions] {
+            test::SaveTestScreenshot(Window());
+            for (int i = 0; i < questions; ++i)
+                THostSession::QueueAnswer(2, "Save Drawing Changes", "");
+            Window().Action("actClose")->trigger();
+        };
+    }
+
+    // A window step: Deskew, its question answered, and the points `first` and `second`
+    // clicked. The window ends the point input with what it posts to itself, handled here, so
+    // that the drawing is turned when the step ends.
+    std::function<void()> Deskew(const TTarnRealPoint& first, const TTarnRealPoint& second)
+    {
+        return [this, first, second] {
+            THostSession::QueueAnswer(1, "Align Drawing", "");
+            Window().Action("actDeskew")->trigger();
+            for (const TTarnRealPoint& point : {first, second}) {
+                Window().ButtonEvent(ba_Point, point);
+                Window().ButtonEvent(ba_NoAction, point);
+            }
+            QCoreApplication::sendPostedEvents(&Window(), 0);
+        };
+    }
+
+    // "caption: text" of each dialog.
+    static std::vector<std::string> Listed(const std::vector<TDialogRequest>& requests)
+    {
+        std::vector<std::string> lines;
+        for (const TDialogRequest& request : requests)
+            lines.push_back(request.Caption + ": " + request.Text);
+        return lines;
     }
 
     // No message said that a drawing could not be turned.
@@ -182,6 +245,48 @@ TEST_F(HostDrawingRotationTest, QuarterTurnStaysWithItsDrawingThroughRunsAndAReo
     EXPECT_EQ(plan, Entry(1));
     EXPECT_EQ(turned, Entry(2));
     ExpectNoRotationError();
+}
+
+// The manager's Rotate button on the second drawing after the scale of the first one was
+// asked for and cancelled, which leaves the first one its no-cell entry: the quarter turn and
+// the deskew go to the drawing turned.
+TEST_F(HostDrawingRotationTest, ManagerRotationAndDeskewGoToTheDrawingTurned)
+{
+    using TSteps = std::vector<std::function<void()>>;
+    // Save questions: the manager asks when it shows the turned drawing again; the window asks
+    // too once the deskew has ended its point input, as a run without takeoff.
+    struct Case {
+        const char* name;
+        std::function<TSteps()> steps;
+        int rotation;
+    };
+    const Case cases[] = {
+        {"quarter turn",
+         [this] {
+             return TSteps{Choose("actRotCW90"), CloseKeepingTheFile(1)};
+         },
+         -9000},
+        {"deskew",
+         [this] {
+             return TSteps{Deskew({0, 0}, {1000, 10}), CloseKeepingTheFile(2)};
+         },
+         57},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        session_->SelectCell("Sheet1!$B$2");
+        Open("plan.tif");
+        session_->SelectCell("Sheet1!$B$3");
+        Open("scan.tif");
+        RotateInManager(0, 1, c.steps());
+        const auto [rotation, width, height] = Entry(1);
+        EXPECT_EQ(c.rotation, rotation);
+        EXPECT_NE(std::make_pair(1000, 600), std::make_pair(width, height));
+        EXPECT_EQ(TEntryTurn(0, 1700, 1100), Entry(0));
+        EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
+        EXPECT_EQ(0u, script_->Pending());
+    }
 }
 
 } // namespace
