@@ -40,8 +40,9 @@ constexpr TColor kRotateBackground = 0xFFFFFF;
 
 void TfrmAdvOSTakeoffMulti::CreateDrawingActions()
 {
+    // The drawing's turns are no shortcuts of their own: not edited, not stored.
     const auto add = [this](const char* name, const char* caption, const char* hint) {
-        QAction* a = AddAction(name, caption, 0, 0);
+        QAction* a = AddAction(name, caption, 0, TagNotStored);
         a->setToolTip(hint);
         a->setStatusTip(hint);
         a->setProperty("category", "Drawing");

@@ -1,19 +1,23 @@
 // The host's requests on a project of several drawings, one of them turned: the rotation and
 // the turned size belong to the drawing that was turned, in every entry the host reads and
-// after the workbook is saved and opened again.
+// after the workbook is saved and opened again; the turns are no keyboard shortcuts.
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include "control/ControlFolders.h"
 #include "control/com/ComTypes.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
+#include "ui/ShortCutKeys.h"
+#include "ui/dlgAdvShortcutEditor.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -287,6 +291,56 @@ TEST_F(HostDrawingRotationTest, ManagerRotationAndDeskewGoToTheDrawingTurned)
         EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
         EXPECT_EQ(0u, script_->Pending());
     }
+}
+
+// The drawing's turns and Hide Empty are no shortcuts of their own: a key stored for one by
+// an older version is not read, the shortcut editor does not list them, and closing the window
+// stores none for them.
+TEST_F(HostDrawingRotationTest, DrawingActionsAreNeitherEditedNorStoredAsShortcuts)
+{
+    const std::string settings = PerUserSettingsFile();
+    constexpr TShortCut kCtrlQ = scCtrl | 'Q';
+    std::ofstream(settings, std::ios::app)
+        << "[Keyboard Shortcuts]\r\nClockwise 90 Shortcut=" << kCtrlQ << "\r\n";
+    const char* const names[] = {"actRotCCW90", "actRotCW90",  "actRotCW180", "actRotOther",
+                                 "actDeskew",   "actRotReset", "actHideEmpty"};
+    std::vector<std::string> listed;
+    std::vector<TShortCut> keys;
+    THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("plan.tif"));
+    script_->Push({"Edit Keyboard Shortcuts", [&listed](QDialog& d) {
+                       auto& editor = dynamic_cast<TdlgAdvShortcutEditor&>(d);
+                       for (int i = 0; i < editor.EntryCount(); ++i)
+                           listed.push_back(editor.EntryLine(i));
+                       test::SaveTestScreenshot(editor);
+                       return static_cast<int>(mrCancel);
+                   }});
+    THostSession::QueueAnswer(2, "AutoScale", "");
+    session_->QueueTakeoffStep([&] {
+        for (const char* name : names)
+            keys.push_back(ActionShortCut(*Window().Action(name)));
+        Window().mnuEditShortcuts->trigger();
+    });
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+
+    EXPECT_EQ(std::vector<TShortCut>(std::size(names), 0), keys);
+    ASSERT_FALSE(listed.empty());
+    const std::string stored = ReadAll(settings);
+    for (const char* name : names) {
+        const std::string caption = Window().Action(name)->text().toStdString();
+        // The editor lists a caption without its "..." (none of these has a "&").
+        const std::string function = caption.substr(0, caption.find("..."));
+        for (const std::string& line : listed)
+            EXPECT_NE(function, line.substr(0, line.find('='))) << line;
+        EXPECT_EQ(name == std::string("actRotCW90"),
+                  stored.find(caption + " Shortcut=") != std::string::npos)
+            << caption;
+    }
+    EXPECT_NE(std::string::npos,
+              stored.find("Clockwise 90 Shortcut=" + std::to_string(kCtrlQ) + "\r\n"));
+    EXPECT_NE(std::string::npos, stored.find("Stop Takeoff Shortcut=35\r\n"))
+        << "the other actions' keys are stored";
+    EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
 }
 
 } // namespace
