@@ -119,6 +119,19 @@ void TTarnAdvDrawListOS::ChangeSRC(const std::string& newSRC)
         points->SetIndex(0);
 }
 
+void TTarnAdvDrawListOS::SelectDrawingNoCellEntry()
+{
+    TTarnCustomCellList* cells = fDrawingListOS->celllist();
+    if (!cells)
+        return;
+    SetCurrentReference("**");
+    fDrawScale = 1;
+    if (cells->FindCellInfo("**") < 0)
+        cells->newCellInfo("**");
+    if (TTarnPointList* points = CurrentList(); points && points->Count() > 0)
+        points->SetIndex(0);
+}
+
 void TTarnAdvDrawListOS::ClearCellLists()
 {
     TTarnAdvCustomDrawListVB::ClearCellLists();

@@ -179,6 +179,10 @@ public:
     // --- Current cell -------------------------------------------------------------------
 
     void ChangeSRC(const std::string& newSRC) override;
+    // SRC "**" on the current drawing: its own no-cell entry becomes the current cell, added
+    // when it has none. Every drawing may hold one, and ChangeSRC("**") goes to the first
+    // drawing that does. Nothing without a current drawing with a cell list.
+    void SelectDrawingNoCellEntry();
     void AddSelectedCell(const std::string& ARowCol) { CellSelection.push_back(ARowCol); }
     void ClearCellLists() override;
     // Copies the current cell's settings into the engine: scale, rounding, style, origin,

@@ -254,8 +254,7 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& s
     SetFileNamePaged(fileName, page);
     // The "**" of another drawing may have answered the reference above; the run belongs to
     // this drawing's own, or it would work on the points of the cell this drawing had last.
-    if (TTarnCustomCellList* cells = list.celllist(); cells && cells->FindCellInfo("**") < 0)
-        cells->newCellInfo("**");
+    engine.SelectDrawingNoCellEntry();
     // The owner hands its hint setting to the controller.
     window.SetShowHint(fShowHint);
 

@@ -131,7 +131,8 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
     };
     actViewLayerList = checkable("actViewLayerList", "Layer List", true);
     actSelectLayers = AddAction("actSelectLayers", "Select Layers", 0, 0, true);
-    actHideEmpty = checkable("actHideEmpty", "Hide Empty", true);
+    actHideEmpty = AddAction("actHideEmpty", "Hide Empty", 0, TagNotStored, true);
+    actHideEmpty->setChecked(true);
     actPanWindow = checkable("actPanWindow", "&Pan Window", false);
     actMagWindow = checkable("actMagWindow", "&Magnifier Window", false);
     actDrawingComments = checkable("actDrawingComments", "Drawing Comments", true);

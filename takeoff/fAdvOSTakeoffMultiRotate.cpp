@@ -40,8 +40,9 @@ constexpr TColor kRotateBackground = 0xFFFFFF;
 
 void TfrmAdvOSTakeoffMulti::CreateDrawingActions()
 {
+    // The drawing's turns are no shortcuts of their own: not edited, not stored.
     const auto add = [this](const char* name, const char* caption, const char* hint) {
-        QAction* a = AddAction(name, caption, 0, 0);
+        QAction* a = AddAction(name, caption, 0, TagNotStored);
         a->setToolTip(hint);
         a->setStatusTip(hint);
         a->setProperty("category", "Drawing");
@@ -230,7 +231,9 @@ void TfrmAdvOSTakeoffMulti::actDeskewExecute()
     if (answer != mrOk)
         return;
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    engine.SetSRC("**");
+    // The two points go to the shown drawing's own entry without a cell, so that the turn is
+    // written to that drawing.
+    engine.SelectDrawingNoCellEntry();
     if (TTarnPointList* points = engine.CurrentList())
         points->Clear();
     // The input's end gives the viewer back the entity options it has now.

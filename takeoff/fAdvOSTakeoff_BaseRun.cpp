@@ -61,7 +61,10 @@ int TfrmAdvOSTakeoff_Base::StartFunction(const std::string& sCaption, TTabletAct
         return StartScaleFunction();
     }
     if (tAction != taNone) {
-        if (fDrawList)
+        // A run without a cell (a rotate/deskew run) stays on the drawing it shows.
+        if (fDrawList && fDrawList->CellRef() == "**")
+            fDrawList->SelectDrawingNoCellEntry();
+        else if (fDrawList)
             fDrawList->ChangeSRC(fDrawList->SRC());
         OpenTabletContext();
     }
