@@ -356,12 +356,9 @@ void TfrmAdvOSTakeoffMulti::DrawingCacheFinishLoad(int drawingIndex)
     fSelectedViewer->SetDrawingIndex(drawingIndex);
     TarnDrawListOS1.SetDrawingIndex(drawingIndex);
     // The cache kept the picture as it was shown, turned by the drawing's rotation; the viewer
-    // still holds the turn of the drawing it showed before.
+    // still holds the turn of the drawing it showed before, which closing the run would store.
     fSelectedViewer->SetRotation(TarnDrawListOS1.Rotation());
     fSelectedViewer->SetFullFileName(TarnDrawListOS1.FullDrawingFileName());
-    // The cached page is already turned by its drawing's rotation; the viewer held the
-    // rotation of the drawing shown before, which closing the run would store.
-    fSelectedViewer->SetRotation(TarnDrawListOS1.Rotation());
     if (TarnDrawListOS1.Zoom() == -1)
         doRestoretoFullSize();
     else
