@@ -298,7 +298,8 @@ bool IsTakeoffMember(const std::string& member)
 THostSession::THostSession(const std::string& installFolder, const std::string& hostVersion)
     : control_(installFolder, hostVersion)
 {
-    MarkSaved(THostWorkbook::AssembleProject(control_));
+    workbook_.Project = THostWorkbook::AssembleProject(control_);
+    MarkSaved(workbook_.Project);
     steps_.SetErrorReport([this](const std::string& message) { TakeoffStepFailed(message); });
 }
 
@@ -327,9 +328,15 @@ void THostSession::SaveWorkbook(const std::string& file)
     const std::string target = file.empty() ? workbookFile_ : file;
     if (target.empty())
         throw EHostWorkbookError("The workbook has no file name yet");
-    workbook_.Save(control_, target);
+    // A project nothing changed since it was read or saved is written as it was: the control's
+    // own text of it may differ though nobody changed anything (keys the text lacked filled in
+    // with their defaults, the version that writes it).
+    const std::string project = THostWorkbook::AssembleProject(control_);
+    if (project != savedProject_)
+        workbook_.Project = project;
+    workbook_.Write(target);
     workbookFile_ = target;
-    MarkSaved(workbook_.Project);
+    MarkSaved(project);
 }
 
 void THostSession::SelectCell(const std::string& ref)

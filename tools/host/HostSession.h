@@ -38,7 +38,9 @@ public:
 
     // Opens a workbook into the control; the previous one stays when it fails (throws).
     void OpenWorkbook(const std::string& file);
-    // Saves under `file`, or under the name it was read from when `file` is empty.
+    // Saves under `file`, or under the name it was read from when `file` is empty. The project
+    // text is the control's, unless the control's project is what it was when the workbook was
+    // last opened or saved: then the text is written as it was read or last written.
     void SaveWorkbook(const std::string& file = {});
     // True when a save would write other cells or another project text than the workbook
     // held when it was last opened or saved (or the host started).
@@ -123,7 +125,7 @@ private:
     uint64_t stepsRun_ = 0;
     // The label of the step of the script running now, for its error.
     std::string runningStep_;
-    // What the workbook held when last opened or saved.
+    // The control's project text and the cells when the workbook was last opened or saved.
     std::string savedProject_;
     std::vector<THostCell> savedCells_;
 };
