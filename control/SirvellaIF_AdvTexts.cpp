@@ -173,7 +173,9 @@ std::string TSirvella_IF_Adv::GetDefaultHeader()
     v.Measurement = IF_Takeoff->Measurement();
     v.UpdatedWithVersion = GetVersionInfo1.FileVerNum();
     v.CreatedWithVersion = fCreationVersion.empty() ? v.UpdatedWithVersion : fCreationVersion;
-    v.LastDrawing = fCurrentCell_Info->DrawingIndex;
+    // Until a cell is chosen the project's last drawing is still the one its text named.
+    v.LastDrawing = fCurrentCell_Info->DrawingIndex >= 0 ? fCurrentCell_Info->DrawingIndex
+                                                         : fLastDrawing;
     v.LastManagerTab = FDwgMgrVisibleTab;
     v.DualScale = fDualScale;
     v.ProjectUnits = fProjectUnits;

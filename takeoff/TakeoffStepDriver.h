@@ -9,6 +9,12 @@
 // runs), so that a step never lands in a question asked before the window shows. The driver
 // must outlive the run; destroying it cancels the steps still pending. User-interface thread
 // only.
+//
+// A step that throws is a handler that failed: its error goes to the error report (the
+// system's message box without one), once, and the steps after it are still scheduled, so
+// that whatever is queued to end the window still comes.
+
+#include "widgets/HandlerGuard.h"
 
 #include <QObject>
 #include <QTimer>
@@ -29,6 +35,7 @@ public:
     }
     bool Pending() const { return !steps_.empty(); }
     void Clear() { steps_.clear(); }
+    void SetErrorReport(TErrorReport report) { report_ = std::move(report); }
 
 private:
     void Schedule()
@@ -51,12 +58,13 @@ private:
         }
         auto step = std::move(steps_.front());
         steps_.pop_front();
-        step();
+        RunHandler(step, report_);
         Schedule();
     }
 
     std::deque<std::function<void()>> steps_;
     std::function<bool()> ready_;
+    TErrorReport report_;
     bool scheduled_ = false;
     QObject context_;
 };

@@ -155,6 +155,8 @@ public:
     void doRestoretoFullSize();
     // Ends a WaitForDrawing in progress as ended by closing the window.
     void EndDrawingWait();
+    // How long WaitForDrawing waits for the viewer to end its load before it gives up.
+    int DrawingWaitSeconds = 60;
     void ZoomAt(int X, int Y, double Zoom);
     void PurgeCache() { DrawingCache.Clear(); }
     void ShowDrawingInformation();

@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <chrono>
 
 namespace tarn {
 
@@ -275,7 +277,9 @@ void TfrmAdvOSTakeoffMulti::ZoomAt(int X, int Y, double Zoom)
 
 // The viewer ends every load loaded or with a load error; until then the application's events
 // run, so its timers and the viewer's own events go on. A window without a drawing has nothing
-// to wait for, and a window closed meanwhile no longer waits.
+// to wait for, and a window closed meanwhile no longer waits. A viewer that never ends its load
+// would keep the run waiting for ever, with no window a person could close: after
+// DrawingWaitSeconds the wait gives up, says so once, and the run ends as cancelled.
 bool TfrmAdvOSTakeoffMulti::WaitForDrawing()
 {
     const auto done = [this] {
@@ -291,10 +295,22 @@ bool TfrmAdvOSTakeoffMulti::WaitForDrawing()
             loop.quit();
     });
     poll.start(10);
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(std::chrono::seconds(DrawingWaitSeconds));
     const QScopedValueRollback waiting(fDrawingWait, &loop);
     const QScopedValueRollback closed(fDrawingWaitClosed, false);
     loop.exec();
-    return !fDrawingWaitClosed;
+    if (fDrawingWaitClosed)
+        return false;
+    if (done())
+        return true;
+    ShowMessage("Open Drawing",
+                "The drawing " + GetFileName() + " did not finish loading within " +
+                    std::to_string(DrawingWaitSeconds) + " seconds.",
+                mtError, {mbOK});
+    return false;
 }
 
 void TfrmAdvOSTakeoffMulti::EndDrawingWait()

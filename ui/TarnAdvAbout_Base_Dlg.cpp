@@ -61,9 +61,12 @@ TTarnAdvAbout_Base_Dlg::TTarnAdvAbout_Base_Dlg(QWidget* parent) : TdlgAdvBaseNP(
     auto* picture = new TAboutProgramPicture(Panel1);
     picture->setGeometry(16, 16, 64, 64);
     picture->OnPaint = [picture](QPainter& p) { PaintAboutPlaceholder(p, picture->rect()); };
+    // The handler opens another dialog (the credits), whose failure the box shows and outlives.
     picture->OnDblClick = [this] {
-        if (OnDoubleClick)
-            OnDoubleClick(this);
+        Guarded([this] {
+            if (OnDoubleClick)
+                OnDoubleClick(this);
+        });
     };
     ProgramIcon = picture;
     lblVersionCaption = MakeFormLabel("Version:", Panel1, 96, 24);

@@ -1,9 +1,12 @@
 #include "platform/shell/ScriptedAnswers.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <exception>
+#include <iostream>
 
 namespace tarn {
 
@@ -42,6 +45,15 @@ void TScriptedAnswers::Clear()
     answers_.clear();
     asked_.clear();
     unanswered_.clear();
+    failed_.clear();
+}
+
+void TScriptedAnswers::AnswerFailed(const TDialogRequest& request, const std::string& message)
+{
+    failed_.push_back(request.Caption + ": " + message);
+    std::cerr << QCoreApplication::applicationName().toStdString() << ": the answer to "
+              << request.Caption << " failed: " << message << "; the dialog ended with Cancel"
+              << std::endl;
 }
 
 bool TScriptedAnswers::Take(const TDialogRequest& request, TScriptedAnswer& answer)
@@ -81,10 +93,22 @@ int ExecModal(QDialog& dialog)
     if (!script.Take(request, answer))
         return kScriptCancelResult;
     QPointer<QDialog> guard(&dialog);
-    QTimer::singleShot(0, &dialog, [guard, act = std::move(answer.Act)] {
+    QTimer::singleShot(0, &dialog, [guard, request, act = std::move(answer.Act)] {
         if (guard.isNull())
             return;
-        const int result = act ? act(*guard) : kScriptCancelResult;
+        // An answer is a handler run from the event loop: what it throws ends here, and the
+        // dialog still ends, so that its modal loop does not wait for ever.
+        int result = kScriptCancelResult;
+        try {
+            if (act)
+                result = act(*guard);
+        } catch (const std::exception& e) {
+            TScriptedAnswers::Instance().AnswerFailed(request, e.what());
+            result = kScriptCancelResult;
+        } catch (...) {
+            TScriptedAnswers::Instance().AnswerFailed(request, "Unknown exception");
+            result = kScriptCancelResult;
+        }
         if (!guard.isNull() && guard->isVisible())
             guard->done(result);
     });

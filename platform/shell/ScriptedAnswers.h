@@ -8,7 +8,9 @@
 //   the dialog at once with 2 (the system's Cancel result) and records it as unanswered;
 // - without an active script the dialog runs for the user;
 // - a window that ends itself when its work is done (kRunsItsWorkProperty: the busy windows)
-//   asks nothing, so under a script it runs its work unless the next answer names its caption.
+//   asks nothing, so under a script it runs its work unless the next answer names its caption;
+// - an answer that throws ends its dialog with 2 as well; its error is recorded and written to
+//   the standard error, once, and never reaches the event loop.
 // A message box publishes its text as the dialog property "tarnMessage".
 
 #include <cstddef>
@@ -56,6 +58,10 @@ public:
     const std::vector<TDialogRequest>& Asked() const { return asked_; }
     // Dialogs met while active with no fitting answer.
     const std::vector<TDialogRequest>& Unanswered() const { return unanswered_; }
+    // The errors of answers that threw, in order ("Open Drawing File: <message>").
+    const std::vector<std::string>& Failed() const { return failed_; }
+    // Records the error of an answer to `request` and writes it to the standard error.
+    void AnswerFailed(const TDialogRequest& request, const std::string& message);
 
     // The next answer for a dialog when it fits; records the request either way.
     bool Take(const TDialogRequest& request, TScriptedAnswer& answer);
@@ -70,6 +76,7 @@ private:
     std::vector<TScriptedAnswer> answers_;
     std::vector<TDialogRequest> asked_;
     std::vector<TDialogRequest> unanswered_;
+    std::vector<std::string> failed_;
 };
 
 // Activates a fresh script for its lifetime; the previous state comes back afterwards.

@@ -367,6 +367,42 @@ TEST_F(OSTakeoffMultiTest, ClosingTheWindowEndsTheWaitForItsDrawing)
     EXPECT_FALSE(window.Running());
 }
 
+// The same run when nobody closes the window (a script, or the window not shown yet): a viewer
+// that never ends its load is given up after the window's drawing wait. The error is shown once
+// and the run returns with Cancel without opening. Should the wait not end by itself, the test
+// ends it as a close would, and fails.
+TEST_F(OSTakeoffMultiTest, AViewerThatNeverEndsItsLoadEndsTheRunAfterTheDrawingWait)
+{
+    const std::string file = Tiff("plan.tif", 1000, 800);
+    Drawing(file, 1);
+    Cell("A1", taNone);
+    ASSERT_FALSE(window.GetDrawingLoaded());
+    window.DrawingWaitSeconds = 2;
+    bool endedByTest = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] {
+        endedByTest = true;
+        window.EndDrawingWait();
+    });
+    bound.start(90000);
+    script->Push({"Open Drawing", [](QDialog& d) {
+                      test::SaveScreenshot(d, "multi_drawing_wait_given_up");
+                      return static_cast<int>(mrOk);
+                  }});
+    bool opened = false;
+    Step([&] { opened = true; });
+    Trigger("actCancel");
+    EXPECT_EQ(mrCancel, Run(taNone));
+    EXPECT_FALSE(endedByTest) << "the wait did not end by itself";
+    EXPECT_FALSE(opened) << "the run opened on a drawing never loaded";
+    EXPECT_EQ((std::vector<TDialogRequest>{
+                  {"Open Drawing",
+                   "The drawing " + file + " did not finish loading within 2 seconds."}}),
+              Asked());
+    EXPECT_TRUE(script->Unanswered().empty());
+}
+
 // A drawing file the window cannot show, and how the test writes it.
 struct TDamagedDrawing {
     const char* name;

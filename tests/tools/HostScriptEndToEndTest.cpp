@@ -114,6 +114,47 @@ TEST_F(HostScriptEndToEndTest, ReopenedWorkbookGivesBackTheSameDrawingDataAndQua
               PrintedValue(lines, "call digitize_Area 0"));
 }
 
+// A workbook nobody changed saves as it was read, in a new process as a person reopens it:
+// saved at once, and again after the room's cell was chosen and asked about. The control, asked
+// before any cell is chosen, names the drawing the workbook named as its last. A project text
+// the control would write otherwise (the sample's, which lacks most keys) is kept as it was too.
+TEST_F(HostScriptEndToEndTest, AnUnchangedWorkbookSavesAsItWasRead)
+{
+    RunAreaTakeoff();
+    const std::string made = ReadAll(folder.File("book.json"));
+    ASSERT_NE(std::string::npos, made.find("LastDrawing=0\\r\\n")) << made;
+    const std::string sample = TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json";
+    const std::string script = folder.File("unchanged.script");
+    std::ofstream(script) << "open \"book.json\"\n"
+                             "get DefaultHeader\n"
+                             "save \"same.json\"\n"
+                             "set SRC \"Sheet1!$B$2\"\n"
+                             "call IsSirvellaCell \"\" 5 \"\" \"\" \"\" false\n"
+                             "save \"asked.json\"\n"
+                             "open \""
+                          << sample
+                          << "\"\n"
+                             "save \"sample.json\"\n";
+    const THostRun run = folder.RunScript(script);
+    ASSERT_EQ(0, run.ExitCode) << run.Err;
+    const std::vector<std::string> lines = folder.Lines(run.Out);
+    EXPECT_NE(std::string::npos,
+              PrintedValue(lines, "get DefaultHeader").find("\\r\\nLastDrawing=0\\r\\n"))
+        << run.Out;
+    EXPECT_EQ(made, ReadAll(folder.File("same.json")));
+    EXPECT_EQ(made, ReadAll(folder.File("asked.json")));
+    const auto project = [](const std::string& file) {
+        QFile in(QString::fromStdString(file));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+        return QJsonDocument::fromJson(in.readAll())
+            .object()
+            .value("project")
+            .toString()
+            .toStdString();
+    };
+    EXPECT_EQ(project(sample), project(folder.File("sample.json")));
+}
+
 TEST_F(HostScriptEndToEndTest, StatementsThatCannotRunAreReportedAndTheScriptGoesOn)
 {
     const std::string script = folder.File("errors.script");

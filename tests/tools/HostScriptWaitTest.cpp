@@ -1,8 +1,9 @@
 // takeoff-host --script always ends: the drawing chosen in the open dialog is taken at once when
 // the settings folders, the working folder and the drawing folder lie under one parent folder
 // (as a scripted run lays out its temporary folder); a takeoff window still open once its queued
-// steps have run ends with Cancel, while steps a call did not use wait for the next window; and
-// answers no dialog took are listed on the standard error.
+// steps have run ends with Cancel, while steps a call did not use wait for the next window, named
+// on the standard error at that call; and answers and steps nothing took are listed there at the
+// end.
 
 #include "tests/tools/HostTestSupport.h"
 
@@ -100,6 +101,43 @@ TEST(HostScriptWaitTest, TakeoffWindowOpenAfterItsQueuedStepsEndsWithCancel)
                             "takeoff steps ran out; it ended with Cancel"))
         << run.Err;
     EXPECT_TRUE(HasLine(err, "unused answer: Nothing Asks This")) << run.Err;
+}
+
+// Steps queued before a request that shows no window (an area on a cell holding a count,
+// "Invalid Cell" answered Cancel) are named at that request, and, when no later window takes
+// them, at the end; the script still reads the cell as it was.
+TEST(HostScriptWaitTest, StepsNoWindowTookAreNamedAtTheirRequestAndAtTheEnd)
+{
+    THostFolder folder;
+    const std::string script = folder.File("left.script");
+    std::ofstream(script) << "set SRC \"Sheet1!$B$9\"\n"
+                             "set VisibleDrawingIndex 0\n"
+                             "takeoff 2000,2000 2400,2000 Ctrl+F4\n"
+                             "call digitize_Count 0\n"
+                             "takeoff 864.5,864 Ctrl+F4\n"
+                             "answer 2 \"Invalid Cell\"\n"
+                             "call digitize_Area 0\n"
+                             "get DrawingData\n";
+    const THostRun run = folder.RunScript(script, {TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json"});
+    ASSERT_EQ(0, run.ExitCode) << run.Err;
+    const std::vector<std::string> lines = folder.Lines(run.Out);
+    ASSERT_EQ(8u, lines.size()) << run.Out;
+    EXPECT_EQ("call digitize_Count 0 -> 1 Count=2", lines[3]);
+    EXPECT_EQ("call digitize_Area 0 -> 2 Area=0", lines[6]);
+    EXPECT_NE(std::string::npos, lines[7].find("\\r\\n3,2,2000,2000\\r\\n3,2,2400,2000\\r\\n\""))
+        << lines[7];
+    const std::vector<std::string> err = folder.Lines(run.Err);
+    const std::vector<std::string> expected = {
+        "takeoff-host: digitize_Area showed no takeoff window; its queued takeoff steps wait for "
+        "the next one: 864.5,864 Ctrl+F4",
+        "unused takeoff step: 864.5,864", "unused takeoff step: Ctrl+F4"};
+    for (const std::string& line : expected)
+        EXPECT_EQ(1, std::count(err.begin(), err.end(), line)) << line << "\n" << run.Err;
+    // The end lists come after the request's line.
+    const auto at = [&err](const std::string& line) {
+        return std::find(err.begin(), err.end(), line) - err.begin();
+    };
+    EXPECT_LT(at(expected[0]), at(expected[1])) << run.Err;
 }
 
 } // namespace

@@ -22,6 +22,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace tarn {
 namespace {
 
@@ -110,6 +114,35 @@ TEST_F(AboutBoxTest, LinesStayHiddenUntilFilledAndThePictureAnswersADoubleClick)
     EXPECT_TRUE(about.Execute()) << "true whichever way it closes";
     EXPECT_EQ(1, clicks);
     EXPECT_EQ(nullptr, about.Form());
+}
+
+// The picture's double click opens the credits; when they fail, the box shows the error once,
+// through its own message event, and stays open for the person.
+TEST_F(AboutBoxTest, FailedCreditsAreShownOnceAndTheBoxStays)
+{
+    std::vector<std::string> messages;
+    about.OnMessageEvent = [&messages](const std::string& caption, const std::string& text,
+                                       TMsgDlgType type, TMsgDlgButtons, int, TMsgDlgBtn,
+                                       int& result, TObject*) {
+        EXPECT_EQ(mtError, type);
+        messages.push_back(caption + "|" + text);
+        result = mrOk;
+    };
+    about.OnDoubleClick = [](TObject*) {
+        throw std::runtime_error("The credits cannot be shown.");
+    };
+    bool stayed = false;
+    script->Push({"About", [&](QDialog& d) {
+                      auto& f = static_cast<TVeskAdvAbout_Dlg&>(d);
+                      QTest::mouseDClick(f.ProgramIcon, Qt::LeftButton);
+                      stayed = f.isVisible();
+                      tarn::test::SaveScreenshot(f, "AboutBoxAfterFailedCredits");
+                      return mrOk;
+                  }});
+    EXPECT_TRUE(about.Execute());
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(std::vector<std::string>{"|The credits cannot be shown."}, messages);
+    EXPECT_TRUE(script->Failed().empty()) << script->Failed().front();
 }
 
 class TitleDialogTest : public ::testing::Test {

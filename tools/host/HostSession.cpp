@@ -43,9 +43,10 @@ namespace {
 constexpr const char* kTakeoffMembers[] = {"digitize_Count", "digitize_ContLen", "digitize_SecLen",
                                            "digitize_Area"};
 
-// Why a scripted answer could not be given, on the standard error; the dialog then ends
-// with Cancel, as a dialog without an answer does.
-void SessionAnswerFault(const std::string& text)
+// What the host could not do as the script asked, on the standard error: why an answer could
+// not be given (the dialog then ends with Cancel, as a dialog without an answer does), where
+// takeoff steps went.
+void SessionFault(const std::string& text)
 {
     std::cerr << "takeoff-host: " << text << std::endl;
 }
@@ -156,11 +157,11 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
     const QString path = QFileInfo(ToQString(file)).absoluteFilePath();
     const std::string folder = FromQString(QFileInfo(path).absolutePath());
     if (!dialog.GoToFolder(folder)) {
-        SessionAnswerFault("Open Drawing File: no folder " + folder);
+        SessionFault("Open Drawing File: no folder " + folder);
         return false;
     }
     if (!SessionSelectFile(dialog, path)) {
-        SessionAnswerFault("Open Drawing File: " + folder + " lists no file " +
+        SessionFault("Open Drawing File: " + folder + " lists no file " +
                            FromQString(QFileInfo(path).fileName()));
         return false;
     }
@@ -170,7 +171,7 @@ bool SessionChooseFile(TdlgShellOpenAdv& dialog, const std::string& file,
     if (!page || *page == dialog.Page())
         return true;
     if (*page < 1 || *page > dialog.PageCount()) {
-        SessionAnswerFault("Open Drawing File: " + file + " has no page " + std::to_string(*page) +
+        SessionFault("Open Drawing File: " + file + " has no page " + std::to_string(*page) +
                            " (pages 1 to " + std::to_string(dialog.PageCount()) + ")");
         return false;
     }
@@ -206,7 +207,7 @@ bool SessionEnterCadUnit(TdlgAdvScale_cad& dialog, const std::string& value)
     }
     double factor = 0;
     if (!ParseScriptNumber(value, factor) || factor <= 0) {
-        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": " + value +
+        SessionFault(FromQString(dialog.windowTitle()) + ": " + value +
                            " is neither a unit the dialog lists (" +
                            FromQString(names.join(QStringLiteral(", "))) +
                            ") nor a factor above 0");
@@ -233,7 +234,7 @@ void SessionLetWorkRun(QDialog& dialog)
             [&dialog](QEventLoop& loop, auto check) {
                 QObject::connect(&dialog, &QDialog::finished, &loop, check);
             }))
-        SessionAnswerFault(FromQString(dialog.windowTitle()) + ": the work did not start within " +
+        SessionFault(FromQString(dialog.windowTitle()) + ": the work did not start within " +
                            std::to_string(kWaitBoundSeconds) + " seconds");
 }
 
@@ -244,7 +245,7 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<
     if (auto* open = dynamic_cast<TdlgShellOpenAdv*>(&dialog))
         return SessionChooseFile(*open, value, page);
     if (page) {
-        SessionAnswerFault(FromQString(dialog.windowTitle()) +
+        SessionFault(FromQString(dialog.windowTitle()) +
                            ": the dialog has no page to choose");
         return false;
     }
@@ -264,8 +265,17 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<
         distance->edDistance->setText(ToQString(value));
         return true;
     }
-    SessionAnswerFault(FromQString(dialog.windowTitle()) + ": the dialog takes no value " + value);
+    SessionFault(FromQString(dialog.windowTitle()) + ": the dialog takes no value " + value);
     return false;
+}
+
+// Step labels as one line: "864,864 3024,864 Enter".
+std::string SessionStepList(const std::vector<std::string>& labels)
+{
+    std::string list;
+    for (const std::string& label : labels)
+        list += (list.empty() ? "" : " ") + label;
+    return list;
 }
 
 // Without a screen nobody can click in a takeoff window.
@@ -288,7 +298,9 @@ bool IsTakeoffMember(const std::string& member)
 THostSession::THostSession(const std::string& installFolder, const std::string& hostVersion)
     : control_(installFolder, hostVersion)
 {
-    MarkSaved(THostWorkbook::AssembleProject(control_));
+    workbook_.Project = THostWorkbook::AssembleProject(control_);
+    MarkSaved(workbook_.Project);
+    steps_.SetErrorReport([this](const std::string& message) { TakeoffStepFailed(message); });
 }
 
 void THostSession::OpenWorkbook(const std::string& file)
@@ -316,9 +328,15 @@ void THostSession::SaveWorkbook(const std::string& file)
     const std::string target = file.empty() ? workbookFile_ : file;
     if (target.empty())
         throw EHostWorkbookError("The workbook has no file name yet");
-    workbook_.Save(control_, target);
+    // A project nothing changed since it was read or saved is written as it was: the control's
+    // own text of it may differ though nobody changed anything (keys the text lacked filled in
+    // with their defaults, the version that writes it).
+    const std::string project = THostWorkbook::AssembleProject(control_);
+    if (project != savedProject_)
+        workbook_.Project = project;
+    workbook_.Write(target);
     workbookFile_ = target;
-    MarkSaved(workbook_.Project);
+    MarkSaved(project);
 }
 
 void THostSession::SelectCell(const std::string& ref)
@@ -352,16 +370,19 @@ THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
                                      const std::vector<TVariant>& args)
 {
     // Property reads and writes show no takeoff window.
-    const std::shared_ptr<bool> guard =
-        (flags & DISPATCH_METHOD) != 0 ? GuardTakeoffWindow() : nullptr;
+    const bool method = (flags & DISPATCH_METHOD) != 0;
+    const std::shared_ptr<bool> guard = method ? GuardTakeoffWindow() : nullptr;
+    const uint64_t stepsRunBefore = stepsRun_;
     const THostCallResult call = control_.Invoke(member, flags, args);
     // The guard belongs to this call; once the queued steps have all run, nothing but guards is
     // left for the next window.
     if (guard) {
         *guard = false;
-        if (queuedSteps_ == 0)
+        if (pendingSteps_.empty())
             steps_.Clear();
     }
+    if (method)
+        NoteStepsLeft(member, stepsRunBefore);
     AfterCall(member, flags, args, call);
     return call;
 }
@@ -370,21 +391,31 @@ std::shared_ptr<bool> THostSession::GuardTakeoffWindow()
 {
     if (SessionHasScreen())
         return nullptr;
-    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
     auto armed = std::make_shared<bool>(true);
-    const bool queued = queuedSteps_ > 0;
-    steps_.Add([&window, armed, queued] {
-        // A window already ending keeps its own result.
-        if (!*armed || !window.Running() || !window.isVisible() || window.ModalResult() != 0)
+    AddWindowGuard(armed);
+    return armed;
+}
+
+void THostSession::AddWindowGuard(const std::shared_ptr<bool>& armed)
+{
+    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    const bool queued = !pendingSteps_.empty();
+    steps_.Add([this, &window, armed, queued] {
+        if (!*armed)
             return;
-        SessionAnswerFault(queued ? "the takeoff window was still open when its queued takeoff "
-                                    "steps ran out; it ended with Cancel"
-                                  : "the takeoff window had no takeoff statement queued; it "
-                                    "ended with Cancel");
+        // A call may show more than one window (a drawing opened at a request's "Load
+        // Drawing" question, then the takeoff): the next one is guarded too.
+        AddWindowGuard(armed);
+        // A window already ending keeps its own result.
+        if (!window.Running() || !window.isVisible() || window.ModalResult() != 0)
+            return;
+        SessionFault(queued ? "the takeoff window was still open when its queued takeoff "
+                              "steps ran out; it ended with Cancel"
+                            : "the takeoff window had no takeoff statement queued; it "
+                              "ended with Cancel");
         window.SetModalResult(mrCancel);
     });
     steps_.Start([&window] { return window.Running() && window.isVisible(); });
-    return armed;
 }
 
 void THostSession::AfterCall(const std::string& member, uint16_t flags,
@@ -423,6 +454,7 @@ THostCellDisplay THostSession::Display(const THostCell& cell)
 
 int THostSession::Print()
 {
+    const uint64_t stepsRunBefore = stepsRun_;
     const std::string ref = currentRef_;
     control_.Call("Print_Initiate");
     control_.Call("Print_Setup");
@@ -433,7 +465,9 @@ int THostSession::Print()
         }
     if (!ref.empty())
         SelectCell(ref);
-    return control_.Call("digitize_Print").lVal;
+    const int result = control_.Call("digitize_Print").lVal;
+    NoteStepsLeft("print", stepsRunBefore);
+    return result;
 }
 
 void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
@@ -448,16 +482,14 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
         shortCuts.push_back(shortCut);
     }
     TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
-    queuedSteps_ += static_cast<int>(points.size() + shortCuts.size());
     for (const TTarnRealPoint& point : points)
-        steps_.Add([this, &window, point] {
-            --queuedSteps_;
-            window.ButtonEvent(ba_Point, point);
-            window.ButtonEvent(ba_NoAction, point);
-        });
-    for (const TShortCut shortCut : shortCuts)
-        steps_.Add([this, &window, shortCut] {
-            --queuedSteps_;
+        AddTakeoffStep(FormatValue(TVariant::R8(point.X)) + "," + FormatValue(TVariant::R8(point.Y)),
+                       [&window, point] {
+                           window.ButtonEvent(ba_Point, point);
+                           window.ButtonEvent(ba_NoAction, point);
+                       });
+    for (size_t i = 0; i < shortCuts.size(); ++i)
+        AddTakeoffStep(keys[i], [&window, shortCut = shortCuts[i]] {
             // The window's action of that shortcut, as the key would reach it; a key no
             // action takes goes to the window itself.
             for (QAction* action : window.Actions())
@@ -470,18 +502,59 @@ void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
             QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
             QCoreApplication::sendEvent(&window, &press);
         });
+}
+
+void THostSession::QueueTakeoffStep(std::function<void()> step, const std::string& label)
+{
+    AddTakeoffStep(label, std::move(step));
+}
+
+void THostSession::AddTakeoffStep(std::string label, std::function<void()> act)
+{
+    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    const uint64_t number = nextStep_++;
+    pendingSteps_.emplace_back(number, std::move(label));
+    steps_.Add([this, number, act = std::move(act)] {
+        if (pendingSteps_.empty() || pendingSteps_.front().first != number)
+            return;
+        runningStep_ = std::move(pendingSteps_.front().second);
+        pendingSteps_.pop_front();
+        ++stepsRun_;
+        act();
+        runningStep_.clear();
+    });
     steps_.Start([&window] { return window.Running() && window.isVisible(); });
 }
 
-void THostSession::QueueTakeoffStep(std::function<void()> step)
+std::vector<std::string> THostSession::PendingTakeoffSteps() const
 {
+    std::vector<std::string> labels;
+    for (const auto& step : pendingSteps_)
+        labels.push_back(step.second);
+    return labels;
+}
+
+void THostSession::TakeoffStepFailed(const std::string& message)
+{
+    std::string line = (runningStep_.empty() ? "a takeoff step" : "takeoff step " + runningStep_) +
+                       " failed: " + message + "; the takeoff window ended with Cancel";
+    runningStep_.clear();
+    if (!pendingSteps_.empty())
+        line += "; the steps after it were dropped: " + SessionStepList(PendingTakeoffSteps());
+    pendingSteps_.clear();
+    SessionFault(line);
     TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
-    ++queuedSteps_;
-    steps_.Add([this, step = std::move(step)] {
-        --queuedSteps_;
-        step();
-    });
-    steps_.Start([&window] { return window.Running() && window.isVisible(); });
+    if (window.Running() && window.isVisible() && window.ModalResult() == 0)
+        window.SetModalResult(mrCancel);
+}
+
+void THostSession::NoteStepsLeft(const std::string& request, uint64_t stepsRunBefore)
+{
+    if (pendingSteps_.empty() || stepsRun_ != stepsRunBefore)
+        return;
+    SessionFault(request + " showed no takeoff window; its queued takeoff steps wait for "
+                                 "the next one: " +
+                       SessionStepList(PendingTakeoffSteps()));
 }
 
 void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value,

@@ -8,10 +8,13 @@
 #include "tools/host/HostControl.h"
 #include "tools/host/HostWorkbook.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QDialog;
@@ -35,7 +38,9 @@ public:
 
     // Opens a workbook into the control; the previous one stays when it fails (throws).
     void OpenWorkbook(const std::string& file);
-    // Saves under `file`, or under the name it was read from when `file` is empty.
+    // Saves under `file`, or under the name it was read from when `file` is empty. The project
+    // text is the control's, unless the control's project is what it was when the workbook was
+    // last opened or saved: then the text is written as it was read or last written.
     void SaveWorkbook(const std::string& file = {});
     // True when a save would write other cells or another project text than the workbook
     // held when it was last opened or saved (or the host started).
@@ -74,8 +79,14 @@ public:
     void QueueTakeoff(const std::vector<TTarnRealPoint>& points,
                       const std::vector<std::string>& keys);
     // Queues what a person does in the next takeoff window beyond clicks and keys (a menu item
-    // chosen, say), after what is queued already.
-    void QueueTakeoffStep(std::function<void()> step);
+    // chosen, say), after what is queued already; `label` names it in the lines below.
+    void QueueTakeoffStep(std::function<void()> step, const std::string& label = "step");
+    // The queued takeoff steps that no window has taken yet, as the script wrote them
+    // ("864,864", "Enter"). A method call during which none of them ran (it showed no takeoff
+    // window) names them on the standard error, as they wait for the next window. A step that
+    // fails ends its window with Cancel and the steps after it are dropped, with a line on the
+    // standard error.
+    std::vector<std::string> PendingTakeoffSteps() const;
 
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
@@ -90,19 +101,31 @@ public:
 private:
     void StoreTakeoff(const std::string& ref, double quantity);
     void MarkSaved(std::string project);
+    // Queues a step of the script for the next takeoff window and starts the steps.
+    void AddTakeoffStep(std::string label, std::function<void()> act);
+    // A step threw: its window ends with Cancel and the steps still queued are dropped.
+    void TakeoffStepFailed(const std::string& message);
+    // After `request`: the steps none of which ran during it wait for the next window; say so.
+    void NoteStepsLeft(const std::string& request, uint64_t stepsRunBefore);
     // Without a screen, queues after the steps queued so far the Cancel of a takeoff window
-    // still open when they have run (nobody can work in it); the call disarms the Cancel it
-    // returns once it is over. Null with a screen.
+    // still open when they have run (nobody can work in it), for every window the call shows;
+    // the call disarms the Cancel it returns once it is over. Null with a screen.
     std::shared_ptr<bool> GuardTakeoffWindow();
+    void AddWindowGuard(const std::shared_ptr<bool>& armed);
 
     THostControl control_;
     THostWorkbook workbook_;
     std::string workbookFile_;
     std::string currentRef_;
     TTakeoffStepDriver steps_;
-    // Steps queued by QueueTakeoff and QueueTakeoffStep that have not run yet.
-    int queuedSteps_ = 0;
-    // What the workbook held when last opened or saved.
+    // Steps queued by QueueTakeoff and QueueTakeoffStep that have not run yet, by number and
+    // label; a step whose number is no longer at the front was dropped and does nothing.
+    std::deque<std::pair<uint64_t, std::string>> pendingSteps_;
+    uint64_t nextStep_ = 0;
+    uint64_t stepsRun_ = 0;
+    // The label of the step of the script running now, for its error.
+    std::string runningStep_;
+    // The control's project text and the cells when the workbook was last opened or saved.
     std::string savedProject_;
     std::vector<THostCell> savedCells_;
 };

@@ -196,12 +196,6 @@ std::string THostWorkbook::AssembleProject(THostControl& control)
     return project;
 }
 
-void THostWorkbook::Save(THostControl& control, const std::string& file)
-{
-    Project = AssembleProject(control);
-    Write(file);
-}
-
 void THostWorkbook::Open(THostControl& control, const std::string& file)
 {
     THostWorkbook read;

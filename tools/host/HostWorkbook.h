@@ -7,8 +7,8 @@
 //    "project": "//Drawing Data//\r\nSource=OS\r\nJob=...",
 //    "cells": [{"ref": "Sheet1!$B$2", "quantity": 1250, "takeoff": "//Drawing Data//\r\n1,..."}]}
 //
-// Saving assembles the project text from the control; opening hands it and the cells back to
-// the control in the order the control expects.
+// The host assembles the project text from the control to save it; opening hands it and the
+// cells back to the control in the order the control expects.
 
 #include <optional>
 #include <stdexcept>
@@ -52,8 +52,6 @@ public:
     // The project text as the add-in assembles it: DefaultHeader, "PathCount=", the line
     // "//Drawing Data Part 2//", the PathData lines and DrawingInfo 0 .. DrawingCount - 1.
     static std::string AssembleProject(THostControl& control);
-    // Project from the control, then written.
-    void Save(THostControl& control, const std::string& file);
     // Read, then handed to the control: DefaultHeader (write) before DefaultData (write),
     // because the header empties the drawing list; ApplyDefaults; ClearCells, one Append per
     // cell, CellsLoaded. When the file cannot be read, nothing reaches the control; when the

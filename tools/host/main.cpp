@@ -78,5 +78,8 @@ int main(int argc, char** argv)
     // Answers no dialog took, in the order the script gave them.
     for (const std::string& caption : TScriptedAnswers::Instance().PendingCaptions())
         std::cerr << "unused answer: " << (caption.empty() ? "(any dialog)" : caption) << "\n";
+    // Takeoff steps no window took, in the order the script gave them.
+    for (const std::string& step : session->PendingTakeoffSteps())
+        std::cerr << "unused takeoff step: " << step << "\n";
     return ran ? 0 : 1;
 }
