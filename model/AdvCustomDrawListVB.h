@@ -92,6 +92,8 @@ protected:
     virtual int PrintMarkerSize() const;
     // Pen width of a printed point marker in printer pixels: the line width.
     virtual int PrintMarkerPenWidth() const;
+    // Points added to the print canvas's font while a marker is printed: none here.
+    virtual int PrintMarkerFontRaise() const;
     // The printed sub-totals' font height against the print canvas's font: 1 here.
     virtual double PrintLabelScale() const;
     // The calculation that fits the current cell's kind (continuous or section length, area

@@ -261,9 +261,14 @@ protected:
     // The preview's pen width (line width x PrintUnitLength / screen pixels per inch, at least
     // 1) in pixels of the page; never below the line width nor above the marker's size.
     int PrintMarkerPenWidth() const override;
+    // As the preview raises its canvas font for a marker: (line width / 2 + 0.5) x 2 points,
+    // rounded.
+    int PrintMarkerFontRaise() const override;
     // The preview draws at the screen's resolution, the page has PointUnitLength pixels per
     // inch: page / screen resolution.
     double PrintPixelScale() const override;
+    // The preview's page has PrintUnitLength pixels per inch: that / screen resolution.
+    double PreviewPixelScale() const;
     // The preview writes sub-totals in the print font at the screen's resolution on a page of
     // PrintUnitLength pixels per inch: on paper they keep the print font's size unless that
     // would be larger on the sheet than in the preview.

@@ -158,7 +158,8 @@ TTarnCustomDrawList::TCellDrawStyle TTarnAdvDrawListOS::PreviewStyle() const
     style.Width = std::max(1, ControlRound(lineWidth * PrintUnitLength / ppi));
     style.MarkerSize =
         std::max(1, ControlRound(half * (PrintUnitLength / 8) * (PrintUnitLength / ppi)));
-    style.MarkerFontRaise = ControlRound(half * 2);
+    style.MarkerFontRaise = PrintMarkerFontRaise();
+    style.PixelScale = PreviewPixelScale();
     return style;
 }
 
