@@ -103,6 +103,22 @@ void TTarnAdvCustomDrawListVB::TakeCellStyle()
                         set->PointStyle());
 }
 
+void TTarnAdvCustomDrawListVB::TakeStyleSetLook(TCellDrawStyle& style) const
+{
+    TTarnCustomStyleSet* set = StyleControl();
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!UseStyles || !set || !cells)
+        return;
+    const int selected = set->StyleIndex();
+    set->SetStyleIndex(cells->Style());
+    style.Color = set->LineColor();
+    style.LineStyle = set->LineStyle();
+    style.Width = set->LineWidth();
+    style.FillStyle = set->FillStyle();
+    style.PointStyle = set->PointStyle();
+    set->SetStyleIndex(selected);
+}
+
 void TTarnAdvCustomDrawListVB::CalcSubTotals()
 {
     switch (TabletAction()) {

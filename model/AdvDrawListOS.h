@@ -194,6 +194,8 @@ public:
     // Empties the drawing list (drawings, path table, search paths) and resets the current
     // cell.
     void Empty() override;
+    // The other cells of AllCells or SelectedCells (each in its own look, TakeStyleSetLook),
+    // then the current cell on top of them in its look.
     void Draw() override;
 
     // --- Drawing on the paint box -------------------------------------------------------
@@ -244,8 +246,8 @@ protected:
     // Growing by a tenth of the coordinate's size, also for negative (CAD) coordinates.
     void GrowExtentsX(int x) override;
     void GrowExtentsY(int y) override;
-    // The cell's look with the line width raised to width x zoom / 100 when the engine's
-    // zoom is above 0.
+    // The cell's look (another cell's drawn by Draw taking its style's look) with the line
+    // width raised to width x zoom / 100 when the engine's zoom is above 0.
     TCellDrawStyle CellDrawStyle() const override;
     // The inherited drawing, then the canvas tools reset (ResetCanvasTools).
     CircleEq DrawCircle3(TPoint p1, TPoint p2, TPoint p3, TColor color, TPenStyle style, int width,
@@ -301,6 +303,8 @@ private:
     int fPath = 0;
     bool fDefaultCellMessage = false;
     double fDisplayDrawScale = 1;
+    // Draw is drawing a cell other than the current one.
+    bool fDrawingOtherCell = false;
 };
 
 } // namespace tarn

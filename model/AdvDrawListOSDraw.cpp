@@ -39,6 +39,8 @@ int TTarnAdvDrawListOS::DrawingToControlY(double y)
 TTarnCustomDrawList::TCellDrawStyle TTarnAdvDrawListOS::CellDrawStyle() const
 {
     TCellDrawStyle style = TTarnAdvCustomDrawListVB::CellDrawStyle();
+    if (fDrawingOtherCell)
+        TakeStyleSetLook(style);
     if (fZoom > 0)
         style.Width = std::max(style.Width, ControlRound(style.Width * fZoom / 100));
     return style;
