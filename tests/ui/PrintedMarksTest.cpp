@@ -280,27 +280,34 @@ TEST_F(PrintedMarksTest, LegendSamplesAreInThePreviewsProportion)
     }
 }
 
-// The preview shows a comment to its page's scale, as it prints: on letter paper at about 92
-// pixels per inch of paper and on legal paper laid landscape at about 57.
+// The preview shows a comment to its page's scale, as it prints: on letter paper at about 100
+// or 84 pixels per inch of paper (a screen 1200 or 1024 pixels high) and on legal paper laid
+// landscape at about 61.
 TEST_F(PrintedMarksTest, CommentBoxesAreInThePreviewsProportionOnEveryPage)
 {
-    const ScopedScreenMetrics large{{96, 1600, 1200, {0, 0, 1600, 1200}}};
     const ScopedReportPixelsPerInch full(300);
     // The cell's short line starts at the comment's corner, under its white box.
     TCell commented{"B2", taContLine, clRed, {{daMove, {400, 450}}, {daLine, {420, 450}}}};
     commented.Style = 5;
     commented.Lines = {"20,400,450", "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0",
                        "21,0,0,Check the door schedule", "22,0,0"};
-    // Legal paper laid landscape shows the page so small that the preview's one-pixel lines
-    // and margins stand out.
+    // The smaller the page on screen, the more the preview's small text and its one-pixel
+    // lines and margins stand out.
     struct TCase {
         const char* Name;
+        int ScreenWidth, ScreenHeight;
         bool Legal;
         double WidthTolerance, HeightTolerance;
     };
-    for (const TCase c :
-         {TCase{"Letter", false, 0.05, 0.08}, TCase{"LegalLandscape", true, 0.1, 0.25}}) {
+    const TCase cases[] = {
+        {"Letter", 1600, 1200, false, 0.05, 0.08},
+        {"LetterOnASmallerScreen", 1280, 1024, false, 0.08, 0.12},
+        {"LegalLandscape", 1600, 1200, true, 0.1, 0.25},
+    };
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
+        const ScopedScreenMetrics screenSize{
+            {96, c.ScreenWidth, c.ScreenHeight, {0, 0, c.ScreenWidth, c.ScreenHeight}}};
         const auto [screen, printed] = PreviewAndSheet(
             {commented}, QString("PrintedMarksComment") + c.Name, [&](TfrmAdvPrintPrvwOSM& p) {
                 if (!c.Legal)
