@@ -549,8 +549,8 @@ void TTarnCustomDrawList::PaintPolygon(std::span<const TPoint> points, TColor co
     if (fill && fillStyle == 0)
         canvas.FillPolygon(MakeSolidBrush(color, negative), polygon);
     else if (fill && fillStyle != 1)
-        canvas.FillPolygon(
-            MakeHatchBrush(color, fillStyle, negative, CanvasPixelScale(canvas)), polygon);
+        canvas.FillPolygon(MakeHatchBrush(color, fillStyle, negative, CanvasPixelScale(canvas)),
+                           polygon);
     canvas.DrawPolygon(MakeStylePen(color, width, lineStyle), polygon);
 }
 
@@ -579,8 +579,8 @@ CircleEq TTarnCustomDrawList::DrawCircle3(TPoint p1, TPoint p2, TPoint p3, TColo
     if (fill && fillStyle == 0)
         canvas.FillEllipse(MakeSolidBrush(color, negative), box);
     else if (fill && fillStyle != 1)
-        canvas.FillEllipse(
-            MakeHatchBrush(color, fillStyle, negative, CanvasPixelScale(canvas)), box);
+        canvas.FillEllipse(MakeHatchBrush(color, fillStyle, negative, CanvasPixelScale(canvas)),
+                           box);
     canvas.DrawEllipse(pen, box);
     centreX = ControlRound(c.CP.X);
     centreY = ControlRound(c.CP.Y);

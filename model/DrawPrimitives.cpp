@@ -71,8 +71,8 @@ TFillBrush MakeHatchBrush(TColor color, int fillStyle, bool white, double pixelS
     const int hatch = FillStyleToHatchStyle(fillStyle);
     const THatchStyle style =
         hatch >= 0 && hatch < HatchStyleCount ? static_cast<THatchStyle>(hatch) : hsHorizontal;
-    TFillBrush brush = TFillBrush::MakeHatch(
-        style, white ? kOpaqueWhiteArgb : ColorToARGB(color), kTransparentWhiteArgb);
+    TFillBrush brush = TFillBrush::MakeHatch(style, white ? kOpaqueWhiteArgb : ColorToARGB(color),
+                                             kTransparentWhiteArgb);
     brush.HatchScale = std::max(1, ControlRound(pixelScale));
     return brush;
 }

@@ -272,9 +272,9 @@ protected:
 TEST_F(OSTakeoffMultiAllCellsStyleTest, EveryCellIsDrawnInItsOwnStylesColour)
 {
     Drawing(Tiff("plan.tif", 600, 400), 1);
-    StyledLine("A1", 3, 255, 2, 100,
-               {"20,300,180", "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Wall type W2",
-                "22,0,0"});
+    StyledLine(
+        "A1", 3, 255, 2, 100,
+        {"20,300,180", "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Wall type W2", "22,0,0"});
     StyledLine("B2", 4, 32768, 3, 250);
     StyledLine("C3", 5, 16711680, 2, 330);
     QImage shown;
@@ -285,7 +285,8 @@ TEST_F(OSTakeoffMultiAllCellsStyleTest, EveryCellIsDrawnInItsOwnStylesColour)
         shown = Viewer();
         selected = window.StyleSetControl().StyleIndex();
         tarn::test::SaveScreenshot(window, "AllCellsInTheirStylesColours");
-        shown.save(QStringLiteral(TARN_SCREENSHOT_DIR) + "/AllCellsInTheirStylesColours-Viewer.png");
+        shown.save(QStringLiteral(TARN_SCREENSHOT_DIR) +
+                   "/AllCellsInTheirStylesColours-Viewer.png");
     });
     Trigger("actClose");
     Run(taContLine);

@@ -193,27 +193,23 @@ TEST_F(PrintedMarksTest, MarkerTextsAndHatchesOfTheTakeoffAreInThePreviewsPropor
          [](const QImage& image) { return double(BoxOf(image, 0, 1, IsRedText).width()); }},
         {"the area's hatch", slab,
          [](const QImage& image) {
-             return MarksHatchSpacing(image, MarksInside(BoxOf(image, 0, 1, IsPureRed)),
-                                      IsPureRed);
+             return MarksHatchSpacing(image, MarksInside(BoxOf(image, 0, 1, IsPureRed)), IsPureRed);
          }},
         {"the highlight's hatch", notes,
          [](const QImage& image) {
-             return MarksHatchSpacing(image, MarksInside(BoxOf(image, 0, 1, IsPureRed)),
-                                      IsPureRed);
+             return MarksHatchSpacing(image, MarksInside(BoxOf(image, 0, 1, IsPureRed)), IsPureRed);
          }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto [screen, printed] =
-            PreviewAndSheet({c.Cell}, QString("PrintedMarks") + c.Cell.Ref.c_str(),
-                            [](TfrmAdvPrintPrvwOSM&) {});
+        const auto [screen, printed] = PreviewAndSheet(
+            {c.Cell}, QString("PrintedMarks") + c.Cell.Ref.c_str(), [](TfrmAdvPrintPrvwOSM&) {});
         ASSERT_FALSE(printed.isNull());
         const double onScreen = c.Measure(screen);
         const double onPaper = c.Measure(printed);
         ASSERT_GT(onScreen, 0) << "the preview shows it";
         EXPECT_NEAR(1.0, Proportion(onScreen, screen, onPaper, printed), 0.2)
-            << onScreen << " of " << screen.width() << ", " << onPaper << " of "
-            << printed.width();
+            << onScreen << " of " << screen.width() << ", " << onPaper << " of " << printed.width();
     }
 }
 
@@ -224,8 +220,11 @@ TEST_F(PrintedMarksTest, LegendSamplesAreInThePreviewsProportion)
     const ScopedReportPixelsPerInch full(300);
     TCell door{"B2", taCount, clRed, {{daPoint, {425, 450}}}};
     door.Style = 3;
-    TCell slab{"B3", taArea, clRed, {{daMove, {250, 300}}, {daLine, {600, 300}},
-                                     {daLine, {600, 650}}, {daClose, {250, 300}}}};
+    TCell slab{
+        "B3",
+        taArea,
+        clRed,
+        {{daMove, {250, 300}}, {daLine, {600, 300}}, {daLine, {600, 650}}, {daClose, {250, 300}}}};
     slab.Style = 4;
     const auto [screen, printed] =
         PreviewAndSheet({door, slab}, "PrintedMarksLegend", [](TfrmAdvPrintPrvwOSM& p) {
@@ -269,7 +268,9 @@ TEST_F(PrintedMarksTest, LegendSamplesAreInThePreviewsProportion)
         {"the samples' distance from the page's edge",
          [](const QImage&, const TLegend& l) { return double(l.Slab[0].left()); }},
         {"the gap between sample and name",
-         [](const QImage&, const TLegend& l) { return double(l.Slab[1].left() - l.Slab[0].right()); }},
+         [](const QImage&, const TLegend& l) {
+             return double(l.Slab[1].left() - l.Slab[0].right());
+         }},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

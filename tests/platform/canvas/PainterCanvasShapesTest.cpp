@@ -207,7 +207,8 @@ TEST(TPainterCanvas, ScaledHatchesRepeatEveryEightPatternPixelsOfTheirScale)
     QImage img = MakeImage(60, 60, clLime);
     {
         TPainterCanvas c(img);
-        TFillBrush brush = TFillBrush::MakeHatch(hsVertical, kOpaqueRed, MakeArgb(0, 255, 255, 255));
+        TFillBrush brush =
+            TFillBrush::MakeHatch(hsVertical, kOpaqueRed, MakeArgb(0, 255, 255, 255));
         brush.HatchScale = 3;
         c.FillRectangle(brush, {0, 0, 60, 60});
     }
