@@ -92,6 +92,8 @@ protected:
     virtual int PrintMarkerSize() const;
     // Pen width of a printed point marker in printer pixels: the line width.
     virtual int PrintMarkerPenWidth() const;
+    // Points added to the print canvas's font while a marker is printed: none here.
+    virtual int PrintMarkerFontRaise() const;
     // The printed sub-totals' font height against the print canvas's font: 1 here.
     virtual double PrintLabelScale() const;
     // The calculation that fits the current cell's kind (continuous or section length, area
@@ -103,6 +105,10 @@ protected:
     // cell takes its fill, colour, line style, width and point style (rewriting its line), so
     // the getters answer with that cell's look; otherwise nothing.
     void TakeCellStyle();
+    // With UseStyles and a style set, style takes the look the set holds for the current
+    // cell's style (colour, line style, width, fill and point style), as the preview and the
+    // sheet draw the cell; the set's selection and the cell's line stay as they were.
+    void TakeStyleSetLook(TCellDrawStyle& style) const;
 
 private:
     bool fAllCells = false;

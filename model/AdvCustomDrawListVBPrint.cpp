@@ -103,6 +103,22 @@ void TTarnAdvCustomDrawListVB::TakeCellStyle()
                         set->PointStyle());
 }
 
+void TTarnAdvCustomDrawListVB::TakeStyleSetLook(TCellDrawStyle& style) const
+{
+    TTarnCustomStyleSet* set = StyleControl();
+    TTarnCustomCellList* cells = CurrentCells();
+    if (!UseStyles || !set || !cells)
+        return;
+    const int selected = set->StyleIndex();
+    set->SetStyleIndex(cells->Style());
+    style.Color = set->LineColor();
+    style.LineStyle = set->LineStyle();
+    style.Width = set->LineWidth();
+    style.FillStyle = set->FillStyle();
+    style.PointStyle = set->PointStyle();
+    set->SetStyleIndex(selected);
+}
+
 void TTarnAdvCustomDrawListVB::CalcSubTotals()
 {
     switch (TabletAction()) {
@@ -163,6 +179,11 @@ int TTarnAdvCustomDrawListVB::PrintMarkerPenWidth() const
     return LineWidth();
 }
 
+int TTarnAdvCustomDrawListVB::PrintMarkerFontRaise() const
+{
+    return 0;
+}
+
 int TTarnAdvCustomDrawListVB::PrintPenWidth()
 {
     return ControlRound(15 / fDrawScale);
@@ -177,20 +198,15 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
         return;
     // The annotation draws on the page through the print mapping for this cell only.
     TAnnotation& annotation = Annotation();
-    const TScopeExit restore(
-        [&annotation, canvas = annotation.Canvas, mapping = annotation.OffsetScalePointEvent,
-         widths = annotation.PenWidthEvent, sizes = annotation.FontSizeEvent]() mutable {
-            annotation.Canvas = canvas;
-            annotation.OffsetScalePointEvent = std::move(mapping);
-            annotation.PenWidthEvent = std::move(widths);
-            annotation.FontSizeEvent = std::move(sizes);
-        });
+    const TScopeExit restore([&annotation, canvas = annotation.Canvas,
+                              mapping = annotation.OffsetScalePointEvent]() mutable {
+        annotation.Canvas = canvas;
+        annotation.OffsetScalePointEvent = std::move(mapping);
+    });
     annotation.Canvas = &theCanvas;
     annotation.OffsetScalePointEvent = [this](double x, double y, TPoint& p, TObject*) {
         p = AnnotationPrintPoint(x, y);
     };
-    annotation.PenWidthEvent = [this](int width) { return PrintLineWidth(width); };
-    annotation.FontSizeEvent = [this](double emPixels) { return emPixels * PrintPixelScale(); };
     iPOrgX = iViewLeft;
     iPOrgY = iViewTop;
 
@@ -240,8 +256,12 @@ void TTarnAdvCustomDrawListVB::PrintCellTakeoff(double, double, int lPageHeight,
                 OnGetPointText(cells ? cells->Style() : 0, text, this);
             }
             const int size = PrintMarkerSize();
+            // The font grows while the marker is drawn, as in the preview.
+            const TCanvasFont font = theCanvas.Font;
+            theCanvas.Font.SetSize(font.Size() + PrintMarkerFontRaise());
             DrawMarker(p.X, p.Y, size, size, color, PointStyle(), PrintMarkerPenWidth(), theCanvas,
                        text, false);
+            theCanvas.Font = font;
             break;
         }
         case daLine:
@@ -315,11 +335,14 @@ void TTarnAdvCustomDrawListVB::PrintStyles(TCanvas& theCanvas, const TRect& theR
     const TColor fontColor = theCanvas.Font.Color;
     const int screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
     const int h = ControlRound(std::abs(theCanvas.Font.Height) * 144.0 / screenPpi);
+    // The gaps are screen pixels, drawn to the canvas's scale as the row height is.
+    const double scale = CanvasPixelScale(theCanvas);
+    auto gap = [scale](int pixels) { return scale == 1 ? pixels : ControlRound(pixels * scale); };
     int x0 = 0;
     if (FullPage)
         x0 = (R - L - h) / 2;
     else
-        x0 = right ? R - h - 8 : L + 8;
+        x0 = right ? R - h - gap(8) : L + gap(8);
     const int x1 = x0 + h;
 
     const int current = cells->CellIndex();
@@ -331,8 +354,8 @@ void TTarnAdvCustomDrawListVB::PrintStyles(TCanvas& theCanvas, const TRect& theR
     }
     int boxLeft = x0, boxRight = x1;
     if (!FullPage) {
-        boxLeft = right ? x0 - widest - 7 : x0 - 1;
-        boxRight = right ? x1 + 1 : x1 + widest + 12;
+        boxLeft = right ? x0 - widest - gap(7) : x0 - gap(1);
+        boxRight = right ? x1 + gap(1) : x1 + widest + gap(12);
     }
 
     // Shown rows by (style index, kind): a cell may keep the index of a style deleted since,
@@ -350,24 +373,25 @@ void TTarnAdvCustomDrawListVB::PrintStyles(TCanvas& theCanvas, const TRect& theR
         sample.LineColor = styles->LineColor();
         sample.LineStyle = styles->LineStyle();
         sample.LineWidth = CanvasLineWidth(theCanvas, styles->LineWidth());
+        sample.PixelScale = scale;
         sample.PointStyle = styles->PointStyle();
         sample.PointText = styles->PointText();
         sample.TOType = kind;
         int y = 0;
         if (FullPage)
-            y = (h + 4) * (n + 1);
+            y = (h + gap(4)) * (n + 1);
         else
-            y = bottom ? B - (h + 4) * (n + 1) : T + 4 + (h + 4) * n;
-        const TRect clear{boxLeft - 2, y - 2, boxRight + 2, y + h + 2};
+            y = bottom ? B - (h + gap(4)) * (n + 1) : T + gap(4) + (h + gap(4)) * n;
+        const TRect clear{boxLeft - gap(2), y - gap(2), boxRight + gap(2), y + h + gap(2)};
         theCanvas.Font.Color = sample.LineColor;
         theCanvas.Brush = TBrush{clWhite, bsSolid};
         sample.PaintExample(theCanvas, {x0, y, x1, y + h}, clear);
         const std::string name = WithoutFirstTwo(styles->StyleName());
         theCanvas.Brush.Style = bsClear;
         if (right)
-            theCanvas.TextOut(x0 - theCanvas.TextWidth(name) - 5, y + h / 6, name);
+            theCanvas.TextOut(x0 - theCanvas.TextWidth(name) - gap(5), y + h / 6, name);
         else
-            theCanvas.TextOut(x1 + 10, y + h / 6, name);
+            theCanvas.TextOut(x1 + gap(10), y + h / 6, name);
         ++n;
     }
     cells->SetCellIndex(current < cells->Count() ? current : -1);

@@ -1,6 +1,7 @@
 #include "model/AdvDrawListOS.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "platform/core/ScopeExit.h"
 
 #include <cmath>
 
@@ -300,6 +301,8 @@ void TTarnAdvDrawListOS::Draw()
     if (cells && !ShowPoints() && (AllCells() || SelectedCells)) {
         const int current = cells->CellIndex();
         const int drawingNo = cells->GetDrawingIndex();
+        const TScopeExit others([this, was = fDrawingOtherCell] { fDrawingOtherCell = was; });
+        fDrawingOtherCell = true;
         if (AllCells()) {
             for (int i = 0; i < cells->Count(); ++i) {
                 if (i == current)

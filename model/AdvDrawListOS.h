@@ -198,6 +198,8 @@ public:
     // Empties the drawing list (drawings, path table, search paths) and resets the current
     // cell.
     void Empty() override;
+    // The other cells of AllCells or SelectedCells (each in its own look, TakeStyleSetLook),
+    // then the current cell on top of them in its look.
     void Draw() override;
 
     // --- Drawing on the paint box -------------------------------------------------------
@@ -248,8 +250,8 @@ protected:
     // Growing by a tenth of the coordinate's size, also for negative (CAD) coordinates.
     void GrowExtentsX(int x) override;
     void GrowExtentsY(int y) override;
-    // The cell's look with the line width raised to width x zoom / 100 when the engine's
-    // zoom is above 0.
+    // The cell's look (another cell's drawn by Draw taking its style's look) with the line
+    // width raised to width x zoom / 100 when the engine's zoom is above 0.
     TCellDrawStyle CellDrawStyle() const override;
     // The inherited drawing, then the canvas tools reset (ResetCanvasTools).
     CircleEq DrawCircle3(TPoint p1, TPoint p2, TPoint p3, TColor color, TPenStyle style, int width,
@@ -265,9 +267,14 @@ protected:
     // The preview's pen width (line width x PrintUnitLength / screen pixels per inch, at least
     // 1) in pixels of the page; never below the line width nor above the marker's size.
     int PrintMarkerPenWidth() const override;
+    // As the preview raises its canvas font for a marker: (line width / 2 + 0.5) x 2 points,
+    // rounded.
+    int PrintMarkerFontRaise() const override;
     // The preview draws at the screen's resolution, the page has PointUnitLength pixels per
     // inch: page / screen resolution.
     double PrintPixelScale() const override;
+    // The preview's page has PrintUnitLength pixels per inch: that / screen resolution.
+    double PreviewPixelScale() const;
     // The preview writes sub-totals in the print font at the screen's resolution on a page of
     // PrintUnitLength pixels per inch: on paper they keep the print font's size unless that
     // would be larger on the sheet than in the preview.
@@ -300,6 +307,8 @@ private:
     int fPath = 0;
     bool fDefaultCellMessage = false;
     double fDisplayDrawScale = 1;
+    // Draw is drawing a cell other than the current one.
+    bool fDrawingOtherCell = false;
 };
 
 } // namespace tarn

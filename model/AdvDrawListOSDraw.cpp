@@ -39,6 +39,8 @@ int TTarnAdvDrawListOS::DrawingToControlY(double y)
 TTarnCustomDrawList::TCellDrawStyle TTarnAdvDrawListOS::CellDrawStyle() const
 {
     TCellDrawStyle style = TTarnAdvCustomDrawListVB::CellDrawStyle();
+    if (fDrawingOtherCell)
+        TakeStyleSetLook(style);
     if (fZoom > 0)
         style.Width = std::max(style.Width, ControlRound(style.Width * fZoom / 100));
     return style;
@@ -158,7 +160,8 @@ TTarnCustomDrawList::TCellDrawStyle TTarnAdvDrawListOS::PreviewStyle() const
     style.Width = std::max(1, ControlRound(lineWidth * PrintUnitLength / ppi));
     style.MarkerSize =
         std::max(1, ControlRound(half * (PrintUnitLength / 8) * (PrintUnitLength / ppi)));
-    style.MarkerFontRaise = ControlRound(half * 2);
+    style.MarkerFontRaise = PrintMarkerFontRaise();
+    style.PixelScale = PreviewPixelScale();
     return style;
 }
 

@@ -55,6 +55,17 @@ int TTarnAdvDrawListOS::PrintMarkerPenWidth() const
     return std::max(LineWidth(), std::min(onPage, PrintMarkerSize()));
 }
 
+int TTarnAdvDrawListOS::PrintMarkerFontRaise() const
+{
+    return ControlRound((LineWidth() / 2.0 + 0.5) * 2);
+}
+
+double TTarnAdvDrawListOS::PreviewPixelScale() const
+{
+    const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;
+    return PrintUnitLength > 0 ? PrintUnitLength / screenPpi : 1;
+}
+
 double TTarnAdvDrawListOS::PrintPixelScale() const
 {
     const double screenPpi = ScreenPixelsPerInch > 0 ? ScreenPixelsPerInch : 96;

@@ -113,11 +113,12 @@ public:
     double Zoom = 1.0;
     TOffsetScalePointEvent OffsetScalePointEvent;
     // The width drawn for an annotation's Width (screen pixels); without it, Width itself.
-    // Printing sets it so that the page shows the widths the preview draws.
+    // The engine sets it so that the preview and the page show widths to their scale.
     std::function<int(int Width)> PenWidthEvent;
-    // The size drawn for a comment font's size in pixels (screen pixels); without it, the size
-    // itself. Printing sets it so that the page shows the text as large as the preview does.
-    std::function<double(double EmPixels)> FontSizeEvent;
+    // Pixels of Canvas per screen pixel: comment texts, their margins and arrow heads (sized
+    // in screen pixels) and hatches are drawn that much larger. The engine sets it so that
+    // the preview and the printed page show them to their scale.
+    double PixelScale = 1.0;
     TNotifyEvent OnSelectionChange;
 
     TAnnotationSelection Selected = ats_None;
@@ -188,7 +189,6 @@ private:
     void ChangeSelection(TAnnotationSelection kind, int index, int point);
     TPoint ScreenPoint(double x, double y) const;
     int PenWidth(int width) const;
-    double FontSize(double emPixels) const;
     void DrawComment(TCanvas& canvas, int i);
     void DrawArrow(TCanvas& canvas, int i);
     void DrawHighlight(TCanvas& canvas, int i);

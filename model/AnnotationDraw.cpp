@@ -77,11 +77,6 @@ int TAnnotation::PenWidth(int width) const
     return PenWidthEvent ? PenWidthEvent(width) : width;
 }
 
-double TAnnotation::FontSize(double emPixels) const
-{
-    return FontSizeEvent ? FontSizeEvent(emPixels) : emPixels;
-}
-
 void TAnnotation::Draw()
 {
     if (!OffsetScalePointEvent || !Canvas)
@@ -120,7 +115,7 @@ void TAnnotation::DrawComment(TCanvas& canvas, int i)
     const std::string text = CommentText(c);
     // Readable or not as the screen shows it; sizes and margin then as the canvas draws them.
     const bool readable = zoomedSize >= kMinReadableCommentPixels;
-    const TSurfaceFont zoomedFont = CommentFont(c.Font, FontSize(zoomedSize));
+    const TSurfaceFont zoomedFont = CommentFont(c.Font, zoomedSize * PixelScale);
     const int width = PenWidth(c.Width);
 
     TDeviceRect box;
@@ -131,7 +126,7 @@ void TAnnotation::DrawComment(TCanvas& canvas, int i)
         box = {box.X - margin, box.Y - margin, box.Width + 2 * margin, box.Height + 2 * margin};
     } else {
         const TDeviceRect own =
-            canvas.MeasureString(text, CommentFont(c.Font, FontSize(c.Font.Size())), origin);
+            canvas.MeasureString(text, CommentFont(c.Font, c.Font.Size() * PixelScale), origin);
         box = {origin.X, origin.Y, own.Width * Zoom, own.Height * Zoom};
     }
 
@@ -143,10 +138,11 @@ void TAnnotation::DrawComment(TCanvas& canvas, int i)
         // Too small to read: one line per text line stands in for the text.
         const int lines = static_cast<int>(c.Comment.size());
         const int spacing = static_cast<int>(Trunc(box.Height / (lines + 1)));
+        const double left = Round(4 * PixelScale), right = Round(6 * PixelScale);
         if (spacing > 0)
             for (int k = 1; k <= lines + 1; ++k)
-                canvas.DrawLine(pen, TDevicePoint{origin.X + 4, origin.Y + k * spacing},
-                                TDevicePoint{origin.X + box.Width - 6, origin.Y + k * spacing});
+                canvas.DrawLine(pen, TDevicePoint{origin.X + left, origin.Y + k * spacing},
+                                TDevicePoint{origin.X + box.Width - right, origin.Y + k * spacing});
     }
     canvas.DrawRectangle(pen, box);
     c.Box = RoundedBox(box);
@@ -182,6 +178,7 @@ void TAnnotation::DrawArrow(TCanvas& canvas, int i)
     double h = 25 * Scale / 100 * DpiX / ppi;
     if (!(h >= kMinArrowHeadPixels))
         h = kMinArrowHeadPixels;
+    h *= PixelScale;
     const TDevicePoint tip = points.back();
     const TDevicePoint tail = points[points.size() - 2];
     LineImplicit implicit;
@@ -230,7 +227,7 @@ void TAnnotation::DrawHighlight(TCanvas& canvas, int i)
         polygon.reserve(pts.size());
         for (const TTarnRealPoint& p : pts)
             polygon.push_back(screen(p));
-        canvas.FillPolygon(MakeHatchBrush(fill, 255, false), polygon);
+        canvas.FillPolygon(MakeHatchBrush(fill, 255, false, PixelScale), polygon);
         canvas.DrawPolygon(pen, polygon);
         break;
     }
@@ -240,7 +237,7 @@ void TAnnotation::DrawHighlight(TCanvas& canvas, int i)
         const TDevicePoint p0 = screen(pts[0]), p1 = screen(pts[1]), p2 = screen(pts[2]);
         const TDevicePoint p3{p2.X - (p1.X - p0.X), p2.Y - (p1.Y - p0.Y)};
         const std::array<TDevicePoint, 5> quad = {p0, p1, p2, p3, p0};
-        canvas.FillPolygon(MakeHatchBrush(fill, h.FillStyle, false), quad);
+        canvas.FillPolygon(MakeHatchBrush(fill, h.FillStyle, false, PixelScale), quad);
         canvas.DrawPolygon(pen, quad);
         break;
     }
@@ -256,7 +253,7 @@ void TAnnotation::DrawHighlight(TCanvas& canvas, int i)
                                      static_cast<double>(Round(circle.CP.Y - circle.Rad)));
         const TPoint b = ScreenPoint(static_cast<double>(Round(circle.CP.X + circle.Rad)),
                                      static_cast<double>(Round(circle.CP.Y + circle.Rad)));
-        canvas.FillEllipse(MakeHatchBrush(fill, 255, false), SpannedBox(a, b));
+        canvas.FillEllipse(MakeHatchBrush(fill, 255, false, PixelScale), SpannedBox(a, b));
         canvas.DrawEllipse(pen, SpannedBox(a, b));
         break;
     }
@@ -266,7 +263,7 @@ void TAnnotation::DrawHighlight(TCanvas& canvas, int i)
         const double r = RealPointDistance(pts[0], pts[1]);
         const TPoint a = ScreenPoint(pts[0].X - r, pts[0].Y - r);
         const TPoint b = ScreenPoint(pts[0].X + r, pts[0].Y + r);
-        canvas.FillEllipse(MakeHatchBrush(fill, 255, false), SpannedBox(a, b));
+        canvas.FillEllipse(MakeHatchBrush(fill, 255, false, PixelScale), SpannedBox(a, b));
         canvas.DrawEllipse(pen, SpannedBox(a, b));
         break;
     }

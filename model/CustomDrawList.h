@@ -503,7 +503,9 @@ protected:
 
     // The look a cell is drawn with: colour, line style, width in pixels, fill and point
     // style; the count markers' side (0 for 1.5 times the width of "G" in the canvas font)
-    // and the points added to the canvas font while one is drawn.
+    // and the points added to the canvas font while one is drawn; the canvas's pixels per
+    // screen pixel, by which the marks sized in screen pixels (hatches, marker labels,
+    // comments, arrow heads) are drawn: the preview draws them to its page's scale.
     struct TCellDrawStyle {
         TColor Color = clBlack;
         TPenStyle LineStyle = psSolid;
@@ -512,6 +514,7 @@ protected:
         TVeskPointStyle PointStyle = veskpsCross;
         int MarkerSize = 0;
         int MarkerFontRaise = 0;
+        double PixelScale = 1;
     };
     // The current cell's own look.
     virtual TCellDrawStyle CellDrawStyle() const;
@@ -524,8 +527,9 @@ protected:
     void WalkPointList(const TCellDrawStyle& style, bool showPoints);
 
     // A marker of W x H centred on (X, Y); veskpsCustom draws text as a label with a
-    // cross-hair, the canvas font enlarged by 2 * (width - 1) points. With numbered and
-    // NumberPoints, FPointNumber is written beside it.
+    // cross-hair, the canvas font enlarged by 2 * (width - 1) points, both at the canvas's
+    // scale (CanvasPixelScale; width is already at it). With numbered and NumberPoints,
+    // FPointNumber is written beside it.
     virtual void DrawMarker(int X, int Y, int W, int H, TColor color, TVeskPointStyle style,
                             int width, TCanvas& canvas, const std::string& text, bool numbered);
     // A line from (fLastX, fLastY) to (X, Y), white with negative.
@@ -586,8 +590,13 @@ protected:
     // A line's width in screen pixels, as the preview draws it, in pixels of the page being
     // printed: scaled by PrintPixelScale, never below the width itself.
     int PrintLineWidth(int width) const;
+    // Device pixels per screen pixel on canvas: PrintPixelScale on the page being printed
+    // (the print canvas), the walk's PixelScale while a point list is walked on any other
+    // canvas, else 1.
+    double CanvasPixelScale(const TCanvas& canvas) const;
     // The width of a line drawn on canvas, given in screen pixels: PrintLineWidth on the page
-    // being printed (the print canvas), the width itself on any other canvas (the preview's).
+    // being printed; on any other canvas scaled by the walk's PixelScale (at least 1) while a
+    // point list is walked, else the width itself.
     int CanvasLineWidth(const TCanvas& canvas, int width) const;
 
     // The current print job: rotation, origin, scale name and factor, and the page composed.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tarn {
 
@@ -313,6 +314,13 @@ void TTarnCustomDrawList::DrawCollectedAnnotations(const std::string& lines, TCo
     a.CADCanvas = fIsCAD;
     a.LineColor = color;
     a.ScreenPixelsPerInch = ScreenPixelsPerInch;
+    // Sized in screen pixels, the annotations are drawn to the canvas's scale.
+    const TScopeExit restore([&a, widths = a.PenWidthEvent, scale = a.PixelScale]() mutable {
+        a.PenWidthEvent = std::move(widths);
+        a.PixelScale = scale;
+    });
+    a.PenWidthEvent = [this, &canvas](int width) { return CanvasLineWidth(canvas, width); };
+    a.PixelScale = CanvasPixelScale(canvas);
     a.Draw();
 }
 
@@ -497,9 +505,13 @@ void TTarnCustomDrawList::DrawMarker(int X, int Y, int W, int H, TColor color,
 {
     const TPoint p{X, Y};
     if (style == veskpsCustom) {
+        // The font's points (taken as screen pixels) and the growth by the pen's width in
+        // screen pixels (width / scale), drawn at the canvas's scale.
+        const double scale = CanvasPixelScale(canvas);
         const TCanvasFont font = canvas.Font;
-        canvas.Font.SetSize(canvas.Font.Size() + 2 * (width - 1));
-        DrawTextLabel(p, W / 2, H / 2, canvas, text, canvas.Font, color, true);
+        canvas.Font.SetSize(ControlRound(scale * (font.Size() - 2) + 2 * width));
+        DrawTextLabel(p, W / 2, H / 2, canvas, text, canvas.Font, color, true,
+                      std::max(1, ControlRound(scale)));
         canvas.Font = font;
     } else {
         DrawPointStyleMarker(p, W / 2, H / 2, canvas, MakeStylePen(color, width, psSolid), style);
@@ -537,7 +549,8 @@ void TTarnCustomDrawList::PaintPolygon(std::span<const TPoint> points, TColor co
     if (fill && fillStyle == 0)
         canvas.FillPolygon(MakeSolidBrush(color, negative), polygon);
     else if (fill && fillStyle != 1)
-        canvas.FillPolygon(MakeHatchBrush(color, fillStyle, negative), polygon);
+        canvas.FillPolygon(MakeHatchBrush(color, fillStyle, negative, CanvasPixelScale(canvas)),
+                           polygon);
     canvas.DrawPolygon(MakeStylePen(color, width, lineStyle), polygon);
 }
 
@@ -566,7 +579,8 @@ CircleEq TTarnCustomDrawList::DrawCircle3(TPoint p1, TPoint p2, TPoint p3, TColo
     if (fill && fillStyle == 0)
         canvas.FillEllipse(MakeSolidBrush(color, negative), box);
     else if (fill && fillStyle != 1)
-        canvas.FillEllipse(MakeHatchBrush(color, fillStyle, negative), box);
+        canvas.FillEllipse(MakeHatchBrush(color, fillStyle, negative, CanvasPixelScale(canvas)),
+                           box);
     canvas.DrawEllipse(pen, box);
     centreX = ControlRound(c.CP.X);
     centreY = ControlRound(c.CP.Y);

@@ -241,9 +241,19 @@ int TTarnCustomDrawList::PrintLineWidth(int width) const
     return std::max(width, ControlRound(width * PrintPixelScale()));
 }
 
+double TTarnCustomDrawList::CanvasPixelScale(const TCanvas& canvas) const
+{
+    if (&canvas == fPrintCanvas)
+        return PrintPixelScale();
+    return fWalkStyle ? fWalkStyle->PixelScale : 1;
+}
+
 int TTarnCustomDrawList::CanvasLineWidth(const TCanvas& canvas, int width) const
 {
-    return &canvas == fPrintCanvas ? PrintLineWidth(width) : width;
+    if (&canvas == fPrintCanvas)
+        return PrintLineWidth(width);
+    const double scale = CanvasPixelScale(canvas);
+    return scale == 1 ? width : std::max(1, ControlRound(width * scale));
 }
 
 } // namespace tarn

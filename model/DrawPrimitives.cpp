@@ -1,7 +1,9 @@
 #include "model/DrawPrimitives.h"
 
+#include "model/ControlPixels.h"
 #include "platform/core/HexDigit.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tarn {
@@ -64,13 +66,15 @@ TFillBrush MakeSolidBrush(TColor color, bool white)
     return TFillBrush::MakeSolid(white ? kOpaqueWhiteArgb : ColorToARGB(color));
 }
 
-TFillBrush MakeHatchBrush(TColor color, int fillStyle, bool white)
+TFillBrush MakeHatchBrush(TColor color, int fillStyle, bool white, double pixelScale)
 {
     const int hatch = FillStyleToHatchStyle(fillStyle);
     const THatchStyle style =
         hatch >= 0 && hatch < HatchStyleCount ? static_cast<THatchStyle>(hatch) : hsHorizontal;
-    return TFillBrush::MakeHatch(style, white ? kOpaqueWhiteArgb : ColorToARGB(color),
-                                 kTransparentWhiteArgb);
+    TFillBrush brush = TFillBrush::MakeHatch(style, white ? kOpaqueWhiteArgb : ColorToARGB(color),
+                                             kTransparentWhiteArgb);
+    brush.HatchScale = std::max(1, ControlRound(pixelScale));
+    return brush;
 }
 
 TDevicePoint MakeGPPoint(int x, int y)
@@ -170,7 +174,7 @@ void DrawPointStyleMarker(TPoint p, int dx, int dy, TCanvas& surface, const TStr
 }
 
 void DrawTextLabel(TPoint p, int, int, TCanvas& surface, const std::string& text,
-                   const TCanvasFont& font, TColor color, bool cross)
+                   const TCanvasFont& font, TColor color, bool cross, int crossWidth)
 {
     if (text.empty())
         return;
@@ -183,7 +187,7 @@ void DrawTextLabel(TPoint p, int, int, TCanvas& surface, const std::string& text
     surface.DrawString(text, labelFont, TDevicePoint{box.X, box.Y}, MakeSolidBrush(color, false));
     if (!cross)
         return;
-    const TStrokePen pen{ColorToARGB(color), 1, {}};
+    const TStrokePen pen{ColorToARGB(color), static_cast<double>(std::max(crossWidth, 1)), {}};
     const double half = box.Height / 2;
     surface.DrawLine(pen, TDevicePoint{p.X - half, static_cast<double>(p.Y)},
                      TDevicePoint{p.X + half, static_cast<double>(p.Y)});

@@ -43,8 +43,10 @@ TStrokePen MakeStyleOrWhitePen(TColor color, int width, TPenStyle lineStyle, boo
 TFillBrush MakeSolidBrush(TColor color, bool white);
 // A hatch of the fill style's hatch (FillStyleToHatchStyle) in the colour, or in opaque white
 // when white is set, on a fully transparent background. A fill style whose hatch lies outside
-// the 53 styles draws the horizontal hatch, as fill styles 0 and 1 do.
-TFillBrush MakeHatchBrush(TColor color, int fillStyle, bool white);
+// the 53 styles draws the horizontal hatch, as fill styles 0 and 1 do. pixelScale is the
+// surface's device pixels per screen pixel: the pattern is drawn that many times as coarse
+// (rounded, at least 1), so that it shows as on screen.
+TFillBrush MakeHatchBrush(TColor color, int fillStyle, bool white, double pixelScale = 1);
 // An integer point for the surface calls.
 TDevicePoint MakeGPPoint(int x, int y);
 
@@ -68,10 +70,10 @@ void DrawPointStyleMarker(TPoint p, int dx, int dy, TCanvas& surface, const TStr
 
 // A text label on white whose lower-left corner is p, in bold of font's family (Arial when
 // the surface cannot draw that family) at font's point size taken as pixels, in color. With
-// cross, a one-pixel cross-hair as wide and high as the label's box is centred on p. dx and dy
-// are not used. An empty text draws nothing.
+// cross, a cross-hair of crossWidth pixels, as wide and high as the label's box, is centred
+// on p. dx and dy are not used. An empty text draws nothing.
 void DrawTextLabel(TPoint p, int dx, int dy, TCanvas& surface, const std::string& text,
-                   const TCanvasFont& font, TColor color, bool cross);
+                   const TCanvasFont& font, TColor color, bool cross, int crossWidth = 1);
 
 // --- Layer visibility -------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "model/StyleExample.h"
 
+#include "model/ControlPixels.h"
 #include "model/DrawPrimitives.h"
 
 #include <array>
@@ -67,15 +68,17 @@ void TStyleExample::DrawFillSample(TCanvas& canvas, const TRect& r)
     if (FillStyle == 0)
         canvas.FillPolygon(MakeSolidBrush(LineColor, false), corners);
     else if (FillStyle != 1)
-        canvas.FillPolygon(MakeHatchBrush(LineColor, FillStyle, false), corners);
+        canvas.FillPolygon(MakeHatchBrush(LineColor, FillStyle, false, PixelScale), corners);
     canvas.DrawPolygon(MakeStylePen(LineColor, LineWidth, LineStyle), corners);
 }
 
 void TStyleExample::DrawPointMarker(TCanvas& canvas, int size, int x, int y)
 {
     if (PointStyle == veskpsCustom) {
-        DrawTextLabel(Point(x, y), size * 3 / 2, size, canvas, PointText, canvas.Font, LineColor,
-                      false);
+        TCanvasFont font = canvas.Font;
+        if (PixelScale != 1)
+            font.SetSize(ControlRound(font.Size() * PixelScale));
+        DrawTextLabel(Point(x, y), size * 3 / 2, size, canvas, PointText, font, LineColor, false);
         return;
     }
     DrawPointStyleMarker(Point(x, y), size, size, canvas,

@@ -45,6 +45,9 @@ public:
     bool LargeExample = false;
     // Pixels per inch of the screen: the marker of a small sample is (LineWidth + 1) x this / 32.
     int ScreenPixelsPerInch = 96;
+    // Pixels of the canvas per screen pixel: the custom marker's text (the font's points taken
+    // as screen pixels) and the hatches are drawn that much larger, as on a printed page.
+    double PixelScale = 1;
 
     // The marker: half the height - 1 when LargeExample, else (LineWidth + 1) x screen dpi
     // / 32, centred at left + width / 4 and the vertical middle.

@@ -166,20 +166,23 @@ struct TStrokePen {
 
 // A brush passed to one call: one colour, or an 8x8 hatch of the fore colour on the back
 // colour. Hatches are aligned to the device origin, so neighbouring fills join seamlessly.
+// Each pattern pixel covers HatchScale x HatchScale device pixels (below 1 counts as 1), so
+// a surface of finer pixels (a printed page) shows the hatch as coarse as the screen does.
 struct TFillBrush {
     enum TKind : uint8_t { Solid, Hatch };
     TKind Kind = Solid;
     TArgb Color = MakeArgb(255, 0, 0, 0);
     TArgb BackColor = MakeArgb(0, 255, 255, 255);
     THatchStyle HatchStyle = hsHorizontal;
+    int HatchScale = 1;
 
     static TFillBrush MakeSolid(TArgb color)
     {
-        return {Solid, color, MakeArgb(0, 255, 255, 255), hsHorizontal};
+        return {Solid, color, MakeArgb(0, 255, 255, 255), hsHorizontal, 1};
     }
     static TFillBrush MakeHatch(THatchStyle style, TArgb fore, TArgb back)
     {
-        return {Hatch, fore, back, style};
+        return {Hatch, fore, back, style, 1};
     }
     friend bool operator==(const TFillBrush&, const TFillBrush&) = default;
 };

@@ -15,6 +15,7 @@
 #include <QPolygonF>
 #include <QRegion>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -131,12 +132,14 @@ QPen StrokeQPen(const TStrokePen& pen)
     return q;
 }
 
-QBrush HatchQBrush(THatchStyle style, const QColor& fore, const QColor& back)
+// The hatch's tile with each pattern pixel scale x scale device pixels.
+QBrush HatchQBrush(THatchStyle style, const QColor& fore, const QColor& back, int scale = 1)
 {
-    QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            tile.setPixelColor(x, y, HatchPixel(style, x, y) ? fore : back);
+    const int n = std::max(scale, 1);
+    QImage tile(8 * n, 8 * n, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x)
+            tile.setPixelColor(x, y, HatchPixel(style, x / n, y / n) ? fore : back);
     return QBrush(tile);
 }
 
@@ -144,7 +147,7 @@ QBrush FillQBrush(const TFillBrush& brush)
 {
     if (brush.Kind == TFillBrush::Hatch)
         return HatchQBrush(brush.HatchStyle, ArgbToQColor(brush.Color),
-                           ArgbToQColor(brush.BackColor));
+                           ArgbToQColor(brush.BackColor), brush.HatchScale);
     return QBrush(ArgbToQColor(brush.Color));
 }
 

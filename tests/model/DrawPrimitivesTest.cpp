@@ -126,6 +126,10 @@ TEST(Brushes, HatchOfFillStyleOnTransparentBackground)
     EXPECT_EQ(white.HatchStyle, hsForwardDiagonal);
     EXPECT_EQ(white.Color, kOpaqueWhite);
     EXPECT_EQ(white.BackColor, 0x00FFFFFFu);
+    // A surface of finer pixels draws the pattern coarser by its scale, never finer.
+    const std::pair<double, int> scales[] = {{1, 1}, {3.125, 3}, {0.52, 1}, {0, 1}, {1.6, 2}};
+    for (auto [scale, hatchScale] : scales)
+        EXPECT_EQ(MakeHatchBrush(clGreen, 2, false, scale).HatchScale, hatchScale) << scale;
 }
 
 // The six markers at P = (50, 40) with dx = 5, dy = 3, as the surface receives them.
@@ -237,6 +241,13 @@ TEST(TextLabel, BoxAboveThePointTextAndCrossHair)
     EXPECT_DOUBLE_EQ(down.Points[0].Y, 200 - 7.2);
     EXPECT_DOUBLE_EQ(down.Points[1].Y, 200 + 7.2);
     EXPECT_DOUBLE_EQ(down.Points[0].X, 100);
+
+    // On a page of finer pixels the cross-hair is as wide as asked.
+    canvas.ClearCalls();
+    DrawTextLabel({100, 200}, 7, 9, canvas, "AB", font, clRed, true, 3);
+    ASSERT_EQ(canvas.Calls().size(), 4u);
+    EXPECT_EQ(canvas.Calls()[2].StrokePen, (TStrokePen{0xFFFF0000u, 3, {}}));
+    EXPECT_EQ(canvas.Calls()[3].StrokePen, (TStrokePen{0xFFFF0000u, 3, {}}));
 }
 
 TEST(TextLabel, FamilyFallsBackToArialAndEmptyTextDrawsNothing)

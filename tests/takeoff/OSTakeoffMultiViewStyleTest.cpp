@@ -6,9 +6,11 @@
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 
 #include "platform/shell/HelpViewer.h"
+#include "tests/support/Screenshot.h"
 #include "ui/TarnAdvStylePalette.h"
 #include "widgets/AdvStyleSet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -206,6 +208,109 @@ TEST_F(OSTakeoffMultiStyleSetTest, PaletteClickUnderTheHelpCursorShowsHelpOnly)
     window.AdvStylePalette->OnStyleSelect(4, nullptr);
     EXPECT_EQ(4, Engine().Style());
     EXPECT_EQ(65280u, Engine().LineColor());
+}
+
+// Walls in red, glazing in green and doors in blue, each cell of the drawing taken off in
+// its own style and holding that style's look, as the window stores it.
+class OSTakeoffMultiAllCellsStyleTest : public OSTakeoffMultiTest {
+protected:
+    OSTakeoffMultiAllCellsStyleTest()
+    {
+        std::ofstream(styles, std::ios::binary)
+            << "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n[Plan]=2\r\n"
+               "  Walls=255,0,0,2,1,3,4\r\n  Glazing=32768,0,0,3,1,4,4\r\n"
+               "  Doors=16711680,0,0,2,1,5,4\r\n";
+        window.SetUseStyles(true);
+        window.SetInternalStyleFile(styles);
+    }
+    // A continuous line across the drawing at height y in `style`, with `extra` lines after.
+    void StyledLine(const std::string& ref, int style, TColor color, int width, double y,
+                    const std::vector<std::string>& extra = {})
+    {
+        Cell(ref, taContLine);
+        auto& cells = dynamic_cast<TTarnCellListOS&>(*Engine().DrawingListOS().celllist());
+        cells.SetStyle(style);
+        cells.setStyleInfo(1, color, psSolid, width, veskpsCross);
+        TTarnPointList& points = *Engine().CurrentList();
+        points.Add(points.MakeLine(daMove, {60, y}));
+        points.Add(points.MakeLine(daLine, {540, y}));
+        for (const std::string& line : extra)
+            points.Add(line);
+    }
+    // The selected viewer as painted now: a paint draws the takeoff on the viewer's overlay,
+    // which the next paint shows.
+    QImage Viewer()
+    {
+        window.SelectedViewer()->grab();
+        QApplication::processEvents();
+        return window.SelectedViewer()->grab().toImage();
+    }
+    // Pixels of each colour within 4 pixels of a drawing point on the viewer.
+    struct TColours {
+        int Red = 0, Green = 0, Blue = 0;
+    };
+    TColours Around(const QImage& image, double x, double y)
+    {
+        const TPoint at = Screen(x, y);
+        TColours n;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                if (!image.rect().contains(at.X + dx, at.Y + dy))
+                    continue;
+                const QColor c = image.pixelColor(at.X + dx, at.Y + dy);
+                n.Red += c.red() > 200 && c.green() < 80 && c.blue() < 80 ? 1 : 0;
+                n.Green += c.green() > 100 && c.red() < 80 && c.blue() < 80 ? 1 : 0;
+                n.Blue += c.blue() > 200 && c.red() < 80 && c.green() < 80 ? 1 : 0;
+            }
+        return n;
+    }
+    std::string styles = dir.File("StyleSets.ini");
+};
+
+// "All Cells" shows every other cell in its own style's colour, its comment too, as the
+// print preview does; the current cell keeps the selected style's.
+TEST_F(OSTakeoffMultiAllCellsStyleTest, EveryCellIsDrawnInItsOwnStylesColour)
+{
+    Drawing(Tiff("plan.tif", 600, 400), 1);
+    StyledLine(
+        "A1", 3, 255, 2, 100,
+        {"20,300,180", "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Wall type W2", "22,0,0"});
+    StyledLine("B2", 4, 32768, 3, 250);
+    StyledLine("C3", 5, 16711680, 2, 330);
+    QImage shown;
+    int selected = -1;
+    Step([this] { window.SetStyle(5); });
+    Trigger("actViewTakeoffAll");
+    Step([&] {
+        shown = Viewer();
+        selected = window.StyleSetControl().StyleIndex();
+        tarn::test::SaveScreenshot(window, "AllCellsInTheirStylesColours");
+        shown.save(QStringLiteral(TARN_SCREENSHOT_DIR) +
+                   "/AllCellsInTheirStylesColours-Viewer.png");
+    });
+    Trigger("actClose");
+    Run(taContLine);
+    ASSERT_FALSE(shown.isNull());
+    struct TCase {
+        const char* Name;
+        TTarnRealPoint At;
+        int TColours::*Own;
+    };
+    const TCase cases[] = {
+        {"the wall run", {200, 100}, &TColours::Red},
+        {"the wall's comment box", {300, 180}, &TColours::Red},
+        {"the glazing run", {200, 250}, &TColours::Green},
+        {"the current cell's door run", {200, 330}, &TColours::Blue},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TColours n = Around(shown, c.At.X, c.At.Y);
+        EXPECT_GT(n.*c.Own, 0) << "in its style's colour";
+        EXPECT_EQ(n.Red + n.Green + n.Blue, n.*c.Own) << "in no other style's colour";
+    }
+    EXPECT_EQ("C3", Engine().CurrentCells()->CellRef());
+    EXPECT_EQ(5, selected) << "the style set keeps the current cell's style selected";
+    EXPECT_EQ(16711680u, Engine().LineColor());
 }
 
 } // namespace

@@ -156,6 +156,51 @@ inline bool IsGreyOrDark(const QImage& image, int x, int y)
     return qRed(c) < 160 && qGreen(c) < 160 && qBlue(c) < 160;
 }
 
+inline bool IsPureRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// Red text and its smoothed edges.
+inline bool IsRedText(QRgb c)
+{
+    return qRed(c) > 180 && qGreen(c) < 140 && qBlue(c) < 140;
+}
+
+// A printed page as an image.
+inline QImage ImageOf(const TPageBitmap& page)
+{
+    QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < page.Height(); ++y)
+        for (int x = 0; x < page.Width(); ++x) {
+            const TColor c = page.Pixel(x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    return image;
+}
+
+// How many pixels in succession pass `test` from `from` on, one `step` at a time.
+inline int RunFrom(const QImage& image, QPoint from, QPoint step, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (QPoint p = from; image.rect().contains(p) && test(image.pixel(p)); p += step)
+        ++n;
+    return n;
+}
+
+// The bounding box of the pixels of `band` (rows from top to bottom, as fractions of the
+// height) that pass `test`.
+inline QRect BoxOf(const QImage& image, double top, double bottom, bool (*test)(QRgb))
+{
+    QRect box;
+    const int last = static_cast<int>(image.height() * bottom);
+    for (int y = static_cast<int>(image.height() * top); y < last; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (test(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 // The first PDF page rendered at 50 dpi by pdftoppm.
 inline QImage RenderPdf(const std::string& pdf, const std::string& prefix, int page = 1)
 {

@@ -37,25 +37,9 @@ public:
     std::string PointText() const override { return {}; }
 };
 
-bool IsPureRed(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
 bool IsPureBlue(QRgb c)
 {
     return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
-}
-
-QImage ImageOf(const TPageBitmap& page)
-{
-    QImage image(page.Width(), page.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < page.Height(); ++y)
-        for (int x = 0; x < page.Width(); ++x) {
-            const TColor c = page.Pixel(x, y);
-            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    return image;
 }
 
 // The rows holding pixels that pass `test`: first and last, or {-1, -1}.
@@ -95,11 +79,6 @@ int WidthOf(const QImage& image, bool (*test)(QRgb))
     return right < left ? 0 : right - left + 1;
 }
 
-bool IsRedText(QRgb c)
-{
-    return qRed(c) > 180 && qGreen(c) < 140 && qBlue(c) < 140;
-}
-
 // The red rows down the column a sixth of the way along the red's horizontal span: across a
 // horizontal line, away from its sub-total in the middle.
 int RowsAcrossTheLine(const QImage& image)
@@ -132,28 +111,6 @@ QPoint FirstFrom(const QImage& image, QPoint from, QPoint step, bool (*test)(QRg
         if (test(image.pixel(p)))
             return p;
     return {-1, -1};
-}
-
-// How many pixels in succession pass `test` from `from` on, one `step` at a time.
-int RunFrom(const QImage& image, QPoint from, QPoint step, bool (*test)(QRgb))
-{
-    int n = 0;
-    for (QPoint p = from; image.rect().contains(p) && test(image.pixel(p)); p += step)
-        ++n;
-    return n;
-}
-
-// The bounding box of the pixels of `band` (rows from top to bottom, as fractions of the
-// height) that pass `test`.
-QRect BoxOf(const QImage& image, double top, double bottom, bool (*test)(QRgb))
-{
-    QRect box;
-    const int last = static_cast<int>(image.height() * bottom);
-    for (int y = static_cast<int>(image.height() * top); y < last; ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (test(image.pixel(x, y)))
-                box |= QRect(x, y, 1, 1);
-    return box;
 }
 
 // The page size of a PDF's first page in points, as pdfinfo reports it.

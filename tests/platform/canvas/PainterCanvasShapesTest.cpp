@@ -202,6 +202,21 @@ TEST(TPainterCanvas, HatchesKeepTheirBackgroundTransparentAndAlignToTheDeviceOri
     EXPECT_EQ(Row(opaque, 3, 0, 15, clBlue), ".#######.#######");
 }
 
+TEST(TPainterCanvas, ScaledHatchesRepeatEveryEightPatternPixelsOfTheirScale)
+{
+    QImage img = MakeImage(60, 60, clLime);
+    {
+        TPainterCanvas c(img);
+        TFillBrush brush =
+            TFillBrush::MakeHatch(hsVertical, kOpaqueRed, MakeArgb(0, 255, 255, 255));
+        brush.HatchScale = 3;
+        c.FillRectangle(brush, {0, 0, 60, 60});
+    }
+    // Lines three pixels wide every 24 pixels, from the device origin.
+    EXPECT_EQ(Row(img, 30, 0, 50, clRed), "###.....................###.....................###");
+    EXPECT_EQ(Column(img, 25, 0, 59, clRed), std::string(60, '#'));
+}
+
 TEST(TPainterCanvas, CanvasHatchBrushDrawsItsColourOnlyOnThePattern)
 {
     QImage img = MakeImage(40, 40, clSilver);
