@@ -98,6 +98,25 @@ constexpr bool HasNoCoordinates(TDrawAction a)
     }
 }
 
+// Lines that may carry fields after X and Y: the first lines of a cell's comments, arrows and
+// highlights hold the record's width, style, colour and more, and an arrow's further points end
+// with an empty field.
+constexpr bool MayCarryMoreFields(TDrawAction a)
+{
+    switch (a) {
+    case daCircle1:
+    case daRect1:
+    case daAnnotateStart:
+    case daHighlightStart:
+    case daArrowStart:
+    case daArrowPoint:
+    case daCircleCtr:
+        return true;
+    default:
+        return false;
+    }
+}
+
 constexpr bool IsCountedPoint(TDrawAction a)
 {
     return a == daPoint || a == daNegPoint;

@@ -128,7 +128,8 @@ bool TTarnPointList::IsReadableLine(const std::string& line, double bound) const
     double y = 0;
     // NaN fails the comparisons as well.
     return TryStrToFloat(NextCommaToken(rest), x, fLocaleSettings) &&
-           TryStrToFloat(NextCommaToken(rest), y, fLocaleSettings) && rest.empty() &&
+           TryStrToFloat(NextCommaToken(rest), y, fLocaleSettings) &&
+           (rest.empty() || MayCarryMoreFields(static_cast<TDrawAction>(code))) &&
            std::fabs(x) <= bound && std::fabs(y) <= bound;
 }
 

@@ -83,7 +83,8 @@ public:
     TTarnRealPoint ParsePoint(const std::string& line) const;
     // Whether a line reads back as written and can be a point of its drawing: its action code
     // a whole integer of 0 to 255 and, for an action that has coordinates, X and Y each a
-    // number as a whole, finite and at most `bound` from 0, and no field after them. The two
+    // number as a whole, finite and at most `bound` from 0, and no field after them but on the
+    // first lines of annotations, which carry their look (MayCarryMoreFields). The two
     // readers above would take anything else as daNone or 0, or drop what follows Y (a lost
     // line break joins two points into one line).
     bool IsReadableLine(const std::string& line, double bound) const;
