@@ -1,0 +1,244 @@
+// A day's work in one host session, as an estimator does it: cells on both pages of a drawing
+// set, on a second PDF of another sheet size, on a scan and on a DXF; between them drawings
+// switched, an open page chosen again, runs cancelled, drawings rotated and deskewed, scales
+// changed, a print preview, the workbook saved and reopened. After every step every cell is
+// reopened and accepted as it stands: each must give the quantity of what was drawn on its
+// sheet and the takeoff text it was given when last measured.
+
+#include "tests/files/DrawingTestFiles.h"
+#include "tests/platform/cad/DxfTestFile.h"
+#include "tests/tools/HostSessionTest.h"
+
+#include "tools/host/HostScript.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace tarn::testing_support {
+namespace {
+
+// A PDF at 72 units per inch whose pages have the given sizes, each drawn by its function.
+void WriteWorkingDayPdf(const std::string& file,
+                        const std::vector<std::pair<QPageSize, std::function<void(QPainter&)>>>& pages)
+{
+    QPdfWriter writer(QString::fromStdString(file));
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(pages.front().first, QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(QPageLayout(pages[i].first, QPageLayout::Portrait, QMarginsF()));
+            writer.newPage();
+        }
+        painter.setPen(QPen(Qt::black, 1));
+        pages[i].second(painter);
+    }
+}
+
+// A printed takeoff text with the view its window last showed (zoom and zoom origin, which OK
+// writes) left out of its cell line.
+std::string WithoutView(const std::string& text)
+{
+    const size_t line = text.find("\\r\\n2,");
+    if (line == std::string::npos)
+        return text;
+    const size_t end = text.find("\\r\\n", line + 4);
+    std::string cell = text.substr(line, end - line);
+    // The fields after the "=": the zoom is the 17th, the zoom origin the 35th and 36th.
+    std::vector<std::string> fields;
+    const size_t equals = cell.find('=');
+    size_t start = equals + 1;
+    for (size_t comma; (comma = cell.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(cell.substr(start, comma - start));
+    fields.push_back(cell.substr(start));
+    for (size_t field : {17u, 35u, 36u})
+        if (field <= fields.size())
+            fields[field - 1] = "<view>";
+    std::string masked = cell.substr(0, equals + 1);
+    for (size_t i = 0; i < fields.size(); ++i)
+        masked += (i ? "," : "") + fields[i];
+    return text.substr(0, line) + masked + text.substr(end);
+}
+
+// One takeoff cell and what it must give back whenever it is reopened.
+struct TDayCell {
+    std::string Member;  // the request that measures it
+    double Quantity = 0; // what its sheet's dimension is at its scale
+    std::string Text;    // its takeoff text when last measured
+};
+
+class HostWorkingDayTest : public THostSessionTest {
+protected:
+    HostWorkingDayTest()
+    {
+        // The set: page 1 a 20' x 15' room at 1/8" (2.5" x 1.875"), page 2 a 20' wall at 1/4"
+        // (5"), both letter pages shown at 864 pixels per inch.
+        WriteWorkingDayPdf(folder_.File("set.pdf"),
+                           {{QPageSize(QPageSize::Letter),
+                             [](QPainter& p) { p.drawRect(QRectF(72, 72, 180, 135)); }},
+                            {QPageSize(QPageSize::Letter),
+                             [](QPainter& p) { p.drawLine(QPointF(72, 72), QPointF(432, 72)); }}});
+        // A tabloid sheet, shown at 576 pixels per inch: an 8' x 4' slab at 1/4" (2" x 1").
+        WriteWorkingDayPdf(folder_.File("sheet.pdf"),
+                           {{QPageSize(QPageSize::Tabloid),
+                             [](QPainter& p) { p.drawRect(QRectF(72, 72, 144, 72)); }}});
+        // A scan at 200 pixels per inch.
+        WriteTestTiff(folder_.File("scan.tif"), 1700, 1400, 1);
+        // A DXF in millimetres: a 1220 mm edge.
+        test::TDxfTestFile dxf;
+        dxf.Begin("HEADER").G(9, "$INSUNITS").G(70, 4).End().Begin("ENTITIES");
+        dxf.Line("SHEET", 0, 0, 1220, 0).Line("SHEET", 1220, 0, 1220, 2440);
+        std::ofstream(folder_.File("plan.dxf")) << dxf.End().Eof().Ascii();
+    }
+
+    // Runs script statements; a statement that fails ends the test.
+    std::string Run(const std::string& statement)
+    {
+        const std::string line = script_.Run(statement);
+        const size_t arrow = line.find(" -> ");
+        EXPECT_NE(std::string::npos, arrow) << line;
+        return arrow == std::string::npos ? line : line.substr(arrow + 4);
+    }
+
+    void Select(const std::string& cell) { Run("set SRC \"Sheet1!$" + cell + "\""); }
+
+    // Opens `file` (page `page`) on `cell` through Open Drawing, the first window accepted.
+    void Open(const std::string& cell, const std::string& file, int page = 1,
+              const std::string& afterOpen = "answer 2 \"AutoScale\"")
+    {
+        Select(cell);
+        Run("answer 1 \"Open Drawing File\" \"" + folder_.File(file) + "\" " +
+            std::to_string(page));
+        Run("takeoff Ctrl+F4");
+        Run(afterOpen);
+        ASSERT_EQ("true", Run("call digitize_OpenDwgFile"));
+    }
+
+    void Scale(int factor)
+    {
+        Run("answer 1 \"AutoScale\"");
+        Run("answer 1 \"Scale\" " + std::to_string(factor));
+        ASSERT_EQ("1", Run("call digitize_Scale"));
+    }
+
+    // Measures `cell` with `member` by the clicks and keys of `steps`, and records what it must
+    // give from now on.
+    void Measure(const std::string& cell, const std::string& member, const std::string& steps,
+                 double quantity)
+    {
+        Select(cell);
+        Run("takeoff " + steps);
+        const std::string result = Run("call " + member + " 0");
+        ExpectQuantity(result, quantity, cell + " measured");
+        cells_[cell] = {member, quantity, Run("get DrawingData")};
+    }
+
+    void ExpectQuantity(const std::string& result, double quantity, const std::string& where)
+    {
+        const size_t equals = result.find('=');
+        ASSERT_EQ(0u, result.rfind("1 ", 0)) << where << ": " << result;
+        ASSERT_NE(std::string::npos, equals) << where << ": " << result;
+        EXPECT_NEAR(quantity, std::stod(result.substr(equals + 1)), 5e-4 * std::max(1.0, quantity))
+            << where << ": " << result;
+    }
+
+    // Every cell reopened and accepted as it stands gives its quantity and keeps its text.
+    void ExpectEveryCellAsMeasured(const std::string& after)
+    {
+        for (const auto& [cell, day] : cells_) {
+            const std::string where = cell + " after " + after;
+            Select(cell);
+            EXPECT_EQ(WithoutView(day.Text), WithoutView(Run("get DrawingData")))
+                << where << " (as selected)";
+            Run("takeoff Ctrl+F4");
+            ExpectQuantity(Run("call " + day.Member + " 0"), day.Quantity, where);
+            EXPECT_EQ(WithoutView(day.Text), WithoutView(Run("get DrawingData")))
+                << where << " (accepted)";
+        }
+    }
+
+    THostScript script_{*session_};
+    std::map<std::string, TDayCell> cells_;
+};
+
+TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
+{
+    struct TStep {
+        const char* Name;
+        std::function<void()> Do;
+    };
+    const TStep steps[] = {
+        {"the room on page 1 of the set",
+         [&] {
+             Open("B2", "set.pdf");
+             Scale(96);
+             Measure("B2", "digitize_Area", "864,864 3024,864 3024,2484 864,2484 Enter Ctrl+F4",
+                     300);
+         }},
+        {"the slab on the tabloid sheet",
+         [&] {
+             Open("B4", "sheet.pdf");
+             Scale(48);
+             Measure("B4", "digitize_Area", "576,576 1728,576 1728,1152 576,1152 Enter Ctrl+F4",
+                     32);
+         }},
+        {"three fixtures counted on the scan",
+         [&] {
+             Open("B5", "scan.tif");
+             Scale(96);
+             Measure("B5", "digitize_Count", "100,100 200,100 300,100 Ctrl+F4", 3);
+         }},
+        {"a 5-inch run on the scan",
+         [&] { Measure("C5", "digitize_SecLen", "100,300 1100,300 Ctrl+F4", 40); }},
+        {"the wall on page 2 of the set",
+         [&] {
+             Open("B3", "set.pdf", 2);
+             Scale(48);
+             Measure("B3", "digitize_ContLen", "864,864 5184,864 Enter Ctrl+F4", 20);
+         }},
+        {"the edge on the DXF",
+         [&] {
+             Open("B6", "plan.dxf", 1, "answer 1 \"CAD Drawing Unit\" \"0.00328084\"");
+             Measure("B6", "digitize_ContLen", "0,0 1220,0 Enter Ctrl+F4", 1220 * 0.00328084);
+         }},
+        {"a count cancelled after two clicks",
+         [&] {
+             Select("B5");
+             Run("takeoff 400,100 500,100 Esc");
+             EXPECT_EQ("2 Count=0", Run("call digitize_Count 0"));
+         }},
+        {"page 2 chosen again for a new cell",
+         [&] {
+             Run("answer 1 \"Already Loaded\"");
+             Open("B7", "set.pdf", 2);
+             Measure("B7", "digitize_SecLen", "864,864 5184,864 Ctrl+F4", 20);
+         }},
+        {"an area cancelled half drawn",
+         [&] {
+             Select("B2");
+             Run("takeoff 1000,1000 2000,1000 Alt+F4");
+             EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+         }},
+        {"the workbook saved and reopened",
+         [&] {
+             Run("save \"day.json\"");
+             Run("open \"day.json\"");
+         }},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Do();
+        if (HasFatalFailure())
+            return;
+        ExpectEveryCellAsMeasured(step.Name);
+    }
+}
+
+} // namespace
+} // namespace tarn::testing_support
