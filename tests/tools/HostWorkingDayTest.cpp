@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -163,6 +164,14 @@ protected:
         }
     }
 
+    // A changed scale: the cell now measures `quantity`, with the text the change gave it.
+    void Rescaled(const std::string& cell, double quantity)
+    {
+        TDayCell& day = cells_.at(cell);
+        day.Quantity = quantity;
+        day.Text = Run("get DrawingData");
+    }
+
     THostScript script_{*session_};
     std::map<std::string, TDayCell> cells_;
 };
@@ -224,6 +233,31 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Select("B2");
              Run("takeoff 1000,1000 2000,1000 Alt+F4");
              EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+         }},
+        {"the run on the scan rescaled to 1/4\" while the scan is shown",
+         [&] {
+             Select("C5");
+             EXPECT_NEAR(20, std::stod(Run("call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48")), 0.01);
+             Rescaled("C5", 20);
+         }},
+        {"the wall on page 2 rescaled to 1/8\" while another drawing is shown",
+         [&] {
+             Select("B3");
+             EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")), 0.01);
+             Rescaled("B3", 40);
+         }},
+        {"the scan's cells printed to a PDF through the preview",
+         [&] {
+             session_->Control().Call("Print_Initiate");
+             session_->Control().Call("Print_Setup");
+             for (const char* cell : {"B5", "C5"}) {
+                 Select(cell);
+                 session_->Control().Call("Print_Append", {session_->Control().Get("DrawingData")});
+             }
+             Run("answer 1");
+             Run("answer 2 \"\" \"" + folder_.File("printed.pdf") + "\"");
+             EXPECT_EQ("1", Run("call digitize_Print"));
+             EXPECT_TRUE(std::filesystem::exists(folder_.File("printed.pdf")));
          }},
         {"the workbook saved and reopened",
          [&] {
