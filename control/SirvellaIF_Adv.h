@@ -200,6 +200,10 @@ private:
     // The scale prompt after a new drawing was loaded: the current cell, made a cell "**" of
     // the new drawing, runs the scale dialog; a cell that held a takeoff comes back as it was.
     void PromptForNewDrawingScale(TTarnDrawingListOS& list);
+    // After a drawing was opened or chosen again: the current cell, if it holds no takeoff, is
+    // the next new cell and lies on that drawing with its scale; a cell that keeps its takeoff
+    // stays where it is and the drawing waits for the next cell that no drawing knows.
+    void PlaceNextNewCellOn(int Drawing);
     // The open dialog's question whether a file and page are a drawing of the project.
     void OpenDialogTestAlreadyOpened(TObject* Sender, const std::string& AFileName, int APage,
                                      bool& AlreadyOpen);

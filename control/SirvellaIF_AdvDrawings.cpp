@@ -244,7 +244,7 @@ bool TSirvella_IF_Adv::OpenDrawingFile(bool ALoad, bool AManager)
             // next new cell is measured on it.
             IF_Takeoff->SetDrawingIndex(b);
             IF_Takeoff->SetSRC("**");
-            fOpenedDrawing = fCurrentCell_Info->DrawingIndex != b ? b : -1;
+            PlaceNextNewCellOn(b);
             return true;
         }
         IF_Takeoff->SetDrawingFilePath(ExtractFilePath(fileName));
@@ -265,16 +265,31 @@ bool TSirvella_IF_Adv::OpenDrawingFile(bool ALoad, bool AManager)
         }
         if (IF_Takeoff->ScalePrompt())
             PromptForNewDrawingScale(list);
-        // A cell that keeps its takeoff stays on its own drawing; the drawing just opened is
-        // the one to measure the next new cell on, with its own scale.
-        const TTarnCellInfoOS& cell = *fCurrentCell_Info;
-        const int opened = list.Count() - 1;
-        fOpenedDrawing = cell.DrawingIndex != opened ? opened : -1;
+        PlaceNextNewCellOn(list.Count() - 1);
         return true;
     } catch (const std::exception& e) {
         ShowMessage("", e.what(), mtError);
         return false;
     }
+}
+
+void TSirvella_IF_Adv::PlaceNextNewCellOn(int Drawing)
+{
+    TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    if (cell.TabletAction != taNone || cell.DrawingIndex == Drawing) {
+        fOpenedDrawing = cell.DrawingIndex != Drawing ? Drawing : -1;
+        return;
+    }
+    // The cell selected before the drawing was chosen has nothing measured yet: a request on
+    // it measures on the chosen drawing, as a cell selected after the choice would.
+    const std::string cellRef = cell.CellRef;
+    cell.Initialize(cell.Units);
+    cell.DrawingIndex = Drawing;
+    DrawingList()->SetDrawingIndex(Drawing);
+    CellDefaultsFromDrawing(cell);
+    cell.CellRef = cellRef;
+    cell.TabletAction = taNone;
+    fOpenedDrawing = -1;
 }
 
 void TSirvella_IF_Adv::PromptForNewDrawingScale(TTarnDrawingListOS& list)

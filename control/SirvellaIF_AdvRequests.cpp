@@ -260,6 +260,13 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         IF_Takeoff->SetScaleY(sScaleY);
         IF_Takeoff->SetFactor(fFactor);
         IF_Takeoff->SetFactorY(fFactorY);
+        // A cell without a second scale measures both ways by its one scale, as every window
+        // shows and stores it: the vertical name and factor follow it, else the cell kept the
+        // old factor until its next run rewrote it.
+        if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine(); engine && !engine->DualScale()) {
+            engine->SetYScale(engine->Scale());
+            engine->SetFactorY(engine->Factor());
+        }
         result = IF_Takeoff->Digitize_ChangeScale();
         // The cell takes the scale it now holds in its drawing, else the next request would
         // hand the old one back.

@@ -3,14 +3,20 @@
 // switched, an open page chosen again, runs cancelled, drawings rotated and deskewed, scales
 // changed, a print preview, the workbook saved and reopened. After every step every cell is
 // reopened and accepted as it stands: each must give the quantity of what was drawn on its
-// sheet and the takeoff text it was given when last measured.
+// sheet and the takeoff text it was given when last measured, and every drawing keeps the turn
+// and size it was opened with.
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"
+#include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include "control/com/ComTypes.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostScript.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -20,6 +26,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace tarn::testing_support {
 namespace {
@@ -89,8 +97,9 @@ protected:
         WriteWorkingDayPdf(folder_.File("sheet.pdf"),
                            {{QPageSize(QPageSize::Tabloid),
                              [](QPainter& p) { p.drawRect(QRectF(72, 72, 144, 72)); }}});
-        // A scan at 200 pixels per inch.
+        // A scan at 200 pixels per inch, and a smaller one scanned crooked.
         WriteTestTiff(folder_.File("scan.tif"), 1700, 1400, 1);
+        WriteTestTiff(folder_.File("crooked.tif"), 1000, 600, 1);
         // A DXF in millimetres: a 1220 mm edge.
         test::TDxfTestFile dxf;
         dxf.Begin("HEADER").G(9, "$INSUNITS").G(70, 4).End().Begin("ENTITIES");
@@ -101,7 +110,7 @@ protected:
     // Runs script statements; a statement that fails ends the test.
     std::string Run(const std::string& statement)
     {
-        const std::string line = script_.Run(statement);
+        const std::string line = host_.Run(statement);
         const size_t arrow = line.find(" -> ");
         EXPECT_NE(std::string::npos, arrow) << line;
         return arrow == std::string::npos ? line : line.substr(arrow + 4);
@@ -109,14 +118,17 @@ protected:
 
     void Select(const std::string& cell) { Run("set SRC \"Sheet1!$" + cell + "\""); }
 
-    // Opens `file` (page `page`) on `cell` through Open Drawing, the first window accepted.
+    // Opens `file` (page `page`) on `cell` through Open Drawing, the first window accepted and
+    // the scale question that follows answered as `afterOpen` says. A page already open is
+    // chosen again with no window.
     void Open(const std::string& cell, const std::string& file, int page = 1,
-              const std::string& afterOpen = "answer 2 \"AutoScale\"")
+              const std::string& afterOpen = "answer 2 \"AutoScale\"", bool window = true)
     {
         Select(cell);
         Run("answer 1 \"Open Drawing File\" \"" + folder_.File(file) + "\" " +
             std::to_string(page));
-        Run("takeoff Ctrl+F4");
+        if (window)
+            Run("takeoff Ctrl+F4");
         Run(afterOpen);
         ASSERT_EQ("true", Run("call digitize_OpenDwgFile"));
     }
@@ -149,6 +161,34 @@ protected:
             << where << ": " << result;
     }
 
+    // The rotation (hundredths of a degree), width and height in the entry of `drawing`.
+    std::string Turn(int drawing)
+    {
+        const std::string info = FromBSTR(
+            session_->Control().Get("DrawingInfo", {TVariant::I4(drawing)}).Deref().bstrVal);
+        std::string rest = info.substr(0, info.find_first_of("\r\n"));
+        rest = rest.substr(rest.find('=') + 1);
+        std::vector<std::string> fields;
+        for (size_t start = 0, comma = 0; fields.size() < 6 && comma != std::string::npos;
+             start = comma + 1) {
+            comma = rest.find(',', start);
+            fields.push_back(rest.substr(start, comma - start));
+        }
+        fields.resize(6);
+        return fields[5] + " " + fields[3] + "x" + fields[4];
+    }
+
+    // Each drawing keeps the turn and size it was given when it was opened.
+    void ExpectEveryDrawingAsTurned(const std::string& after)
+    {
+        const int count = std::stoi(Run("get DrawingCount"));
+        for (int drawing = 0; drawing < count; ++drawing) {
+            const auto [kept, added] = turns_.emplace(drawing, Turn(drawing));
+            if (!added)
+                EXPECT_EQ(kept->second, Turn(drawing)) << "drawing " << drawing << " after " << after;
+        }
+    }
+
     // Every cell reopened and accepted as it stands gives its quantity and keeps its text.
     void ExpectEveryCellAsMeasured(const std::string& after)
     {
@@ -172,8 +212,34 @@ protected:
         day.Text = Run("get DrawingData");
     }
 
-    THostScript script_{*session_};
+    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
+
+    // A window step: the action `name` is chosen.
+    void Trigger(const char* name)
+    {
+        session_->QueueTakeoffStep([this, name] { Window().Action(name)->trigger(); });
+    }
+
+    // A window step: Deskew, its question answered, and the points `first` and `second`
+    // clicked. The window ends the point input with what it posts to itself, handled here, so
+    // that the drawing is turned when the step ends.
+    void Deskew(const TTarnRealPoint& first, const TTarnRealPoint& second)
+    {
+        session_->QueueTakeoffStep([this, first, second] {
+            THostSession::QueueAnswer(1, "Align Drawing", "");
+            Window().Action("actDeskew")->trigger();
+            for (const TTarnRealPoint& point : {first, second}) {
+                Window().ButtonEvent(ba_Point, point);
+                Window().ButtonEvent(ba_NoAction, point);
+            }
+            QCoreApplication::sendPostedEvents(&Window(), 0);
+            test::SaveTestScreenshot(Window());
+        });
+    }
+
+    THostScript host_{*session_};
     std::map<std::string, TDayCell> cells_;
+    std::map<int, std::string> turns_;
 };
 
 TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
@@ -224,8 +290,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
          }},
         {"page 2 chosen again for a new cell",
          [&] {
-             Run("answer 1 \"Already Loaded\"");
-             Open("B7", "set.pdf", 2);
+             Open("B7", "set.pdf", 2, "answer 1 \"Already Loaded\"", false);
              Measure("B7", "digitize_SecLen", "864,864 5184,864 Ctrl+F4", 20);
          }},
         {"an area cancelled half drawn",
@@ -233,6 +298,51 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Select("B2");
              Run("takeoff 1000,1000 2000,1000 Alt+F4");
              EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+         }},
+        {"the room's object deleted, its sign changed, copied and moved, each run cancelled",
+         [&] {
+             Select("B2");
+             const TTarnRealPoint corner{3024, 864}, elsewhere{4000, 4000};
+             const std::function<void()> tools[] = {
+                 [&] { Trigger("actToDelSelObj"); },
+                 [&] { Trigger("actTOChangeSign"); },
+                 [&] {
+                     Trigger("actTOCopy");
+                     session_->QueueTakeoff({elsewhere}, {});
+                     Trigger("actTOStopCopy");
+                 },
+                 [&] {
+                     Trigger("actTOMove");
+                     session_->QueueTakeoff({elsewhere}, {});
+                 },
+             };
+             for (const std::function<void()>& use : tools) {
+                 Trigger("actSelectObject");
+                 session_->QueueTakeoff({corner}, {});
+                 use();
+                 session_->QueueTakeoff({}, {"Alt+F4"});
+                 EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+             }
+         }},
+        {"the crooked scan opened, turned a quarter and deskewed, then counted",
+         [&] {
+             Select("B8");
+             Run("answer 1 \"Open Drawing File\" \"" + folder_.File("crooked.tif") + "\" 1");
+             Trigger("actRotCW90");
+             Deskew({0, 0}, {1000, 10});
+             session_->QueueTakeoffStep([this] {
+                 // The turned file is kept as it is; the scale is set below.
+                 THostSession::QueueAnswer(2, "Save Drawing Changes", "");
+                 THostSession::QueueAnswer(2, "AutoScale", "");
+                 test::SaveTestScreenshot(Window());
+             });
+             Run("takeoff Ctrl+F4");
+             ASSERT_EQ("true", Run("call digitize_OpenDwgFile"));
+             const std::string turn = Turn(std::stoi(Run("get DrawingCount")) - 1);
+             EXPECT_NE('0', turn[0]) << turn;
+             EXPECT_NE(std::string::npos, turn.find(" 6")) << turn;
+             Scale(96);
+             Measure("B8", "digitize_Count", "200,200 300,300 Ctrl+F4", 2);
          }},
         {"the run on the scan rescaled to 1/4\" while the scan is shown",
          [&] {
@@ -264,6 +374,14 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Run("save \"day.json\"");
              Run("open \"day.json\"");
          }},
+        {"the slab rescaled to 1/8\" straight after the reopen",
+         [&] {
+             Run("save \"day.json\"");
+             Run("open \"day.json\"");
+             Select("B4");
+             EXPECT_NEAR(128, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")), 0.01);
+             Rescaled("B4", 128);
+         }},
     };
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
@@ -271,6 +389,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
         if (HasFatalFailure())
             return;
         ExpectEveryCellAsMeasured(step.Name);
+        ExpectEveryDrawingAsTurned(step.Name);
     }
 }
 
