@@ -17,6 +17,7 @@ namespace tarn {
 class TTarnAdvCreditsDlg;
 class TTarnAdvScaleDlg_CAD;
 class TTarnAdvScaleDlg_base;
+class TTarnCellSnapshot;
 class TTarnDrawingListOS;
 class TdlgShellOpenAdv;
 class TdlgAdvDwgMgr_OS;
@@ -171,13 +172,21 @@ protected:
     virtual bool OpenDrawingForRequest();
     virtual bool SetScaleForRequest(bool ADualScale);
     // The current cell becomes the current line of its drawing's cell list in the controller.
-    void SendCellToTakeoff();
+    // A cell moved to another drawing (VisibleDrawingIndex) is handed over there as a new
+    // cell: its line on the drawing it was measured on is taken off, and returned as it was
+    // for the caller to put back (PutMovedCellBack) unless a takeoff on the new drawing was
+    // accepted. Null for a cell that lies where its line is.
+    std::unique_ptr<TTarnCellSnapshot> SendCellToTakeoff();
+    void PutMovedCellBack(const TTarnCellSnapshot* Moved);
     // After an accepted takeoff (Result 1) the current cell is read back from that line.
     void ReadTakeoffResult(int Result, TTabletAction Kind);
 
 private:
     // The engine's drawing list; nullptr without a takeoff window.
     TTarnDrawingListOS* DrawingList() const;
+    // The project's drawings were emptied for another project's: no drawing number the form
+    // kept (the current cell's drawing, the drawing opened last) means anything any more.
+    void ForgetProjectDrawings();
     void CreateSettingsFile();
     void CreateOpenDialog();
     void ProjectCADDefaultsFromSettings();

@@ -9,6 +9,7 @@
 #include "display/pdf/TarnVectorImage.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/AdvDrawListOS.h"
+#include "model/CellSnapshot.h"
 #include "model/ModelExceptions.h"
 #include "model/TarnScreenConst.h"
 #include "platform/shell/ProcessStarter.h"

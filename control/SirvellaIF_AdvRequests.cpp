@@ -118,9 +118,26 @@ void TSirvella_IF_Adv::ConnectRequestEvents()
 
 // --- Handing the cell over and back ---------------------------------------------------------
 
-void TSirvella_IF_Adv::SendCellToTakeoff()
+std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff()
 {
     const TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    // The controller finds a cell on the first drawing that holds it: a moved cell's old line
+    // would take the run back to its old points, measured with the new drawing's settings.
+    std::unique_ptr<TTarnCellSnapshot> moved;
+    if (TTarnDrawingListOS* list = DrawingList();
+        list != nullptr && cell.DrawingIndex >= 0 && cell.DrawingIndex < list->Count() &&
+        cell.CellRef != "**") {
+        const int holder = list->FindDrawingNo(cell.CellRef);
+        if (holder >= 0 && holder != cell.DrawingIndex) {
+            moved = std::make_unique<TTarnCellSnapshot>(*list, cell.CellRef);
+            for (int drawing = 0; drawing < list->Count(); ++drawing)
+                if (TTarnCustomCellList* cells = list->getCells(drawing);
+                    cells != nullptr && drawing != cell.DrawingIndex)
+                    for (int line = cells->IndexOfName(cell.CellRef); line >= 0;
+                         line = cells->IndexOfName(cell.CellRef))
+                        cells->Delete(line);
+        }
+    }
     IF_Takeoff->SetDrawingIndex(cell.DrawingIndex);
     IF_Takeoff->SetSRC(cell.CellRef);
     IF_Takeoff->SetShowHint(fShowHints);
@@ -132,6 +149,13 @@ void TSirvella_IF_Adv::SendCellToTakeoff()
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine();
         engine != nullptr && cell.DrawingIndex >= 0)
         engine->ApplySettings();
+    return moved;
+}
+
+void TSirvella_IF_Adv::PutMovedCellBack(const TTarnCellSnapshot* Moved)
+{
+    if (TTarnDrawingListOS* list = DrawingList(); Moved != nullptr && list != nullptr)
+        Moved->Restore(*list);
 }
 
 void TSirvella_IF_Adv::ReadTakeoffResult(int Result, TTabletAction Kind)
@@ -166,6 +190,7 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
         if (CheckStoredTakeoffRead() && CheckDrawingLoaded() && CheckScaleSet()) {
             if (const TTarnDrawingListOS* list = DrawingList())
                 before.emplace(*list, fCurrentCell_Info->CellRef);
+            // A moved cell's old line is put back by `before` unless the run is accepted.
             SendCellToTakeoff();
             result = (fController.get()->*Takeoff)(Quantity);
         }
@@ -215,20 +240,23 @@ bool TSirvella_IF_Adv::SetScaleForRequest(bool ADualScale)
 
 int TSirvella_IF_Adv::digitize_Scale()
 {
+    std::unique_ptr<TTarnCellSnapshot> moved;
     try {
         if (!CheckDrawingLoaded())
             return 3;
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
         TTarnAdvDrawListOS& engine = *IF_Takeoff->Engine();
         cell.TabletAction = engine.TabletAction();
-        SendCellToTakeoff();
+        moved = SendCellToTakeoff();
         engine.SetTabletAction(cell.TabletAction);
         TTarnDrawingListOS& list = engine.DrawingListOS();
         const int result =
             ShowScaleDialog(false, list.getDrawingDualScale(cell.DrawingIndex), false);
+        PutMovedCellBack(moved.get());
         list.PurgePhantoms();
         return result;
     } catch (const std::exception& e) {
+        Guarded([&] { PutMovedCellBack(moved.get()); });
         ShowMessage("", e.what(), mtError);
         return 3;
     }
@@ -239,6 +267,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
                                               double fFactorY)
 {
     double result = 3.0;
+    std::unique_ptr<TTarnCellSnapshot> moved;
     Guarded([&] {
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
         // A factor the scale run would refuse leaves the cell as it is; the vertical one counts
@@ -253,7 +282,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
             return;
         }
         const TTabletAction kind = cell.TabletAction;
-        SendCellToTakeoff();
+        moved = SendCellToTakeoff();
         IF_Takeoff->Engine()->SetTabletAction(kind);
         IF_Takeoff->SetUnits(iUnits);
         IF_Takeoff->SetScale(sScale);
@@ -277,6 +306,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
             cell.TabletAction = kind;
         }
     });
+    Guarded([&] { PutMovedCellBack(moved.get()); });
     return result;
 }
 
@@ -455,12 +485,17 @@ int TSirvella_IF_Adv::digitize_Print()
     TTarnAdvDigitizer_InterfaceOSM& controller = *fController;
     const TTarnCellInfoOS& cell = *fCurrentCell_Info;
     int result = 2;
+    std::unique_ptr<TTarnCellSnapshot> moved;
     try {
-        SendCellToTakeoff();
+        moved = SendCellToTakeoff();
+        // The print shows the takeoffs the workbook holds: a moved cell's is still the one
+        // measured on its old drawing.
+        PutMovedCellBack(moved.get());
         controller.SetSRC(cell.CellRef);
         if (!controller.DrawingLoaded())
             return 2;
     } catch (const std::exception& e) {
+        Guarded([&] { PutMovedCellBack(moved.get()); });
         ShowMessage("", e.what(), mtError);
         return 3;
     }

@@ -213,6 +213,7 @@ void TSirvella_IF_Adv::SetDefaultHeader(const std::string& Value)
         IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
         fUpdateVersion = fCreationVersion;
         IF_Takeoff->InitDrawingData();
+        ForgetProjectDrawings();
         return;
     }
     const TKeyValues keys(std::string_view(Value).substr(start));
@@ -246,6 +247,13 @@ void TSirvella_IF_Adv::SetDefaultHeader(const std::string& Value)
         keys.Has("PrintCaption3") ? keys.Value("PrintCaption3") : IF_Takeoff->ReportTitle3;
     fShowPrintTitleDialog = keys.Value("ShowPrintTitleDialog") == "1";
     IF_Takeoff->InitDrawingData();
+    ForgetProjectDrawings();
+}
+
+void TSirvella_IF_Adv::ForgetProjectDrawings()
+{
+    fOpenedDrawing = -1;
+    fCurrentCell_Info->DrawingIndex = -1;
 }
 
 std::string TSirvella_IF_Adv::GetDefaultData()
@@ -305,6 +313,7 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
     IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
     fUpdateVersion = keys.Value("Updated With Version");
     IF_Takeoff->InitDrawingData();
+    ForgetProjectDrawings();
     fUpdateRequired = IF_Takeoff->Version() < 3;
     // Data of version 2 and above without its second part carries no paths or drawings.
     if (part2 < 0)
@@ -317,6 +326,9 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
     if (drawingCount > 0) {
         const int last = keys.Int("LastDrawing", 0);
         IF_Takeoff->SetDrawingIndex(last >= 0 && last < drawingCount ? last : 0);
+        // Until a cell is chosen, a new cell is measured on the drawing the project last
+        // worked on.
+        fCurrentCell_Info->DrawingIndex = IF_Takeoff->DrawingIndex();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/CustomDrawingList.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace tarn {
@@ -13,6 +14,9 @@ TTarnCellSnapshot::TTarnCellSnapshot(const TTarnCustomDrawingList& list, const s
         const int line = cells != nullptr ? cells->IndexOfName(cellRef) : -1;
         if (line < 0)
             continue;
+        fHolders.push_back(drawing);
+        if (fDrawing >= 0)
+            continue;
         fDrawing = drawing;
         fCellRef = cells->Name(line);
         fLine = cells->Get(line);
@@ -21,7 +25,6 @@ TTarnCellSnapshot::TTarnCellSnapshot(const TTarnCustomDrawingList& list, const s
             fPoints.Assign(*points);
             fPointCount = points->PointCount();
         }
-        return;
     }
 }
 
@@ -29,6 +32,13 @@ void TTarnCellSnapshot::Restore(TTarnCustomDrawingList& list) const
 {
     if (Empty() || fDrawing >= list.Count())
         return;
+    for (int drawing = 0; drawing < list.Count(); ++drawing) {
+        TTarnCustomCellList* cells = list.getCells(drawing);
+        if (cells == nullptr || std::find(fHolders.begin(), fHolders.end(), drawing) != fHolders.end())
+            continue;
+        for (int line = cells->IndexOfName(fCellRef); line >= 0; line = cells->IndexOfName(fCellRef))
+            cells->Delete(line);
+    }
     if (list.DrawingNo() != fDrawing)
         list.SetDrawingNo(fDrawing);
     TTarnCustomCellList* cells = list.celllist();

@@ -7,6 +7,7 @@
 #include "model/PointList.h"
 
 #include <string>
+#include <vector>
 
 namespace tarn {
 
@@ -23,12 +24,15 @@ public:
     bool Empty() const { return fDrawing < 0; }
 
     // The cell's drawing becomes the current drawing and the cell its current cell, with the
-    // line and the points it had; a line removed since is added again. Nothing happens when
-    // the snapshot holds nothing or its drawing is gone.
+    // line and the points it had; a line removed since is added again, and a line added since
+    // on a drawing that did not hold the cell (the cell measured where it was moved to) is
+    // removed. Nothing happens when the snapshot holds nothing or its drawing is gone.
     void Restore(TTarnCustomDrawingList& list) const;
 
 private:
     int fDrawing = -1;
+    // Every drawing whose cell list held the cell.
+    std::vector<int> fHolders;
     std::string fCellRef;
     std::string fLine;
     TTarnPointList fPoints;

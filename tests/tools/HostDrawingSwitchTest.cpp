@@ -253,6 +253,105 @@ TEST_F(HostDrawingSwitchTest, AnOpenPageChosenAgainTakesTheNextNewCell)
     EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
 }
 
+// The statements that measure the area of the rectangle on a page of set.pdf on the current
+// cell: 300 sq ft on page 1 at 1/8" = 1'-0", 960 on page 2 at 1/4" = 1'-0"; without a page,
+// the cell again as it holds it. No Ctrl+F4 leaves the window to the host's Cancel.
+std::string SetArea(int page, bool accept = true)
+{
+    const char* const corners[] = {"", "864,864 3024,864 3024,2484 864,2484 Enter ",
+                                   "432,432 2592,432 2592,1728 432,1728 Enter "};
+    return std::string("takeoff ") + corners[page] + (accept ? "Ctrl+F4" : "") +
+           "\ncall digitize_Area 0\n";
+}
+
+// Each cell selected and its takeoff text read.
+std::string ReadTexts(const std::vector<std::string>& cells)
+{
+    std::string text;
+    for (const std::string& cell : cells)
+        text += "set SRC \"Sheet1!$" + cell + "\"\nget DrawingData\n";
+    return text;
+}
+
+// B2 measured on page 1 of set.pdf, C2 on page 2.
+std::string TwoPageWorkbook()
+{
+    return "set SRC \"Sheet1!$B$2\"\n" + OpenScaled("set.pdf", 1, 96) + SetArea(1) +
+           "set SRC \"Sheet1!$C$2\"\n" + OpenScaled("set.pdf", 2, 48) + SetArea(2);
+}
+
+// B2 measured on page 1 and moved to page 2: a scale request and a takeoff that end without
+// OK leave it as it was on page 1; the accepted takeoff holds only the points measured on page
+// 2, measured there, and so does the reopened workbook.
+TEST_F(HostDrawingSwitchTest, AMeasuredCellMovedToAnotherDrawingHoldsOnlyWhatWasMeasuredThere)
+{
+    const std::vector<std::string> lines =
+        Run(TwoPageWorkbook() + ReadTexts({"B$2", "C$2"}) +
+            "set SRC \"Sheet1!$B$2\"\nset VisibleDrawingIndex 1\nget NewCell\n"
+            "answer 2 \"AutoScale\"\ncall digitize_Scale\nget DrawingData\n" +
+            SetArea(2, false) + "get DrawingData\nset VisibleDrawingIndex 1\n" + SetArea(2) +
+            ReadTexts({"B$2", "C$2"}) + "save \"book.json\"\nopen \"book.json\"\n" +
+            ReadTexts({"B$2", "C$2"}) + "set SRC \"Sheet1!$B$2\"\n" + SetArea(0) +
+            "set SRC \"Sheet1!$C$2\"\n" + SetArea(0));
+    EXPECT_EQ(std::vector<std::string>({"1 Area=300", "1 Area=960", "2 Area=0", "1 Area=960",
+                                        "1 Area=960", "1 Area=960"}),
+              Values(lines, "call digitize_Area 0"));
+    EXPECT_EQ(std::vector<std::string>({"true"}), Values(lines, "get NewCell"));
+    EXPECT_EQ("2", Values(lines, "call digitize_Scale").back());
+    const std::vector<std::string> texts = Values(lines, "get DrawingData");
+    ASSERT_EQ(8u, texts.size());
+    const std::string& measured = texts[0];
+    EXPECT_NE(std::string::npos, measured.find("\\r\\n3,1,864,864\\r\\n")) << measured;
+    EXPECT_EQ(measured, texts[2]) << "after the scale request";
+    EXPECT_EQ(measured, texts[3]) << "after the cancelled takeoff";
+    const std::string& moved = texts[4];
+    EXPECT_EQ(std::string::npos, moved.find("864,864")) << moved;
+    EXPECT_NE(std::string::npos, moved.find("\\r\\n3,1,432,432\\r\\n")) << moved;
+    EXPECT_EQ(texts[1], texts[5]) << "C2";
+    EXPECT_EQ(moved, texts[6]) << "B2 reopened";
+    EXPECT_EQ(texts[1], texts[7]) << "C2 reopened";
+}
+
+// A workbook opened while the cell of another one stood on its second drawing: its project
+// text names the drawing it last worked on, and a new cell is measured there, whether the
+// workbook has that second drawing or not; its own cells come back as they were saved.
+TEST_F(HostDrawingSwitchTest, AReopenedWorkbookDecidesTheDrawingOfANewCell)
+{
+    const std::vector<std::string> small = Values(
+        Run("set SRC \"Sheet1!$E$5\"\n" + OpenScaled("set.pdf", 1, 96) + SetArea(1) +
+            ReadTexts({"E$5"}) + "save \"small.json\"\n"),
+        "get DrawingData");
+    ASSERT_EQ(1u, small.size());
+    const struct {
+        const char* Name;
+        std::string Save;
+        const char* Workbook;
+        std::vector<std::string> Cells;
+    } cases[] = {
+        {"two drawings", "set SRC \"Sheet1!$B$2\"\nsave \"zero.json\"\n", "zero.json",
+         {"B$2", "C$2"}},
+        {"one drawing", "", "small.json", {"E$5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string> lines =
+            Run(TwoPageWorkbook() + c.Save + ReadTexts(c.Cells) + "set SRC \"Sheet1!$C$2\"\n" +
+                "open \"" + c.Workbook + "\"\nget DefaultHeader\n" +
+                "set SRC \"Sheet1!$D$2\"\nget VisibleDrawingIndex\n" + SetArea(1) +
+                ReadTexts(c.Cells));
+        const std::vector<std::string> header = Values(lines, "get DefaultHeader");
+        ASSERT_EQ(1u, header.size());
+        EXPECT_NE(std::string::npos, header[0].find("\\r\\nLastDrawing=0\\r\\n")) << header[0];
+        EXPECT_EQ(std::vector<std::string>({"0"}), Values(lines, "get VisibleDrawingIndex"));
+        EXPECT_EQ("1 Area=300", Values(lines, "call digitize_Area 0").back());
+        const std::vector<std::string> texts = Values(lines, "get DrawingData");
+        const size_t n = c.Cells.size();
+        ASSERT_EQ(2 * n, texts.size());
+        for (size_t i = 0; i < n; ++i)
+            EXPECT_EQ(c.Save.empty() ? small[i] : texts[i], texts[n + i]) << c.Cells[i];
+    }
+}
+
 // The same across drawings in one host in this process, where the takeoff window can be
 // looked at while it runs.
 class HostDrawingSwitchSessionTest : public THostSessionTest {
