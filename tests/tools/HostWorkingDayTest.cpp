@@ -184,8 +184,9 @@ protected:
         const int count = std::stoi(Run("get DrawingCount"));
         for (int drawing = 0; drawing < count; ++drawing) {
             const auto [kept, added] = turns_.emplace(drawing, Turn(drawing));
-            if (!added)
+            if (!added) {
                 EXPECT_EQ(kept->second, Turn(drawing)) << "drawing " << drawing << " after " << after;
+            }
         }
     }
 
