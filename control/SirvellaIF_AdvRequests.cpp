@@ -242,7 +242,9 @@ int TSirvella_IF_Adv::digitize_Scale()
 {
     std::unique_ptr<TTarnCellSnapshot> moved;
     try {
-        if (!CheckDrawingLoaded())
+        // A scale set on a cell whose stored takeoff could not be read would rewrite that
+        // text: it is refused like a takeoff on it.
+        if (!CheckStoredTakeoffRead() || !CheckDrawingLoaded())
             return 3;
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
         TTarnAdvDrawListOS& engine = *IF_Takeoff->Engine();

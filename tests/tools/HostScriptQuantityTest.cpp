@@ -388,8 +388,8 @@ TEST_F(HostScriptQuantityTest, ATakeoffTextWithoutPointLinesOpensAsAnEmptyTakeof
     }
 }
 
-// A takeoff on a cell whose stored text was reported when the workbook was opened is refused
-// without a window, whatever the takeoff statement would have done: the workbook keeps the
+// A takeoff or a scale on a cell whose stored text was reported when the workbook was opened
+// is refused without a window, whatever the statement would have done: the workbook keeps the
 // cell's text and quantity. Opened again whole, the cell is measured as before. The cell read
 // first (B4) puts the plan under the cells that no drawing holds.
 TEST_F(HostScriptQuantityTest, ATakeoffOnACellWhoseTextWasNotReadIsRefusedAndTheTextKept)
@@ -403,19 +403,25 @@ TEST_F(HostScriptQuantityTest, ATakeoffOnACellWhoseTextWasNotReadIsRefusedAndThe
                                        "set SRC \"Sheet1!$B$4\"\n"
                                        "takeoff 864,864 Ctrl+F4\n"
                                        "call digitize_Count 0\n"
+                                       "set SRC \"Sheet1!$B$5\"\n"
+                                       "takeoff 864,864 1728,864 Ctrl+F4\n"
+                                       "call digitize_Count 0\n"
                                        "save \"book.json\"\n");
     const QJsonObject book = ReadBook("book.json");
     const struct {
         std::string Ref;
         QString Line;
         QString Damaged;
+        std::string Queued;
         std::string Request;
         std::string Answer;
     } cells[] = {
-        {"Sheet1!$B$2", "\r\n3,3,3024,864\r\n", "\r\n3,3,3O24,864\r\n", "call digitize_Area 0",
-         "2 Area=0"},
-        {"Sheet1!$B$3", "\r\n3,2,1728,864\r\n", "\r\n3,2,1728,8b4\r\n", "call digitize_Count 0",
-         "2 Count=0"},
+        {"Sheet1!$B$2", "\r\n3,3,3024,864\r\n", "\r\n3,3,3O24,864\r\n", "takeoff Ctrl+F4",
+         "call digitize_Area 0", "2 Area=0"},
+        {"Sheet1!$B$3", "\r\n3,2,1728,864\r\n", "\r\n3,2,1728,8b4\r\n", "takeoff Ctrl+F4",
+         "call digitize_Count 0", "2 Count=0"},
+        {"Sheet1!$B$5", "\r\n3,2,1728,864\r\n", "\r\n3,2,1728,8b4\r\n",
+         "answer 1 \"AutoScale\"\nanswer 1 \"Scale\" 192", "call digitize_Scale", "3"},
     };
     std::map<std::string, QString> damaged;
     std::string script = "open \"edited.json\"\nset SRC \"Sheet1!$B$4\"\nget CellType\n";
@@ -423,7 +429,7 @@ TEST_F(HostScriptQuantityTest, ATakeoffOnACellWhoseTextWasNotReadIsRefusedAndThe
         const QString text = SavedCell("book.json", c.Ref).value("takeoff").toString();
         ASSERT_TRUE(text.contains(c.Line)) << text.toStdString();
         damaged[c.Ref] = QString(text).replace(c.Line, c.Damaged);
-        script += "set SRC \"" + c.Ref + "\"\ntakeoff Ctrl+F4\n" + c.Request + "\n";
+        script += "set SRC \"" + c.Ref + "\"\n" + c.Queued + "\n" + c.Request + "\n";
     }
     WriteEditedBook("edited.json", book, damaged);
 
