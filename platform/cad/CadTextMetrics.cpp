@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -19,8 +21,11 @@ thread_local const TCadTextMetrics* scopedTextMetrics = nullptr;
 
 // Widths of lines in the text font, for every thread. A line is measured as a whole, as the
 // renderer lays it out: the font kerns pairs ("AV") and joins letters, so the width of a line
-// is not the sum of its characters' widths. Shards keep the threads that bound a drawing's
-// parts from waiting on one another; a full shard starts again, which bounds the memory.
+// is not the sum of its characters' widths. A line is kept from its second measure on (a bit
+// a hash marks the lines met once): drawings repeat their room tags and numbers many times,
+// while keeping lines met only once would cost more than it saves. Shards keep the threads
+// that bound a drawing's parts from waiting on one another; a full shard starts again, which
+// bounds the memory.
 class TTextWidthCache {
 public:
     static TTextWidthCache& Instance()
@@ -29,9 +34,22 @@ public:
         return cache;
     }
 
-    std::optional<double> Find(const std::string& line)
+    static size_t Hash(const std::string& line) { return std::hash<std::string>{}(line); }
+
+    // Whether a line of this hash was met before (or another line of the same bits); marks it.
+    bool MetBefore(size_t hash)
     {
-        TShard& shard = ShardOf(line);
+        std::atomic<uint64_t>& word = met_[(hash / 64) % met_.size()];
+        const uint64_t bit = uint64_t{1} << (hash % 64);
+        if ((word.load(std::memory_order_relaxed) & bit) != 0)
+            return true;
+        word.fetch_or(bit, std::memory_order_relaxed);
+        return false;
+    }
+
+    std::optional<double> Find(const std::string& line, size_t hash)
+    {
+        TShard& shard = ShardOf(hash);
         const std::lock_guard lock(shard.Lock);
         const auto it = shard.Widths.find(line);
         if (it == shard.Widths.end())
@@ -39,16 +57,14 @@ public:
         return it->second;
     }
 
-    void Keep(const std::string& line, double width)
+    void Keep(const std::string& line, size_t hash, double width)
     {
         if (line.size() > LongestKept)
             return;
-        TShard& shard = ShardOf(line);
+        TShard& shard = ShardOf(hash);
         const std::lock_guard lock(shard.Lock);
         if (shard.Widths.size() >= EntriesPerShard)
             shard.Widths.clear();
-        if (shard.Widths.empty())
-            shard.Widths.reserve(EntriesPerShard);
         shard.Widths.emplace(line, width);
     }
 
@@ -63,14 +79,11 @@ private:
         std::unordered_map<std::string, double> Widths;
     };
 
-    TShard& ShardOf(const std::string& line)
-    {
-        // The map hashes the low bits again; the shard takes the high ones.
-        const size_t h = std::hash<std::string>{}(line);
-        return shards_[(h >> (sizeof(size_t) * 8 - 6)) % Shards];
-    }
+    // The shard takes the hash's high bits (the map and the marks use the low ones).
+    TShard& ShardOf(size_t hash) { return shards_[(hash >> (sizeof(size_t) * 8 - 6)) % Shards]; }
 
     std::array<TShard, Shards> shards_;
+    std::array<std::atomic<uint64_t>, 16384> met_{}; // 2^20 bits
 };
 
 // The font's cap height is the same on every thread: found once.
@@ -133,10 +146,14 @@ const QFontMetricsF& TCadTextMetrics::Metrics() const
 double TCadTextMetrics::FontWidth(const std::string& utf8) const
 {
     TTextWidthCache& cache = TTextWidthCache::Instance();
-    if (const std::optional<double> known = cache.Find(utf8))
-        return *known;
+    const size_t hash = TTextWidthCache::Hash(utf8);
+    const bool metBefore = cache.MetBefore(hash);
+    if (metBefore)
+        if (const std::optional<double> known = cache.Find(utf8, hash))
+            return *known;
     const double width = Metrics().horizontalAdvance(QString::fromStdString(utf8));
-    cache.Keep(utf8, width);
+    if (metBefore)
+        cache.Keep(utf8, hash, width);
     return width;
 }
 
