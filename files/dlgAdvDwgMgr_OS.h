@@ -253,8 +253,12 @@ public:
     void actMoveObjectExecute();
     // Entering the Drawings page and the posted message after showing.
     void EnterDrawingsPage();
+    // How long the preview waits for its viewer to end a load before it gives up.
+    int DrawingWaitSeconds = 60;
 
 protected:
+    // Whether the viewer has ended its load (loaded, or with a load error).
+    virtual bool ViewerLoadEnded(const TTarnCustomViewer& viewer) const;
     void FormShow() override;
     void RestoreFormSettings() override;
     void SaveFormSettings() override;

@@ -24,13 +24,13 @@
 #include "platform/raster/RasterFile.h"
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "widgets/BoundedWait.h"
 #include "widgets/TarnAdvOfficeCheckBox.h"
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 #include "widgets/TarnAdvRoundingCombo.h"
 #include "widgets/TarnAdvToolbar.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -45,6 +45,7 @@
 #include <QTimer>
 
 #include <QLineEdit>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -486,8 +487,16 @@ void TdlgAdvDwgMgr_OS::FinishShow()
                                     ? static_cast<TTarnCustomViewer*>(DXFViewer)
                                     : static_cast<TTarnCustomViewer*>(LEADViewer);
     // A viewer load ends when the viewer reports loaded or a load error, or with the window.
-    while (!viewer->DrawingLoaded() && !viewer->DrawingLoadError() && isVisible())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // One that never reports is given up after DrawingWaitSeconds, as a load that failed:
+    // the manager shows no drawing and takes the next one.
+    TBoundedWait wait([this, viewer] { return ViewerLoadEnded(*viewer) || !isVisible(); });
+    if (wait.Run(std::chrono::seconds(DrawingWaitSeconds)) == TWaitEnd::TimedOut) {
+        viewer->SetDrawingLoadError(true);
+        ShowMessage("Open Drawing", DrawingWaitGivenUpText(file, DrawingWaitSeconds), mtError,
+                    TMsgDlgButtons{mbOK});
+        UpdateLayerPanel();
+        return;
+    }
     SetSelectedViewer(viewer);
     FitViewer(viewer);
     if (viewer->Rotation() != fList->Rotation())
@@ -503,6 +512,11 @@ void TdlgAdvDwgMgr_OS::FinishShow()
     fList->SetFirstOpen(false);
     EnableDrawingControls(CellCountOf(fPendingDrawing) == 0);
     UpdateLayerPanel();
+}
+
+bool TdlgAdvDwgMgr_OS::ViewerLoadEnded(const TTarnCustomViewer& viewer) const
+{
+    return viewer.DrawingLoaded() || viewer.DrawingLoadError();
 }
 
 void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)

@@ -34,13 +34,13 @@
 #include <vector>
 
 class QComboBox;
-class QEventLoop;
 class QFileDialog;
 class QMenu;
 class QSplitter;
 
 namespace tarn {
 
+class TBoundedWait;
 class TdlgShellOpenAdv;
 class TTarnAdvDXFViewer;
 class TTarnAdvVectorViewer;
@@ -430,9 +430,8 @@ protected:
     // The selected viewer's scale after its last fit: while it keeps it, the view counts as
     // the fit (the stored zoom tells nothing, as every view change stores it).
     double fFitScale = 0;
-    // The loop of WaitForDrawing while it waits, and whether closing the window ended it.
-    QEventLoop* fDrawingWait = nullptr;
-    bool fDrawingWaitClosed = false;
+    // The wait of WaitForDrawing while it waits.
+    TBoundedWait* fDrawingWait = nullptr;
     bool fIgnoreViewChanges = true;
     bool fIgnoreSizeChange = false;
     bool fMouseBusy = false;

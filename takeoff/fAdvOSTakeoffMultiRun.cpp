@@ -15,16 +15,15 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
+#include "widgets/BoundedWait.h"
 #include "widgets/ScreenInfo.h"
 
 #include <QAction>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <chrono>
 
@@ -282,43 +281,28 @@ void TfrmAdvOSTakeoffMulti::ZoomAt(int X, int Y, double Zoom)
 // DrawingWaitSeconds the wait gives up, says so once, and the run ends as cancelled.
 bool TfrmAdvOSTakeoffMulti::WaitForDrawing()
 {
-    const auto done = [this] {
+    TBoundedWait wait([this] {
         return fSelectedViewer->DrawingLoaded() || fSelectedViewer->DrawingLoadError() ||
                GetFileName().empty();
-    };
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
     });
-    poll.start(10);
-    QTimer bound;
-    bound.setSingleShot(true);
-    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(std::chrono::seconds(DrawingWaitSeconds));
-    const QScopedValueRollback waiting(fDrawingWait, &loop);
-    const QScopedValueRollback closed(fDrawingWaitClosed, false);
-    loop.exec();
-    if (fDrawingWaitClosed)
-        return false;
-    if (done())
+    const QScopedValueRollback waiting(fDrawingWait, &wait);
+    switch (wait.Run(std::chrono::seconds(DrawingWaitSeconds))) {
+    case TWaitEnd::Done:
         return true;
-    ShowMessage("Open Drawing",
-                "The drawing " + GetFileName() + " did not finish loading within " +
-                    std::to_string(DrawingWaitSeconds) + " seconds.",
-                mtError, {mbOK});
+    case TWaitEnd::Ended:
+        return false;
+    case TWaitEnd::TimedOut:
+        break;
+    }
+    ShowMessage("Open Drawing", DrawingWaitGivenUpText(GetFileName(), DrawingWaitSeconds), mtError,
+                {mbOK});
     return false;
 }
 
 void TfrmAdvOSTakeoffMulti::EndDrawingWait()
 {
-    if (fDrawingWait == nullptr)
-        return;
-    fDrawingWaitClosed = true;
-    fDrawingWait->quit();
+    if (fDrawingWait != nullptr)
+        fDrawingWait->End();
 }
 
 void TfrmAdvOSTakeoffMulti::AfterDrawingLoaded()

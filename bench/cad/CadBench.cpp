@@ -19,6 +19,9 @@
 // time column: the default one counts the main thread only, while loads and draws use every
 // core; process_cpu_ms counts them all); a summary of the ratios, the number of hardware
 // threads and the load average follows the runs.
+// Texts: 10^5 TEXT entities (room tags of 1000 values, or every value its own) read in a fresh
+// process beside 10^5 lines read the same way in the same iterations: what bounding texts in
+// the font that draws them adds to a first load (us_per_text).
 #include "bench/common/ChildProcess.h"
 #include "bench/common/Median.h"
 #include "bench/common/ProcessMemory.h"
@@ -42,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -122,9 +126,15 @@ enum : uint64_t {
     FirstEntity = 0x1000,
 };
 
+// What a generated drawing holds: the floor's mix, or entities of one kind only.
+enum class TBenchContent { Floor, RoomTags, UniqueTexts, Lines };
+
 class TBenchDrawing {
 public:
-    TBenchDrawing(std::ostream& out, int entities) : w_(out), entities_(entities) {}
+    TBenchDrawing(std::ostream& out, int entities, TBenchContent content)
+        : w_(out), entities_(entities), content_(content)
+    {
+    }
 
     void Write()
     {
@@ -346,6 +356,15 @@ private:
         }
     }
 
+    void Text(uint64_t h, const std::string& layer, double x, double y, const std::string& value)
+    {
+        EntityStart("TEXT", h, ModelRecord, layer, "AcDbText");
+        w_.Point(10, x, y);
+        w_.Put(40, 250.0);
+        w_.Put(1, value);
+        w_.Put(100, "AcDbText");
+    }
+
     void Entities()
     {
         w_.Put(0, "SECTION");
@@ -359,7 +378,12 @@ private:
             const double px = x(rng), py = y(rng), s = small(rng);
             std::snprintf(layerName, sizeof layerName, "A-%02d", layer(rng));
             const uint64_t h = FirstEntity + static_cast<uint64_t>(i);
-            if (k < 60) {
+            if (content_ == TBenchContent::Lines) {
+                Line(h, ModelRecord, layerName, px, py, px + s, py);
+            } else if (content_ != TBenchContent::Floor) {
+                Text(h, layerName, px, py,
+                     "ROOM " + std::to_string(content_ == TBenchContent::RoomTags ? i % 1000 : i));
+            } else if (k < 60) {
                 Line(h, ModelRecord, layerName, px, py, px + s, py + (k % 2 ? s : 0));
             } else if (k < 80) {
                 Polyline(h, ModelRecord, layerName,
@@ -374,11 +398,7 @@ private:
             } else if (k < 90) {
                 Arc(h, ModelRecord, layerName, px, py, s / 2, k * 7 % 360, (k * 7 + 120) % 360);
             } else if (k < 95) {
-                EntityStart("TEXT", h, ModelRecord, layerName, "AcDbText");
-                w_.Point(10, px, py);
-                w_.Put(40, 250.0);
-                w_.Put(1, "ROOM " + std::to_string(i % 1000));
-                w_.Put(100, "AcDbText");
+                Text(h, layerName, px, py, "ROOM " + std::to_string(i % 1000));
             } else {
                 EntityStart("INSERT", h, ModelRecord, layerName, "AcDbBlockReference");
                 w_.Put(2, k % 2 ? "DOOR" : "DESK");
@@ -471,24 +491,27 @@ private:
 
     TDxfWriter w_;
     int entities_;
+    TBenchContent content_;
     uint64_t next_ = 0x20;
 };
 
 // The drawing of `entities` entities in the temporary folder, written once (through a
 // temporary name, so an interrupted run leaves no partial drawing behind).
-const std::string& DrawingPath(int entities)
+const std::string& DrawingPath(int entities, TBenchContent content = TBenchContent::Floor)
 {
-    static std::map<int, std::string> paths;
-    std::string& path = paths[entities];
+    static std::map<std::pair<int, TBenchContent>, std::string> paths;
+    std::string& path = paths[{entities, content}];
     if (!path.empty())
         return path;
+    static const char* const kinds[] = {"", "-roomtags", "-uniquetexts", "-lines"};
     const auto file = std::filesystem::temp_directory_path() /
-                      ("tarn-cad-bench-" + std::to_string(entities) + "-r2000.dxf");
+                      ("tarn-cad-bench-" + std::to_string(entities) +
+                       kinds[static_cast<int>(content)] + "-r2000.dxf");
     if (!std::filesystem::exists(file)) {
         const auto partial = file.string() + ".part";
         {
             std::ofstream out(partial, std::ios::binary);
-            TBenchDrawing(out, entities).Write();
+            TBenchDrawing(out, entities, content).Write();
             if (!out)
                 throw std::runtime_error("cannot write the benchmark drawing " + partial);
         }
@@ -579,29 +602,70 @@ int FirstLoadInThisProcess(const std::string& path)
     return 0;
 }
 
+// One first load in a fresh process (this program run again).
+struct TFirstLoadRun {
+    double Seconds = 0, PeakMB = 0, KeptMB = 0, Entities = 0, Cpu = 0;
+};
+
+std::optional<TFirstLoadRun> FirstLoadInChild(const std::string& path)
+{
+    const bench::TChildRun run = bench::RunChild({bench::OwnExecutable(), FirstLoadOption + path});
+    TFirstLoadRun r;
+    if (!run.Succeeded || std::sscanf(run.Output.c_str(), "%lf %lf %lf %lf %lf", &r.Seconds,
+                                      &r.PeakMB, &r.KeptMB, &r.Entities, &r.Cpu) != 5)
+        return std::nullopt;
+    return r;
+}
+
 void BM_FirstLoad(benchmark::State& state)
 {
     const std::string& path = DrawingPath(static_cast<int>(state.range(0)));
     std::vector<double> seconds, cpu;
-    double peak = 0, kept = 0, entities = 0;
+    TFirstLoadRun last;
     for (auto _ : state) {
-        const bench::TChildRun run =
-            bench::RunChild({bench::OwnExecutable(), FirstLoadOption + path});
-        double s = 0, c = 0;
-        if (!run.Succeeded || std::sscanf(run.Output.c_str(), "%lf %lf %lf %lf %lf", &s, &peak,
-                                          &kept, &entities, &c) != 5) {
+        const std::optional<TFirstLoadRun> run = FirstLoadInChild(path);
+        if (!run) {
             state.SkipWithError("the fresh process could not load the drawing");
             return;
         }
-        state.SetIterationTime(s);
-        seconds.push_back(s);
-        cpu.push_back(c);
+        last = *run;
+        state.SetIterationTime(run->Seconds);
+        seconds.push_back(run->Seconds);
+        cpu.push_back(run->Cpu);
     }
-    state.counters["entities"] = entities;
+    state.counters["entities"] = last.Entities;
     state.counters["process_cpu_ms"] = bench::Median(cpu) * 1e3;
-    state.counters["rss_peak_added_MB"] = peak;
-    state.counters["rss_kept_MB"] = kept;
+    state.counters["rss_peak_added_MB"] = last.PeakMB;
+    state.counters["rss_kept_MB"] = last.KeptMB;
     Record(Named("FirstLoad", state.range(0)), seconds);
+}
+
+// A first load of 10^5 texts beside a first load of 10^5 lines in the same iteration, each in
+// a fresh process (so no width is known before): the time each text adds.
+void BM_FirstLoadTexts(benchmark::State& state, TBenchContent content)
+{
+    constexpr int count = 100000;
+    const std::string& texts = DrawingPath(count, content);
+    const std::string& lines = DrawingPath(count, TBenchContent::Lines);
+    std::vector<double> seconds, lineSeconds, perText, cpu, lineCpu;
+    for (auto _ : state) {
+        const std::optional<TFirstLoadRun> t = FirstLoadInChild(texts);
+        const std::optional<TFirstLoadRun> l = FirstLoadInChild(lines);
+        if (!t || !l) {
+            state.SkipWithError("the fresh process could not load the drawing");
+            return;
+        }
+        state.SetIterationTime(t->Seconds);
+        seconds.push_back(t->Seconds);
+        lineSeconds.push_back(l->Seconds);
+        perText.push_back((t->Seconds - l->Seconds) / count * 1e6);
+        cpu.push_back(t->Cpu);
+        lineCpu.push_back(l->Cpu);
+    }
+    state.counters["lines_ms"] = bench::Median(lineSeconds) * 1e3;
+    state.counters["us_per_text"] = bench::Median(perText);
+    state.counters["process_cpu_ms"] = bench::Median(cpu) * 1e3;
+    state.counters["lines_cpu_ms"] = bench::Median(lineCpu) * 1e3;
 }
 
 void BM_Load(benchmark::State& state)
@@ -751,6 +815,14 @@ BENCHMARK(BM_WcLines)->Apply(Sizes)->Iterations(5);
 BENCHMARK(BM_ScanGroups)->Apply(Sizes)->Iterations(5);
 BENCHMARK(BM_FirstLoad)->Apply(Sizes)->Iterations(3);
 BENCHMARK(BM_Load)->Apply(Sizes)->Iterations(3);
+BENCHMARK_CAPTURE(BM_FirstLoadTexts, room_tags, TBenchContent::RoomTags)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_FirstLoadTexts, unique_texts, TBenchContent::UniqueTexts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstDrawFitted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_DrawFitted)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

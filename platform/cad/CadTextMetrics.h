@@ -17,8 +17,7 @@ class TsgDXFText;
 class TCadTextMetrics {
 public:
     // Fonts exist only in a GUI application; without one, widths are EstimateTextWidth's.
-    // Within a TCadTextMetricsScope of this thread it is a copy of the scope's, which costs
-    // little.
+    // Costs little: the font is set up only to measure a text no thread has measured yet.
     TCadTextMetrics();
 
     // The font texts are drawn in, 100 pixels high (Liberation Sans, metric-compatible with
@@ -36,12 +35,21 @@ private:
         QFont Font;
         QFontMetricsF Metrics;
     };
-    std::optional<TFontMetrics> font_;
+    friend class TCadTextMetricsScope;
+    // The width of the line in Font(): remembered for the process, as drawings repeat their
+    // texts (room tags, door numbers) many times.
+    double FontWidth(const std::string& utf8) const;
+    // The font to measure with on this thread: the innermost scope's, or this object's own.
+    const QFontMetricsF& Metrics() const;
+
+    bool fonts_ = false;
     double capHeight_ = 72;
+    // A font object is used by one thread only (Qt keeps its engines per thread).
+    mutable std::optional<TFontMetrics> font_;
 };
 
-// Work that bounds many entities on one thread (a block's boxes) holds one: setting up the
-// font's metrics costs more than measuring a short text.
+// Work that measures many texts on one thread (a block's boxes) holds one, so that the texts
+// not measured before share one set of the font's metrics.
 class TCadTextMetricsScope {
 public:
     TCadTextMetricsScope();

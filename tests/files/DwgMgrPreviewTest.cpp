@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -159,6 +160,48 @@ TEST_F(DwgMgrPreviewTest, ADrawingWhoseLoaderFailsKeepsItsOwnAnnotations)
     mgr.done(1);
     EXPECT_EQ(brokenComments, List().getDrawingComments(1));
     EXPECT_EQ(aComments, List().getDrawingComments(0));
+}
+
+// A shown drawing whose viewer never ends its load is given up after the manager's wait: the
+// error is shown once, no drawing is shown, and the next drawing shows as usual. Should the
+// wait not end by itself, the test ends it as closing the window would, and fails.
+TEST_F(DwgMgrPreviewTest, AViewerThatNeverEndsItsLoadIsGivenUpAndTheManagerGoesOn)
+{
+    AddTiff("a.tif");
+    AddTiff("b.tif");
+    ShowWindow();
+    ASSERT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
+    mgr.DrawingWaitSeconds = 1;
+    mgr.ViewersNeverEndLoads = true;
+    bool endedByTest = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] {
+        endedByTest = true;
+        mgr.hide();
+    });
+    bound.start(60000);
+    script->Push({"Open Drawing", [this](QDialog& d) {
+                      test::SaveScreenshot(d, "dwgmgr_drawing_wait_given_up");
+                      Screenshot("dwgmgr_after_drawing_wait");
+                      return static_cast<int>(mrOk);
+                  }});
+    Show(1);
+    bound.stop();
+    EXPECT_FALSE(endedByTest) << "the wait did not end by itself";
+    EXPECT_EQ(nullptr, mgr.SelectedViewer());
+    EXPECT_EQ((std::vector<TDialogRequest>{
+                  {"Open Drawing",
+                   "The drawing " + Path("b.tif") + " did not finish loading within 1 seconds."}}),
+              script->Asked());
+
+    mgr.ViewersNeverEndLoads = false;
+    ASSERT_TRUE(mgr.isVisible());
+    Show(0);
+    EXPECT_EQ(mgr.LEADViewer, mgr.SelectedViewer());
+    EXPECT_EQ(Path("a.tif"), List().FileName());
+    EXPECT_EQ(1u, script->Asked().size()) << "the error is shown once";
+    EXPECT_TRUE(script->Unanswered().empty());
 }
 
 TEST_F(DwgMgrPreviewTest, ShowingPostsMessage1049ThatSelectsTheDrawingOfTheDrawingsPage)

@@ -27,6 +27,18 @@
 
 namespace tarn::testing_support {
 
+// The manager with a switch that makes its viewers never end a load.
+class TWaitTestDwgMgr : public TdlgAdvDwgMgr_OS {
+public:
+    bool ViewersNeverEndLoads = false;
+
+protected:
+    bool ViewerLoadEnded(const TTarnCustomViewer& viewer) const override
+    {
+        return !ViewersNeverEndLoads && TdlgAdvDwgMgr_OS::ViewerLoadEnded(viewer);
+    }
+};
+
 class DwgMgrFixture : public ::testing::Test {
 protected:
     DwgMgrFixture()
@@ -135,7 +147,7 @@ protected:
     ScopedHelpViewer helpScope{&help};
     TempFolder dir;
     TdlgShellOpenAdv open;
-    TdlgAdvDwgMgr_OS mgr;
+    TWaitTestDwgMgr mgr;
     int defaultsAsked = 0;
     std::vector<std::string> loaderMessages;
 };
