@@ -56,18 +56,23 @@ int main(int argc, char** argv)
             session->OpenWorkbook(FromQString(workbook));
     } catch (const std::exception& e) {
         std::cerr << "takeoff-host: " << e.what() << "\n";
+        if (session)
+            session->Close();
         return 2;
     }
 
     if (script.isEmpty()) {
         THostWindow window(*session);
         window.show();
-        return QApplication::exec();
+        const int code = QApplication::exec();
+        session->Close();
+        return code;
     }
 
     std::ifstream in(FromQString(script));
     if (!in) {
         std::cerr << "takeoff-host: cannot read script " << FromQString(script) << "\n";
+        session->Close();
         return 2;
     }
     THostScript runner(*session);
@@ -81,5 +86,6 @@ int main(int argc, char** argv)
     // Takeoff steps no window took, in the order the script gave them.
     for (const std::string& step : session->PendingTakeoffSteps())
         std::cerr << "unused takeoff step: " << step << "\n";
+    session->Close();
     return ran ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "control/SirvellaIF_Adv.h"
 #include "platform/core/Exception.h"
+#include "takeoff/TarnAdvDigifOSM.h"
 
 namespace tarn::test {
 namespace {
@@ -153,6 +154,27 @@ TEST_F(ControlTest, EventSinkIsKeptOnlyWhenItOffersTheEventInterface)
     control->EventSinkChanged(&other);
     EXPECT_EQ(control->Events(), nullptr);
     EXPECT_EQ(events.refs, 1u);
+}
+
+// Releasing the last reference is the control's close: its form saves the settings then,
+// not before, and once.
+TEST_F(ControlTest, TheLastReleaseClosesTheFormWhichSavesTheSettings)
+{
+    WriteModule("9.1.6.0");
+    auto* control = new TISirvella_IF(std::make_unique<TSirvella_IF_Adv>());
+    TSirvella_IF_Adv& form = *control->MainForm();
+    form.SetInstallPath(InstallFolder());
+    form.SetExcelVersion(16);
+    form.digitize_setVersion("7.2.0.1", true);
+    form.TarnDigitizer_InterfaceOSM()->ReportTitle2 = "Site:";
+    const std::string file = form.SettingsFile();
+    control->AddRef();
+    EXPECT_EQ(control->Release(), 1u);
+    EXPECT_EQ(ReadFile(file).find("Report Title 2=Site:"), std::string::npos);
+    EXPECT_EQ(control->Release(), 0u);
+    const std::string saved = ReadFile(file);
+    EXPECT_NE(saved.find("Report Title 2=Site:\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("Report Title 2="), saved.rfind("Report Title 2="));
 }
 
 } // namespace
