@@ -77,6 +77,8 @@ int main(int argc, char** argv)
     }
     THostScript runner(*session);
     const bool ran = runner.RunAll(in, std::cout);
+    // The control is released first: a message its close shows is listed with the others.
+    session->Close();
     // Dialogs the script left without an answer ended with Cancel; say which.
     for (const TDialogRequest& request : TScriptedAnswers::Instance().Unanswered())
         std::cerr << "unanswered: " << request.Caption << ": " << request.Text << "\n";
@@ -86,6 +88,5 @@ int main(int argc, char** argv)
     // Takeoff steps no window took, in the order the script gave them.
     for (const std::string& step : session->PendingTakeoffSteps())
         std::cerr << "unused takeoff step: " << step << "\n";
-    session->Close();
     return ran ? 0 : 1;
 }
