@@ -110,10 +110,20 @@ void TBrenn_IF_Adv::CreateBase(TTarnAdvDigitizer_InterfaceOSM* controller)
     LoadCursors();
 }
 
+void TBrenn_IF_Adv::Shutdown()
+{
+    if (fShutDown)
+        return;
+    fShutDown = true;
+    Guarded([this] { ShutdownForm(); });
+    Guarded([this] {
+        TUpdateSchedule(FLastUpdateCheck, FUpdated, FParameters)
+            .StartDeferred(UpdateHostOf(*this, {}, false));
+    });
+}
+
 void TBrenn_IF_Adv::DestroyBase()
 {
-    TUpdateSchedule(FLastUpdateCheck, FUpdated, FParameters)
-        .StartDeferred(UpdateHostOf(*this, {}, false));
     UnloadTarnCursors();
     if (fDriveMapper) {
         fDriveMapper->UnMapAll();

@@ -127,6 +127,12 @@ public:
     // The per-user settings file (local application data).
     const std::string& SettingsFile() const { return fSettingsFile; }
 
+    // The form's close as the control is released: the derived form's part (ShutdownForm:
+    // the settings saved), then the base's (a deferred updater started). Runs once; what
+    // fails is shown by the form's message box. The destructor only frees, so a form
+    // destroyed without it saves and starts nothing.
+    void Shutdown();
+
     // Fields the interface reads directly.
     std::string fHelpFile;
     std::string fAppFile;
@@ -165,7 +171,9 @@ public:
 protected:
     // The base's part of creation; the derived form calls it once its controller exists.
     void CreateBase(TTarnAdvDigitizer_InterfaceOSM* controller);
-    // The base's part of shutdown, last: the drawing cursors, the drive mappings.
+    // The derived form's part of Shutdown.
+    virtual void ShutdownForm() {}
+    // The base's part of destruction, last: the drawing cursors, the drive mappings.
     void DestroyBase();
 
     // The settings events: the base's keys, then the derived ones.
@@ -217,6 +225,7 @@ protected:
     double fLastFactor = 0;
     std::string fDefaultStyleFile;
     bool fSaver1Restored = false;
+    bool fShutDown = false;
     // The form's hint setting, handed to the controller with every request.
     bool fShowHints = false;
 };

@@ -100,16 +100,20 @@ TSirvella_IF_Adv::TSirvella_IF_Adv(QWidget* parent) : TBrenn_IF_Adv(parent)
 
 TSirvella_IF_Adv::~TSirvella_IF_Adv()
 {
-    HelpViewer().Uninitialize(fHelpFile);
-    // Settings that cannot be written are reported; the control goes all the same.
-    Guarded([this] { TarnSaver1->Save(); });
-    IF_Takeoff->SetStyleFile("");
-    IF_Takeoff->SetHelpFile(fHelpFile);
     fCurrentCell_Info.reset();
     // The open dialog's buffer holds the drawing the controller's window shows.
     IF_Takeoff = nullptr;
     fController.reset();
     DestroyBase();
+}
+
+void TSirvella_IF_Adv::ShutdownForm()
+{
+    HelpViewer().Uninitialize(fHelpFile);
+    // Settings that cannot be written are reported; the close goes on all the same.
+    Guarded([this] { TarnSaver1->Save(); });
+    IF_Takeoff->SetStyleFile("");
+    IF_Takeoff->SetHelpFile(fHelpFile);
 }
 
 // The saver's file, made on the first start: copied from the documents folder when a file

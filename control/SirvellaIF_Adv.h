@@ -28,7 +28,7 @@ class TSirvella_IF_Adv : public TBrenn_IF_Adv {
     Q_OBJECT
 public:
     explicit TSirvella_IF_Adv(QWidget* parent = nullptr);
-    // Saves the settings and frees the controller and the current cell.
+    // Frees the controller and the current cell; the settings were saved by Shutdown.
     ~TSirvella_IF_Adv() override;
 
     // Host operations (see TBrenn_IF_Adv for their order).
@@ -160,6 +160,8 @@ public:
 
 protected:
     void TarnSaver1Restoring() override;
+    // HTML Help let go, the settings saved, the controller's style file cleared.
+    void ShutdownForm() override;
     // The gates of the requests on the current cell: true when it has a drawing (a scale);
     // otherwise the user is asked, and OK tries to load one (to set one).
     bool CheckDrawingLoaded();

@@ -8,7 +8,14 @@ TTarnAdvMagPan_Base::TTarnAdvMagPan_Base(QWidget* owner) : TTarnAdvBaseDlgNP(own
 
 TTarnAdvMagPan_Base::~TTarnAdvMagPan_Base()
 {
-    TTarnAdvMagPan_Base::HideWindow();
+    ReleaseWindow();
+}
+
+void TTarnAdvMagPan_Base::ReleaseWindow()
+{
+    if (TfrmAdvMagPan_Base* form = PanWindow())
+        form->SetProgramClose(true);
+    FreeForm();
 }
 
 TfrmAdvMagPan_Base* TTarnAdvMagPan_Base::PanWindow() const

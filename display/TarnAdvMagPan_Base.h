@@ -4,9 +4,13 @@
 // copies the settings in (InitDialog) and shows it; HideWindow closes and frees it.
 //
 // SavedWidth/SavedHeight (-1 at creation) are handed to each new form; while a form exists
-// they read its current size. Flavours override ShowWindow and HideWindow; as C++ does not
-// dispatch to a derived class from a destructor, each flavour's destructor hides its window
-// itself.
+// they read its current size. Flavours override ShowWindow and HideWindow.
+//
+// Hiding closes the form, which saves its place and size: that is the owner's step
+// (HideWindow, Visible := false) on its normal path, where a failing save is reported. A
+// component destroyed with its window shown only frees the form (ReleaseWindow): nothing is
+// saved, closed or posted; each flavour does so first in its destructor, while the events
+// the form was given still have their component.
 
 #include "widgets/TarnAdvBaseDlgNP.h"
 
@@ -52,6 +56,9 @@ public:
     void Minimize();
 
 protected:
+    // Frees the form without closing it (no save, no close message).
+    void ReleaseWindow();
+
     int FSavedHeight = -1;
     int FSavedWidth = -1;
     bool FAllowCloseButton = false;

@@ -8,8 +8,8 @@
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
 #include "display/cad/TarnAdvDXFViewer.h"
+#include "display/layers/LayerSeries.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
-#include "platform/core/ScopeExit.h"
 #include "ui/ActionList.h"
 #include "ui/ShortCutKeys.h"
 
@@ -188,11 +188,10 @@ void TfrmAdvOSTakeoffMulti::CADPairExecute(QAction* fired)
             DXFViewer->SetDisplayWeighted(on);
             engine.SetShowThickLines(on);
         } else {
-            // Painting resumes however the change of background ends.
-            const TScopeExit resume([viewer = CADViewer()] { viewer->SetPaintInhibit(false); });
-            CADViewer()->SetPaintInhibit(true);
-            DXFViewer->SetDisplayWhiteBackground(on);
-            engine.SetWhiteBackground(on);
+            RunWithoutPaint(CADViewer(), [&] {
+                DXFViewer->SetDisplayWhiteBackground(on);
+                engine.SetWhiteBackground(on);
+            });
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "display/TarnCursors.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/layers/LayerBusyCursor.h"
+#include "display/layers/LayerSeries.h"
 #include "display/layers/LayerTexts.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
@@ -32,34 +33,11 @@ namespace {
 // ends.
 using TLayerChangeScope = TScopeExit<std::function<void()>>;
 
-// Painting and layer-change handling of the CAD viewer held back.
-TLayerChangeScope CADLayerChange(TTarnAdvDXFViewer& viewer)
-{
-    viewer.SetPaintInhibit(true);
-    viewer.SetLayerChangeInhibit(true);
-    return TLayerChangeScope([&viewer] {
-        viewer.SetLayerChangeInhibit(false);
-        viewer.SetPaintInhibit(false);
-    });
-}
-
 // The CAD viewer's update bracket.
 TLayerChangeScope CADUpdate(TTarnCustomViewer& viewer)
 {
     viewer.BeginUpdate();
     return TLayerChangeScope([&viewer] { viewer.EndUpdate(); });
-}
-
-// The PDF page painting held back; afterwards the snap matrix is rebuilt for the layers now
-// shown and the page repaints.
-TLayerChangeScope PDFLayerChange(TTarnAdvVectorViewer& viewer)
-{
-    viewer.SetPDFPaintInhibit(true);
-    return TLayerChangeScope([&viewer] {
-        viewer.SetSnapMatrixValid(false);
-        viewer.SetPDFPaintInhibit(false);
-        viewer.Invalidate();
-    });
 }
 
 } // namespace
@@ -330,19 +308,21 @@ void TfrmAdvOSTakeoffMulti::HideSelectedLayer(bool others)
     if (!layer)
         return;
     if (SelectedIsCAD()) {
-        const TLayerChangeScope inhibit = CADLayerChange(*DXFViewer);
-        if (others)
-            LayerPanel->HideOtherLayersCAD(DXFViewer, *layer, visible);
-        else
-            LayerPanel->HideLayerCAD(DXFViewer, *layer, visible);
+        RunCADLayerChange(DXFViewer, [&] {
+            if (others)
+                LayerPanel->HideOtherLayersCAD(DXFViewer, *layer, visible);
+            else
+                LayerPanel->HideLayerCAD(DXFViewer, *layer, visible);
+        });
     } else {
         if (!others && !LEADViewer->HasLayers())
             return;
-        const TLayerChangeScope inhibit = PDFLayerChange(*LEADViewer);
-        if (others)
-            LayerPanel->HideOtherLayersPDF(LEADViewer, *layer, visible);
-        else
-            LayerPanel->HideLayerPDF(LEADViewer, *layer, visible);
+        LEADViewer->RunPDFLayerChange([&] {
+            if (others)
+                LayerPanel->HideOtherLayersPDF(LEADViewer, *layer, visible);
+            else
+                LayerPanel->HideLayerPDF(LEADViewer, *layer, visible);
+        });
     }
     TarnDrawListOS1.SetLayersVisible(visible);
 }
@@ -390,11 +370,12 @@ void TfrmAdvOSTakeoffMulti::ShowLayerList(bool show)
         else
             LayerPanel->HideLayerListCAD(DXFViewer, fLayerList, visible);
     } else {
-        const TLayerChangeScope inhibit = PDFLayerChange(*LEADViewer);
-        if (show)
-            LayerPanel->ShowLayerListPDF(LEADViewer, fLayerList, visible);
-        else
-            LayerPanel->HideLayerListPDF(LEADViewer, fLayerList, visible);
+        LEADViewer->RunPDFLayerChange([&] {
+            if (show)
+                LayerPanel->ShowLayerListPDF(LEADViewer, fLayerList, visible);
+            else
+                LayerPanel->HideLayerListPDF(LEADViewer, fLayerList, visible);
+        });
     }
     TarnDrawListOS1.SetLayersVisible(visible);
 }

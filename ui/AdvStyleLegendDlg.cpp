@@ -14,7 +14,7 @@ TAdvStyleLegendDlg::TAdvStyleLegendDlg(QWidget* owner) : TTarnAdvBaseDlgNP(owner
 
 TAdvStyleLegendDlg::~TAdvStyleLegendDlg()
 {
-    StyleLegendHide();
+    delete legend_.data();
     SetStyleset(nullptr);
 }
 

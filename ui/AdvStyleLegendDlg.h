@@ -1,7 +1,8 @@
 #pragma once
 // TAdvStyleLegendDlg: the takeoff window's handle on its floating style legend. The legend
 // window exists from StyleLegendOpen until StyleLegendHide or StyleLegendClose; the other
-// operations do nothing without it.
+// operations do nothing without it. Closing the window saves its place: the owner hides it
+// on its normal path; a component destroyed with the window shown only frees it.
 
 #include "ui/dlgAdvStyleLegend.h"
 #include "widgets/TarnAdvBaseDlgNP.h"

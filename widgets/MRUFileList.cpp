@@ -286,7 +286,6 @@ bool TMRUFileList::Save()
         return false;
     TTarnRegistry reg;
     reg.SetRootKey(HKEY_CURRENT_USER);
-    reg.LazyWrite = false;
     const std::string key = "\\" + AutoSaveName + "\\" + AutoSaveKey;
     reg.DeleteKey(key);
     if (!reg.OpenKey(key, true))

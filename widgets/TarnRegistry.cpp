@@ -62,12 +62,7 @@ bool RegReadWholeFile(const std::string& fileName, std::string& text)
 
 TTarnRegistry::TTarnRegistry() = default;
 
-TTarnRegistry::~TTarnRegistry()
-{
-    CloseKey();
-    if (TRegistryHive* hive = Hive())
-        hive->Flush();
-}
+TTarnRegistry::~TTarnRegistry() = default;
 
 TRegistryHive* TTarnRegistry::Hive() const
 {
@@ -87,13 +82,14 @@ void TTarnRegistry::CloseKey()
 {
     if (!hasKey_)
         return;
-    if (!LazyWrite)
-        if (TRegistryHive* hive = Hive())
-            hive->Flush();
     hasKey_ = false;
     keyPath_.clear();
     keyAccess_ = 0;
     currentPath_.clear();
+    if (LazyWrite)
+        return;
+    if (TRegistryHive* hive = Hive(); hive != nullptr && !hive->Flush())
+        throw ERegistryException("Unable to write to " + hive->FileName());
 }
 
 std::string TTarnRegistry::Resolve(const std::string& key) const

@@ -28,6 +28,7 @@ struct TRegDataInfo {
 class TTarnRegistry : public TObject {
 public:
     TTarnRegistry();
+    // Forgets the open key and writes nothing: a writer without LazyWrite closes its key.
     ~TTarnRegistry() override;
     TTarnRegistry(const TTarnRegistry&) = delete;
     TTarnRegistry& operator=(const TTarnRegistry&) = delete;
@@ -41,10 +42,13 @@ public:
     const std::string& CurrentPath() const { return currentPath_; }
     // The access the next OpenKey asks for first; full access after creation.
     uint32_t Access = KEY_ALL_ACCESS;
-    // True: closing a key leaves writing the file to later (the object's end); false:
+    // True: closing a key leaves writing the file to the writer (its hive's Flush); false:
     // closing a key writes its hive file.
     bool LazyWrite = true;
 
+    // Forgets the current key; without LazyWrite the hive's file is written first, and a file
+    // that cannot be written raises "Unable to write to <file>" (the key is closed all the
+    // same).
     void CloseKey();
     // Creates the key (and its missing parents) and closes it again; raises "Failed to
     // create key <key>" when it cannot.

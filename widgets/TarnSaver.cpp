@@ -9,10 +9,7 @@ namespace tarn {
 
 TTarnSaver::TTarnSaver(QObject* owner) : QObject(owner) {}
 
-TTarnSaver::~TTarnSaver()
-{
-    DiscardFiles();
-}
+TTarnSaver::~TTarnSaver() = default;
 
 std::string TTarnSaver::OwnerName() const
 {
@@ -71,8 +68,8 @@ void TTarnSaver::closeFiles(bool bFree)
     if (!bFree)
         return;
     if (reg_) {
-        reg_->CloseKey();
-        reg_.reset();
+        std::unique_ptr<TTarnRegistry> reg = std::move(reg_);
+        reg->CloseKey();
     }
     if (ini_) {
         std::unique_ptr<TIniFile> ini = std::move(ini_);
@@ -80,15 +77,13 @@ void TTarnSaver::closeFiles(bool bFree)
     }
 }
 
-void TTarnSaver::DiscardFiles() noexcept
+void TTarnSaver::CloseAfterError() noexcept
 {
     try {
         closeFiles(true);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The exception already on its way to the caller is the one that counts.
     }
-    reg_.reset();
-    ini_.reset();
 }
 
 void TTarnSaver::WithStoreOpen(const std::function<void()>& body)
@@ -97,7 +92,7 @@ void TTarnSaver::WithStoreOpen(const std::function<void()>& body)
     try {
         body();
     } catch (...) {
-        DiscardFiles();
+        CloseAfterError();
         throw;
     }
     closeFiles(true);

@@ -38,6 +38,7 @@ class TTarnSaver : public QObject, public TObject {
     Q_OBJECT
 public:
     explicit TTarnSaver(QObject* owner = nullptr);
+    // Drops a store left open without writing it: Save, Restore and closeFiles write.
     ~TTarnSaver() override;
 
     bool Enabled() const { return enabled_; }
@@ -76,7 +77,9 @@ public:
 
     // Opens the store; true when it opened a new ini or registry object.
     bool OpenFiles();
-    // With bFree, closes and frees the open object (an ini file writes its changes then).
+    // With bFree, closes and frees the open object: an ini file writes its changes then, and
+    // raises EIniFileException "Unable to write to <file>" when it cannot; a registry key
+    // writes its hive and raises ERegistryException likewise. The object is freed either way.
     void closeFiles(bool bFree);
 
 protected:
@@ -91,8 +94,9 @@ protected:
     void WithStoreOpen(const std::function<void()>& body);
 
 private:
-    // Closes the store after an exception, keeping that exception.
-    void DiscardFiles() noexcept;
+    // Closes the store after an exception of the event: what was saved before it is written,
+    // and an error of that writing gives way to the exception already on its way.
+    void CloseAfterError() noexcept;
     // Writes one value in the open store: `iniText` to an ini file, `writeRegistry` to the
     // registry (whose write errors are not reported).
     void SaveValue(const std::string& token, const std::string& iniText,

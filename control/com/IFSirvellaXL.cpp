@@ -52,8 +52,11 @@ uint32_t TISirvella_IF::AddRef()
 uint32_t TISirvella_IF::Release()
 {
     const uint32_t left = --refCount_;
-    if (left == 0)
+    if (left == 0) {
+        if (FMainForm)
+            FMainForm->Shutdown();
         delete this;
+    }
     return left;
 }
 

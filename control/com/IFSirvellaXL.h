@@ -5,8 +5,9 @@
 // any non-zero value true, bool to -1 or 0). An exception leaving the form becomes
 // E_UNEXPECTED with its message as the error information and a string result left empty.
 //
-// Created by the class factory with one reference; the last Release destroys it and its form.
-// Every call arrives on the thread that created it.
+// Created by the class factory with one reference; the last Release is the control's close:
+// its form shuts down (the settings saved, a deferred updater started), then the control and
+// its form are destroyed. Every call arrives on the thread that created it.
 
 #include "control/com/ComHandlerHost.h"
 #include "control/com/SirvellaXL_TLB.h"

@@ -136,7 +136,7 @@ TTarnAdvCMag::TTarnAdvCMag(QWidget* owner) : TTarnAdvCMagPan_Base(owner) {}
 
 TTarnAdvCMag::~TTarnAdvCMag()
 {
-    HideWindow();
+    ReleaseWindow();
 }
 
 void TTarnAdvCMag::ShowWindow()

@@ -219,8 +219,7 @@ TTarnAdvCPan::TTarnAdvCPan(QWidget* owner) : TTarnAdvCMagPan_Base(owner) {}
 
 TTarnAdvCPan::~TTarnAdvCPan()
 {
-    SetCADGraphic(nullptr);
-    HideWindow();
+    ReleaseWindow();
 }
 
 void TTarnAdvCPan::ShowWindow()

@@ -31,4 +31,21 @@ void RunWithoutPaint(TTarnCustomViewer* viewer, const std::function<void()>& cha
     viewer->SetPaintInhibit(false);
 }
 
+void RunCADLayerChange(TTarnCustomViewer* viewer, const std::function<void()>& changes)
+{
+    ITarnCADLayers* cad = CADLayersOf(viewer);
+    viewer->SetPaintInhibit(true);
+    if (cad)
+        cad->SetLayerChangeInhibit(true);
+    const TScopeExit restore([viewer, cad]() noexcept {
+        if (cad)
+            cad->RestoreLayerChangeInhibit(false);
+        viewer->RestorePaintInhibit(false);
+    });
+    changes();
+    if (cad)
+        cad->SetLayerChangeInhibit(false);
+    viewer->SetPaintInhibit(false);
+}
+
 } // namespace tarn

@@ -17,4 +17,9 @@ void RunLayerSeries(TTarnCustomViewer* viewer, const std::function<void()>& chan
 // The viewer paints nothing during `changes` and paints once afterwards.
 void RunWithoutPaint(TTarnCustomViewer* viewer, const std::function<void()>& changes);
 
+// CAD viewers: neither painting nor layer-change handling during `changes`; afterwards the
+// layout is brought up to date and the drawing painted once. Other viewers paint nothing
+// during `changes` and paint once afterwards.
+void RunCADLayerChange(TTarnCustomViewer* viewer, const std::function<void()>& changes);
+
 } // namespace tarn

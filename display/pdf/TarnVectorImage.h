@@ -110,7 +110,10 @@ public:
     // The tiles PaintCanvas keeps.
     const TPdfTileCache& Tiles() const { return fTiles; }
     bool PDFPaintInhibit() const { return fPDFPaintInhibit; }
+    // Becoming false draws the page again.
     void SetPDFPaintInhibit(bool Value);
+    // Puts the flag back without drawing, for a change that ended by an error.
+    void RestorePDFPaintInhibit(bool Value) { fPDFPaintInhibit = Value; }
     bool DoNotParse() const { return fDoNotParse; }
     void SetDoNotParse(bool Value) { fDoNotParse = Value; }
     int RenderResolution() const { return fRenderResolution; }

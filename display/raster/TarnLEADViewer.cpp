@@ -430,9 +430,8 @@ void TTarnLEADViewer::doRotate(int newRotation, TColor Color)
         BusyDialog->Tag = newRotation;
         BusyDialog->OnExecute = [this, newRotation, &rotated](TObject*) {
             TTarnLEADImage* image = fLEADImage;
-            const TScopeExit end([this, image] {
-                if (BusyDialog)
-                    BusyDialog->CloseDialog();
+            // An exception of the rotation ends the busy window itself (result 3).
+            const TScopeExit end([image] {
                 image->EnableProgressEvent = false;
                 image->OnProgress = nullptr;
             });
@@ -446,6 +445,8 @@ void TTarnLEADViewer::doRotate(int newRotation, TColor Color)
             BusyDialog->SetStatusMessage("");
             QCoreApplication::processEvents();
             rotated = image->RotateBitmap(-newRotation, kWhite);
+            if (BusyDialog)
+                BusyDialog->CloseDialog();
         };
         BusyDialog->Execute();
     } else {

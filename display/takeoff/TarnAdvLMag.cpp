@@ -4,7 +4,7 @@ namespace tarn {
 
 TTarnAdvLMag::~TTarnAdvLMag()
 {
-    TTarnAdvLMag::HideWindow();
+    ReleaseWindow();
 }
 
 TfrmAdvLMag* TTarnAdvLMag::MagForm() const

@@ -4,7 +4,7 @@ namespace tarn {
 
 TTarnAdvLMagPan_Base::~TTarnAdvLMagPan_Base()
 {
-    TTarnAdvLMagPan_Base::HideWindow();
+    ReleaseWindow();
 }
 
 TfrmAdvLMagPan_Base* TTarnAdvLMagPan_Base::LForm() const

@@ -6,7 +6,7 @@ namespace tarn {
 
 TTarnAdvLPan::~TTarnAdvLPan()
 {
-    TTarnAdvLPan::HideWindow();
+    ReleaseWindow();
 }
 
 TfrmAdvLPan* TTarnAdvLPan::PanForm() const

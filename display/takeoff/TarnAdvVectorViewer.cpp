@@ -25,7 +25,7 @@ TTarnAdvVectorViewer::TTarnAdvVectorViewer(QWidget* parent) : TTarnVectorEntityV
     FPanWindow->SetOnStopPan([this](TObject*) { fPanInProgress = false; });
 }
 
-// The windows go first: closing them still reaches the viewer's handlers.
+// The windows go first: their forms must not outlive the events that refer to this viewer.
 TTarnAdvVectorViewer::~TTarnAdvVectorViewer()
 {
     FMagWindow.reset();

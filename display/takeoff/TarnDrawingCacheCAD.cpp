@@ -26,11 +26,13 @@ std::shared_ptr<TGraphic> TTarnDrawingCache::CADViewerGraphic() const
 void TTarnDrawingCache::LoadCAD(const TDrawingCacheItem& Item)
 {
     TTarnAdvDXFViewer* viewer = CADViewer();
-    // Painting comes back however the loading ends. The owner still switches its viewer and
-    // tool bars when there is no viewer to load.
-    const TScopeExit paintAgain([viewer = QPointer<TTarnAdvDXFViewer>(viewer)] {
-        if (viewer)
-            viewer->SetPaintInhibit(false);
+    // The viewer paints once, when the owner has switched its viewer and tool bars (which it
+    // does also when there is no viewer to load). A load that ends by an error only lets the
+    // viewer paint again at its next change.
+    const QPointer<TTarnAdvDXFViewer> held(viewer);
+    const TScopeExit restore([held]() noexcept {
+        if (held)
+            held->RestorePaintInhibit(false);
     });
     if (viewer) {
         viewer->SetPaintInhibit(true);
@@ -41,6 +43,8 @@ void TTarnDrawingCache::LoadCAD(const TDrawingCacheItem& Item)
     if (OnHandleCADToolbar)
         OnHandleCADToolbar(Item.fViewerType, this);
     ChangeViewer(Item.fViewerType);
+    if (held)
+        held->SetPaintInhibit(false);
 }
 
 } // namespace tarn

@@ -490,6 +490,20 @@ void TTarnVectorEntityViewer::SetPDFPaintInhibit(bool Value)
         fVectorImage->SetPDFPaintInhibit(Value);
 }
 
+void TTarnVectorEntityViewer::RunPDFLayerChange(const std::function<void()>& changes)
+{
+    SetPDFPaintInhibit(true);
+    const TScopeExit restore([this]() noexcept {
+        SetSnapMatrixValid(false);
+        if (fVectorImage)
+            fVectorImage->RestorePDFPaintInhibit(false);
+    });
+    changes();
+    SetSnapMatrixValid(false);
+    SetPDFPaintInhibit(false);
+    Invalidate();
+}
+
 int TTarnVectorEntityViewer::GetPageLayerCount(int APage) const
 {
     return Library() ? Library()->GetPageLayerCount(APage) : 0;

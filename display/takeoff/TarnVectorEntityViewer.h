@@ -19,6 +19,7 @@
 #include "display/raster/TarnVectorViewer_Base.h"
 #include "display/takeoff/TarnSnapMatrix.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,11 @@ public:
     void SetPDFDocument(int Value);
     bool PDFPaintInhibit() const;
     void SetPDFPaintInhibit(bool Value);
+    // A change of the page's layers: the page is not drawn during `changes`; afterwards the
+    // snap matrix is rebuilt for the layers now shown and the page is drawn once. A change
+    // that ends by an error only marks the matrix stale and puts the flag back; the page is
+    // drawn at its next change.
+    void RunPDFLayerChange(const std::function<void()>& changes);
     // APage counted from 0; ALayer is a position in the page's layer list.
     int GetPageLayerCount(int APage) const;
     int GetPageLayerLayer(int APage, int ALayer) const;

@@ -81,7 +81,16 @@ TCadRenderer::TCadRenderer(QPainter& painter, const TCadRenderSettings& settings
 
 TCadRenderer::~TCadRenderer()
 {
+    if (!finished_)
+        painter_.restore();
+}
+
+void TCadRenderer::Finish()
+{
+    if (finished_)
+        return;
     Flush();
+    finished_ = true;
     painter_.restore();
 }
 

@@ -4,6 +4,10 @@
 // Only what meets the clip rectangle is drawn (through the blocks' spatial indexes);
 // entities smaller than a pixel become a dot. A block placement met again exactly as it was
 // drawn before is not drawn again (TCadWalkMemo).
+//
+// Lines and dots are gathered and drawn in batches: Finish draws what is still gathered and
+// gives the painter back as it was. A renderer that ends without Finish (a drawing that failed
+// on its way) draws nothing more; it only gives the painter back.
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadText.h"
@@ -43,6 +47,8 @@ public:
     TCadRenderer& operator=(const TCadRenderer&) = delete;
 
     void DrawSource(const TCadSource& source);
+    // Draws what is gathered and restores the painter; nothing is drawn after it.
+    void Finish();
     // At most `pieces` line pieces and dots (MaxWalkPieces unless set).
     void LimitPieces(size_t pieces) { maxPieces_ = pieces; }
     // Blocks whose index is not built are searched through their entity boxes (an overview
@@ -136,6 +142,7 @@ private:
     QFont font_;
     TCadTextMetrics text_;
     double dpi_;
+    bool finished_ = false;
 };
 
 } // namespace tarn

@@ -151,6 +151,7 @@ void TsgCADImage::Render(QPainter& painter, double sx, double sy, double ox, dou
                 TCadRenderer renderer(painter, settings, sx, sy, ox, oy, visible);
                 for (const TCadSource& s : sources)
                     renderer.DrawSource(s);
+                renderer.Finish();
             }
             painter.restore();
         }
@@ -238,6 +239,7 @@ void TsgCADImage::RenderInBands(QImage& target, int bands, const TCadRenderSetti
         renderer.ScanBlocksWithoutIndex(overview);
         for (const TCadSource& s : sources)
             renderer.DrawSource(s);
+        renderer.Finish();
     };
     RunInParts(static_cast<size_t>(bands), band);
 }

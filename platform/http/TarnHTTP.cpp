@@ -153,7 +153,8 @@ size_t AppendReply(char* data, size_t size, size_t count, void* target)
 }
 
 // Receives a download: checks the status before the first byte is stored, cuts the body
-// into 1024-byte blocks and raises the status event after each stored block.
+// into 1024-byte blocks and raises the status event after each stored block. Close is the
+// normal path's end, which reports a failing close.
 class TDownload {
 public:
     TDownload(TTarnHTTPGet& http, CURL* curl, std::string fileName)
@@ -183,6 +184,9 @@ public:
             error_ = std::make_exception_ptr(EInOutError("Cannot create file " + fileName_));
             return false;
         }
+        // Unbuffered: a block is on disk when its status is raised, so closing the file writes
+        // nothing more (a download ended by an error only lets go of it).
+        std::setvbuf(file_, nullptr, _IONBF, 0);
         return true;
     }
 

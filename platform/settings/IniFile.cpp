@@ -114,15 +114,6 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName))
     }
 }
 
-TIniFile::~TIniFile()
-{
-    try {
-        UpdateFile();
-    } catch (const std::exception&) {
-        // Destructors must not throw; callers that need to know call UpdateFile first.
-    }
-}
-
 std::vector<TIniFile::SectionRange> TIniFile::FindSections(const std::string& section) const
 {
     std::vector<SectionRange> result;

@@ -16,7 +16,9 @@
 // - The line ends of an existing file are kept (CR LF or LF); a new file gets CR LF.
 // - Changes are kept in memory until UpdateFile, which writes the whole file through a
 //   temporary file in the same folder and renames it over the old one. A file that exists
-//   but cannot be read is never written, so its content cannot be lost.
+//   but cannot be read is never written, so its content cannot be lost. Changes not written
+//   by UpdateFile are dropped with the object: writing is the owner's step on its normal path,
+//   where a failure can be reported.
 //
 // - A file that begins with a byte-order mark of UTF-16 (LE or BE, as Windows writes settings
 //   files) or of UTF-8 is read as such and written back in the same encoding; a file without
@@ -42,8 +44,8 @@ class TIniFile {
 public:
     // Reads the file when it exists; a missing file is an empty one.
     explicit TIniFile(std::string fileName);
-    // Writes pending changes; errors here are lost, so callers that care call UpdateFile.
-    ~TIniFile();
+    // Writes nothing: pending changes are dropped (see UpdateFile).
+    ~TIniFile() = default;
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 

@@ -381,10 +381,7 @@ TRegistryHive::TRegistryHive(std::string rootName, std::string fileName)
     root_->name = rootName_;
 }
 
-TRegistryHive::~TRegistryHive()
-{
-    Flush();
-}
+TRegistryHive::~TRegistryHive() = default;
 
 void TRegistryHive::EnsureLoaded()
 {

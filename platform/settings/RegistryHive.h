@@ -1,6 +1,7 @@
 #pragma once
 // One root of the registry (HKEY_CURRENT_USER, ...) kept in a text file in the format of the
-// registry editor's exports, read when first used and written by Flush:
+// registry editor's exports, read when first used and written only by Flush (changes not
+// flushed are dropped with the hive):
 //
 //   Windows Registry Editor Version 5.00
 //

@@ -40,11 +40,6 @@ TRegistryStore& TRegistryStore::Instance()
 
 TRegistryStore::TRegistryStore() : folder_(DefaultRegistryFolder()) {}
 
-TRegistryStore::~TRegistryStore()
-{
-    FlushAll();
-}
-
 TRegistryHive* TRegistryStore::Hive(HKEY root)
 {
     const uint32_t index = root - HKEY_CLASSES_ROOT;

@@ -4,8 +4,9 @@
 // $XDG_CONFIG_HOME/Quorvan/registry (~/.config/Quorvan/registry). Files are named after their
 // root: "HKEY_CURRENT_USER.reg", "HKEY_CLASSES_ROOT.reg", ...
 //
-// Hives are read when first used and written when a key is closed or flushed, and when the
-// process ends.
+// Hives are read when first used and written when their writer flushes them (a registry
+// object closing a key without LazyWrite, FlushAll); the process's end writes nothing, so a
+// change is kept only when its writer has flushed it and seen that succeed.
 
 #include "platform/settings/RegistryHive.h"
 
@@ -42,7 +43,7 @@ public:
     // Writes every changed hive; false when one could not be written.
     bool FlushAll();
 
-    ~TRegistryStore();
+    ~TRegistryStore() = default;
 
 private:
     TRegistryStore();

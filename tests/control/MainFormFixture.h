@@ -102,6 +102,13 @@ protected:
         return *form_;
     }
 
+    // What releasing the control does to its form: its close, then its destruction.
+    void ShutDownForm()
+    {
+        form_->Shutdown();
+        form_.reset();
+    }
+
     // The start-up the host runs: install folder, host version, then digitize_setVersion.
     TSirvella_IF_Adv& StartForm(int excelVersion = 16)
     {

@@ -1,6 +1,7 @@
 #include "MainFormFixture.h"
 
 #include "tests/support/Screenshot.h"
+#include "tests/support/UnwritableSettings.h"
 
 #include "control/ControlFolders.h"
 #include "display/TarnCursors.h"
@@ -332,20 +333,55 @@ TEST_F(MainFormTest, ShellToWebOpensItsThreePagesOnly)
     EXPECT_EQ(launcher_.Opened[2], "url:https://www.quorvan.com/contact");
 }
 
-TEST_F(MainFormTest, ShutdownSavesTheSettingsThenFreesTheCursorsAndHelp)
+// The close (releasing the control) saves the settings and lets HTML Help go; destroying the
+// form then only frees: a form destroyed without its close saves nothing.
+TEST_F(MainFormTest, ShutdownSavesTheSettingsAndTheDestructorOnlyFrees)
 {
+    TSirvella_IF_Adv& unclosed = StartForm(15);
+    unclosed.TarnDigitizer_InterfaceOSM()->ReportTitle2 = "Site:";
+    const std::string file = unclosed.SettingsFile();
+    const std::string stored = ReadFile(file);
+    ASSERT_EQ(stored.find("Report Title 2=Site:"), std::string::npos);
+    form_.reset();
+    EXPECT_EQ(ReadFile(file), stored);
+    EXPECT_EQ(TarnCursorSize(), 0);
+
     TSirvella_IF_Adv& form = StartForm(15);
     form.TarnDigitizer_InterfaceOSM()->ReportTitle2 = "Site:";
     ASSERT_GT(TarnCursorSize(), 0);
-    const std::string file = form.SettingsFile();
     const std::string helpFile = form.fHelpFile;
-    form_.reset();
+    answers_->Clear();
+    form.Shutdown();
     // The controller still held the title when the settings were saved.
-    EXPECT_NE(ReadFile(file).find("Report Title 2=Site:\r\n"), std::string::npos);
-    EXPECT_NE(ReadFile(file).find("Theme=14\r\n"), std::string::npos);
-    EXPECT_EQ(TarnCursorSize(), 0);
+    const std::string saved = ReadFile(file);
+    EXPECT_NE(saved.find("Report Title 2=Site:\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Theme=14\r\n"), std::string::npos);
     ASSERT_FALSE(help_.Calls.empty());
     EXPECT_EQ(help_.Calls.back(), (TRecordingHelpViewer::Call{"uninitialize", helpFile, 0}));
+    // Once only: a second close saves nothing more.
+    form.TarnDigitizer_InterfaceOSM()->ReportTitle2 = "Other:";
+    form.Shutdown();
+    form_.reset();
+    EXPECT_EQ(ReadFile(file), saved);
+    EXPECT_EQ(TarnCursorSize(), 0);
+    EXPECT_TRUE(answers_->Asked().empty());
+    EXPECT_TRUE(answers_->Unanswered().empty());
+}
+
+// Settings that cannot be written at the close are reported once, with the file's path, by
+// the form's message box; the destruction that follows reports nothing more.
+TEST_F(MainFormTest, ShutdownThatCannotSaveTheSettingsSaysSoOnceWithTheFile)
+{
+    TSirvella_IF_Adv& form = StartForm();
+    const std::string file = form.SettingsFile();
+    test::MakeSettingsUnwritable(file);
+    answers_->Clear();
+    form.Shutdown();
+    form_.reset();
+    // No answer is queued: the message box ends as unanswered, and is recorded so.
+    ASSERT_EQ(answers_->Unanswered().size(), 1u);
+    EXPECT_EQ(answers_->Unanswered().front().Text, "Unable to write to " + file);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
 }
 
 TEST_F(MainFormTest, UpdatedFlagIsClearedAndSavedAtStart)

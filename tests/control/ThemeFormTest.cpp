@@ -69,7 +69,7 @@ TEST_F(MainFormTest, StoredThemesNoLongerOfferedAreReplacedWithAMessage)
         const TDialogRequest expected{"Unsupported Theme", c.message};
         ASSERT_FALSE(answers_->Asked().empty());
         EXPECT_EQ(answers_->Asked().front(), expected) << c.stored;
-        form_.reset();
+        ShutDownForm();
         EXPECT_NE(ReadFile(PerUserSettingsFile()).find("Theme=" + std::to_string(c.theme)),
                   std::string::npos);
     }

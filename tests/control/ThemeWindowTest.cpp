@@ -89,7 +89,7 @@ TEST_F(MainFormTest, StyleFileChosenInSetupIsTheWindowsAndIsSaved)
     EXPECT_EQ(other, controller.MultiWindow().StyleFile());
     EXPECT_EQ(other, controller.InternalStyleFile());
     EXPECT_EQ(other, controller.StyleSetControl()->StyleFile);
-    form_.reset();
+    ShutDownForm();
     EXPECT_NE(ReadFile(PerUserSettingsFile()).find("Style File=" + other + "\r\n"),
               std::string::npos);
 }

@@ -8,10 +8,16 @@
 
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/UnwritableSettings.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -161,6 +167,43 @@ TEST_F(StyleLegendTest, HideFreesTheWindowAndAFreedStyleSetIsForgotten)
     legend.StyleLegendRefresh(&cells);
     EXPECT_TRUE(legend.Legend()->Rows().empty()) << "without a style set nothing is added";
     legend.StyleLegendRefresh(nullptr);
+}
+
+// The legend's place is saved when the takeoff window hides it, on the normal path, where a
+// save that fails is reported once with the file; a component destroyed with the legend shown
+// only frees the window and writes nothing.
+TEST_F(StyleLegendTest, ThePlaceIsSavedWhenTheLegendIsHiddenNeverByTheDestructor)
+{
+    const std::string file = dir.File("Owner.ini");
+    std::vector<std::string> shown;
+    const auto open = [&] {
+        auto component = std::make_unique<TAdvStyleLegendDlg>();
+        component->SetINIFile(file);
+        component->SetStyleset(&styles);
+        component->OnMessageEvent = test::KeepMessageTexts(shown);
+        component->StyleLegendOpen(&cells);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(component->Legend()));
+        return component;
+    };
+
+    WriteAll(file, "");
+    std::unique_ptr<TAdvStyleLegendDlg> component = open();
+    test::SaveScreenshot(*component->Legend(), "StyleLegendShown");
+    QPointer<TdlgAdvStyleLegend> window = component->Legend();
+    component.reset();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ("", testing_support::ReadAll(file));
+
+    component = open();
+    component->StyleLegendHide();
+    EXPECT_NE(std::string::npos, testing_support::ReadAll(file).find("[Style Legend]\r\nTop="));
+    component.reset();
+
+    test::MakeSettingsUnwritable(file);
+    component = open();
+    component->StyleLegendHide();
+    component.reset();
+    EXPECT_EQ(std::vector<std::string>{"Unable to write to " + file}, shown);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tarn {
@@ -375,6 +376,63 @@ TEST_F(FormPosSaverTest, WindowRectangleSetters)
     Saver().SetWindowState(wsMaximized);
     EXPECT_EQ(3u, Saver().WindowPlacement.showCmd);
     EXPECT_EQ((TPoint{0, 0}), Saver().WindowPlacement.ptMaxPosition);
+}
+
+// A store left open outside Save and Restore goes with its saver and is written by nothing;
+// Save, the owner's step on its normal path, writes it and says once, with the file, when it
+// cannot. In both modes.
+TEST_F(FormPosSaverTest, ASaverGoesWithoutWritingAndItsSaveSaysWhenItCannot)
+{
+    const std::string hive = dir.File("HKEY_CURRENT_USER.reg");
+    const std::string blocked = dir.File("blocker");
+    WriteAll(blocked, "a file, not a folder\n");
+    const struct {
+        bool registry;
+        std::string written;
+        // Makes the store unwritable; returns the file the message must name.
+        std::function<std::string()> block;
+    } cases[] = {
+        {false, ini,
+         [&] {
+             // A folder where the file was: it can be neither read nor replaced.
+             std::filesystem::remove(ini);
+             std::filesystem::create_directory(ini);
+             return ini;
+         }},
+        {true, hive,
+         [&] {
+             // Below a regular file no one, root included, can write.
+             TRegistryStore::Instance().SetFolder(blocked + "/registry");
+             return blocked + "/registry/HKEY_CURRENT_USER.reg";
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto make = [&] {
+            auto* saver = new TTarnSaver(&form);
+            saver->SetIniName(ini);
+            saver->SetIniSection("Open Dialog");
+            saver->SetUseRegistry(c.registry);
+            saver->SetRegRootKey(_CURRENT_USER);
+            saver->SetRegKey("software\\quorvan\\SirvellaXL\\Open Dialog");
+            saver->Saving = [saver](TObject*) { saver->saveString("Last Folder", "/plans"); };
+            return saver;
+        };
+        WriteAll(ini, "");
+        TTarnSaver* saver = make();
+        saver->OpenFiles();
+        saver->saveString("Last Folder", "/plans");
+        delete saver;
+        EXPECT_EQ("", ReadAll(ini)) << c.registry;
+        EXPECT_FALSE(std::filesystem::exists(hive)) << c.registry;
+
+        saver = make();
+        saver->Save();
+        EXPECT_NE(std::string::npos, ReadAll(c.written).find("Last Folder")) << c.registry;
+        const std::string file = c.block();
+        EXPECT_EQ("Unable to write to " + file, MessageOf([&] { saver->Save(); })) << c.registry;
+        delete saver;
+        std::filesystem::remove(ini);
+    }
 }
 
 } // namespace

@@ -219,15 +219,37 @@ TEST_F(TarnRegistryTest, OnlyThisMachineCanBeConnected)
     EXPECT_TRUE(reg.RegistryConnect("\\\\localhost"));
 }
 
-TEST_F(TarnRegistryTest, ClosingAKeyWithoutLazyWriteWritesTheHive)
+// Closing a key without LazyWrite is the writer's step that writes the hive, and a hive that
+// cannot be written says so there, with its file; a registry object that goes away with its
+// key open writes nothing.
+TEST_F(TarnRegistryTest, ClosingAKeyWithoutLazyWriteWritesTheHiveTheObjectsEndNothing)
 {
+    const std::string file = dir_.File("HKEY_CURRENT_USER.reg");
+    {
+        TTarnRegistry reg;
+        reg.LazyWrite = false;
+        ASSERT_TRUE(reg.OpenKey("k", true));
+        reg.WriteInteger("v", 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+
     TTarnRegistry reg;
     reg.LazyWrite = false;
     ASSERT_TRUE(reg.OpenKey("k", true));
     reg.WriteInteger("v", 1);
     reg.CloseKey();
-    EXPECT_NE(std::string::npos,
-              ReadAll(dir_.File("HKEY_CURRENT_USER.reg")).find("\"v\"=dword:00000001"));
+    EXPECT_FALSE(reg.HasCurrentKey());
+    EXPECT_NE(std::string::npos, ReadAll(file).find("\"v\"=dword:00000001"));
+
+    // The registry's folder is a regular file: no one, root included, can write below it.
+    WriteAll(dir_.File("blocker"), "a file, not a folder\n");
+    TRegistryStore::Instance().SetFolder(dir_.File("blocker") + "/registry");
+    ASSERT_TRUE(reg.OpenKey("k", true));
+    reg.WriteInteger("v", 2);
+    EXPECT_EQ("Unable to write to " + dir_.File("blocker") + "/registry/HKEY_CURRENT_USER.reg",
+              ErrorOf([&] { reg.CloseKey(); }));
+    EXPECT_FALSE(reg.HasCurrentKey());
+    EXPECT_EQ("no exception", ErrorOf([&] { reg.CloseKey(); }));
 }
 
 } // namespace

@@ -97,7 +97,17 @@ THostControl::THostControl(const std::string& installFolder, const std::string& 
 
 THostControl::~THostControl()
 {
-    control_->Release();
+    if (control_ != nullptr)
+        control_->Release();
+}
+
+void THostControl::Close()
+{
+    if (control_ == nullptr)
+        return;
+    IISirvella_IF* control = control_;
+    control_ = nullptr;
+    control->Release();
 }
 
 THostCallResult THostControl::Invoke(const std::string& member, uint16_t flags,

@@ -34,6 +34,7 @@ public:
     // installFolder ends with its separator and holds the control's module. Throws
     // std::runtime_error naming the step that failed.
     THostControl(const std::string& installFolder, const std::string& hostVersion);
+    // Gives the reference back when Close was not called (the host ended by an error).
     ~THostControl();
     THostControl(const THostControl&) = delete;
     THostControl& operator=(const THostControl&) = delete;
@@ -51,6 +52,11 @@ public:
     TfrmAdvOSTakeoffMulti& TakeoffWindow() const;
 
     const std::string& InstallFolder() const { return installFolder_; }
+
+    // Releases the control as the add-in does when its workbook closes: the control's close
+    // runs (its settings are saved). Nothing may be called after it; a second call does
+    // nothing.
+    void Close();
 
 private:
     TVariant Checked(const std::string& member, uint16_t flags, std::vector<TVariant> args);

@@ -33,6 +33,8 @@ public:
     THostSession(const std::string& installFolder, const std::string& hostVersion);
 
     THostControl& Control() { return control_; }
+    // The host's end: the control is released (THostControl::Close).
+    void Close() { control_.Close(); }
     THostWorkbook& Workbook() { return workbook_; }
     const std::string& WorkbookFile() const { return workbookFile_; }
 

@@ -56,22 +56,29 @@ int main(int argc, char** argv)
             session->OpenWorkbook(FromQString(workbook));
     } catch (const std::exception& e) {
         std::cerr << "takeoff-host: " << e.what() << "\n";
+        if (session)
+            session->Close();
         return 2;
     }
 
     if (script.isEmpty()) {
         THostWindow window(*session);
         window.show();
-        return QApplication::exec();
+        const int code = QApplication::exec();
+        session->Close();
+        return code;
     }
 
     std::ifstream in(FromQString(script));
     if (!in) {
         std::cerr << "takeoff-host: cannot read script " << FromQString(script) << "\n";
+        session->Close();
         return 2;
     }
     THostScript runner(*session);
     const bool ran = runner.RunAll(in, std::cout);
+    // The control is released first: a message its close shows is listed with the others.
+    session->Close();
     // Dialogs the script left without an answer ended with Cancel; say which.
     for (const TDialogRequest& request : TScriptedAnswers::Instance().Unanswered())
         std::cerr << "unanswered: " << request.Caption << ": " << request.Text << "\n";

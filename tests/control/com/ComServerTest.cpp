@@ -84,6 +84,7 @@ TEST_F(ControlTest, RegistrationWritesExactlyItsKeysAndUnregistrationRemovesThem
         ASSERT_TRUE(reg.OpenKey("\\TypeLib\\{A1DE09E1-3B96-4DDD-AF75-6F62A32EE5DC}\\2.0", true));
         reg.WriteString("", "SirvellaXL");
     }
+    ASSERT_TRUE(TRegistryStore::Instance().Hive(HKEY_CLASSES_ROOT)->Flush());
     const std::string before = ReadFile(HiveFile());
     ASSERT_FALSE(before.empty());
 

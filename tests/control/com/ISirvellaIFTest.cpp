@@ -2,6 +2,7 @@
 
 #include "control/SirvellaIF_Adv.h"
 #include "platform/core/Exception.h"
+#include "takeoff/TarnAdvDigifOSM.h"
 
 namespace tarn::test {
 namespace {
@@ -153,6 +154,40 @@ TEST_F(ControlTest, EventSinkIsKeptOnlyWhenItOffersTheEventInterface)
     control->EventSinkChanged(&other);
     EXPECT_EQ(control->Events(), nullptr);
     EXPECT_EQ(events.refs, 1u);
+}
+
+// Releasing the last reference is the control's close: its form saves the settings then,
+// not before, and once. A form that goes without that close (the control's start failed)
+// writes nothing: its destruction only frees.
+TEST_F(ControlTest, TheLastReleaseClosesTheFormWhichSavesTheSettings)
+{
+    WriteModule("9.1.6.0");
+    const auto start = [this](TSirvella_IF_Adv& form) {
+        form.SetInstallPath(InstallFolder());
+        form.SetExcelVersion(16);
+        form.digitize_setVersion("7.2.0.1", true);
+        form.TarnDigitizer_InterfaceOSM()->ReportTitle2 = "Site:";
+        return form.SettingsFile();
+    };
+    std::string file;
+    {
+        auto unclosed = std::make_unique<TSirvella_IF_Adv>();
+        file = start(*unclosed);
+        const std::string before = ReadFile(file);
+        unclosed.reset();
+        EXPECT_EQ(ReadFile(file), before);
+    }
+
+    auto* control = new TISirvella_IF(std::make_unique<TSirvella_IF_Adv>());
+    TSirvella_IF_Adv& form = *control->MainForm();
+    EXPECT_EQ(start(form), file);
+    control->AddRef();
+    EXPECT_EQ(control->Release(), 1u);
+    EXPECT_EQ(ReadFile(file).find("Report Title 2=Site:"), std::string::npos);
+    EXPECT_EQ(control->Release(), 0u);
+    const std::string saved = ReadFile(file);
+    EXPECT_NE(saved.find("Report Title 2=Site:\r\n"), std::string::npos);
+    EXPECT_EQ(saved.find("Report Title 2="), saved.rfind("Report Title 2="));
 }
 
 } // namespace

@@ -99,9 +99,9 @@ TEST_F(FormUpdateTest, UpdateCheckAsksOnAnyDayAndHandsAnUpdateTakenNowToTheUpdat
     EXPECT_TRUE(answers_->Unanswered().empty());
 }
 
-// "When Workbook Closes" starts the updater when the control is released and writes
-// "Updated" = 1; the next start clears it again.
-TEST_F(FormUpdateTest, UpdaterStartsWhenTheFormIsDestroyedAndUpdatedIsClearedNextStart)
+// "When Workbook Closes" starts the updater when the control is released (the form's close)
+// and writes "Updated" = 1; the next start clears it again.
+TEST_F(FormUpdateTest, UpdaterStartsWhenTheFormShutsDownAndUpdatedIsClearedNextStart)
 {
     ScopedClock odd(TDate{2026, 12, 13});
     testing_update::InstallStandInUpdater(InstallFolder());
@@ -120,7 +120,7 @@ TEST_F(FormUpdateTest, UpdaterStartsWhenTheFormIsDestroyedAndUpdatedIsClearedNex
     EXPECT_FALSE(form.FUpdated);
     EXPECT_FALSE(fs::exists(TUpdateSchedule::UpdaterPath(InstallFolder()) + ".args"));
 
-    form_.reset();
+    ShutDownForm();
     EXPECT_EQ((std::vector<std::string>{"/updates/sxl_upd.run", Path("temp") + "/sxl_upd.run",
                                         "30000", theme, "XlMain", "Sirvella XL", "Excel"}),
               testing_update::StandInUpdaterArguments(InstallFolder()));

@@ -3,12 +3,22 @@
 #include "display/cad/TarnAdvCMag.h"
 #include "display/cad/TarnAdvCPan.h"
 #include "tests/display/cad/CadTestDrawings.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/UnwritableSettings.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -318,6 +328,62 @@ TEST_F(CadMagPanTest, TheMagnifierTrackBarAndItsWheelShareOneScale)
     EXPECT_EQ(shown.TrackBar1->value(), 1);
     panel->AlterScale(max * 0.3, true, {10, 10});
     EXPECT_EQ(shown.TrackBar1->value(), 30);
+}
+
+// As the raster windows: a window's place is saved when its owner hides it, on the normal
+// path, where a save that fails is reported once with the file; a component destroyed with
+// its window shown only frees the form and writes nothing.
+TEST_F(CadMagPanTest, ThePlaceIsSavedWhenTheOwnerHidesTheWindowNeverByTheDestructor)
+{
+    const std::string file = (dir.Path() / "owner.ini").string();
+    const auto contents = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    using TMake = std::function<std::unique_ptr<TTarnAdvCMagPan_Base>()>;
+    const std::pair<std::string, TMake> flavours[] = {
+        {"Mag Window", [this] { return std::make_unique<TTarnAdvCMag>(&owner); }},
+        {"Pan Window",
+         [this] {
+             auto window = std::make_unique<TTarnAdvCPan>(&owner);
+             window->OnPan = [](const TFPoint&, TObject*) {};
+             window->OnResize = [](TObject*) {};
+             window->OnZoom = [](double, TObject*) {};
+             return window;
+         }},
+    };
+    for (const auto& [section, make] : flavours) {
+        std::vector<std::string> shown;
+        const auto open = [&, &make = make, &section = section] {
+            std::unique_ptr<TTarnAdvCMagPan_Base> window = make();
+            window->SetINIFile(file);
+            window->SetINISection(section);
+            window->OnMessageEvent = test::KeepMessageTexts(shown);
+            window->SetCADGraphic(image);
+            window->ShowWindow();
+            QCoreApplication::processEvents();
+            return window;
+        };
+
+        dir.Write("owner.ini", "");
+        std::unique_ptr<TTarnAdvCMagPan_Base> window = open();
+        ASSERT_NE(window->PanWindow(), nullptr);
+        test::SaveScreenshot(*window->PanWindow(), QString::fromStdString("CAD " + section));
+        window.reset();
+        EXPECT_EQ(contents(), "") << section;
+
+        window = open();
+        window->HideWindow();
+        EXPECT_NE(contents().find("[" + section + "]\r\nTop="), std::string::npos) << section;
+        window.reset();
+
+        test::MakeSettingsUnwritable(file);
+        window = open();
+        window->HideWindow();
+        window.reset();
+        EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to " + file}) << section;
+        std::filesystem::remove(file);
+    }
 }
 
 } // namespace

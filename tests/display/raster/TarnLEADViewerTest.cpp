@@ -3,9 +3,16 @@
 #include "Components/oem/FormatSettings.h"
 #include "platform/raster/RasterCodes.h"
 
+#include "tests/support/Screenshot.h"
+#include "widgets/BusyForm.h"
+
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
+#include <QTimer>
+#include <stdexcept>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -462,6 +469,34 @@ TEST_F(RasterViewer, FailedRotationIsReportedAndChangesNothing)
         EXPECT_EQ(viewer.DestRect(), dest);
         EXPECT_EQ(statusEvents, 0);
     }
+}
+
+// A rotation that fails in the busy window: the window ends once, with the abort result, and
+// the error reaches the caller; nothing ends the window as done on the way out.
+TEST_F(RasterViewer, ARotationThatFailsInTheBusyWindowEndsItOnceWithTheAbortResult)
+{
+    std::vector<int> ends;
+    bool seen = false;
+    // The first events run once the window is made; the work's first progress then fails.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* busy = qobject_cast<TdlgBusy*>(w)) {
+                seen = true;
+                SaveTestScreenshot(*busy);
+                QObject::connect(busy, &QDialog::finished, [&](int result) { ends.push_back(result); });
+                for (QProgressBar* bar : busy->findChildren<QProgressBar*>())
+                    QObject::connect(bar, &QProgressBar::valueChanged, [](int value) {
+                        if (value > 0)
+                            throw std::runtime_error("rotation failed");
+                    });
+            }
+    });
+    EXPECT_THROW(viewer.doRotate(150, clWhite), std::runtime_error);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(ends, std::vector<int>{mrAbort});
+    EXPECT_EQ(viewer.Rotation(), 0);
+    EXPECT_FALSE(image.EnableProgressEvent);
+    EXPECT_FALSE(image.OnProgress);
 }
 
 TEST_F(RasterViewer, ReloadRunsUnderTheHourglassAndRefitsOnSuccess)

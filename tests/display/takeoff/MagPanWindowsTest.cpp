@@ -7,6 +7,7 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/UnwritableSettings.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/ScreenInfo.h"
 
@@ -16,6 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -296,6 +300,59 @@ TEST_F(MagnifierTest, TrackBarZoomsTheViewAndPanInhibitHoldsIt)
     form->SetPanInhibit(true);
     mag.PanTo(600, 400);
     EXPECT_DOUBLE_EQ(form->CursorX(), 500);
+}
+
+// A window's place is saved when its owner hides it, on the normal path, where a save that
+// fails is reported once with the file; a component destroyed with its window shown only
+// frees the form and writes nothing.
+TEST(MagPanWindowComponents, ThePlaceIsSavedWhenTheOwnerHidesTheWindowNeverByTheDestructor)
+{
+    ScopedScreenMetrics screen{TScreenMetrics{}};
+    TempFolder settings;
+    QWidget owner;
+    const std::string file = settings.File("Tarn.ini");
+    using TMake = std::function<std::unique_ptr<TTarnAdvLMagPan_Base>()>;
+    const std::pair<std::string, TMake> flavours[] = {
+        {"Mag Window", [&] { return std::make_unique<TTarnAdvLMag>(&owner); }},
+        {"Pan Window",
+         [&] {
+             auto pan = std::make_unique<TTarnAdvLPan>(&owner);
+             pan->SetOnPan([](const TPoint&, TObject*) {});
+             return pan;
+         }},
+    };
+    for (const auto& [section, make] : flavours) {
+        std::vector<std::string> shown;
+        const auto open = [&, &make = make, &section = section] {
+            std::unique_ptr<TTarnAdvLMagPan_Base> window = make();
+            window->SetINIFile(file);
+            window->SetINISection(section);
+            window->OnMessageEvent = test::KeepMessageTexts(shown);
+            window->SetOnPaintDrawing(PaintGrey);
+            window->SetDrawingRect({0, 0, 1000, 800});
+            window->SetVisible(true);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window->PanWindow())) << section;
+            return window;
+        };
+
+        WriteAll(file, "");
+        std::unique_ptr<TTarnAdvLMagPan_Base> window = open();
+        test::SaveScreenshot(*window->PanWindow(), QString::fromStdString(section));
+        window.reset();
+        EXPECT_EQ(ReadAll(file), "") << section;
+
+        window = open();
+        window->SetVisible(false);
+        EXPECT_NE(ReadAll(file).find("[" + section + "]\r\nTop="), std::string::npos) << section;
+        window.reset();
+
+        test::MakeSettingsUnwritable(file);
+        window = open();
+        window->SetVisible(false);
+        window.reset();
+        EXPECT_EQ(shown, std::vector<std::string>{"Unable to write to " + file}) << section;
+        std::filesystem::remove(file);
+    }
 }
 
 } // namespace

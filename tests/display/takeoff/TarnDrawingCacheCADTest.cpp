@@ -4,6 +4,8 @@
 #include "tests/display/cad/CadTestDrawings.h"
 
 #include <QTest>
+#include <algorithm>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace tarn {
@@ -79,6 +81,34 @@ TEST_F(DrawingCacheCADTest, RemovingTheShownEntryLeavesTheViewersGraphic)
     EXPECT_EQ(cache.DrawingCache().Count(), 0);
     EXPECT_EQ(drawing.use_count(), users - 1);
     EXPECT_EQ(viewer.CADGraphic(), drawing);
+}
+
+// The viewer paints once, after the owner has switched its viewer; a load that fails on its
+// way paints nothing and leaves the viewer able to paint at its next change.
+TEST_F(DrawingCacheCADTest, ALoadPaintsOnceAtItsEndAndAFailedOneNotAtAll)
+{
+    int paints = 0;
+    viewer.OnPaint = [&](TObject*) {
+        EXPECT_NE(std::find(log.begin(), log.end(), "viewer 3"), log.end());
+        ++paints;
+    };
+    cache.CacheDrawing(File("plan.dxf"), tv_CAD, 2, 1);
+    cache.DeCacheDrawing(0);
+    EXPECT_EQ(paints, 1);
+    EXPECT_FALSE(viewer.PaintInhibit());
+
+    paints = 0;
+    log.clear();
+    cache.OnHandleCADToolbar = [](TTarnViewerType, TObject*) {
+        throw std::runtime_error("tool bar failed");
+    };
+    viewer.OnPaint = [&](TObject*) { ++paints; };
+    EXPECT_THROW(cache.DeCacheDrawing(0), std::runtime_error);
+    EXPECT_EQ(paints, 0);
+    EXPECT_FALSE(viewer.PaintInhibit());
+    viewer.SetPaintInhibit(true);
+    viewer.SetPaintInhibit(false);
+    EXPECT_EQ(paints, 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 
 namespace tarn {
 namespace {
@@ -393,6 +394,34 @@ TEST_F(VectorEntityViewerTest, LayersShowHideAndVisibilityTexts)
         EXPECT_EQ(text, c.extended) << c.text;
         EXPECT_EQ(viewer.getLayerVisible(walls), c.walls) << c.text;
         EXPECT_EQ(viewer.getLayerVisible(doors), c.doors) << c.text;
+    }
+}
+
+// A change of the page's layers draws the page once at its normal end (the page is parsed
+// again for the layers now shown); a change that ends by an error draws nothing and only puts
+// the flag back. Either way the snap matrix is stale.
+TEST_F(VectorEntityViewerTest, ALayerChangeDrawsThePageAtItsEndAndAFailedOneNotAtAll)
+{
+    Open(PlanDoc());
+    const int doors = image.GetPDFOCGItemID(2);
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "normal");
+        viewer.SetSnapMatrixValid(true);
+        const auto changes = [&] {
+            EXPECT_TRUE(image.PDFPaintInhibit());
+            viewer.setLayerVisible(doors, !viewer.getLayerVisible(doors));
+            lib.SetPageParsed(image.Page(), false);
+            ASSERT_FALSE(image.PageParsed());
+            if (fails)
+                throw std::runtime_error("layer change failed");
+        };
+        if (fails)
+            EXPECT_THROW(viewer.RunPDFLayerChange(changes), std::runtime_error);
+        else
+            viewer.RunPDFLayerChange(changes);
+        EXPECT_EQ(image.PageParsed(), !fails);
+        EXPECT_FALSE(image.PDFPaintInhibit());
+        EXPECT_FALSE(viewer.SnapMatrixValid());
     }
 }
 

@@ -102,24 +102,34 @@ TEST_F(TarnHTTPTest, PostCollectsAnEmptyReplyAndOneOverManyChunksWhole)
     }
 }
 
+// A block is on disk when its status is raised, so that closing the file, also after an
+// error, writes nothing more.
 TEST_F(TarnHTTPTest, DownloadRaisesTheStatusOncePerBlockOfWhatItStores)
 {
     struct Case {
         size_t size;
         std::vector<int> blocks;
-    } cases[] = {{0, {}}, {1, {1}}, {1024, {1}}, {1025, {1, 2}}, {5000, {1, 2, 3, 4, 5}}};
+        std::vector<uintmax_t> onDisk;
+    } cases[] = {{0, {}, {}},
+                 {1, {1}, {1}},
+                 {1024, {1}, {1024}},
+                 {1025, {1, 2}, {1024, 1025}},
+                 {5000, {1, 2, 3, 4, 5}, {1024, 2048, 3072, 4096, 5000}}};
     for (const Case& c : cases) {
         const std::string body = Pattern(c.size);
         server_.Queue({200, body});
+        const std::string file = FilePath("download.bin");
         std::vector<int> seen;
+        std::vector<uintmax_t> sizes;
         http_.OnGetFileStatus = [&](int blocks, bool& cancel, TTarnHTTPGet* sender) {
             EXPECT_EQ(&http_, sender);
             EXPECT_FALSE(cancel);
             seen.push_back(blocks);
+            sizes.push_back(fs::file_size(file));
         };
-        const std::string file = FilePath("download.bin");
         EXPECT_EQ(0, http_.GetInetFile("/updates/u.exe", file)) << c.size;
         EXPECT_EQ(c.blocks, seen) << c.size;
+        EXPECT_EQ(c.onDisk, sizes) << c.size;
         EXPECT_EQ(body, ReadFile(file)) << c.size;
     }
     const auto requests = server_.Requests();

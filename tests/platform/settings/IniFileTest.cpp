@@ -173,6 +173,7 @@ TEST(IniFileTest, UnchangedFileIsNotRewritten)
         TIniFile ini(f);
         ini.WriteString("Main", "Top", "1");
         EXPECT_TRUE(ini.Modified()); // the line is normalised to "Top=1"
+        ini.UpdateFile();
     }
     EXPECT_EQ("[Main]\nTop=1\n", ReadAll(f));
     {
@@ -224,6 +225,28 @@ TEST(IniFileTest, ReplacementKeepsThePermissionsOfTheFile)
     EXPECT_EQ(std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                   std::filesystem::perms::group_read,
               std::filesystem::status(f).permissions());
+}
+
+// Writing is the owner's step on its normal path, where a failure can be reported: an object
+// that goes away with changes not written drops them.
+TEST(IniFileTest, OnlyUpdateFileWritesChangesTheObjectGoesWithout)
+{
+    TempFolder dir;
+    const std::string f = dir.File("w.ini");
+    WriteAll(f, "[Main]\r\nTop=1\r\n");
+    {
+        TIniFile ini(f);
+        ini.WriteString("Main", "Top", "2");
+        ini.WriteString("Open Dialog", "Left", "3");
+    }
+    EXPECT_EQ("[Main]\r\nTop=1\r\n", ReadAll(f));
+    {
+        TIniFile ini(f);
+        ini.WriteString("Main", "Top", "2");
+        ini.UpdateFile();
+        EXPECT_FALSE(ini.Modified());
+    }
+    EXPECT_EQ("[Main]\r\nTop=2\r\n", ReadAll(f));
 }
 
 } // namespace

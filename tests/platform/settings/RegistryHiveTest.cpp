@@ -4,6 +4,7 @@
 
 #include "TempFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -238,6 +239,35 @@ TEST(RegistryStoreTest, HivesLiveInTheChosenFolderNamedAfterTheirRoot)
     EXPECT_TRUE(store.FlushAll());
     EXPECT_TRUE(std::filesystem::exists(dir.File("HKEY_CURRENT_USER.reg")));
     store.SetFolder(saved);
+}
+
+// A hive is written by Flush alone: one that goes with changes not flushed drops them, and so
+// does the store at the process's end (the child process below ends normally, running the
+// store's destruction).
+TEST(RegistryHiveTest, OnlyFlushWritesTheHiveAndTheProcessEndWritesNothing)
+{
+    TempFolder dir;
+    const std::string file = dir.File("HKEY_CURRENT_USER.reg");
+    {
+        TRegistryHive hive("HKEY_CURRENT_USER", file);
+        ASSERT_TRUE(hive.CreateKey("software\\quorvan"));
+        EXPECT_TRUE(hive.Modified());
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    EXPECT_EXIT(
+        {
+            TRegistryStore::Instance().SetFolder(dir.Path());
+            TRegistryStore::Instance().Hive(HKEY_CURRENT_USER)->CreateKey("software\\quorvan");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    TRegistryHive hive("HKEY_CURRENT_USER", file);
+    ASSERT_TRUE(hive.CreateKey("software\\quorvan"));
+    ASSERT_TRUE(hive.Flush());
+    EXPECT_NE(std::string::npos, ReadAll(file).find("[HKEY_CURRENT_USER\\software\\quorvan]"));
 }
 
 } // namespace
