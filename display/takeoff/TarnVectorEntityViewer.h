@@ -9,9 +9,10 @@
 //
 // Snapping: after every change of the view the snap matrix becomes invalid; 250 ms after
 // painting has settled (with EnableResizeTimer) it is filled again from the page's point
-// index, which is built once per parsed page. Until then GetDrawingCoords (a pointer's
-// position) snaps to what the matrix holds for the former view; GetDrawingCoordsAt (a point
-// being taken) fills the matrix for the view shown first. The page source is always a TTarnVectorImage; another
+// index, which is built once per parsed page. A change of TakeoffMode (which decides the kinds
+// held) invalidates it too. Until then GetDrawingCoords (a pointer's position) snaps to what
+// the matrix holds for the former view; GetDrawingCoordsAt (a point being taken) fills the
+// matrix for the view shown first. The page source is always a TTarnVectorImage; another
 // source shows its page but snaps to nothing.
 //
 // Screen coordinates are client pixels of the paint box; drawing coordinates bitmap pixels.
