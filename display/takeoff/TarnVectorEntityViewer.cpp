@@ -157,10 +157,24 @@ void TTarnVectorEntityViewer::BuildSnapMatrix()
 
 TFPoint TTarnVectorEntityViewer::GetDrawingCoords(int ACoordX, int ACoordY, std::string& AUnits)
 {
+    return SnapAt({ACoordX, ACoordY}, PointScreenToDrawing({ACoordX, ACoordY}), AUnits);
+}
+
+TFPoint TTarnVectorEntityViewer::GetDrawingCoordsAt(const TTarnRealPoint& APoint,
+                                                    std::string& AUnits)
+{
+    // The point is placed by what the view shows now: cells of a former view (a zoom, a fit
+    // or another page not yet settled) would move it onto a point it is nowhere near.
+    if (!fSnapMatrix.Valid() && !fGetting && IsVector())
+        BuildSnapMatrix();
+    return SnapAt(PointDrawingToScreen(APoint), APoint, AUnits);
+}
+
+TFPoint TTarnVectorEntityViewer::SnapAt(TPoint cell, const TTarnRealPoint& C, std::string& AUnits)
+{
     AUnits.clear();
-    const TTarnSnapMatrixEntry E = fSnapMatrix.FindClosest(ACoordX, ACoordY);
+    const TTarnSnapMatrixEntry E = fSnapMatrix.FindClosest(cell.X, cell.Y);
     TFPoint result{E.DrawingPoint.X, E.DrawingPoint.Y, 0};
-    const TTarnRealPoint C = PointScreenToDrawing({ACoordX, ACoordY});
     if (E.Layer == -1) {
         ForgetEntity(fClosestPt.Entity);
         result.X = C.X;
@@ -344,6 +358,10 @@ bool TTarnVectorEntityViewer::EntitySnap() const
 
 void TTarnVectorEntityViewer::SetTakeoffMode(TViewerTakeoffMode Value)
 {
+    // The mode decides which kinds the matrix holds: one filled for another mode (the run
+    // before) is not what this one snaps to.
+    if (Value != TakeoffMode())
+        fSnapMatrix.SetValid(false);
     TTarnVectorViewer_Base::SetTakeoffMode(Value);
     ForgetEntity(fLastEntity);
 }

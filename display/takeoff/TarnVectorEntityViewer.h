@@ -9,8 +9,10 @@
 //
 // Snapping: after every change of the view the snap matrix becomes invalid; 250 ms after
 // painting has settled (with EnableResizeTimer) it is filled again from the page's point
-// index, which is built once per parsed page. Until then GetDrawingCoords snaps to what the
-// matrix holds for the former view. The page source is always a TTarnVectorImage; another
+// index, which is built once per parsed page. A change of TakeoffMode (which decides the kinds
+// held) invalidates it too. Until then GetDrawingCoords (a pointer's position) snaps to what
+// the matrix holds for the former view; GetDrawingCoordsAt (a point being taken) fills the
+// matrix for the view shown first. The page source is always a TTarnVectorImage; another
 // source shows its page but snaps to nothing.
 //
 // Screen coordinates are client pixels of the paint box; drawing coordinates bitmap pixels.
@@ -47,6 +49,10 @@ public:
     // The pointer's drawing point, snapped to the nearest entity point of the snap matrix;
     // selects (and, with SelectEntityEnable, highlights) that entity. AUnits is emptied.
     TFPoint GetDrawingCoords(int ACoordX, int ACoordY, std::string& AUnits) override;
+    // The same for a drawing point, snapped through the snap matrix of the view shown now
+    // (filled first when the view changed since the last fill); without a snap the point
+    // itself, not the screen pixel it falls in.
+    TFPoint GetDrawingCoordsAt(const TTarnRealPoint& APoint, std::string& AUnits) override;
     void IterateEntityPoints() override;
     void ResetSelectedEntity(bool APaint) override;
     int EntityCount() override;
@@ -130,6 +136,9 @@ private:
     TParsedPagePtr ParsedPage() const;
     // The kinds to accept, from SelectEntity and TakeoffMode.
     void DecideEntitySet();
+    // The snap at matrix cell `cell` for the drawing point C under it: the entity point found
+    // there, else C; selects and highlights as GetDrawingCoords says.
+    TFPoint SnapAt(TPoint cell, const TTarnRealPoint& C, std::string& AUnits);
 
     TTarnVectorImage* fVectorImage = nullptr;
     TFClosestPoint fClosestPt;

@@ -13,6 +13,7 @@
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
+#include "tools/host/HostValues.h"
 
 #include <QImage>
 #include <QPainter>
@@ -60,6 +61,8 @@ std::string SwitchTestPdf(const std::vector<std::pair<std::string, std::string>>
 // - layers.pdf: two Letter pages drawn on the layers "Walls" and "Doors".
 // - plan.jpg: 1700 x 1100 pixels at 100 dpi, the rectangle's top edge 6" long.
 // - sheet.dxf: a 1220 x 2440 sheet in feet.
+// - grid.pdf: ARCH E1 (3024 x 2160 pt at 216 dpi: 9072 x 6480 pixels), its right half a grid
+//   of lines on the layer "Grid", a line end at every multiple of 432 pixels from x 4320 on.
 void WriteSwitchDrawings(const THostFolder& folder)
 {
     test::WriteTestFile(folder.File("set.pdf"),
@@ -97,6 +100,18 @@ void WriteSwitchDrawings(const THostFolder& folder)
         sheet.Line("SHEET", corners[i][0], corners[i][1], corners[(i + 1) % 4][0],
                    corners[(i + 1) % 4][1]);
     std::ofstream(folder.File("sheet.dxf")) << sheet.End().Eof().Ascii();
+
+    std::string grid = "/OC /G BDC\n";
+    for (int y = 0; y <= 2160; y += 144)
+        for (int x = 1440; x < 3024; x += 144)
+            grid += std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 144) +
+                    " " + std::to_string(y) + " l S\n";
+    test::WriteTestFile(
+        folder.File("grid.pdf"),
+        SwitchTestPdf({{"/MediaBox [0 0 3024 2160] /Resources << /Properties << /G 1 0 R >> >>",
+                        grid + "EMC"}},
+                      "/OCProperties << /OCGs [1 0 R] /D << /Order [1 0 R] >> >>",
+                      {"<< /Type /OCG /Name (Grid) >>"}));
 }
 
 // The statements that open a PDF page or a raster file on the current cell and scale it.
@@ -214,6 +229,8 @@ TEST_F(HostDrawingSwitchTest, RealSheetsShownAgainReadAsMeasured)
     ASSERT_EQ(5u, lengths.size());
     // 1000 pixels at the A3 sheet's 576 dpi, at 1/4" = 1'-0".
     EXPECT_EQ("1 Length=6.94444444444445", lengths[0]);
+    // And at the ARCH E1 plan's 216 dpi, with snap to its entity points on.
+    EXPECT_EQ("1 Length=18.5185185185185", lengths[1]);
     EXPECT_EQ(lengths[0], lengths[2]);
     EXPECT_EQ(lengths[1], lengths[3]);
     EXPECT_EQ(lengths[0], lengths[4]);
@@ -452,6 +469,75 @@ TEST_F(HostDrawingSwitchSessionTest, APageListsItsOwnLayersNotThoseShownBefore)
         test::SaveTestScreenshot(window);
     });
     EXPECT_EQ(std::vector<std::string>({"hidden", "hidden"}), seen);
+}
+
+// Clicks given in page pixels on a large vector sheet, with snap to entity points on as a new
+// install has it: where no entity point is near, a click lands exactly where it was given, not
+// on the screen pixel it falls in; near one, on that point as the view shown has it, never on
+// the points of a view left before (the fit, whose points were found, then a zoom whose points
+// are not found yet when the clicks come). The same for a length, a count and an area.
+TEST_F(HostDrawingSwitchSessionTest, ClicksLandWhereGivenWhateverTheViewBefore)
+{
+    Open("B$2", "grid.pdf", 1);
+    TfrmAdvOSTakeoffMulti& window = Window();
+    TTarnAdvVectorViewer& viewer = *window.LEADViewer;
+    const auto atFit = [&] {
+        EXPECT_TRUE(window.GetSnapEntityPoint());
+        viewer.PanZoomTimer().Elapse();
+    };
+    const auto zoomedIn = [&] {
+        atFit();
+        viewer.ZoomCenter(6480, 3240, 100);
+        // The zoom's points are left to be found later, after the clicks.
+        viewer.PanZoomTimer().Stop();
+        test::SaveTestScreenshot(window);
+    };
+    const struct {
+        const char* Cell;
+        const char* Member;
+        std::function<void()> During;
+        std::vector<TTarnRealPoint> Clicks;
+        std::vector<std::string> Keys;
+        std::string Points;
+        std::string Quantity;
+    } cases[] = {
+        // Far from the grid at the fit: 1000 pixels are 4.63" at 216 dpi.
+        {"C$2", "digitize_ContLen", atFit, {{1000, 1000}, {2000, 1000}}, {"Enter", "Ctrl+F4"},
+         "3,1,1000,1000|3,3,2000,1000|", "1 Length=18.5185185185185"},
+        // Zoomed in on the grid: the second click snaps to the line end 10 pixels off; a
+        // count takes no line ends (only point entities), so it keeps the click.
+        {"C$3", "digitize_ContLen", zoomedIn, {{6264, 3024}, {6490, 3034}}, {"Enter", "Ctrl+F4"},
+         "3,1,6264,3024|3,3,6480,3024|", "1 Length=4"},
+        {"C$4", "digitize_Count", zoomedIn, {{6264, 3024}, {6490, 3034}, {6696.5, 3240.25}},
+         {"Ctrl+F4"}, "3,2,6264,3024|3,2,6490,3034|3,2,6696.500,3240.250|", "1 Count=3"},
+        {"C$5", "digitize_Area", zoomedIn, {{6264, 3024}, {6490, 3034}, {6696, 3456}},
+         {"Enter", "Ctrl+F4"}, "3,1,6264,3024|3,3,6480,3024|3,3,6696,3456|3,4,6264,3024|",
+         "1 Area=16"},
+        // A count snaps to point entities only, whatever the run before found at the fit.
+        {"C$6", "digitize_Count", atFit, {{6490, 3034}}, {"Ctrl+F4"}, "3,2,6490,3034|",
+         "1 Count=1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cell);
+        session_->SelectCell(std::string("Sheet1!$") + c.Cell);
+        session_->QueueTakeoffStep(c.During);
+        session_->QueueTakeoff(c.Clicks, c.Keys);
+        const THostCallResult call =
+            session_->Invoke(c.Member, DISPATCH_METHOD, {TVariant::R8(0)});
+        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
+        std::string quantity = FormatValue(call.Value);
+        for (const auto& [name, value] : call.InOut)
+            quantity += " " + name + "=" + FormatValue(value);
+        EXPECT_EQ(c.Quantity, quantity);
+        // The takeoff text's point lines, each ended by "|".
+        std::string points;
+        std::stringstream text(
+            FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal));
+        for (std::string line; std::getline(text, line);)
+            if (line.rfind("3,", 0) == 0)
+                points += line.substr(0, line.find('\r')) + "|";
+        EXPECT_EQ(c.Points, points);
+    }
 }
 
 } // namespace
