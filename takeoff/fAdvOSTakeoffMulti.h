@@ -493,7 +493,8 @@ private:
     bool CADEntitySelected() const;
     TTarnEditObject fEditObject;
     void CreateViewers();
-    // Refits the drawing whenever the viewers' area changes size.
+    // Refits the drawing whenever the viewers' area changes size, and shortens the drawing
+    // name again to its status panel whenever that panel changes size or font.
     void WatchViewerArea();
     // The CAD side (its own source file).
     void CreateCADViewer();
