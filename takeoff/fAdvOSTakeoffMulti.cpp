@@ -198,7 +198,7 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
         });
     });
     connect(actViewLayerList, &QAction::toggled, this, [this](bool on) {
-        LayerPanel->setVisible(on && actViewLayerList->isEnabled());
+        ShowLayerPanelArea();
         actLayers->setEnabled(actViewLayerList->isEnabled() && !on);
     });
     connect(actHideEmpty, &QAction::toggled, this,
@@ -377,7 +377,7 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||
                           a == taArea || a == taDeskew || a == taHighlight);
     fIgnoreViewChanges = false;
-    LayerPanel->setVisible(actViewLayerList->isChecked() && actViewLayerList->isEnabled());
+    ShowLayerPanelArea();
     QAction* selection = actViewTakeoffSelection;
     const bool wasChecked = selection->isChecked();
     selection->setEnabled(!TarnDrawListOS1.CellSelection.empty());

@@ -256,8 +256,11 @@ public:
     // and stores the layout box's item index in the drawing entry.
     virtual void SelectLayout(int page);
     void SetHatchState(bool enabled, bool checked);
-    // The layer panel and its splitter shown only while a takeoff runs on a layered drawing.
+    // The layer panel and its splitter shown only while a takeoff runs on a CAD or vector-PDF
+    // drawing with "Layer List" checked.
     void ShowLayerPanelArea();
+    // Whether the layer panel shows during a run of `action`.
+    bool LayerPanelShown(TTabletAction action) const;
     // A drawing shown fitted is fitted again to the area the viewers have now; a drawing
     // zoomed since its fit keeps its view.
     void RefitToViewerArea();

@@ -99,7 +99,7 @@ void TfrmAdvOSTakeoffMulti::SetSelectedViewer(TTarnCustomViewer* viewer)
     if (LayerPanel->Viewer() != viewer)
         LayerPanel->SetViewer(viewer);
     viewer->setProperty("helpContext", cad ? 7260 : 6870);
-    LayerPanel->setVisible(layers && layerList->isChecked());
+    ShowLayerPanelArea();
     actSelectEntity->setEnabled(actLayers->isEnabled() || layers);
     actSnapEntityPoint->setEnabled(actLayers->isEnabled() || layers);
 
@@ -135,8 +135,7 @@ int TfrmAdvOSTakeoffMulti::StartFunction(const std::string& sCaption, TTabletAct
 {
     SetSelectedViewer(fSelectedViewer);
     atbVector->setVisible(atbVector->isVisibleTo(this) && tAction != taNone);
-    LayerPanel->setVisible(actViewLayerList->isChecked() && tAction != taNone &&
-                           actViewLayerList->isEnabled());
+    LayerPanel->setVisible(LayerPanelShown(tAction));
     for (QAction* action : {actSelectLayers, actLayers, actViewLayerList})
         action->setEnabled(action->isEnabled() && tAction != taNone);
     if (tAction == taScale || tAction == taDeskew || tAction == taRotateDeskew) {

@@ -7,6 +7,7 @@
 
 #include "display/layers/LayerTexts.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TextContrast.h"
 #include "widgets/TarnAdvLabel.h"
 
 #include <QTextLayout>
@@ -526,6 +527,42 @@ TEST_F(OSTakeoffMultiCADTest, LayerPanelTextsAreLaidOutToBeRead)
     EXPECT_GE(label.width(), room.width() - 16);
     EXPECT_GE(label.height(), needed) << "the last line is not cut off";
     EXPECT_LE(lines, 3) << "not a word a line";
+}
+
+// "Layer List" switched off and on again on a PDF page without usable layers shows the panel
+// again, as the run first showed it, with its text that the drawing has no usable layers (not
+// the layers of the drawing shown before).
+TEST_F(OSTakeoffMultiCADTest, LayerListOffAndOnShowsThePanelOfAPdfWithoutLayers)
+{
+    const std::string pdf = dir.File("plain.pdf");
+    testing_support::WriteTestPdf(pdf, 1);
+    RunOn(Dxf("plan.dxf", test::LayeredDrawing()), 0, "D1", taCount,
+          [&] { EXPECT_GT(window.LayerPanel->ButtonCount(), 0); });
+    std::vector<bool> shown;
+    std::vector<std::string> unreadable{"not shown"};
+    RunOn(pdf, 1, "P1", taCount, [&] {
+        QAction* list = window.Action("actViewLayerList");
+        const auto look = [&] {
+            ProcessMessages();
+            shown.push_back(list->isChecked() && window.LayerPanel->isVisible() &&
+                            window.LayerPanel->lblNoLayers->isVisible() &&
+                            !window.LayerPanel->Grid->isVisible());
+        };
+        look();
+        list->trigger();
+        ProcessMessages();
+        EXPECT_FALSE(window.LayerPanel->isVisible()) << "switched off";
+        list->trigger();
+        look();
+        test::SaveScreenshot(window, "multi_layers_no_layers_list_on_again");
+        TTarnAdvLabel& text = *window.LayerPanel->lblNoLayers;
+        const QRect area = test::ShownArea(window, text, text.contentsRect());
+        unreadable = area.isEmpty()
+                         ? std::vector<std::string>{"the text is not shown"}
+                         : test::UnreadableTexts(window.grab().toImage(), {{"lblNoLayers", area}});
+    });
+    EXPECT_EQ(std::vector<bool>({true, true}), shown);
+    EXPECT_EQ(std::vector<std::string>(), unreadable);
 }
 
 } // namespace
