@@ -227,12 +227,18 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
     LayerPanel = new TTarnLayerPanel_II(splLayers);
     LayerPanel->setObjectName("LayerPanel");
     LayerPanel->setMinimumWidth(LayerPanelWidth(0));
-    LayerPanel->resize(LayerPanelWidth(78), LayerPanel->height());
+    fLayerPanelWidth = LayerPanelWidth(78);
+    LayerPanel->resize(fLayerPanelWidth, LayerPanel->height());
     pnlTakeoff = new QWidget(splLayers);
     pnlTakeoff->setObjectName("pnlTakeoff");
     splLayers->addWidget(LayerPanel);
     splLayers->addWidget(pnlTakeoff);
     splLayers->setStretchFactor(1, 1);
+    // The width a person drags the panel to is the one kept; a hidden panel has none.
+    connect(splLayers, &QSplitter::splitterMoved, this, [this] {
+        if (LayerPanel->isVisible())
+            fLayerPanelWidth = LayerPanel->width();
+    });
     auto* viewers = new QVBoxLayout(pnlTakeoff);
     viewers->setContentsMargins(0, 0, 0, 0);
 
@@ -295,6 +301,15 @@ int TfrmAdvOSTakeoffMulti::LayerPanelWidth(int storedWidth) const
     const int gridMinimum = 2 * iconColumn + LayerPanel->Grid->ScrollBarWidth() +
                             LayerPanel->Grid->horizontalHeader()->defaultSectionSize();
     return std::max(storedWidth, gridMinimum);
+}
+
+// The splitter lays a hidden panel out at its least width: the kept width is given back to the
+// panel whenever it is shown.
+void TfrmAdvOSTakeoffMulti::ApplyLayerPanelWidth()
+{
+    LayerPanel->resize(fLayerPanelWidth, LayerPanel->height());
+    splLayers->setSizes({fLayerPanelWidth, std::max(1, splLayers->width() - fLayerPanelWidth -
+                                                           splLayers->handleWidth())});
 }
 
 bool TfrmAdvOSTakeoffMulti::SelectedIsCAD() const
@@ -507,9 +522,8 @@ void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
     actPanWindow->setChecked(saver.restoreBool("Show Pan Window", false));
     actMagWindow->setChecked(saver.restoreBool("Show Magnifier Window", false));
     actViewLayerList->setChecked(saver.restoreBool("Show Layer Panel", true));
-    LayerPanel->resize(LayerPanelWidth(saver.restoreInteger("Layer Panel Width", 78)),
-                       LayerPanel->height());
-    splLayers->setSizes({LayerPanel->width(), std::max(1, pnlTakeoff->width())});
+    fLayerPanelWidth = LayerPanelWidth(saver.restoreInteger("Layer Panel Width", 78));
+    ApplyLayerPanelWidth();
     RestoreCADSettings(saver);
     LEADViewer->SetEntitySnap(saver.restoreBool("PDF Snap Entity Point", true));
     LEADViewer->SetSelectEntity(saver.restoreInteger("PDF Entity Selection Type", 2));
@@ -562,7 +576,7 @@ void TfrmAdvOSTakeoffMulti::SaveFormSettings(TTarnSaver& saver)
     saver.saveBool("Show Pan Window", actPanWindow->isChecked());
     saver.saveBool("Show Magnifier Window", actMagWindow->isChecked());
     saver.saveBool("Show Layer Panel", actViewLayerList->isChecked());
-    saver.saveInteger("Layer Panel Width", LayerPanel->width());
+    saver.saveInteger("Layer Panel Width", fLayerPanelWidth);
     saver.saveBool("Snap to Object", actSnapEntityPoint->isChecked());
     saver.saveBool("Use Acrobat", fUseAcrobat);
     saver.saveBool("Use Vector PDF", fUseVector);

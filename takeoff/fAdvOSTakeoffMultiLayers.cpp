@@ -185,7 +185,15 @@ void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
 
 void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
 {
-    LayerPanel->setVisible(LayerPanelShown(fTabletAction));
+    ShowLayerPanel(LayerPanelShown(fTabletAction));
+}
+
+void TfrmAdvOSTakeoffMulti::ShowLayerPanel(bool show)
+{
+    const bool hidden = LayerPanel->isHidden();
+    LayerPanel->setVisible(show);
+    if (show && hidden)
+        ApplyLayerPanelWidth();
 }
 
 // "Layer List" is enabled for CAD and vector-PDF drawings alone; a PDF page without usable
