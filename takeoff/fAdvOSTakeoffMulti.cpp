@@ -10,6 +10,7 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgShellOpenAdv.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
+#include "widgets/KeptPanelWidth.h"
 #include "widgets/MRUFileList.h"
 #include "widgets/ScreenInfo.h"
 
@@ -227,18 +228,12 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
     LayerPanel = new TTarnLayerPanel_II(splLayers);
     LayerPanel->setObjectName("LayerPanel");
     LayerPanel->setMinimumWidth(LayerPanelWidth(0));
-    fLayerPanelWidth = LayerPanelWidth(78);
-    LayerPanel->resize(fLayerPanelWidth, LayerPanel->height());
     pnlTakeoff = new QWidget(splLayers);
     pnlTakeoff->setObjectName("pnlTakeoff");
     splLayers->addWidget(LayerPanel);
     splLayers->addWidget(pnlTakeoff);
     splLayers->setStretchFactor(1, 1);
-    // The width a person drags the panel to is the one kept; a hidden panel has none.
-    connect(splLayers, &QSplitter::splitterMoved, this, [this] {
-        if (LayerPanel->isVisible())
-            fLayerPanelWidth = LayerPanel->width();
-    });
+    fLayerPanelWidth = new TKeptPanelWidth(splLayers, LayerPanel, 78);
     auto* viewers = new QVBoxLayout(pnlTakeoff);
     viewers->setContentsMargins(0, 0, 0, 0);
 
@@ -301,15 +296,6 @@ int TfrmAdvOSTakeoffMulti::LayerPanelWidth(int storedWidth) const
     const int gridMinimum = 2 * iconColumn + LayerPanel->Grid->ScrollBarWidth() +
                             LayerPanel->Grid->horizontalHeader()->defaultSectionSize();
     return std::max(storedWidth, gridMinimum);
-}
-
-// The splitter lays a hidden panel out at its least width: the kept width is given back to the
-// panel whenever it is shown.
-void TfrmAdvOSTakeoffMulti::ApplyLayerPanelWidth()
-{
-    LayerPanel->resize(fLayerPanelWidth, LayerPanel->height());
-    splLayers->setSizes({fLayerPanelWidth, std::max(1, splLayers->width() - fLayerPanelWidth -
-                                                           splLayers->handleWidth())});
 }
 
 bool TfrmAdvOSTakeoffMulti::SelectedIsCAD() const
@@ -522,8 +508,7 @@ void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
     actPanWindow->setChecked(saver.restoreBool("Show Pan Window", false));
     actMagWindow->setChecked(saver.restoreBool("Show Magnifier Window", false));
     actViewLayerList->setChecked(saver.restoreBool("Show Layer Panel", true));
-    fLayerPanelWidth = LayerPanelWidth(saver.restoreInteger("Layer Panel Width", 78));
-    ApplyLayerPanelWidth();
+    fLayerPanelWidth->SetWidth(saver.restoreInteger("Layer Panel Width", 78));
     RestoreCADSettings(saver);
     LEADViewer->SetEntitySnap(saver.restoreBool("PDF Snap Entity Point", true));
     LEADViewer->SetSelectEntity(saver.restoreInteger("PDF Entity Selection Type", 2));
@@ -576,7 +561,7 @@ void TfrmAdvOSTakeoffMulti::SaveFormSettings(TTarnSaver& saver)
     saver.saveBool("Show Pan Window", actPanWindow->isChecked());
     saver.saveBool("Show Magnifier Window", actMagWindow->isChecked());
     saver.saveBool("Show Layer Panel", actViewLayerList->isChecked());
-    saver.saveInteger("Layer Panel Width", fLayerPanelWidth);
+    saver.saveInteger("Layer Panel Width", fLayerPanelWidth->Width());
     saver.saveBool("Snap to Object", actSnapEntityPoint->isChecked());
     saver.saveBool("Use Acrobat", fUseAcrobat);
     saver.saveBool("Use Vector PDF", fUseVector);

@@ -45,6 +45,7 @@ class TdlgShellOpenAdv;
 class TTarnAdvDXFViewer;
 class TTarnAdvVectorViewer;
 class TTarnCustomViewer;
+class TKeptPanelWidth;
 class TTarnLayerPanel_II;
 
 class TfrmAdvOSTakeoffMulti : public TfrmAdvOSTakeoff_Base {
@@ -261,8 +262,6 @@ public:
     void ShowLayerPanelArea();
     // Whether the layer panel shows during a run of `action`.
     bool LayerPanelShown(TTabletAction action) const;
-    // Shows or hides the panel, a panel shown again at its kept width.
-    void ShowLayerPanel(bool show);
     // A drawing shown fitted is fitted again to the area the viewers have now; a drawing
     // zoomed since its fit keeps its view.
     void RefitToViewerArea();
@@ -390,10 +389,8 @@ protected:
     void FormClose() override;
     // The layer panel's width in pixels for a stored width: at least what its grid needs.
     int LayerPanelWidth(int storedWidth) const;
-    // The layer panel's width as restored or as last dragged ("Layer Panel Width"), given back
-    // to the panel when it is shown.
-    int fLayerPanelWidth = 0;
-    void ApplyLayerPanelWidth();
+    // The layer panel's width as restored or as last dragged ("Layer Panel Width").
+    TKeptPanelWidth* fLayerPanelWidth = nullptr;
     int TakeoffMode(TTabletAction action) const;
     // View and Options menus, style handling (fAdvOSTakeoffMultiView.cpp and
     // fAdvOSTakeoffMultiOptions.cpp).

@@ -185,15 +185,7 @@ void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
 
 void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
 {
-    ShowLayerPanel(LayerPanelShown(fTabletAction));
-}
-
-void TfrmAdvOSTakeoffMulti::ShowLayerPanel(bool show)
-{
-    const bool hidden = LayerPanel->isHidden();
-    LayerPanel->setVisible(show);
-    if (show && hidden)
-        ApplyLayerPanelWidth();
+    LayerPanel->setVisible(LayerPanelShown(fTabletAction));
 }
 
 // "Layer List" is enabled for CAD and vector-PDF drawings alone; a PDF page without usable

@@ -135,7 +135,7 @@ int TfrmAdvOSTakeoffMulti::StartFunction(const std::string& sCaption, TTabletAct
 {
     SetSelectedViewer(fSelectedViewer);
     atbVector->setVisible(atbVector->isVisibleTo(this) && tAction != taNone);
-    ShowLayerPanel(LayerPanelShown(tAction));
+    LayerPanel->setVisible(LayerPanelShown(tAction));
     for (QAction* action : {actSelectLayers, actLayers, actViewLayerList})
         action->setEnabled(action->isEnabled() && tAction != taNone);
     if (tAction == taScale || tAction == taDeskew || tAction == taRotateDeskew) {
