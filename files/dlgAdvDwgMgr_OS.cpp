@@ -21,6 +21,7 @@
 #include "ui/FontConvert.h"
 #include "ui/TarnAdvAnnotateDlg.h"
 #include "widgets/FormPosSaver.h"
+#include "widgets/KeptPanelWidth.h"
 #include "widgets/TarnAdvGroupBox.h"
 #include "widgets/TarnAdvOfficeCheckBox.h"
 #include "widgets/TarnAdvOfficeRadioGroup.h"
@@ -378,9 +379,7 @@ void TdlgAdvDwgMgr_OS::RestoreFormSettings()
     TdlgAdvDwgMgr_Base::RestoreFormSettings();
     splList->setSizes(
         {fSaver->restoreInteger("List Panel Size", 330), std::max(100, width() - 330)});
-    if (auto* splLayers = qobject_cast<QSplitter*>(LayerPanel->parentWidget()))
-        splLayers->setSizes({fSaver->restoreInteger("Layer Panel Width", 78),
-                             std::max(100, pnlLayersViewer->width() - 78)});
+    fLayerPanelWidth->SetWidth(fSaver->restoreInteger("Layer Panel Width", 78));
     Action("actShowLayers")->setChecked(fSaver->restoreBool("Show Layer Panel", true));
     // Restoring the choice runs the action.
     Action("actShowHidden")->setChecked(fSaver->restoreBool("Show All Drawings", true));
@@ -391,7 +390,7 @@ void TdlgAdvDwgMgr_OS::SaveFormSettings()
 {
     TdlgAdvDwgMgr_Base::SaveFormSettings();
     fSaver->saveInteger("List Panel Size", splList->sizes().value(0, 330));
-    fSaver->saveInteger("Layer Panel Width", LayerPanel->width());
+    fSaver->saveInteger("Layer Panel Width", fLayerPanelWidth->Width());
     fSaver->saveBool("Show Layer Panel", Action("actShowLayers")->isChecked());
     fSaver->saveBool("Show All Drawings", Action("actShowHidden")->isChecked());
 }

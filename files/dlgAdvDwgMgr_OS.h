@@ -36,6 +36,7 @@ class TTarnAdvDXFViewer;
 class TTarnAdvDrawListN;
 class TTarnAdvVectorViewer;
 class TTarnCustomViewer;
+class TKeptPanelWidth;
 class TTarnLayerPanel_II;
 class TTarnRubberband;
 class TTarnViewerMouseIF;
@@ -320,6 +321,8 @@ private:
     TTarnCustomViewer* fSelectedViewer = nullptr;
     std::unique_ptr<TTarnAdvAnnotateDlg> fAnnotateDlg;
     int fSelectedCount = 1;
+    // The layer panel's width as restored or as last dragged ("Layer Panel Width").
+    TKeptPanelWidth* fLayerPanelWidth = nullptr;
     bool fShown = false;
     bool fSkipSave = false;
     bool fRestoreOnShow = false;

@@ -25,6 +25,7 @@
 #include "platform/shell/HelpViewer.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "widgets/BoundedWait.h"
+#include "widgets/KeptPanelWidth.h"
 #include "widgets/TarnAdvOfficeCheckBox.h"
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 #include "widgets/TarnAdvRoundingCombo.h"
@@ -93,6 +94,7 @@ void TdlgAdvDwgMgr_OS::CreateViewerPanel(QWidget* parent)
     pnlViewer->setObjectName("pnlViewer");
     pnlViewer->setProperty("helpContext", 6190);
     splLayers->setStretchFactor(1, 1);
+    fLayerPanelWidth = new TKeptPanelWidth(splLayers, LayerPanel, 78);
     auto* stack = new QGridLayout(pnlViewer);
     stack->setContentsMargins(0, 0, 0, 0);
     LEADViewer = new TTarnAdvVectorViewer(pnlViewer);

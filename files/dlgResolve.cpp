@@ -52,6 +52,11 @@ TdlgResolve::TdlgResolve(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 void TdlgResolve::FormShow()
 {
     TdlgAdvBasePanelNP::FormShow();
+    NameMissingFile();
+}
+
+void TdlgResolve::NameMissingFile()
+{
     fName = ExtractFileName(FileName);
     fPath = ExtractFilePath(FileName);
     SetDialogCaption((XRef ? "Missing External Reference - " : "Missing External Font - ") + fName);
@@ -60,6 +65,7 @@ void TdlgResolve::FormShow()
                                            "  Press Browse to locate the file.\n"
                                            "  Press Ignore to skip the file.\n"
                                            "  Press Ignore All to skip all references."));
+    setProperty("tarnMessage", Label1->text());
 }
 
 std::string TdlgResolve::BrowseFilter() const

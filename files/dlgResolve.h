@@ -30,6 +30,10 @@ public:
     // The file-name and folder parts of FileName, taken when the form is shown.
     const std::string& FName() const { return fName; }
     const std::string& FPath() const { return fPath; }
+    // Takes those parts and words the caption and the question for them; showing does it
+    // too. A caller that lets a script answer the question runs it first, since the script
+    // knows the question by its caption and text before the form is shown.
+    void NameMissingFile();
 
     // The nested dialog's file types for the missing file.
     std::string BrowseFilter() const;

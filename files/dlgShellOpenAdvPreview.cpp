@@ -415,6 +415,7 @@ bool TdlgShellOpenAdv::ResolveXRef(std::string& AFileName)
         resolve.XRef = true;
         resolve.HelpFile = HelpFile;
         resolve.HelpContext = kResolveHelpContext;
+        resolve.NameMissingFile();
         if (ExecModal(resolve) == mrOk) {
             AFileName = resolve.FileName;
             resolved = true;

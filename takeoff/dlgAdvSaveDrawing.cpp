@@ -3,6 +3,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
+#include "widgets/HelpGlyph.h"
 #include "widgets/ScreenInfo.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
@@ -32,7 +33,7 @@ Tdlg_AdvSaveDrawing::Tdlg_AdvSaveDrawing(QWidget* parent) : TdlgAdvBasePanelNP(p
     btnCancel->setText("&No");
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
     btnHelp->resize(btnOK->size());
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpGlyph());
     btnHelp->setIconSize(btnOK->iconSize());
     AlignButtonPanelBottom(kSaveDrawingButtonPanel);
 

@@ -4,13 +4,14 @@
 #include "display/PostedMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
-#include "ui/DialogControls.h"
-#include "ui/DialogDefaults.h"
 #include "takeoff/ScaleGlyphs.h"
 #include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvGetFactor.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
+#include "ui/DialogControls.h"
+#include "ui/DialogDefaults.h"
 #include "widgets/FormStyler.h"
+#include "widgets/HelpGlyph.h"
 #include "widgets/ScreenInfo.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
@@ -19,7 +20,6 @@
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QScopedValueRollback>
-#include <QStyle>
 #include <memory>
 
 namespace tarn {
@@ -83,7 +83,7 @@ TdlgAdvScale_base::TdlgAdvScale_base(QWidget* parent) : TdlgAdvBasePanelNP(paren
 
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
     btnHelp->resize(btnOK->size());
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpGlyph());
     btnHelp->setIconSize(btnOK->iconSize());
     pnlButtonsResize(pnlButtons);
 

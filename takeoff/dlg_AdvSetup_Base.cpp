@@ -8,6 +8,7 @@
 #include "widgets/AlignLayout.h"
 #include "widgets/FormPosSaver.h"
 #include "widgets/FormStyler.h"
+#include "widgets/HelpGlyph.h"
 #include "widgets/PanelStyler.h"
 #include "widgets/ScreenInfo.h"
 #include "widgets/StyleStringList.h"
@@ -28,7 +29,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -327,6 +327,7 @@ void TdlgAdvSetup_Base::BuildThemesPage()
     auto* column = new QVBoxLayout;
     column->addWidget(new QLabel("Themes"));
     lbThemes = new QListWidget;
+    lbThemes->setObjectName("lbThemes");
     for (const TThemeItem& item : kThemes) {
         auto* entry = new QListWidgetItem(item.Name, lbThemes);
         entry->setData(Qt::UserRole, item.Number);
@@ -355,7 +356,7 @@ void TdlgAdvSetup_Base::BuildButtonPanel()
     btnBackup = new TTarnAdvGlowButton("Backup", pnlButtons);
     btnRestore = new TTarnAdvGlowButton("Restore", pnlButtons);
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpGlyph());
     btnHelp->setIconSize(btnOK->iconSize());
     for (TTarnAdvGlowButton* button : {btnOK, btnCancel, btnDefault, btnBackup, btnRestore}) {
         button->setFixedSize(72, 33);

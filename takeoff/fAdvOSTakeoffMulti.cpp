@@ -10,6 +10,7 @@
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgShellOpenAdv.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
+#include "widgets/KeptPanelWidth.h"
 #include "widgets/MRUFileList.h"
 #include "widgets/ScreenInfo.h"
 
@@ -198,7 +199,7 @@ void TfrmAdvOSTakeoffMulti::CreateMultiActions()
         });
     });
     connect(actViewLayerList, &QAction::toggled, this, [this](bool on) {
-        LayerPanel->setVisible(on && actViewLayerList->isEnabled());
+        ShowLayerPanelArea();
         actLayers->setEnabled(actViewLayerList->isEnabled() && !on);
     });
     connect(actHideEmpty, &QAction::toggled, this,
@@ -227,12 +228,12 @@ void TfrmAdvOSTakeoffMulti::CreateViewers()
     LayerPanel = new TTarnLayerPanel_II(splLayers);
     LayerPanel->setObjectName("LayerPanel");
     LayerPanel->setMinimumWidth(LayerPanelWidth(0));
-    LayerPanel->resize(LayerPanelWidth(78), LayerPanel->height());
     pnlTakeoff = new QWidget(splLayers);
     pnlTakeoff->setObjectName("pnlTakeoff");
     splLayers->addWidget(LayerPanel);
     splLayers->addWidget(pnlTakeoff);
     splLayers->setStretchFactor(1, 1);
+    fLayerPanelWidth = new TKeptPanelWidth(splLayers, LayerPanel, 78);
     auto* viewers = new QVBoxLayout(pnlTakeoff);
     viewers->setContentsMargins(0, 0, 0, 0);
 
@@ -377,7 +378,7 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||
                           a == taArea || a == taDeskew || a == taHighlight);
     fIgnoreViewChanges = false;
-    LayerPanel->setVisible(actViewLayerList->isChecked() && actViewLayerList->isEnabled());
+    ShowLayerPanelArea();
     QAction* selection = actViewTakeoffSelection;
     const bool wasChecked = selection->isChecked();
     selection->setEnabled(!TarnDrawListOS1.CellSelection.empty());
@@ -507,9 +508,7 @@ void TfrmAdvOSTakeoffMulti::RestoreFormSettings(TTarnSaver& saver)
     actPanWindow->setChecked(saver.restoreBool("Show Pan Window", false));
     actMagWindow->setChecked(saver.restoreBool("Show Magnifier Window", false));
     actViewLayerList->setChecked(saver.restoreBool("Show Layer Panel", true));
-    LayerPanel->resize(LayerPanelWidth(saver.restoreInteger("Layer Panel Width", 78)),
-                       LayerPanel->height());
-    splLayers->setSizes({LayerPanel->width(), std::max(1, pnlTakeoff->width())});
+    fLayerPanelWidth->SetWidth(saver.restoreInteger("Layer Panel Width", 78));
     RestoreCADSettings(saver);
     LEADViewer->SetEntitySnap(saver.restoreBool("PDF Snap Entity Point", true));
     LEADViewer->SetSelectEntity(saver.restoreInteger("PDF Entity Selection Type", 2));
@@ -562,7 +561,7 @@ void TfrmAdvOSTakeoffMulti::SaveFormSettings(TTarnSaver& saver)
     saver.saveBool("Show Pan Window", actPanWindow->isChecked());
     saver.saveBool("Show Magnifier Window", actMagWindow->isChecked());
     saver.saveBool("Show Layer Panel", actViewLayerList->isChecked());
-    saver.saveInteger("Layer Panel Width", LayerPanel->width());
+    saver.saveInteger("Layer Panel Width", fLayerPanelWidth->Width());
     saver.saveBool("Snap to Object", actSnapEntityPoint->isChecked());
     saver.saveBool("Use Acrobat", fUseAcrobat);
     saver.saveBool("Use Vector PDF", fUseVector);

@@ -45,6 +45,7 @@ class TdlgShellOpenAdv;
 class TTarnAdvDXFViewer;
 class TTarnAdvVectorViewer;
 class TTarnCustomViewer;
+class TKeptPanelWidth;
 class TTarnLayerPanel_II;
 
 class TfrmAdvOSTakeoffMulti : public TfrmAdvOSTakeoff_Base {
@@ -256,8 +257,11 @@ public:
     // and stores the layout box's item index in the drawing entry.
     virtual void SelectLayout(int page);
     void SetHatchState(bool enabled, bool checked);
-    // The layer panel and its splitter shown only while a takeoff runs on a layered drawing.
+    // The layer panel and its splitter shown only while a takeoff runs on a CAD or vector-PDF
+    // drawing with "Layer List" checked.
     void ShowLayerPanelArea();
+    // Whether the layer panel shows during a run of `action`.
+    bool LayerPanelShown(TTabletAction action) const;
     // A drawing shown fitted is fitted again to the area the viewers have now; a drawing
     // zoomed since its fit keeps its view.
     void RefitToViewerArea();
@@ -385,6 +389,8 @@ protected:
     void FormClose() override;
     // The layer panel's width in pixels for a stored width: at least what its grid needs.
     int LayerPanelWidth(int storedWidth) const;
+    // The layer panel's width as restored or as last dragged ("Layer Panel Width").
+    TKeptPanelWidth* fLayerPanelWidth = nullptr;
     int TakeoffMode(TTabletAction action) const;
     // View and Options menus, style handling (fAdvOSTakeoffMultiView.cpp and
     // fAdvOSTakeoffMultiOptions.cpp).
@@ -492,7 +498,8 @@ private:
     bool CADEntitySelected() const;
     TTarnEditObject fEditObject;
     void CreateViewers();
-    // Refits the drawing whenever the viewers' area changes size.
+    // Refits the drawing whenever the viewers' area changes size, and shortens the drawing
+    // name again to its status panel whenever that panel changes size or font.
     void WatchViewerArea();
     // The CAD side (its own source file).
     void CreateCADViewer();

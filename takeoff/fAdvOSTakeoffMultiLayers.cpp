@@ -163,12 +163,14 @@ void TfrmAdvOSTakeoffMulti::ConnectLayerPanel()
 
 void TfrmAdvOSTakeoffMulti::ShowLayerPanelArea()
 {
-    bool show = false;
-    if (fTabletAction != taNone && actViewLayerList->isChecked()) {
-        const TTarnViewerType type = TarnDrawListOS1.ViewerType();
-        show = type == tv_CAD || (type == tv_Vector && IsVectorPage());
-    }
-    LayerPanel->setVisible(show);
+    LayerPanel->setVisible(LayerPanelShown(fTabletAction));
+}
+
+// "Layer List" is enabled for CAD and vector-PDF drawings alone; a PDF page without usable
+// layers shows the panel too, saying so, as the run's first showing of the panel does.
+bool TfrmAdvOSTakeoffMulti::LayerPanelShown(TTabletAction action) const
+{
+    return action != taNone && actViewLayerList->isChecked() && actViewLayerList->isEnabled();
 }
 
 void TfrmAdvOSTakeoffMulti::actLayersExecute()

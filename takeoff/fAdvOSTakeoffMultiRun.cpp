@@ -27,17 +27,22 @@
 #include <QToolBar>
 #include <chrono>
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 namespace tarn {
 
 namespace {
 
-// Runs `refit`, queued, whenever the watched area is resized: the layouts of its parts have
-// settled by then. It keeps its own state, so events that come while the window is being
-// destroyed touch nothing of the window.
+// Runs `refit`, queued, whenever the watched area is resized (or gets another of `events`):
+// the layouts of its parts have settled by then. It keeps its own state, so events that come
+// while the window is being destroyed touch nothing of the window.
 class TViewerAreaWatch : public QObject {
 public:
-    TViewerAreaWatch(QWidget* area, std::function<void()> refit)
-        : QObject(area), refit_(std::move(refit))
+    TViewerAreaWatch(QWidget* area, std::function<void()> refit,
+                     std::initializer_list<QEvent::Type> events = {QEvent::Resize})
+        : QObject(area), refit_(std::move(refit)), events_(events)
     {
         area->installEventFilter(this);
     }
@@ -45,13 +50,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize)
+        if (std::find(events_.begin(), events_.end(), event->type()) != events_.end())
             QMetaObject::invokeMethod(this, refit_, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> refit_;
+    std::vector<QEvent::Type> events_;
 };
 
 } // namespace
@@ -92,7 +98,7 @@ void TfrmAdvOSTakeoffMulti::SetSelectedViewer(TTarnCustomViewer* viewer)
     if (LayerPanel->Viewer() != viewer)
         LayerPanel->SetViewer(viewer);
     viewer->setProperty("helpContext", cad ? 7260 : 6870);
-    LayerPanel->setVisible(layers && layerList->isChecked());
+    ShowLayerPanelArea();
     actSelectEntity->setEnabled(actLayers->isEnabled() || layers);
     actSnapEntityPoint->setEnabled(actLayers->isEnabled() || layers);
 
@@ -128,8 +134,7 @@ int TfrmAdvOSTakeoffMulti::StartFunction(const std::string& sCaption, TTabletAct
 {
     SetSelectedViewer(fSelectedViewer);
     atbVector->setVisible(atbVector->isVisibleTo(this) && tAction != taNone);
-    LayerPanel->setVisible(actViewLayerList->isChecked() && tAction != taNone &&
-                           actViewLayerList->isEnabled());
+    LayerPanel->setVisible(LayerPanelShown(tAction));
     for (QAction* action : {actSelectLayers, actLayers, actViewLayerList})
         action->setEnabled(action->isEnabled() && tAction != taNone);
     if (tAction == taScale || tAction == taDeskew || tAction == taRotateDeskew) {
@@ -250,6 +255,17 @@ void TfrmAdvOSTakeoffMulti::doRestoretoFullSize()
 void TfrmAdvOSTakeoffMulti::WatchViewerArea()
 {
     new TViewerAreaWatch(pnlTakeoff, [this] { Guarded([this] { RefitToViewerArea(); }); });
+    // The drawing name shown is shortened to its panel again whenever the panel's width or
+    // font changes, whatever the view does meanwhile.
+    QLabel* name = sbInfo[0];
+    new TViewerAreaWatch(name,
+                         [this, name] {
+                             Guarded([this, name] {
+                                 if (!name->text().isEmpty())
+                                     ShowDrawingName();
+                             });
+                         },
+                         {QEvent::Resize, QEvent::FontChange});
 }
 
 void TfrmAdvOSTakeoffMulti::RefitToViewerArea()

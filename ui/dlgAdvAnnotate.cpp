@@ -10,7 +10,7 @@
 #include "ui/TarnAdvColorLookup.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/FormPosSaver.h"
-#include "widgets/StyleColors.h"
+#include "widgets/HelpGlyph.h"
 #include "widgets/TarnAdvComboBox.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
@@ -19,7 +19,6 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStyle>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -53,7 +52,7 @@ TdlgAdvAnnotate::TdlgAdvAnnotate(QWidget* parent) : TdlgAdvBasePanelNP(parent)
 
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
     btnHelp->resize(68, 30);
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpGlyph());
     btnHelp->setIconSize(btnOK->iconSize());
     connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([&] { btnHelpClick(); }); });
     btnTestText = new TTarnAdvGlowButton("Test Text", pnlButtons);
@@ -63,7 +62,6 @@ TdlgAdvAnnotate::TdlgAdvAnnotate(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     pnlStyle = new TTarnAdvGroupBox(pnlDlgMain);
     pnlStyle->SetBorder(false);
     pnlStyle->resize(pnlStyle->width(), 117);
-    SetWidgetBackground(pnlStyle, clWhite);
     SetAlign(pnlStyle, alTop);
     lblLineStyle = MakeFormLabel("Line Style:", pnlStyle);
     cmbLineStyle = new TTarnAdvComboBox(pnlStyle);

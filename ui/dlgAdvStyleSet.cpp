@@ -5,11 +5,11 @@
 #include "ui/frmAdvStyleSet.h"
 #include "widgets/AlignLayout.h"
 #include "widgets/FormPosSaver.h"
+#include "widgets/HelpGlyph.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
 
 #include <QGuiApplication>
-#include <QStyle>
 #include <QTreeView>
 
 namespace tarn {
@@ -32,7 +32,7 @@ TdlgAdvStyleSet::TdlgAdvStyleSet(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
     btnHelp = new TTarnAdvGlowButton("Help", pnlButtons);
     btnHelp->resize(btnCancel->size());
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpGlyph());
     btnHelp->setIconSize(btnOK->iconSize());
     connect(btnHelp, &QPushButton::clicked, this,
             [this] { Guarded([this] { FormHelp(HelpContext); }); });

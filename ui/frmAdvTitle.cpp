@@ -3,6 +3,7 @@
 #include "model/TarnBaseConst.h"
 #include "ui/DialogParts.h"
 #include "widgets/FormPosSaver.h"
+#include "widgets/HelpGlyph.h"
 #include "widgets/TMSStyle.h"
 #include "widgets/TarnAdvEdit.h"
 #include "widgets/TarnAdvGlowButton.h"
@@ -10,7 +11,6 @@
 #include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QLabel>
-#include <QStyle>
 
 namespace tarn {
 
@@ -47,7 +47,7 @@ TfrmAdvTitle::TfrmAdvTitle(QWidget* parent) : TdlgAdvBaseNP(parent)
     connect(btnOK, &QPushButton::clicked, this, [this] { Guarded([this] { btnOKClick(); }); });
     btnHelp = new TTarnAdvGlowButton("Help", pnlDlgMain);
     btnHelp->resize(btnCancel->size());
-    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setIcon(HelpGlyph());
     btnHelp->setIconSize(btnOK->iconSize());
     connect(btnHelp, &QPushButton::clicked, this, [this] { Guarded([this] { btnHelpClick(); }); });
 

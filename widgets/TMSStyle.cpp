@@ -1,6 +1,7 @@
 #include "widgets/TMSStyle.h"
 
 #include "platform/qt/QtConvert.h"
+#include "widgets/FieldLook.h"
 #include "widgets/StyleColors.h"
 
 #include <QPalette>
@@ -41,15 +42,25 @@ QPalette StylePalette(TTMSStyle style)
     return p;
 }
 
-void ApplyStyleToChildren(QWidget* root, TTMSStyle style)
+namespace {
+
+void ApplyComponentStyles(QWidget* root, TTMSStyle style)
 {
     if (auto* styled = dynamic_cast<ITMSStyle*>(root))
         styled->SetComponentStyle(style);
     for (QObject* o : root->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (w != nullptr && !w->isWindow())
-            ApplyStyleToChildren(w, style);
+            ApplyComponentStyles(w, style);
     }
+}
+
+} // namespace
+
+void ApplyStyleToChildren(QWidget* root, TTMSStyle style)
+{
+    ApplyComponentStyles(root, style);
+    ApplyFieldLook(root);
 }
 
 } // namespace tarn

@@ -58,7 +58,9 @@ public:
 // text dark on light styles and light on the black ones.
 QPalette StylePalette(TTMSStyle style);
 
-// Calls SetComponentStyle on the widget (when it is styled) and on every styled descendant.
+// Calls SetComponentStyle on the widget (when it is styled) and on every styled descendant,
+// then gives the tab pages and drop-down boxes their look of the style's body and fields
+// (FieldLook.h).
 void ApplyStyleToChildren(QWidget* root, TTMSStyle style);
 
 } // namespace tarn

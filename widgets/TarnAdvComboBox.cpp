@@ -1,9 +1,11 @@
 #include "widgets/TarnAdvComboBox.h"
 
+#include "platform/qt/QtConvert.h"
 #include "widgets/StyleColors.h"
 
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 
 namespace tarn {
 
@@ -12,8 +14,10 @@ TTarnAdvComboBox::TTarnAdvComboBox(QWidget* parent) : QComboBox(parent) {}
 void TTarnAdvComboBox::SetComponentStyle(TTMSStyle style)
 {
     borderColor_ = StyleBorderColor(ToAdvTarnStyle(style));
-    TColor background = clWindow;
-    TColor font = clWindowText;
+    // The style's field and text colours, as the edits beside the box have them.
+    const QPalette field = StylePalette(style);
+    TColor background = FromQColor(field.color(QPalette::Base));
+    TColor font = FromQColor(field.color(QPalette::Text));
     if (style == tsOffice2019Gray) {
         background = Flat && parentWidget() != nullptr ? WidgetBackground(parentWidget())
                                                        : clStyleGreyBackground;

@@ -67,7 +67,7 @@ public:
     // layers without entities are never listed.
     void HandlePDFLayers(TTarnCustomViewer* AViewer, std::string& AVisibility, bool AShowHideAll,
                          bool AShow);
-    // No rows: the panel says that there are no layers.
+    // No rows: the panel says that the drawing has no usable layers.
     void Clear();
     TTarnCustomViewer* Viewer() const { return fViewer.data(); }
     void SetViewer(TTarnCustomViewer* Value);

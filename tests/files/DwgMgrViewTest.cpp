@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -150,6 +151,38 @@ TEST_F(DwgMgrViewTest, TheLayerPanelServesCadAndVectorPdfPagesAndWritesTheirText
     mgr.SetHideEmptyLayers(false);
     EXPECT_FALSE(mgr.LayerPanel->HideEmptyLayers());
     EXPECT_FALSE(mgr.HideEmptyLayers());
+}
+
+class DwgMgrLayerWidthTest : public DwgMgrFixture {};
+
+// The layer panel's stored width is the panel's when a CAD drawing shows it, and stays stored
+// when the manager closes on a drawing without layers (its panel hidden).
+TEST_F(DwgMgrLayerWidthTest, TheStoredLayerPanelWidthOutlivesAHiddenPanel)
+{
+    testing_support::WriteAll(Path("SirvellaXL.ini"),
+                              "[Drawing Manager]\r\nTop=0\r\nLeft=0\r\nWidth=1400\r\n"
+                              "Height=900\r\nLayer Panel Width=300\r\n");
+    AddTiff("a.tif");
+    AddDxf("site.dxf");
+    ShowWindow();
+    mgr.pcMain->setCurrentWidget(mgr.tsDrawings);
+    QApplication::processEvents();
+    Show(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(mgr.LayerPanelShown());
+    Screenshot("DwgMgrLayerPanelWidth");
+    auto* splitter = qobject_cast<QSplitter*>(mgr.LayerPanel->parentWidget());
+    ASSERT_NE(nullptr, splitter);
+    const QImage grab = mgr.grab().toImage();
+    EXPECT_EQ(grab.width(), mgr.width());
+    EXPECT_EQ(300, splitter->handle(1)->mapTo(&mgr, QPoint(0, 0)).x() -
+                       mgr.LayerPanel->mapTo(&mgr, QPoint(0, 0)).x());
+    Show(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(mgr.LayerPanelShown());
+    mgr.done(1);
+    const std::string ini = testing_support::ReadAll(Path("SirvellaXL.ini"));
+    EXPECT_NE(std::string::npos, ini.find("Layer Panel Width=300")) << ini;
 }
 
 TEST_F(DwgMgrViewTest, LayoutAndHatchesChosenForACadDrawingAreStoredInItsEntry)

@@ -194,6 +194,44 @@ TEST_F(ResolveTest, TheQuestionNamesTheMissingReferenceOrFont)
     }
 }
 
+// A script knows the question by its caption and text, as a person reads them: the question
+// about a missing picture is worded before it is asked, for a drawing written here and for the
+// picture ".\\image.JPG" of a real binary drawing. An answer naming the caption is taken.
+TEST_F(ResolveTest, TheQuestionIsWordedBeforeAScriptAnswersIt)
+{
+    struct Case {
+        std::string Drawing;
+        std::string Missing;
+    };
+    std::vector<Case> cases{{Host("host.dxf", {}), "photo.png"}};
+    const std::string fixtures = TARN_FIXTURES_DIR;
+    if (std::filesystem::is_directory(fixtures))
+        cases.push_back({fixtures + "/dxf/acadsharp_sample_AC1015_binary.dxf", "image.JPG"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Drawing);
+        TScriptedAnswers::Instance().Clear();
+        const std::string caption = "Missing External Reference - " + c.Missing;
+        script->Push({caption, [](QDialog& d) {
+                          ProcessMessages();
+                          test::SaveTestScreenshot(d);
+                          return static_cast<int>(mrCancel);
+                      }});
+        dlg.Buffer().SetLoadedFileCAD("");
+        ASSERT_TRUE(dlg.Buffer().LoadCAD(c.Drawing, 0, false));
+        std::vector<std::string> asked;
+        for (const TDialogRequest& r : script->Asked())
+            asked.push_back(r.Caption + ": " + r.Text);
+        EXPECT_EQ(std::vector<std::string>({caption + ": The referenced file " + c.Missing +
+                                            " cannot be located.\n\n"
+                                            "  Press Browse to locate the file.\n"
+                                            "  Press Ignore to skip the file.\n"
+                                            "  Press Ignore All to skip all references."}),
+                  asked);
+        EXPECT_TRUE(script->Unanswered().empty());
+        EXPECT_TRUE(TScriptedAnswers::Instance().PendingCaptions().empty());
+    }
+}
+
 TEST_F(ResolveTest, BrowseOffersTheFileTypeOfTheMissingFile)
 {
     const struct {

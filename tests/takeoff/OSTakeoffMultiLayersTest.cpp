@@ -6,10 +6,16 @@
 #include "tests/takeoff/OSTakeoffMultiCADTestSupport.h"
 
 #include "display/layers/LayerTexts.h"
+#include "platform/settings/IniFile.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TextContrast.h"
 #include "widgets/TarnAdvLabel.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QTextLayout>
+#include <fstream>
 #include <iostream>
 
 namespace tarn {
@@ -526,6 +532,119 @@ TEST_F(OSTakeoffMultiCADTest, LayerPanelTextsAreLaidOutToBeRead)
     EXPECT_GE(label.width(), room.width() - 16);
     EXPECT_GE(label.height(), needed) << "the last line is not cut off";
     EXPECT_LE(lines, 3) << "not a word a line";
+}
+
+// The layer panel's width as the grab shows it: from its left edge to the splitter's handle.
+int ShownLayerPanelWidth(TfrmAdvOSTakeoffMulti& window, const char* shot)
+{
+    for (int i = 0; i < 3; ++i)
+        ProcessMessages();
+    test::SaveScreenshot(window, QString("multi_layers_panel_width_%1").arg(shot));
+    const QImage grab = window.grab().toImage();
+    QSplitterHandle* handle = window.splLayers->handle(1);
+    EXPECT_TRUE(window.LayerPanel->isVisible() && handle->isVisible());
+    EXPECT_EQ(grab.width(), window.width());
+    return handle->mapTo(&window, QPoint(0, 0)).x() -
+           window.LayerPanel->mapTo(&window, QPoint(0, 0)).x();
+}
+
+// A person drags the splitter's handle `by` pixels to the right.
+void DragLayerPanelHandle(TfrmAdvOSTakeoffMulti& window, int by)
+{
+    QSplitterHandle* handle = window.splLayers->handle(1);
+    const QPoint grip = handle->rect().center();
+    const QPoint globalGrip = handle->mapToGlobal(grip);
+    // The handle moves under the pointer: each position is taken against where it was pressed.
+    const auto send = [&](QEvent::Type type, int dx, Qt::MouseButtons buttons) {
+        const QPoint global = globalGrip + QPoint(dx, 0);
+        QMouseEvent event(type, handle->mapFromGlobal(global), global, Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &event);
+    };
+    send(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    send(QEvent::MouseMove, by / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, by, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, by, Qt::NoButton);
+}
+
+// The layer panel's width as the settings hold it: Open Drawing, whose window shows no layer
+// panel, keeps the stored width; the first takeoff run shows the panel at it; the width a person
+// drags the splitter to is the one stored when the run ends and shown in the next run.
+TEST_F(OSTakeoffMultiCADTest, TheLayerPanelKeepsTheWidthStoredAndTheWidthDragged)
+{
+    std::ofstream(ini) << "[Main]\r\nTop=0\r\nLeft=0\r\nWidth=800\r\nHeight=800\r\n"
+                          "Layer Panel Width=300\r\n";
+    const auto storedWidth = [&] {
+        return TIniFile(ini).ReadString("Main", "Layer Panel Width", "none");
+    };
+    const std::string plan = Dxf("plan.dxf", test::LayeredDrawing());
+    // Open Drawing loads the drawing into the window never shown yet, then shows it to be
+    // accepted.
+    ASSERT_TRUE(window.LoadDrawingFile(plan, 0, true));
+    Trigger("actClose");
+    steps.Start([this] { return window.Running() && window.isVisible(); });
+    EXPECT_EQ(1, window.StartFunction("Takeoff (Open Drawing)", taNone));
+    EXPECT_EQ("300", storedWidth());
+
+    int shown = 0, dragged = 0, reopened = 0;
+    RunOn(plan, 0, "W1", taCount, [&] {
+        shown = ShownLayerPanelWidth(window, "stored");
+        DragLayerPanelHandle(window, 90);
+        dragged = ShownLayerPanelWidth(window, "dragged");
+    });
+    EXPECT_EQ(300, shown);
+    EXPECT_EQ(390, dragged);
+    EXPECT_EQ(std::to_string(dragged), storedWidth());
+    RunOn(plan, 0, "W2", taCount, [&] { reopened = ShownLayerPanelWidth(window, "reopened"); });
+    EXPECT_EQ(dragged, reopened);
+}
+
+// A stored width narrower than the panel's grid needs gives the grid's least width.
+TEST_F(OSTakeoffMultiCADTest, AStoredLayerPanelWidthIsNeverBelowTheGridsLeast)
+{
+    std::ofstream(ini) << "[Main]\r\nTop=0\r\nLeft=0\r\nWidth=1200\r\nHeight=800\r\n"
+                          "Layer Panel Width=40\r\n";
+    int shown = 0;
+    RunOn(Dxf("plan.dxf", test::LayeredDrawing()), 0, "W1", taCount,
+          [&] { shown = ShownLayerPanelWidth(window, "least"); });
+    EXPECT_GT(window.LayerPanel->minimumWidth(), 40);
+    EXPECT_EQ(window.LayerPanel->minimumWidth(), shown);
+}
+
+// "Layer List" switched off and on again on a PDF page without usable layers shows the panel
+// again, as the run first showed it, with its text that the drawing has no usable layers (not
+// the layers of the drawing shown before).
+TEST_F(OSTakeoffMultiCADTest, LayerListOffAndOnShowsThePanelOfAPdfWithoutLayers)
+{
+    const std::string pdf = dir.File("plain.pdf");
+    testing_support::WriteTestPdf(pdf, 1);
+    RunOn(Dxf("plan.dxf", test::LayeredDrawing()), 0, "D1", taCount,
+          [&] { EXPECT_GT(window.LayerPanel->ButtonCount(), 0); });
+    std::vector<bool> shown;
+    std::vector<std::string> unreadable{"not shown"};
+    RunOn(pdf, 1, "P1", taCount, [&] {
+        QAction* list = window.Action("actViewLayerList");
+        const auto look = [&] {
+            ProcessMessages();
+            shown.push_back(list->isChecked() && window.LayerPanel->isVisible() &&
+                            window.LayerPanel->lblNoLayers->isVisible() &&
+                            !window.LayerPanel->Grid->isVisible());
+        };
+        look();
+        list->trigger();
+        ProcessMessages();
+        EXPECT_FALSE(window.LayerPanel->isVisible()) << "switched off";
+        list->trigger();
+        look();
+        test::SaveScreenshot(window, "multi_layers_no_layers_list_on_again");
+        TTarnAdvLabel& text = *window.LayerPanel->lblNoLayers;
+        const QRect area = test::ShownArea(window, text, text.contentsRect());
+        unreadable = area.isEmpty()
+                         ? std::vector<std::string>{"the text is not shown"}
+                         : test::UnreadableTexts(window.grab().toImage(), {{"lblNoLayers", area}});
+    });
+    EXPECT_EQ(std::vector<bool>({true, true}), shown);
+    EXPECT_EQ(std::vector<std::string>(), unreadable);
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 
 #include "tests/takeoff/OSTakeoffMultiCADTestSupport.h"
 
+#include "takeoff/TarnAdvDigifOSM.h"
+
 #include "tests/display/pdf/PdfParseTestDoc.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/TextContrast.h"
+#include "tests/takeoff/TakeoffSteps.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -13,6 +17,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace tarn {
 namespace {
@@ -143,6 +148,140 @@ TEST_F(TakeoffWindowLayoutTest, AtItsDefaultSizeEveryToolbarButtonIsReachableAnd
 TEST_F(TakeoffWindowLayoutTest, At800By800EveryToolbarButtonIsReachableAndReadable)
 {
     ExpectAllReachable(800, 800);
+}
+
+// The rightmost column of the grab's `area` that holds a pixel of clear contrast against the
+// area's commonest colour (its background); area.left() - 1 when none does.
+int RightmostInk(const QImage& grab, const QRect& area)
+{
+    const test::TTextContrast measure = test::MeasureText(grab, area);
+    const QRect r = area.intersected(grab.rect());
+    for (int x = r.right(); x >= r.left(); --x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (test::ContrastRatio(QColor::fromRgb(grab.pixel(x, y)), measure.Background) >=
+                test::kReadableContrast)
+                return x;
+    return r.left() - 1;
+}
+
+// The window that Open Drawing shows to accept the drawing: the drawing name in the status
+// bar's first panel is shortened to the panel as the window shows it, and again when a person
+// makes the window narrower or wider, so that its end (the extension, the page number) is never
+// cut off at the panel's edge, and no more of it is left out than the panel needs.
+class AcceptingWindowTest : public ::testing::Test {
+protected:
+    struct TShownName {
+        std::string Text;
+        // The text the window's rule gives for the panel as it is now.
+        std::string Due;
+        int TextWidth = 0;
+        int Room = 0;
+        int Ink = 0;
+        int PanelRight = 0;
+    };
+
+    static TShownName Look(TfrmAdvOSTakeoffMulti& window, const QString& shot)
+    {
+        for (int i = 0; i < 3; ++i)
+            ProcessMessages();
+        TShownName shown;
+        auto* panel = window.findChild<QLabel*>("sbInfo0");
+        if (panel == nullptr)
+            return shown;
+        test::SaveScreenshot(window, shot);
+        const QImage grab = window.grab().toImage();
+        const QRect contents(panel->mapTo(&window, panel->contentsRect().topLeft()),
+                             panel->contentsRect().size());
+        shown.Text = panel->text().toStdString();
+        shown.TextWidth = panel->fontMetrics().horizontalAdvance(panel->text());
+        shown.Room = contents.width();
+        shown.Ink = RightmostInk(grab, contents);
+        shown.PanelRight = contents.right();
+        window.ShowDrawingName();
+        shown.Due = panel->text().toStdString();
+        panel->setText(QString::fromStdString(shown.Text));
+        return shown;
+    }
+
+    // Opens the drawing through the controller, as Open Drawing does, on a screen `width`
+    // pixels wide without a stored window size (the window takes its default size, fitted to
+    // the screen), then zooms in and makes the window `resized` pixels wide; answers how the
+    // name panel looked before and after.
+    std::vector<TShownName> Accept(const std::string& file, int page, int width, int resized,
+                                   const QString& shot)
+    {
+        const ScopedScreenMetrics screen{{96, width, 800, {0, 0, width, 800}}};
+        TTarnAdvDigitizer_InterfaceOSM controller;
+        controller.Loaded();
+        controller.SetOpenDialog(&open);
+        controller.SetINIFile(ini);
+        TfrmAdvOSTakeoffMulti& window = controller.MultiWindow();
+        window.SuppressAcceptDrawing = false;
+        std::vector<TShownName> shown;
+        testing_support::TakeoffSteps steps([&]() -> TfrmAdvOSTakeoff_Base& { return window; });
+        steps.Add([&] {
+            shown.push_back(Look(window, shot + "_shown"));
+            // Zoomed in, the view is no longer the fit that a new size would fit again.
+            TTarnCustomViewer& viewer = *window.SelectedViewer();
+            if (&viewer == window.LEADViewer)
+                window.ZoomAt(viewer.width() / 2, viewer.height() / 2, viewer.Scale() * 2);
+            else
+                viewer.SetScale(viewer.Scale() * 2);
+            window.resize(resized, window.height());
+            shown.push_back(Look(window, shot + "_resized"));
+        });
+        steps.Trigger("actClose");
+        steps.Start();
+        EXPECT_TRUE(controller.Digitize_OpenDrawingFile(file, page, false));
+        controller.SetOpenDialog(nullptr);
+        return shown;
+    }
+
+    ScopedFormatSettings format{TFormatSettings{'.', ','}};
+    ScopedScreenMetrics screenMetrics{{96, 1280, 1024, {0, 0, 1280, 1024}}};
+    ScopedScriptedAnswers script;
+    testing_support::TempFolder dir;
+    std::string ini = dir.File("SirvellaXL.ini");
+    TdlgShellOpenAdv open;
+};
+
+TEST_F(AcceptingWindowTest, TheDrawingNameIsShortenedToItsPanel)
+{
+    const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
+    std::filesystem::create_directories(dir.File(deep));
+    test::TDxfTestFile plan;
+    plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).End().Eof();
+    const std::string dxf = dir.File(deep + "/A-201 Floor plan level 2 architectural.dxf");
+    testing_support::WriteAll(dxf, plan.Ascii());
+    const std::string pdf = dir.File(deep + "/A-301 Sections and elevations.pdf");
+    testing_support::WriteTestPdf(pdf, 2);
+    struct Case {
+        const char* Name;
+        std::string File;
+        int Page;
+    };
+    std::vector<Case> cases{{"dxf", dxf, 0}, {"pdf", pdf, 1}};
+    if (const std::string fixtures = testing_support::FixturesDir(); !fixtures.empty()) {
+        cases.push_back({"real_dxf", fixtures + "/dxf/ezdxf_VP4_paperspace_5viewports.dxf", 0});
+        cases.push_back({"real_pdf", fixtures + "/pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf", 1});
+    }
+    for (const auto& [width, resized] : {std::pair{800, 1280}, std::pair{1280, 800}})
+        for (const Case& c : cases) {
+            const std::vector<TShownName> looks =
+                Accept(c.File, c.Page, width, resized,
+                       QString("accepting_name_%1_%2").arg(c.Name).arg(width));
+            ASSERT_EQ(2u, looks.size());
+            for (size_t i = 0; i < looks.size(); ++i) {
+                const TShownName& shown = looks[i];
+                SCOPED_TRACE(std::string(c.Name) + " at " +
+                             std::to_string(i == 0 ? width : resized));
+                EXPECT_EQ(shown.Due, shown.Text);
+                EXPECT_LE(shown.TextWidth, shown.Room) << shown.Text;
+                // The text ends inside the panel: its last column of ink stands clear of the
+                // edge.
+                EXPECT_LT(shown.Ink, shown.PanelRight - 1) << shown.Text;
+            }
+        }
 }
 
 } // namespace
