@@ -5,6 +5,7 @@
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
+#include "tests/tools/TakeoffWindowSteps.h"
 
 #include "control/ControlFolders.h"
 #include "control/com/ComTypes.h"
@@ -15,7 +16,6 @@
 #include "ui/dlgAdvShortcutEditor.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDialog>
 #include <fstream>
 #include <functional>
@@ -155,20 +155,10 @@ protected:
         };
     }
 
-    // A window step: Deskew, its question answered, and the points `first` and `second`
-    // clicked. The window ends the point input with what it posts to itself, handled here, so
-    // that the drawing is turned when the step ends.
+    // A window step: Deskew by the points `first` and `second`.
     std::function<void()> Deskew(const TTarnRealPoint& first, const TTarnRealPoint& second)
     {
-        return [this, first, second] {
-            THostSession::QueueAnswer(1, "Align Drawing", "");
-            Window().Action("actDeskew")->trigger();
-            for (const TTarnRealPoint& point : {first, second}) {
-                Window().ButtonEvent(ba_Point, point);
-                Window().ButtonEvent(ba_NoAction, point);
-            }
-            QCoreApplication::sendPostedEvents(&Window(), 0);
-        };
+        return [this, first, second] { DeskewByTwoPoints(Window(), first, second); };
     }
 
     // "caption: text" of each dialog.

@@ -10,13 +10,13 @@
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
+#include "tests/tools/TakeoffWindowSteps.h"
 
 #include "control/com/ComTypes.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostScript.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -221,19 +221,11 @@ protected:
         session_->QueueTakeoffStep([this, name] { Window().Action(name)->trigger(); });
     }
 
-    // A window step: Deskew, its question answered, and the points `first` and `second`
-    // clicked. The window ends the point input with what it posts to itself, handled here, so
-    // that the drawing is turned when the step ends.
+    // A window step: Deskew by the points `first` and `second`.
     void Deskew(const TTarnRealPoint& first, const TTarnRealPoint& second)
     {
         session_->QueueTakeoffStep([this, first, second] {
-            THostSession::QueueAnswer(1, "Align Drawing", "");
-            Window().Action("actDeskew")->trigger();
-            for (const TTarnRealPoint& point : {first, second}) {
-                Window().ButtonEvent(ba_Point, point);
-                Window().ButtonEvent(ba_NoAction, point);
-            }
-            QCoreApplication::sendPostedEvents(&Window(), 0);
+            DeskewByTwoPoints(Window(), first, second);
             test::SaveTestScreenshot(Window());
         });
     }
