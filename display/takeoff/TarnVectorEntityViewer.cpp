@@ -137,6 +137,7 @@ void TTarnVectorEntityViewer::BuildSnapMatrix()
     fGetting = true;
     fSnapMatrix.Resize(width() - 1, height() - 1);
     DecideEntitySet();
+    fSnapSelectEntity = SelectEntity();
 
     // Layers of the page's list whose group is shown.
     const int p = std::max(fVectorImage->Page() - 1, 0);
@@ -164,8 +165,9 @@ TFPoint TTarnVectorEntityViewer::GetDrawingCoordsAt(const TTarnRealPoint& APoint
                                                     std::string& AUnits)
 {
     // The point is placed by what the view shows now: cells of a former view (a zoom, a fit
-    // or another page not yet settled) would move it onto a point it is nowhere near.
-    if (!fSnapMatrix.Valid() && !fGetting && IsVector())
+    // or another page not yet settled) would move it onto a point it is nowhere near, and
+    // points found for another selection type are not the kinds this one snaps to.
+    if ((!fSnapMatrix.Valid() || fSnapSelectEntity != SelectEntity()) && !fGetting && IsVector())
         BuildSnapMatrix();
     return SnapAt(PointDrawingToScreen(APoint), APoint, AUnits);
 }

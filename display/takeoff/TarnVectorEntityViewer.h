@@ -143,6 +143,8 @@ private:
     TTarnVectorImage* fVectorImage = nullptr;
     TFClosestPoint fClosestPt;
     TTarnPDFEntitySet fEntitySet = 0;
+    // The entity selection type the snap points were found for.
+    int fSnapSelectEntity = -1;
     bool fGetting = false;
     int fFirstEntity = -1;
     TTarnPDFEntity fLastEntity;

@@ -516,6 +516,14 @@ TEST_F(HostDrawingSwitchSessionTest, ClicksLandWhereGivenWhateverTheViewBefore)
         // A count snaps to point entities only, whatever the run before found at the fit.
         {"C$6", "digitize_Count", atFit, {{6490, 3034}}, {"Ctrl+F4"}, "3,2,6490,3034|",
          "1 Count=1"},
+        // The selection type changed after the points were found: a count then snaps to the
+        // shapes' points, as the type now says.
+        {"C$7", "digitize_Count",
+         [&] {
+             atFit();
+             viewer.SetSelectEntity(0);
+         },
+         {{6490, 3034}}, {"Ctrl+F4"}, "3,2,6480,3024|", "1 Count=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cell);
