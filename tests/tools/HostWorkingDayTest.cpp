@@ -364,13 +364,13 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
          }},
         {"the workbook saved and reopened",
          [&] {
-             Run("save \"day.json\"");
-             Run("open \"day.json\"");
+             Run("save \"" + folder_.File("day.json") + "\"");
+             Run("open \"" + folder_.File("day.json") + "\"");
          }},
         {"the slab rescaled to 1/8\" straight after the reopen",
          [&] {
-             Run("save \"day.json\"");
-             Run("open \"day.json\"");
+             Run("save \"" + folder_.File("day.json") + "\"");
+             Run("open \"" + folder_.File("day.json") + "\"");
              Select("B4");
              EXPECT_NEAR(128, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")), 0.01);
              Rescaled("B4", 128);
