@@ -52,7 +52,8 @@ public:
             QProxyStyle::drawControl(element, option, painter, widget);
             return;
         }
-        // The label of a box drawn as a button takes the button's text colour.
+        // Qt draws the label of a box that cannot be edited in ButtonText: it takes the
+        // field's text colour instead.
         QStyleOptionComboBox label(*combo);
         for (QPalette::ColorGroup group :
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

@@ -77,22 +77,18 @@ void TTarnSaver::closeFiles(bool bFree)
     }
 }
 
-void TTarnSaver::CloseAfterError() noexcept
-{
-    try {
-        closeFiles(true);
-    } catch (...) {
-        // The exception already on its way to the caller is the one that counts.
-    }
-}
-
 void TTarnSaver::WithStoreOpen(const std::function<void()>& body)
 {
     OpenFiles();
     try {
         body();
     } catch (...) {
-        CloseAfterError();
+        // What was saved before the error is written; an error of that writing gives way to
+        // the exception already on its way.
+        try {
+            closeFiles(true);
+        } catch (...) {
+        }
         throw;
     }
     closeFiles(true);

@@ -94,9 +94,6 @@ protected:
     void WithStoreOpen(const std::function<void()>& body);
 
 private:
-    // Closes the store after an exception of the event: what was saved before it is written,
-    // and an error of that writing gives way to the exception already on its way.
-    void CloseAfterError() noexcept;
     // Writes one value in the open store: `iniText` to an ini file, `writeRegistry` to the
     // registry (whose write errors are not reported).
     void SaveValue(const std::string& token, const std::string& iniText,

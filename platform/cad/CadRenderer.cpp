@@ -677,9 +677,9 @@ bool TCadRenderer::Greeked(double height, const TAffine& a, const TTextPlacement
 
 void TCadRenderer::DrawTextEntity(const TsgDXFText& t, const TAffine& a, const QColor& color)
 {
-    double factor = t.WidthFactor > 0 ? t.WidthFactor : 1;
     if (t.Height * a.MaxScale() < ReadableTextPixels &&
-        Greeked(t.Height, a, PlaceText(t, EstimateTextWidth(t.Text, t.Height, factor)), color))
+        Greeked(t.Height, a, PlaceText(t, EstimateTextWidth(t.Text, t.Height, WidthFactorOf(t))),
+                color))
         return;
     TTextPlacement pl = PlaceText(t, text_.Width(t));
     double k = pl.Height / text_.CapHeight();

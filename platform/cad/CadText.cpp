@@ -263,13 +263,18 @@ TCadBox TTextPlacement::Box() const
     return b;
 }
 
+double WidthFactorOf(const TsgDXFText& text)
+{
+    return text.WidthFactor > 0 ? text.WidthFactor : 1;
+}
+
 TTextPlacement PlaceText(const TsgDXFText& t, double naturalWidth)
 {
     TTextPlacement p;
     p.Height = t.Height;
     p.Angle = t.Rotation;
     p.Width = naturalWidth;
-    p.XScale = t.WidthFactor > 0 ? t.WidthFactor : 1;
+    p.XScale = WidthFactorOf(t);
     p.Mirrored = t.Mirrored;
     p.UpsideDown = t.UpsideDown;
     p.Origin = t.Point;

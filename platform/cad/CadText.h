@@ -33,6 +33,9 @@ struct TTextPlacement {
     TCadBox Box() const;
 };
 
+// A TEXT entity's width factor; one that is not positive draws at 1.
+double WidthFactorOf(const TsgDXFText& text);
+
 // naturalWidth: the text's width at its height and width factor in the font it is drawn in
 // (TCadTextMetrics).
 TTextPlacement PlaceText(const TsgDXFText& text, double naturalWidth);

@@ -134,13 +134,10 @@ QFont TCadTextMetrics::Font()
 
 const QFontMetricsF& TCadTextMetrics::Metrics() const
 {
-    const TCadTextMetrics* owner =
-        scopedTextMetrics != nullptr && scopedTextMetrics != this ? scopedTextMetrics : this;
-    if (!owner->font_) {
-        QFont font = Font();
-        owner->font_.emplace(TFontMetrics{font, QFontMetricsF(font)});
-    }
-    return owner->font_->Metrics;
+    const TCadTextMetrics* owner = scopedTextMetrics != nullptr ? scopedTextMetrics : this;
+    if (!owner->metrics_)
+        owner->metrics_.emplace(Font());
+    return *owner->metrics_;
 }
 
 double TCadTextMetrics::FontWidth(const std::string& utf8) const
@@ -166,7 +163,7 @@ double TCadTextMetrics::Width(const std::string& utf8, double height) const
 
 double TCadTextMetrics::Width(const TsgDXFText& text) const
 {
-    return Width(text.Text, text.Height) * (text.WidthFactor > 0 ? text.WidthFactor : 1);
+    return Width(text.Text, text.Height) * WidthFactorOf(text);
 }
 
 } // namespace tarn

@@ -31,10 +31,6 @@ public:
     double Width(const TsgDXFText& text) const;
 
 private:
-    struct TFontMetrics {
-        QFont Font;
-        QFontMetricsF Metrics;
-    };
     friend class TCadTextMetricsScope;
     // The width of the line in Font(): remembered for the process, as drawings repeat their
     // texts (room tags, door numbers) many times.
@@ -45,7 +41,7 @@ private:
     bool fonts_ = false;
     double capHeight_ = 72;
     // A font object is used by one thread only (Qt keeps its engines per thread).
-    mutable std::optional<TFontMetrics> font_;
+    mutable std::optional<QFontMetricsF> metrics_;
 };
 
 // Work that measures many texts on one thread (a block's boxes) holds one, so that the texts

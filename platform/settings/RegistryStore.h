@@ -43,8 +43,6 @@ public:
     // Writes every changed hive; false when one could not be written.
     bool FlushAll();
 
-    ~TRegistryStore() = default;
-
 private:
     TRegistryStore();
     std::string folder_;

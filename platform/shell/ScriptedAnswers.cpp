@@ -104,10 +104,8 @@ int ExecModal(QDialog& dialog)
                 result = act(*guard);
         } catch (const std::exception& e) {
             TScriptedAnswers::Instance().AnswerFailed(request, e.what());
-            result = kScriptCancelResult;
         } catch (...) {
             TScriptedAnswers::Instance().AnswerFailed(request, "Unknown exception");
-            result = kScriptCancelResult;
         }
         if (!guard.isNull() && guard->isVisible())
             guard->done(result);
