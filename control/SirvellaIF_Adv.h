@@ -215,6 +215,9 @@ private:
     // the next new cell and lies on that drawing with its scale; a cell that keeps its takeoff
     // stays where it is and the drawing waits for the next cell that no drawing knows.
     void PlaceNextNewCellOn(int Drawing);
+    // The current cell, its reference kept, made a cell of `Drawing` with that drawing's
+    // defaults and nothing measured.
+    void MoveCurrentCellTo(int Drawing);
     // The open dialog's question whether a file and page are a drawing of the project.
     void OpenDialogTestAlreadyOpened(TObject* Sender, const std::string& AFileName, int APage,
                                      bool& AlreadyOpen);

@@ -73,17 +73,22 @@ void TSirvella_IF_Adv::SetVisibleDrawingIndex(int Value)
     TTarnDrawingListOS* list = DrawingList();
     const int drawing = list != nullptr ? list->VisibleToAbsolute(Value) : Value;
     fOpenedDrawing = -1;
+    if (drawing != fCurrentCell_Info->DrawingIndex)
+        MoveCurrentCellTo(drawing);
+}
+
+void TSirvella_IF_Adv::MoveCurrentCellTo(int Drawing)
+{
     TTarnCellInfoOS& cell = *fCurrentCell_Info;
-    if (drawing == cell.DrawingIndex)
-        return;
     const std::string cellRef = cell.CellRef;
     cell.Initialize(cell.Units);
-    if (list != nullptr)
-        list->SetDrawingIndex(drawing);
+    if (TTarnDrawingListOS* list = DrawingList())
+        list->SetDrawingIndex(Drawing);
     CellDefaultsFromDrawing(cell);
     cell.CellRef = cellRef;
-    cell.DrawingIndex = drawing;
+    cell.DrawingIndex = Drawing;
     cell.TabletAction = taNone;
+    fOpenedDrawing = -1;
 }
 
 void TSirvella_IF_Adv::CellDefaultsFromDrawing(TTarnCellInfoOS& Cell)

@@ -9,7 +9,6 @@
 #include "display/pdf/TarnVectorImage.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/AdvDrawListOS.h"
-#include "model/CellSnapshot.h"
 #include "model/ModelExceptions.h"
 #include "model/TarnScreenConst.h"
 #include "platform/shell/ProcessStarter.h"
@@ -243,8 +242,11 @@ bool TSirvella_IF_Adv::OpenDrawingFile(bool ALoad, bool AManager)
             // As for a drawing opened anew: the controller stands on the drawing chosen with
             // no cell of it (another cell's line there has none of its points here), and the
             // next new cell is measured on it.
-            IF_Takeoff->SetDrawingIndex(b);
             IF_Takeoff->SetSRC("**");
+            IF_Takeoff->SetDrawingIndex(b);
+            // The "**" of another drawing may have answered the reference above.
+            if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine())
+                engine->SelectDrawingNoCellEntry();
             PlaceNextNewCellOn(b);
             return true;
         }
@@ -283,14 +285,7 @@ void TSirvella_IF_Adv::PlaceNextNewCellOn(int Drawing)
     }
     // The cell selected before the drawing was chosen has nothing measured yet: a request on
     // it measures on the chosen drawing, as a cell selected after the choice would.
-    const std::string cellRef = cell.CellRef;
-    cell.Initialize(cell.Units);
-    cell.DrawingIndex = Drawing;
-    DrawingList()->SetDrawingIndex(Drawing);
-    CellDefaultsFromDrawing(cell);
-    cell.CellRef = cellRef;
-    cell.TabletAction = taNone;
-    fOpenedDrawing = -1;
+    MoveCurrentCellTo(Drawing);
 }
 
 void TSirvella_IF_Adv::PromptForNewDrawingScale(TTarnDrawingListOS& list)

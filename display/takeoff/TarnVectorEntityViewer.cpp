@@ -89,38 +89,32 @@ void TTarnVectorEntityViewer::PanZoomSettled()
         BuildSnapMatrix();
 }
 
-void TTarnVectorEntityViewer::DecideEntitySet()
+TTarnPDFEntitySet TTarnVectorEntityViewer::EntitySetNow() const
 {
     switch (SelectEntity()) {
     case 0:
     case 1:
-        fEntitySet = kShapes;
-        break;
+        return kShapes;
     case 2:
         switch (TakeoffMode()) {
         case tm_None:
-            fEntitySet = kShapes | EntityKind(pde_Text);
-            break;
+            return kShapes | EntityKind(pde_Text);
         case tm_Line:
-            fEntitySet = EntityKind(pde_Line) | EntityKind(pde_PolyLine) | EntityKind(pde_Polygon);
-            break;
+            return EntityKind(pde_Line) | EntityKind(pde_PolyLine) | EntityKind(pde_Polygon);
         case tm_Point:
-            fEntitySet = EntityKind(pde_Point);
-            break;
+            return EntityKind(pde_Point);
         case tm_Area:
-            fEntitySet = EntityKind(pde_PolyLine) | EntityKind(pde_Polygon);
-            break;
+            return EntityKind(pde_PolyLine) | EntityKind(pde_Polygon);
         case tm_SelectLayer:
-            fEntitySet = kShapes;
-            break;
+            return kShapes;
         }
         break;
     case 3:
-        fEntitySet = kShapes | EntityKind(pde_Text);
-        break;
+        return kShapes | EntityKind(pde_Text);
     default:
         break;
     }
+    return fEntitySet;
 }
 
 void TTarnVectorEntityViewer::BuildSnapMatrix()
@@ -136,8 +130,7 @@ void TTarnVectorEntityViewer::BuildSnapMatrix()
     });
     fGetting = true;
     fSnapMatrix.Resize(width() - 1, height() - 1);
-    DecideEntitySet();
-    fSnapSelectEntity = SelectEntity();
+    fEntitySet = EntitySetNow();
 
     // Layers of the page's list whose group is shown.
     const int p = std::max(fVectorImage->Page() - 1, 0);
@@ -166,8 +159,9 @@ TFPoint TTarnVectorEntityViewer::GetDrawingCoordsAt(const TTarnRealPoint& APoint
 {
     // The point is placed by what the view shows now: cells of a former view (a zoom, a fit
     // or another page not yet settled) would move it onto a point it is nowhere near, and
-    // points found for another selection type are not the kinds this one snaps to.
-    if ((!fSnapMatrix.Valid() || fSnapSelectEntity != SelectEntity()) && !fGetting && IsVector())
+    // points of other kinds (found for the run before or another selection type) are not
+    // what this run snaps to.
+    if (!fSnapMatrix.Valid() || fEntitySet != EntitySetNow())
         BuildSnapMatrix();
     return SnapAt(PointDrawingToScreen(APoint), APoint, AUnits);
 }
@@ -360,10 +354,6 @@ bool TTarnVectorEntityViewer::EntitySnap() const
 
 void TTarnVectorEntityViewer::SetTakeoffMode(TViewerTakeoffMode Value)
 {
-    // The mode decides which kinds the matrix holds: one filled for another mode (the run
-    // before) is not what this one snaps to.
-    if (Value != TakeoffMode())
-        fSnapMatrix.SetValid(false);
     TTarnVectorViewer_Base::SetTakeoffMode(Value);
     ForgetEntity(fLastEntity);
 }

@@ -9,10 +9,10 @@
 //
 // Snapping: after every change of the view the snap matrix becomes invalid; 250 ms after
 // painting has settled (with EnableResizeTimer) it is filled again from the page's point
-// index, which is built once per parsed page. A change of TakeoffMode (which decides the kinds
-// held) invalidates it too. Until then GetDrawingCoords (a pointer's position) snaps to what
-// the matrix holds for the former view; GetDrawingCoordsAt (a point being taken) fills the
-// matrix for the view shown first. The page source is always a TTarnVectorImage; another
+// index, which is built once per parsed page. Until then GetDrawingCoords (a pointer's
+// position) snaps to what the matrix holds for the former view; GetDrawingCoordsAt (a point
+// being taken) first fills the matrix for the view shown and for the kinds SelectEntity and
+// TakeoffMode accept now. The page source is always a TTarnVectorImage; another
 // source shows its page but snaps to nothing.
 //
 // Screen coordinates are client pixels of the paint box; drawing coordinates bitmap pixels.
@@ -134,8 +134,8 @@ private:
     TTarnPDFLibrary* Library() const;
     // The stored entities of the page shown; none when it is not parsed.
     TParsedPagePtr ParsedPage() const;
-    // The kinds to accept, from SelectEntity and TakeoffMode.
-    void DecideEntitySet();
+    // The kinds to accept now, from SelectEntity and TakeoffMode.
+    TTarnPDFEntitySet EntitySetNow() const;
     // The snap at matrix cell `cell` for the drawing point C under it: the entity point found
     // there, else C; selects and highlights as GetDrawingCoords says.
     TFPoint SnapAt(TPoint cell, const TTarnRealPoint& C, std::string& AUnits);
@@ -143,8 +143,6 @@ private:
     TTarnVectorImage* fVectorImage = nullptr;
     TFClosestPoint fClosestPt;
     TTarnPDFEntitySet fEntitySet = 0;
-    // The entity selection type the snap points were found for.
-    int fSnapSelectEntity = -1;
     bool fGetting = false;
     int fFirstEntity = -1;
     TTarnPDFEntity fLastEntity;
