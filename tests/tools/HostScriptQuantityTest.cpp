@@ -5,6 +5,7 @@
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/tools/HostTestSupport.h"
+#include "tools/host/HostValues.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -582,6 +583,151 @@ TEST_F(HostScriptQuantityTest, AChangedScaleWithAFactorThatIsNoScaleIsRefused)
         EXPECT_EQ("\"1/32\\\"\"", Value(lines, "get CellScale"));
         EXPECT_EQ(Value(lines, "get DrawingData"), Value(lines, "get DrawingData", 1));
     }
+}
+
+// The horizontal resolution a drawing entry gives: the second field after its "=".
+double EntryResolution(const std::string& info)
+{
+    const size_t equals = info.find('=');
+    const size_t second = info.find(',', equals + 1);
+    return std::stod(info.substr(second + 1, info.find(',', second + 1) - second - 1));
+}
+
+// The cells of a day on page 2 of a real drawing set, each changed by a request after it was
+// measured: a length rescaled from 1/4" to 1/8", an area whose Scale request gave 1/8", a
+// count restyled. The saved workbook holds each cell's quantity at its new scale and the text
+// the control gave after the request; read back in a new process, each cell keeps its scale and
+// style and an accept unchanged answers the stored quantity.
+TEST_F(HostScriptQuantityTest, ACellChangedByARequestIsStoredAsTheControlHoldsIt)
+{
+    const std::string sheet =
+        std::string(TARN_FIXTURES_DIR) + "/pdf/od_lake_kegonsa_progress_11x17_12p_rot90.pdf";
+    const std::string change = ChangeScaleTo("96");
+    const std::vector<std::string> day =
+        Run("day.script", "set SRC \"Sheet1!$B$2\"\n"
+                          "answer 1 \"Open Drawing File\" \"" +
+                              sheet +
+                              "\" 2\n"
+                              "takeoff Ctrl+F4\n"
+                              "answer 2 \"AutoScale\"\n"
+                              "call digitize_OpenDwgFile\n"
+                              "answer 1 \"AutoScale\"\n"
+                              "answer 1 \"Scale\" 48\n"
+                              "call digitize_Scale\n"
+                              "get DrawingInfo 0\n"
+                              "takeoff 1000,1000 1675,1000 Ctrl+F4\n"
+                              "call digitize_ContLen 0\n"
+                              "set SRC \"Sheet1!$C$2\"\n"
+                              "takeoff 1000,2000 1300,2000 1300,2300 1000,2300 Enter Ctrl+F4\n"
+                              "call digitize_Area 0\n"
+                              "set SRC \"Sheet1!$D$2\"\n"
+                              "takeoff 1000,3000 1100,3000 1200,3000 Ctrl+F4\n"
+                              "call digitize_Count 0\n"
+                              "set SRC \"Sheet1!$B$2\"\n" +
+                              change +
+                              "\n"
+                              "get DrawingData\n"
+                              "set SRC \"Sheet1!$C$2\"\n"
+                              "answer 1 \"AutoScale\"\n"
+                              "answer 1 \"Scale\" 96\n"
+                              "call digitize_Scale\n"
+                              "get DrawingData\n"
+                              "set SRC \"Sheet1!$D$2\"\n"
+                              "call digitize_ChangeStyle 3\n"
+                              "get DrawingData\n"
+                              "save \"day.json\"\n");
+    const std::string entry = Value(day, "get DrawingInfo 0");
+    ASSERT_NE(std::string::npos, entry.find('=')) << entry;
+    const double resolution = EntryResolution(entry);
+    ASSERT_GT(resolution, 0) << entry;
+    // The sheet's true values: feet per pixel is the factor / 12 / the resolution.
+    const double foot = 8 / resolution;
+    const double length = 675 * foot;
+    const double area = 300 * foot * 300 * foot;
+    const auto measured = [&](const std::string& statement) {
+        const std::string result = Value(day, statement);
+        EXPECT_EQ(0u, result.rfind("1 ", 0)) << result;
+        return std::stod(result.substr(result.find('=') + 1));
+    };
+    EXPECT_NEAR(length / 2, measured("call digitize_ContLen 0"), 0.005);
+    EXPECT_NEAR(area / 4, measured("call digitize_Area 0"), 0.005);
+    EXPECT_NEAR(length, std::stod(Value(day, change)), 0.005);
+    EXPECT_EQ("1", Value(day, "call digitize_Scale", 1));
+
+    struct TCell {
+        const char* Ref;
+        const char* Request;
+        double Quantity;
+        const char* Scale;
+        const char* Style;
+    };
+    const TCell cells[] = {
+        {"Sheet1!$B$2", "call digitize_ContLen 0", length, "\"1/8\\\"\"", nullptr},
+        {"Sheet1!$C$2", "call digitize_Area 0", area, "\"1/8\\\"\"", nullptr},
+        {"Sheet1!$D$2", "call digitize_Count 0", 3, "\"1/4\\\"\"", "3"},
+    };
+    std::string reopen = "open \"day.json\"\n";
+    for (const TCell& c : cells)
+        reopen += "set SRC \"" + std::string(c.Ref) +
+                  "\"\nget CellScale\nget CellStyle\n"
+                  "takeoff Ctrl+F4\n" +
+                  c.Request + "\n";
+    const std::vector<std::string> again = Run("reopen.script", reopen);
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        const TCell& c = cells[i];
+        SCOPED_TRACE(c.Ref);
+        const QJsonObject saved = SavedCell("day.json", c.Ref);
+        const double quantity = saved.value("quantity").toDouble();
+        EXPECT_NEAR(c.Quantity, quantity, 0.005);
+        // The text the control gave for the cell right after its request.
+        EXPECT_EQ(Value(day, "get DrawingData", static_cast<int>(i)),
+                  FormatValue(TVariant::Str(saved.value("takeoff").toString().toStdString())));
+        EXPECT_EQ(c.Scale, Value(again, "get CellScale", static_cast<int>(i)));
+        if (c.Style != nullptr) {
+            EXPECT_EQ(c.Style, Value(again, "get CellStyle", static_cast<int>(i)));
+        }
+        const std::string accepted = Value(again, c.Request);
+        ASSERT_NE(std::string::npos, accepted.find('=')) << accepted;
+        EXPECT_NEAR(quantity, std::stod(accepted.substr(accepted.find('=') + 1)), 1e-9 * quantity);
+    }
+}
+
+// A project text written, a new project or a cleared one while the workbook holds takeoff
+// cells would put those cells on the new project's drawings: the call is refused with the
+// cells named, nothing reaches the control, and the workbook saved and read back in a new
+// process measures its cell on its own drawing. Without takeoff cells the text is taken.
+TEST_F(HostScriptQuantityTest, ANewProjectIsRefusedWhileTheWorkbookHoldsTakeoffCells)
+{
+    const char* const calls[] = {
+        "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=2\\r\\n\"",
+        "set DefaultData \"//Drawing Data//\\r\\nVersion=3\\r\\n\"",
+        "call NewProject",
+        "call Clear",
+        "call Load \"\"",
+    };
+    for (const char* statement : calls) {
+        SCOPED_TRACE(statement);
+        std::ofstream(folder.File("new.script"))
+            << OpenPlan(96) << "takeoff 864,864 3024,864 Ctrl+F4\ncall digitize_ContLen 0\n"
+            << statement << "\nget DrawingCount\nsave \"book.json\"\n";
+        last = folder.RunScript(folder.File("new.script"));
+        EXPECT_EQ(1, last.ExitCode) << last.Err;
+        const std::vector<std::string> lines = folder.Lines(last.Out);
+        const std::string refused = Value(lines, statement);
+        EXPECT_EQ(0u, refused.rfind("error: ", 0)) << refused;
+        EXPECT_NE(std::string::npos, refused.find("(Sheet1!$B$2)")) << refused;
+        EXPECT_EQ("1", Value(lines, "get DrawingCount"));
+
+        const std::vector<std::string> again =
+            Run("reopen.script", "open \"book.json\"\nset SRC \"Sheet1!$B$2\"\ntakeoff Ctrl+F4\n"
+                                 "call digitize_ContLen 0\n");
+        EXPECT_EQ("1 Length=20", Value(again, "call digitize_ContLen 0"));
+    }
+    const std::vector<std::string> fresh =
+        Run("fresh.script",
+            "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=2\\r\\n\"\n");
+    EXPECT_EQ("S_OK", Value(fresh, "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\n"
+                                   "ProjectUnits=2\\r\\n\""));
 }
 
 } // namespace

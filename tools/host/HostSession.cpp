@@ -3,8 +3,10 @@
 #include "Components/oem/TarnStrings.h"
 #include "files/JamShellList.h"
 #include "files/dlgShellOpenAdv.h"
+#include "model/CustomDrawList.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/TakeoffRunRules.h"
 #include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvScaleDist.h"
 #include "takeoff/dlgAdvScale_base.h"
@@ -42,6 +44,27 @@ namespace {
 
 constexpr const char* kTakeoffMembers[] = {"digitize_Count", "digitize_ContLen", "digitize_SecLen",
                                            "digitize_Area"};
+
+// The requests besides the takeoffs that change the current cell's takeoff in the control: its
+// scale (and with it the quantity) or its style. What the control then holds for the cell is
+// stored again, as the add-in writes a changed cell.
+constexpr const char* kCellChangingMembers[] = {"digitize_ChangeScale", "digitize_Scale",
+                                                "digitize_ChangeStyle"};
+
+// The calls that replace the control's project, drawings included: the takeoff cells of the
+// workbook would lie on the new project's drawings.
+constexpr std::pair<const char*, uint16_t> kProjectReplacingCalls[] = {
+    {"DefaultHeader", DISPATCH_PROPERTYPUT}, {"DefaultData", DISPATCH_PROPERTYPUT},
+    {"DrawingData", DISPATCH_PROPERTYPUT},   {"Load", DISPATCH_METHOD},
+    {"NewProject", DISPATCH_METHOD},         {"Clear", DISPATCH_METHOD}};
+
+bool SessionReplacesProject(const std::string& member, uint16_t flags)
+{
+    for (const auto& [name, kind] : kProjectReplacingCalls)
+        if ((flags & kind) != 0 && SameText(member, name))
+            return true;
+    return false;
+}
 
 // What the host could not do as the script asked, on the standard error: why an answer could
 // not be given (the dialog then ends with Cancel, as a dialog without an answer does), where
@@ -295,6 +318,14 @@ bool IsTakeoffMember(const std::string& member)
     return false;
 }
 
+bool IsCellChangingMember(const std::string& member)
+{
+    for (const char* name : kCellChangingMembers)
+        if (SameText(member, name))
+            return true;
+    return false;
+}
+
 THostSession::THostSession(const std::string& installFolder, const std::string& hostVersion)
     : control_(installFolder, hostVersion)
 {
@@ -369,6 +400,8 @@ int THostSession::Takeoff(const std::string& member)
 THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
                                      const std::vector<TVariant>& args)
 {
+    if (SessionReplacesProject(member, flags))
+        RefuseNewProjectOverCells(member);
     // Property reads and writes show no takeoff window.
     const bool method = (flags & DISPATCH_METHOD) != 0;
     const std::shared_ptr<bool> guard = method ? GuardTakeoffWindow() : nullptr;
@@ -428,9 +461,15 @@ void THostSession::AfterCall(const std::string& member, uint16_t flags,
         currentRef_ = FromBSTR(args[0].Deref().bstrVal);
         return;
     }
-    if ((flags & DISPATCH_METHOD) && IsTakeoffMember(member) && call.Value.vt == VT_I4 &&
-        call.Value.lVal == 1 && !currentRef_.empty() && call.InOut.size() == 1)
-        StoreTakeoff(currentRef_, call.InOut[0].second.Deref().dblVal);
+    if (!(flags & DISPATCH_METHOD) || currentRef_.empty())
+        return;
+    if (IsTakeoffMember(member)) {
+        if (call.Value.vt == VT_I4 && call.Value.lVal == 1 && call.InOut.size() == 1)
+            StoreTakeoff(currentRef_, call.InOut[0].second.Deref().dblVal);
+        return;
+    }
+    if (IsCellChangingMember(member))
+        StoreChangedCell(member, call);
 }
 
 void THostSession::StoreTakeoff(const std::string& ref, double quantity)
@@ -438,6 +477,84 @@ void THostSession::StoreTakeoff(const std::string& ref, double quantity)
     THostCell& cell = workbook_.Cell(ref);
     cell.Quantity = quantity;
     cell.Takeoff = FromBSTR(control_.Get("DrawingData").Deref().bstrVal);
+}
+
+std::optional<std::string> THostSession::CurrentCellText()
+{
+    std::string text = FromBSTR(control_.Get("DrawingData").Deref().bstrVal);
+    // The text's cell line names the cell it holds: "2,B2=...". For a cell the control holds
+    // no line for, the text is another cell's.
+    const std::string line = "\r\n2," + TTarnCustomDrawList::CellPartOf(currentRef_) + "=";
+    if (text.find(line) == std::string::npos)
+        return std::nullopt;
+    return text;
+}
+
+void THostSession::StoreChangedCell(const std::string& member, const THostCallResult& call)
+{
+    // A cell the workbook holds no takeoff for keeps nothing: what a request set on it is what
+    // its first takeoff starts from, and the takeoff stores it.
+    THostCell* cell = workbook_.Find(currentRef_);
+    if (cell == nullptr || cell->Takeoff.empty())
+        return;
+    std::optional<std::string> text = CurrentCellText();
+    // A request refused or cancelled changed nothing.
+    if (!text || *text == cell->Takeoff)
+        return;
+    double quantity = cell->Quantity;
+    if (SameText(member, "digitize_ChangeScale") && call.Value.vt == VT_R8) {
+        quantity = call.Value.dblVal;
+    } else if (SameText(member, "digitize_Scale")) {
+        const std::optional<double> measured = MeasureCurrentCell();
+        text = CurrentCellText();
+        if (!measured || !text)
+            return;
+        quantity = *measured;
+    }
+    cell->Quantity = quantity;
+    cell->Takeoff = *text;
+}
+
+std::optional<double> THostSession::MeasureCurrentCell()
+{
+    // A scale change to the scale the cell holds measures the cell again and answers its
+    // quantity; a scale the change would refuse (with a message) is not asked for.
+    const THostCallResult dual =
+        control_.Invoke("IsSameScaleType", DISPATCH_PROPERTYGET, {TVariant::I4(-1)});
+    if (!dual.Succeeded() || dual.InOut.size() != 1)
+        return std::nullopt;
+    const bool dualScale = dual.InOut[0].second.Deref().lVal == 1;
+    const int32_t units = control_.Get("Units").Deref().lVal;
+    const std::string scale = FromBSTR(control_.Get("Scale").Deref().bstrVal);
+    const std::string scaleY = FromBSTR(control_.Get("ScaleY").Deref().bstrVal);
+    const double factor = control_.Get("Factor").Deref().dblVal;
+    const double factorY = dualScale ? control_.Get("Factory").Deref().dblVal : factor;
+    if (scale.empty() || units < 1 || units > 3 || !IsScaleFactor(factor) ||
+        !IsScaleFactor(factorY))
+        return std::nullopt;
+    const THostCallResult measured = control_.Invoke("digitize_ChangeScale", DISPATCH_METHOD,
+                                                     {TVariant::I4(units), TVariant::Str(scale),
+                                                      TVariant::Str(dualScale ? scaleY : scale),
+                                                      TVariant::R8(factor), TVariant::R8(factorY)});
+    if (!measured.Succeeded() || measured.Value.vt != VT_R8)
+        return std::nullopt;
+    return measured.Value.dblVal;
+}
+
+void THostSession::RefuseNewProjectOverCells(const std::string& member)
+{
+    std::string refs;
+    for (const THostCell& cell : workbook_.Cells)
+        if (!cell.Takeoff.empty())
+            refs += (refs.empty() ? "" : ", ") + cell.Ref;
+    if (refs.empty())
+        return;
+    throw EHostWorkbookError(member +
+                             " would replace the project and its drawings, but the workbook "
+                             "holds takeoff cells measured on them (" +
+                             refs +
+                             "); it is refused and nothing changed. Start a new project in a "
+                             "new workbook");
 }
 
 THostCellDisplay THostSession::Display(const THostCell& cell)

@@ -64,7 +64,11 @@ public:
     THostCallResult Invoke(const std::string& member, uint16_t flags,
                            const std::vector<TVariant>& args);
     // Script calls pass through here: a written SRC becomes the current cell, an accepted
-    // takeoff is stored like Takeoff's.
+    // takeoff is stored like Takeoff's. After a request that changed the scale or style of a
+    // cell the workbook holds a takeoff for, the cell's text as the control now holds it is
+    // stored, with the quantity at its new scale. A call that would replace the control's
+    // project while the workbook holds takeoff cells is refused before it reaches the control
+    // (throws EHostWorkbookError): those cells would lie on the new project's drawings.
     void AfterCall(const std::string& member, uint16_t flags, const std::vector<TVariant>& args,
                    const THostCallResult& call);
 
@@ -102,6 +106,14 @@ public:
 
 private:
     void StoreTakeoff(const std::string& ref, double quantity);
+    void StoreChangedCell(const std::string& member, const THostCallResult& call);
+    // The control's takeoff text of the current cell; none when the text it gives holds
+    // another cell.
+    std::optional<std::string> CurrentCellText();
+    // The current cell's quantity at the scale it holds, as the control measures it again;
+    // none when its scale is not one the control takes.
+    std::optional<double> MeasureCurrentCell();
+    void RefuseNewProjectOverCells(const std::string& member);
     void MarkSaved(std::string project);
     // Queues a step of the script for the next takeoff window and starts the steps.
     void AddTakeoffStep(std::string label, std::function<void()> act);
@@ -134,5 +146,8 @@ private:
 
 // True for the four takeoff requests.
 bool IsTakeoffMember(const std::string& member);
+// True for the other requests that change the current cell (its scale or style):
+// digitize_ChangeScale, digitize_Scale and digitize_ChangeStyle.
+bool IsCellChangingMember(const std::string& member);
 
 } // namespace tarn

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <stdexcept>
 
 namespace tarn {
 
@@ -175,8 +176,16 @@ void THostWindow::TakeoffClicked(const std::string& member)
 void THostWindow::ScaleClicked()
 {
     Guarded([&] {
-        session_.SelectCell(SelectedRef());
-        session_.Control().Call("digitize_Scale");
+        const std::string ref = SelectedRef();
+        session_.SelectCell(ref);
+        // Through the session's storing path: a measured cell keeps its text and quantity at
+        // the new scale in the workbook.
+        const THostCallResult call =
+            session_.Control().Invoke("digitize_Scale", DISPATCH_METHOD, {});
+        if (!call.Succeeded())
+            throw std::runtime_error("digitize_Scale: " + call.FailureText());
+        session_.AfterCall("digitize_Scale", DISPATCH_METHOD, {}, call);
+        Refresh();
     });
 }
 
