@@ -34,6 +34,9 @@ protected:
     }
     ~THostSessionTest() override
     {
+        // The host's end, as the program takes it: the control closed, then freed.
+        if (session_)
+            session_->Close();
         session_.reset();
         TRegistryStore::Instance().FlushAll();
         TRegistryStore::Instance().SetFolder(savedRegistry_);

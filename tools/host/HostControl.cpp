@@ -90,7 +90,7 @@ THostControl::THostControl(const std::string& installFolder, const std::string& 
         Set("ExcelVersion", {TVariant::I4(16)});
         Call("digitize_setVersion", {TVariant::Str(hostVersion), TVariant::Bool(true)});
     } catch (...) {
-        control_->Release();
+        Close();
         throw;
     }
 }

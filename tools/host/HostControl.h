@@ -34,7 +34,8 @@ public:
     // installFolder ends with its separator and holds the control's module. Throws
     // std::runtime_error naming the step that failed.
     THostControl(const std::string& installFolder, const std::string& hostVersion);
-    // Gives the reference back when Close was not called (the host ended by an error).
+    // Every way the host ends closes the control first (Close), so that the destructor has
+    // nothing left but to free; a reference still held is given back as a last resort.
     ~THostControl();
     THostControl(const THostControl&) = delete;
     THostControl& operator=(const THostControl&) = delete;

@@ -329,7 +329,13 @@ bool IsCellChangingMember(const std::string& member)
 THostSession::THostSession(const std::string& installFolder, const std::string& hostVersion)
     : control_(installFolder, hostVersion)
 {
-    workbook_.Project = THostWorkbook::AssembleProject(control_);
+    try {
+        workbook_.Project = THostWorkbook::AssembleProject(control_);
+    } catch (...) {
+        // The control's close runs here, not from a destructor during the unwinding.
+        control_.Close();
+        throw;
+    }
     MarkSaved(workbook_.Project);
     steps_.SetErrorReport([this](const std::string& message) { TakeoffStepFailed(message); });
 }

@@ -27,6 +27,40 @@ int Usage()
     return 2;
 }
 
+// The window or the script on a started session; the control is closed on every way out.
+int RunSession(tarn::THostSession& session, const QString& script)
+{
+    using namespace tarn;
+    if (script.isEmpty()) {
+        THostWindow window(session);
+        window.show();
+        const int code = QApplication::exec();
+        session.Close();
+        return code;
+    }
+
+    std::ifstream in(FromQString(script));
+    if (!in) {
+        std::cerr << "takeoff-host: cannot read script " << FromQString(script) << "\n";
+        session.Close();
+        return 2;
+    }
+    THostScript runner(session);
+    const bool ran = runner.RunAll(in, std::cout);
+    // The control is released first: a message its close shows is listed with the others.
+    session.Close();
+    // Dialogs the script left without an answer ended with Cancel; say which.
+    for (const TDialogRequest& request : TScriptedAnswers::Instance().Unanswered())
+        std::cerr << "unanswered: " << request.Caption << ": " << request.Text << "\n";
+    // Answers no dialog took, in the order the script gave them.
+    for (const std::string& caption : TScriptedAnswers::Instance().PendingCaptions())
+        std::cerr << "unused answer: " << (caption.empty() ? "(any dialog)" : caption) << "\n";
+    // Takeoff steps no window took, in the order the script gave them.
+    for (const std::string& step : session.PendingTakeoffSteps())
+        std::cerr << "unused takeoff step: " << step << "\n";
+    return ran ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,32 +95,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    if (script.isEmpty()) {
-        THostWindow window(*session);
-        window.show();
-        const int code = QApplication::exec();
-        session->Close();
-        return code;
-    }
-
-    std::ifstream in(FromQString(script));
-    if (!in) {
-        std::cerr << "takeoff-host: cannot read script " << FromQString(script) << "\n";
+    try {
+        return RunSession(*session, script);
+    } catch (const std::exception& e) {
+        // The control is closed here, explicitly, so that nothing but freeing is left for the
+        // session's destruction.
+        std::cerr << "takeoff-host: " << e.what() << "\n";
         session->Close();
         return 2;
     }
-    THostScript runner(*session);
-    const bool ran = runner.RunAll(in, std::cout);
-    // The control is released first: a message its close shows is listed with the others.
-    session->Close();
-    // Dialogs the script left without an answer ended with Cancel; say which.
-    for (const TDialogRequest& request : TScriptedAnswers::Instance().Unanswered())
-        std::cerr << "unanswered: " << request.Caption << ": " << request.Text << "\n";
-    // Answers no dialog took, in the order the script gave them.
-    for (const std::string& caption : TScriptedAnswers::Instance().PendingCaptions())
-        std::cerr << "unused answer: " << (caption.empty() ? "(any dialog)" : caption) << "\n";
-    // Takeoff steps no window took, in the order the script gave them.
-    for (const std::string& step : session->PendingTakeoffSteps())
-        std::cerr << "unused takeoff step: " << step << "\n";
-    return ran ? 0 : 1;
 }
