@@ -60,15 +60,16 @@ public:
     // A call of the control as the script makes it, passed to AfterCall. Without a screen, a
     // takeoff window the call shows that is still open once its queued steps have run (at once
     // with nothing queued) ends with Cancel, with a line on the standard error, rather than
-    // waiting for clicks that cannot come.
+    // waiting for clicks that cannot come. A call that would replace the control's project
+    // (DefaultHeader, DefaultData or DrawingData written, Load, NewProject, Clear) while the
+    // workbook holds takeoff cells is refused before it reaches the control (throws
+    // EHostWorkbookError naming the cells): they would lie on the new project's drawings.
     THostCallResult Invoke(const std::string& member, uint16_t flags,
                            const std::vector<TVariant>& args);
     // Script calls pass through here: a written SRC becomes the current cell, an accepted
     // takeoff is stored like Takeoff's. After a request that changed the scale or style of a
     // cell the workbook holds a takeoff for, the cell's text as the control now holds it is
-    // stored, with the quantity at its new scale. A call that would replace the control's
-    // project while the workbook holds takeoff cells is refused before it reaches the control
-    // (throws EHostWorkbookError): those cells would lie on the new project's drawings.
+    // stored, with the quantity at its new scale.
     void AfterCall(const std::string& member, uint16_t flags, const std::vector<TVariant>& args,
                    const THostCallResult& call);
 
