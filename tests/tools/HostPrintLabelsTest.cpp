@@ -11,6 +11,7 @@
 #include "platform/canvas/RecordingCanvas.h"
 #include "ui/fAdvPrintPrvwOS.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <algorithm>
 #include <filesystem>
@@ -88,8 +89,11 @@ protected:
         THostSession::QueueAnswer(1, "", "");
         script_->Push({"Sirvella XL Print Preview", [&](QDialog& d) {
                            auto& preview = dynamic_cast<TfrmAdvPrintPrvwOS&>(d);
-                           test::SaveTestScreenshot(preview);
                            preview.PrintPage(true, pdf);
+                           // The page as the person sees it, once the preview has prepared it.
+                           for (int i = 0; i < 3; ++i)
+                               QCoreApplication::processEvents();
+                           test::SaveTestScreenshot(preview);
                            TTarnAdvDrawListN& engine = preview.Engine();
                            // The preview's vector page, as its page box paints it.
                            TRecordingCanvas screen({1000, 1300}, 96);
