@@ -54,6 +54,46 @@ private:
     TLineList lines_;
 };
 
+// Whether a line after a drawing entry in the project data is one of the entry's comment
+// lines, the drawing's annotations in their text form ("20,4100,2400,2,0", "27,0,0,<font>",
+// "21,0,0,NOTE", "22", "28,...", "23,..."): it starts with a number code. An entry line always
+// holds "=" after its key ("plan.pdf,0,0=3,200,..."), which an annotation line holds only in
+// the free text of a comment's font or text line, after its third ",".
+bool IsDrawingCommentLine(const std::string& line)
+{
+    const size_t comma = line.find(',');
+    const std::string_view code = std::string_view(line).substr(0, comma);
+    if (code.empty() ||
+        !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return true;
+    if (code != "21" && code != "27")
+        return false;
+    size_t third = comma;
+    for (int n = 1; n < 3 && third != std::string::npos; ++n)
+        third = line.find(',', third + 1);
+    return third != std::string::npos && third < equals;
+}
+
+// The texts of `count` drawings from line `first` on: each entry line, and when comment lines
+// follow it, a line break and those lines, each ended by one, as the control gives a
+// drawing's text. Fewer texts when the lines run out.
+std::vector<std::string> DrawingTexts(const TLineList& lines, int first, int count)
+{
+    std::vector<std::string> texts;
+    for (int i = first; i < lines.Count() && static_cast<int>(texts.size()) < count; ++i) {
+        std::string text = lines.Get(i);
+        if (i + 1 < lines.Count() && IsDrawingCommentLine(lines.Get(i + 1)))
+            text += "\r\n";
+        for (; i + 1 < lines.Count() && IsDrawingCommentLine(lines.Get(i + 1)); ++i)
+            text += lines.Get(i + 1) + "\r\n";
+        texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
 // The number of a "Created With Version" text; texts of versions before 9.0.1.14 count 0.
 int CreationVersionNumber(const std::string& text)
 {
@@ -174,8 +214,8 @@ std::string TSirvella_IF_Adv::GetDefaultHeader()
     v.UpdatedWithVersion = GetVersionInfo1.FileVerNum();
     v.CreatedWithVersion = fCreationVersion.empty() ? v.UpdatedWithVersion : fCreationVersion;
     // Until a cell is chosen the project's last drawing is still the one its text named.
-    v.LastDrawing = fCurrentCell_Info->DrawingIndex >= 0 ? fCurrentCell_Info->DrawingIndex
-                                                         : fLastDrawing;
+    v.LastDrawing =
+        fCurrentCell_Info->DrawingIndex >= 0 ? fCurrentCell_Info->DrawingIndex : fLastDrawing;
     v.LastManagerTab = FDwgMgrVisibleTab;
     v.DualScale = fDualScale;
     v.ProjectUnits = fProjectUnits;
@@ -270,10 +310,12 @@ std::string TSirvella_IF_Adv::GetDefaultData()
 //   DrawingCount=2
 //   //Drawing Data Part 2//
 //   <PathCount path-table lines>
-//   <DrawingCount drawing entry lines>
+//   <DrawingCount drawing entry lines, each followed by its comment lines>
 //
-// The counts are checked against the lines present before anything changes, so a text cut
-// short fails as a whole and the project in the controller stays as it was.
+// A drawing's comment lines are its annotations, which the control gives with its entry and
+// so reads back with it. The counts are checked against the lines present before anything
+// changes, so a text cut short fails as a whole and the project in the controller stays as
+// it was.
 void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
 {
     const size_t marker = Value.find(kDrawingDataMarker);
@@ -291,6 +333,7 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
     // Line numbers in 64 bits: counts near the integer limits are malformed text, never a
     // wrapped index.
     const int64_t firstDrawing = int64_t{part2} + pathCount + 1;
+    std::vector<std::string> drawings;
     if (part2 >= 0) {
         if (loadPaths && int64_t{part2} + pathCount >= lines.Count())
             throw EStringListError::IndexOutOfBounds(lines.Count());
@@ -300,6 +343,11 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
                 firstDrawing < 0 ? firstDrawing : std::max<int64_t>(firstDrawing, lines.Count());
             throw EStringListError::IndexOutOfBounds(
                 static_cast<int>(std::min<int64_t>(missing, INT_MAX)));
+        }
+        if (drawingCount > 0) {
+            drawings = DrawingTexts(lines, static_cast<int>(firstDrawing), drawingCount);
+            if (static_cast<int>(drawings.size()) < drawingCount)
+                throw EStringListError::IndexOutOfBounds(lines.Count());
         }
     }
 
@@ -321,8 +369,8 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
     if (loadPaths)
         for (int i = 1; i <= pathCount; ++i)
             IF_Takeoff->LoadPathInfo(lines.Get(part2 + i));
-    for (int i = 0; i < drawingCount; ++i)
-        IF_Takeoff->LoadDrawingInfo(lines.Get(static_cast<int>(firstDrawing) + i), version);
+    for (const std::string& drawing : drawings)
+        IF_Takeoff->LoadDrawingInfo(drawing, version);
     if (drawingCount > 0) {
         const int last = keys.Int("LastDrawing", 0);
         IF_Takeoff->SetDrawingIndex(last >= 0 && last < drawingCount ? last : 0);

@@ -82,9 +82,12 @@ void TTarnAdvCustomDrawListVB::doPrintTakeoff(double OriginX, double OriginY, in
     TCanvas* canvas = PrintCanvas();
     if (!cells || !canvas)
         return;
+    // Each cell is measured at its own scales; the engine's factors come back afterwards.
+    const TScopeExit factors([this, x = AdjFactor(), y = AdjFactorY()] { SetAdjFactors(x, y); });
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
         TakeCellStyle();
+        TakeCellScale();
         PrintCellTakeoff(OriginX, OriginY, lPageHeight, iViewLeft, iViewTop, bRotate, nPixelX,
                          nPixelY, *canvas);
         if (PrintMeasure)

@@ -194,10 +194,9 @@ void TTarnAdvDrawListOS::ApplySettings()
     lOrgX = list.OriginX();
     lOrgY = list.OriginY();
     SetResolutionFromDpi(list.DpiX(), list.DpiY());
-    double divisor = Units() == 2 ? 100 : 12;
-    SetAdjFactor(Factor() / divisor);
+    SetAdjFactor(AdjustedScaleFactor(Factor(), Units()));
     if (DualScale())
-        SetAdjFactorY(FactorY() / divisor);
+        SetAdjFactorY(AdjustedScaleFactor(FactorY(), Units()));
     bool loaded = false;
     if (OnTestDrawingLoaded)
         OnTestDrawingLoaded(loaded, this);

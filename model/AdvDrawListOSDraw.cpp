@@ -174,9 +174,12 @@ void TTarnAdvDrawListOS::NewPreview(bool bRotate)
     if (!cells)
         return;
     const int current = cells->CellIndex();
+    // Each cell is measured at its own scales; the engine's factors come back afterwards.
+    const TScopeExit factors([this, x = AdjFactor(), y = AdjFactorY()] { SetAdjFactors(x, y); });
     for (int i = 0; i < cells->Count(); ++i) {
         cells->SetCellIndex(i);
         TakeCellStyle();
+        TakeCellScale();
         WalkPointList(PreviewStyle(), false);
         DrawSubTotals();
     }

@@ -17,6 +17,11 @@ constexpr double kUnsetExtent = -2147483648.0;
 
 } // namespace
 
+double AdjustedScaleFactor(double factor, int units)
+{
+    return units == 2 ? factor / 100 : factor / 12;
+}
+
 TTarnCustomDrawList::TTarnCustomDrawList() : fLocaleSettings(FormatSettings())
 {
     fAnnotation.CellAnnotation = true;
@@ -207,6 +212,22 @@ void TTarnCustomDrawList::SetAdjFactorY(double value)
 {
     if (DualScale())
         fAdjFactorY = value;
+}
+
+void TTarnCustomDrawList::SetAdjFactors(double x, double y)
+{
+    fAdjFactor = x;
+    fAdjFactorY = y;
+}
+
+void TTarnCustomDrawList::TakeCellScale()
+{
+    const TTarnCustomCellList* cells = CurrentCells();
+    if (!cells || cells->CellIndex() < 0)
+        return;
+    const double x = AdjustedScaleFactor(cells->Factor(), cells->Units());
+    SetAdjFactors(x,
+                  cells->DualScale() ? AdjustedScaleFactor(cells->FactorY(), cells->Units()) : x);
 }
 
 int TTarnCustomDrawList::Rounding() const

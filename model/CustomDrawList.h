@@ -54,6 +54,10 @@ using TPrintMarkupEvent =
 // Handles the application's pending window messages (the owner's event loop).
 using TProcessMessagesEvent = std::function<void()>;
 
+// The real length (feet, or metres with units 2) per drawing inch or centimetre of a scale
+// factor (real inches or centimetres per drawing inch or centimetre).
+double AdjustedScaleFactor(double factor, int units);
+
 class TTarnCustomDrawList : public TObject {
 public:
     TTarnCustomDrawList();
@@ -127,6 +131,13 @@ public:
     double AdjFactorY() const { return fAdjFactorY; }
     // Acts only with DualScale.
     void SetAdjFactorY(double value);
+    // Sets both factors as given, dual or not: puts back what TakeCellScale replaced.
+    void SetAdjFactors(double x, double y);
+    // The factors of the current cell's own stored scales (its vertical one only when the
+    // cell is dual), so that a walk over a drawing's cells measures each cell as it was
+    // stored, whichever cell the engine took its settings from. Nothing without a current
+    // cell.
+    void TakeCellScale();
     // tan(ScaleSkew) and tan(ScaleSkew + pi/2), following the engine's own skew.
     double SlopeX() const { return fSlopeX; }
     double SlopeY() const { return fSlopeY; }

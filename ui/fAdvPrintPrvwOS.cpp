@@ -52,7 +52,7 @@ void TfrmAdvPrintPrvwOS::PrintAppend(const std::string& buffer, const std::strin
 void TfrmAdvPrintPrvwOS::SetPrintFactor(double factor)
 {
     TfrmAdvPrintPrvw::SetPrintFactor(factor);
-    const double adjusted = PrintUnits == 2 ? factor / 100 : factor / 12;
+    const double adjusted = AdjustedScaleFactor(factor, PrintUnits);
     fEngine->SetAdjFactor(adjusted);
     fEngine->SetAdjFactorY(adjusted);
 }
@@ -60,7 +60,7 @@ void TfrmAdvPrintPrvwOS::SetPrintFactor(double factor)
 void TfrmAdvPrintPrvwOS::SetPrintFactorY(double factor)
 {
     TfrmAdvPrintPrvw::SetPrintFactorY(factor);
-    fEngine->SetAdjFactorY(PrintUnits == 2 ? factor / 100 : factor / 12);
+    fEngine->SetAdjFactorY(AdjustedScaleFactor(factor, PrintUnits));
 }
 
 void TfrmAdvPrintPrvwOS::SetUseStyles(bool value)

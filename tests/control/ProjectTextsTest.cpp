@@ -201,6 +201,54 @@ TEST_F(ProjectTextsTest, DataTextShortOfItsCountsFailsAndKeepsTheProject)
     }
 }
 
+// A drawing's text is its entry line and its comment lines (its annotations), and the data
+// text holds each drawing so: every drawing is read back with its own comment lines and none of
+// them is taken for a drawing, also a comment line holding "=" and an entry that starts as a
+// comment's text line does (a drawing file named "21").
+TEST_F(ProjectTextsTest, DrawingsAreReadBackWithTheirCommentLines)
+{
+    list().AddDrawingEntry("21", 0, 200, 200, 1700, 2200, 0);
+    const std::string entry21 = list().Get(0);
+    c.InitDrawingData();
+    const std::string note = "20,4100,2400,2,0\r\n27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0\r\n"
+                             "21,0,0,NOTE\r\n21,0,0,A=B, C\r\n22\r\n";
+    const std::string marks = "28,600,400,2,0,255,0,5\r\n29,650,450,\r\n30\r\n"
+                              "8,0,0,1,0,65280,255\r\n9,10,0\r\n10,5,5\r\n"
+                              "23,100,100,2,0,65535,255\r\n24,200,100,\r\n25,100,200\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> drawings;
+    };
+    const Case cases[] = {
+        {"one drawing", {{entryA, note}}},
+        {"the first of two", {{entryA, note + marks}, {entryB, ""}}},
+        {"the second of two", {{entryA, ""}, {entryB, marks}}},
+        {"both, before an entry like a text line",
+         {{entryA, marks}, {entry21, note}, {entryB, ""}}},
+    };
+    for (const Case& k : cases) {
+        std::string text = "//Drawing Data//\r\nVersion=3\r\nPathCount=1\r\nDrawingCount=" +
+                           std::to_string(k.drawings.size()) +
+                           "\r\n//Drawing Data Part 2//\r\n/plans/\r\n";
+        for (const auto& [entry, comments] : k.drawings)
+            text += entry + "\r\n" + comments;
+        form.SetDefaultData(text);
+        ASSERT_EQ(list().Count(), static_cast<int>(k.drawings.size())) << k.name;
+        for (int i = 0; i < list().Count(); ++i)
+            EXPECT_EQ(list().getDrawingInfo(i), k.drawings[i].first + "\r\n" + k.drawings[i].second)
+                << k.name << ", drawing " << i;
+    }
+
+    // Comment lines are no drawing: a count the entries fall short of fails as a whole.
+    const std::string loaded = list().getDrawingInfo(0);
+    EXPECT_THROW(form.SetDefaultData("//Drawing Data//\r\nJob=J5\r\nVersion=3\r\nPathCount=1\r\n"
+                                     "DrawingCount=2\r\n//Drawing Data Part 2//\r\n/plans/\r\n" +
+                                     entryA + "\r\n" + note),
+                 EStringListError);
+    EXPECT_EQ(list().Count(), 3);
+    EXPECT_EQ(list().getDrawingInfo(0), loaded);
+}
+
 TEST_F(ProjectTextsTest, ApplyDefaultsSelectsTheProjectsLastDrawing)
 {
     form.SetDefaultData(

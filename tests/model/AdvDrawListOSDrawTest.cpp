@@ -63,6 +63,8 @@ protected:
         auto& cells = dynamic_cast<TTarnCellListOS&>(*e.DrawingListOS().celllist());
         cells.SetDrawingIndex(e.DrawingIndex());
         cells.SetTabletAction(kind);
+        // Stored at 1/8" = 1' (96): eight feet per inch, as the engine measures.
+        cells.SetFactor(96);
         for (const Pt& p : points)
             cells.pointlist()->Add(cells.pointlist()->MakeLine(p.Action, {p.X, p.Y}));
         return cells;

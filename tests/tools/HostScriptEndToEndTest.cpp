@@ -6,6 +6,7 @@
 // dialog; a takeoff window with nothing queued ends rather than waiting.
 
 #include "tests/tools/HostTestSupport.h"
+#include "tools/host/HostValues.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -370,6 +371,125 @@ TEST_F(HostScriptEndToEndTest, AreaByTheCornersOfACuttingSheetSnapsToThoseCorner
     EXPECT_NE(std::string::npos, data.find("\\r\\n3,1,0,0\\r\\n3,3,2440,0\\r\\n3,3,2440,1220\\r\\n"
                                            "3,3,0,1220\\r\\n3,4,0,0\\r\\n"))
         << data;
+}
+
+// The drawing entries of a saved project text: the lines after "//Drawing Data Part 2//" and
+// its PathCount path lines, each with the comment lines that follow it.
+std::vector<std::string> SavedEntryLines(const std::string& workbook)
+{
+    QFile in(QString::fromStdString(workbook));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << workbook;
+    const std::string project =
+        QJsonDocument::fromJson(in.readAll()).object().value("project").toString().toStdString();
+    const std::vector<std::string> lines = SplitLines(project);
+    const auto part2 = std::find(lines.begin(), lines.end(), "//Drawing Data Part 2//");
+    const auto paths = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("PathCount=", 0) == 0;
+    });
+    if (part2 == lines.end() || paths == lines.end())
+        return {};
+    return {part2 + 1 + std::stoi(paths->substr(10)), lines.end()};
+}
+
+// A drawing's annotations written back as the drawing manager's OK writes them (the entry line,
+// then the annotations' text form), saved, and the workbook reopened in a new process three
+// times, each saving again: both drawings keep their entries and every annotation, comments
+// (one with "=" in its text), arrows and every highlight kind, and the cell of the second
+// drawing still measures on it.
+TEST_F(HostScriptEndToEndTest, DrawingAnnotationsWrittenBackSurviveEverySaveAndReopen)
+{
+    WriteHostTestPlan(folder.File("other.pdf"));
+    const std::string measure = folder.File("measure.script");
+    std::ofstream(measure) << "set SRC \"Sheet1!$B$1\"\n"
+                              "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
+                              "takeoff Ctrl+F4\n"
+                              "answer 2 \"AutoScale\"\n"
+                              "call digitize_OpenDwgFile\n"
+                              "answer 1 \"AutoScale\"\n"
+                              "answer 1 \"Scale\" 96\n"
+                              "call digitize_Scale\n"
+                              "takeoff 864,864 Ctrl+F4\n"
+                              "call digitize_Count 0\n"
+                              "set SRC \"Sheet1!$C$1\"\n"
+                              "answer 1 \"Open Drawing File\" \"other.pdf\"\n"
+                              "takeoff Ctrl+F4\n"
+                              "answer 2 \"AutoScale\"\n"
+                              "call digitize_OpenDwgFile\n"
+                              "answer 1 \"AutoScale\"\n"
+                              "answer 1 \"Scale\" 96\n"
+                              "call digitize_Scale\n"
+                              "takeoff 864,864 3024,864 Enter Ctrl+F4\n"
+                              "call digitize_ContLen 0\n"
+                              "save \"book.json\"\n";
+    const THostRun first = folder.RunScript(measure);
+    ASSERT_EQ(0, first.ExitCode) << first.Err;
+    const std::string length = PrintedValue(folder.Lines(first.Out), "call digitize_ContLen 0");
+    ASSERT_EQ(0u, length.rfind("1 ", 0)) << first.Out;
+    const std::vector<std::string> entries = SavedEntryLines(folder.File("book.json"));
+    ASSERT_EQ(2u, entries.size());
+    ASSERT_EQ(0u, entries[0].rfind("plan.pdf,", 0)) << entries[0];
+    ASSERT_EQ(0u, entries[1].rfind("other.pdf,", 0)) << entries[1];
+
+    const std::string annotations[] = {
+        "20,4100,2400,2,0\r\n27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0\r\n21,0,0,NOTE\r\n"
+        "21,0,0,Door A=B, see C\r\n22\r\n28,600,400,2,0,255,0,5\r\n29,650,450,\r\n30\r\n"
+        "23,100,100,2,0,65535,255\r\n24,200,100,\r\n24,200,200,\r\n25,100,200\r\n",
+        "20,0,0,2,0\r\n27,0,0,1,0,-16,Tahoma,0,0,12,0,1,0,0\r\n21,0,0,second\r\n22\r\n"
+        "8,0,0,1,0,65280,255\r\n9,10,0\r\n10,5,5\r\n11,0,0,2,1,16711680,12\r\n12,10,0\r\n"
+        "13,10,10\r\n31,50,50,4,3,128,255\r\n32,60,50\r\n"};
+    const std::string annotate = folder.File("annotate.script");
+    std::ofstream(annotate) << "open \"book.json\"\n"
+                            << "set DrawingInfo 0 "
+                            << QuoteText(entries[0] + "\r\n" + annotations[0])
+                            << "\nset DrawingInfo 1 "
+                            << QuoteText(entries[1] + "\r\n" + annotations[1])
+                            << "\nsave \"saved1.json\"\n";
+    const THostRun written = folder.RunScript(annotate);
+    ASSERT_EQ(0, written.ExitCode) << written.Err;
+
+    for (int save = 1; save <= 3; ++save) {
+        const std::string from = "saved" + std::to_string(save) + ".json";
+        const std::string to = "saved" + std::to_string(save + 1) + ".json";
+        const std::string reopen = folder.File("reopen.script");
+        std::ofstream(reopen) << "open \"" << from
+                              << "\"\n"
+                                 "get DrawingCount\n"
+                                 "get DrawingInfo 0\n"
+                                 "get DrawingInfo 1\n"
+                                 "set SRC \"Sheet1!$C$1\"\n"
+                                 "takeoff Ctrl+F4\n"
+                                 "call digitize_ContLen 0\n"
+                                 "save \""
+                              << to << "\"\n";
+        const THostRun run = folder.RunScript(reopen);
+        ASSERT_EQ(0, run.ExitCode) << run.Err;
+        const std::vector<std::string> lines = folder.Lines(run.Out);
+        EXPECT_EQ("2", PrintedValue(lines, "get DrawingCount")) << from;
+        for (int i = 0; i < 2; ++i) {
+            const std::string info = PrintedValue(lines, "get DrawingInfo " + std::to_string(i));
+            const std::string quoted = QuoteText(annotations[i]);
+            const std::string tail = quoted.substr(1);
+            EXPECT_EQ(0u, info.rfind(i == 0 ? "\"plan.pdf," : "\"other.pdf,", 0))
+                << from << " drawing " << i << ": " << info;
+            ASSERT_GE(info.size(), tail.size()) << from << " drawing " << i << ": " << info;
+            EXPECT_EQ(tail, info.substr(info.size() - tail.size()))
+                << from << " drawing " << i << ": " << info;
+        }
+        EXPECT_EQ(length, PrintedValue(lines, "call digitize_ContLen 0")) << from;
+        // Saved again, each drawing's entry is followed by its annotations, once.
+        const std::vector<std::string> saved = SavedEntryLines(folder.File(to));
+        std::string text;
+        for (const std::string& line : saved)
+            text += line + "\r\n";
+        for (int i = 0; i < 2; ++i) {
+            const size_t at = text.find(annotations[i]);
+            EXPECT_NE(std::string::npos, at) << to << "\n" << text;
+            EXPECT_EQ(std::string::npos, text.find(annotations[i], at + 1)) << to << "\n" << text;
+        }
+        EXPECT_EQ(0u, text.find("plan.pdf,")) << to << "\n" << text;
+        EXPECT_NE(std::string::npos, text.find(annotations[0] + "other.pdf,")) << to << "\n"
+                                                                               << text;
+    }
 }
 
 } // namespace
