@@ -1,10 +1,12 @@
-// A day's work in one host session, as an estimator does it: cells on both pages of a drawing
-// set, on a second PDF of another sheet size, on a scan and on a DXF; between them drawings
-// switched, an open page chosen again, runs cancelled, drawings rotated and deskewed, scales
-// changed, a print preview, the workbook saved and reopened. After every step every cell is
-// reopened and accepted as it stands: each must give the quantity of what was drawn on its
-// sheet and the takeoff text it was given when last measured, and every drawing keeps the turn
-// and size it was opened with.
+// A day's work in one host session, as an estimator does it: cells on the pages of a drawing
+// set (two sheet sizes), on a second PDF, on a scan and on a DXF; between them drawings
+// switched, an open page chosen again, runs cancelled (first runs of new cells among them),
+// drawings rotated and deskewed, scales changed and set by Scale requests, a cell restyled, a
+// print, the workbook saved and reopened. After every step the workbook is saved and read back
+// first: each stored cell must hold what the control holds for it and the quantity of what was
+// drawn on its sheet, and a cell that holds nothing is stored with nothing. Then every cell is
+// reopened and accepted as it stands: each must give that quantity and the takeoff text it was
+// given when last measured, and every drawing keeps the turn and size it was last given.
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"
@@ -15,6 +17,8 @@
 #include "control/com/ComTypes.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostScript.h"
+#include "tools/host/HostValues.h"
+#include "tools/host/HostWorkbook.h"
 
 #include <QAction>
 #include <QPageLayout>
@@ -26,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,7 +97,11 @@ protected:
                            {{QPageSize(QPageSize::Letter),
                              [](QPainter& p) { p.drawRect(QRectF(72, 72, 180, 135)); }},
                             {QPageSize(QPageSize::Letter),
-                             [](QPainter& p) { p.drawLine(QPointF(72, 72), QPointF(432, 72)); }}});
+                             [](QPainter& p) { p.drawLine(QPointF(72, 72), QPointF(432, 72)); }},
+                            // Page 3 a tabloid sheet, shown at 576 pixels per inch: an 8' x 4'
+                            // pad at 1/4" (2" x 1").
+                            {QPageSize(QPageSize::Tabloid),
+                             [](QPainter& p) { p.drawRect(QRectF(72, 72, 144, 72)); }}});
         // A tabloid sheet, shown at 576 pixels per inch: an 8' x 4' slab at 1/4" (2" x 1").
         WriteWorkingDayPdf(folder_.File("sheet.pdf"),
                            {{QPageSize(QPageSize::Tabloid),
@@ -133,9 +142,12 @@ protected:
         ASSERT_EQ("true", Run("call digitize_OpenDwgFile"));
     }
 
-    void Scale(int factor)
+    // A Scale request answered with `factor`; the AutoScale note comes before the first scale
+    // of a drawing only.
+    void Scale(int factor, bool autoScaleNote = true)
     {
-        Run("answer 1 \"AutoScale\"");
+        if (autoScaleNote)
+            Run("answer 1 \"AutoScale\"");
         Run("answer 1 \"Scale\" " + std::to_string(factor));
         ASSERT_EQ("1", Run("call digitize_Scale"));
     }
@@ -150,6 +162,7 @@ protected:
         const std::string result = Run("call " + member + " 0");
         ExpectQuantity(result, quantity, cell + " measured");
         cells_[cell] = {member, quantity, Run("get DrawingData")};
+        empty_.erase(cell);
     }
 
     void ExpectQuantity(const std::string& result, double quantity, const std::string& where)
@@ -187,6 +200,36 @@ protected:
             if (!added) {
                 EXPECT_EQ(kept->second, Turn(drawing)) << "drawing " << drawing << " after " << after;
             }
+        }
+    }
+
+    // The workbook saved and read back, before any cell is accepted again: each measured cell is
+    // stored with the quantity of its sheet and the text the control holds for it, and a cell
+    // that holds nothing is stored with nothing and has no takeoff in the control.
+    void ExpectWorkbookAsControl(const std::string& after)
+    {
+        const std::string file = folder_.File("check.json");
+        Run("save \"" + file + "\"");
+        THostWorkbook saved;
+        saved.Read(file);
+        for (const auto& [cell, day] : cells_) {
+            const std::string where = cell + " saved after " + after;
+            const THostCell* stored = saved.Find("Sheet1!$" + cell);
+            ASSERT_NE(nullptr, stored) << where;
+            EXPECT_NEAR(day.Quantity, stored->Quantity, 5e-4 * std::max(1.0, day.Quantity)) << where;
+            Select(cell);
+            EXPECT_EQ(Run("get DrawingData"), QuoteText(stored->Takeoff)) << where;
+        }
+        for (const std::string& cell : empty_) {
+            const std::string where = cell + " (holds nothing) after " + after;
+            const THostCell* stored = saved.Find("Sheet1!$" + cell);
+            if (stored != nullptr) {
+                EXPECT_EQ(0, stored->Quantity) << where;
+                EXPECT_EQ(std::string::npos, stored->Takeoff.find("\\r\\n3,")) << where;
+            }
+            Select(cell);
+            EXPECT_EQ("\"None\"", Run("get CellType")) << where;
+            EXPECT_EQ(std::string::npos, Run("get DrawingData").find("\\r\\n3,")) << where;
         }
     }
 
@@ -232,7 +275,10 @@ protected:
 
     THostScript host_{*session_};
     std::map<std::string, TDayCell> cells_;
+    // Cells whose runs all ended without OK so far.
+    std::set<std::string> empty_;
     std::map<int, std::string> turns_;
+    int scan_ = -1;
 };
 
 TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
@@ -259,6 +305,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
         {"three fixtures counted on the scan",
          [&] {
              Open("B5", "scan.tif");
+             scan_ = std::stoi(Run("get DrawingCount")) - 1;
              Scale(96);
              Measure("B5", "digitize_Count", "100,100 200,100 300,100 Ctrl+F4", 3);
          }},
@@ -280,6 +327,53 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Select("B5");
              Run("takeoff 400,100 500,100 Esc");
              EXPECT_EQ("2 Count=0", Run("call digitize_Count 0"));
+         }},
+        {"first runs of new cells on the scan ended without OK: each kind, one after an edit tool",
+         [&] {
+             Select("D5");
+             Run("takeoff 400,400 500,500 Esc");
+             EXPECT_EQ("2 Count=0", Run("call digitize_Count 0"));
+             Select("E5");
+             Run("takeoff 100,500 1100,500 Alt+F4");
+             EXPECT_EQ("2 Length=0", Run("call digitize_ContLen 0"));
+             Select("F5");
+             Run("takeoff 100,700 300,700 300,900 100,900 Enter Alt+F4");
+             EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+             Select("G5");
+             session_->QueueTakeoff({{1100, 700}, {1300, 700}, {1300, 900}, {1100, 900}},
+                                    {"Enter"});
+             Trigger("actSelectObject");
+             session_->QueueTakeoff({{1300, 700}}, {});
+             Trigger("actTOCopy");
+             session_->QueueTakeoff({{1500, 1100}}, {});
+             Trigger("actTOStopCopy");
+             session_->QueueTakeoff({}, {"Alt+F4"});
+             EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+             empty_.insert({"D5", "E5", "F5", "G5"});
+         }},
+        {"the new cells measured after their cancelled first runs",
+         [&] {
+             Measure("D5", "digitize_Count", "600,600 Ctrl+F4", 1);
+             // Accepted as it stands, the length holds nothing of the cancelled run.
+             Select("E5");
+             Run("takeoff Ctrl+F4");
+             const std::string empty = Run("call digitize_ContLen 0");
+             EXPECT_EQ(std::string::npos, empty.find("=2")) << empty;
+             Measure("E5", "digitize_ContLen", "100,500 1100,500 Enter Ctrl+F4", 40);
+             Measure("F5", "digitize_Area", "100,700 300,700 300,900 100,900 Enter Ctrl+F4", 64);
+             Measure("G5", "digitize_Area", "1100,700 1300,700 1300,900 1100,900 Enter Ctrl+F4",
+                     64);
+         }},
+        {"a style chosen for a new cell before its first count, and the count on the scan restyled",
+         [&] {
+             Select("H5");
+             Run("call digitize_ChangeStyle 10");
+             Measure("H5", "digitize_Count", "700,700 Ctrl+F4", 1);
+             EXPECT_EQ("10", Run("get CellStyle"));
+             Select("B5");
+             Run("call digitize_ChangeStyle 3");
+             EXPECT_EQ("3", Run("get CellStyle"));
+             Rescaled("B5", 3);
          }},
         {"page 2 chosen again for a new cell",
          [&] {
@@ -337,11 +431,61 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Scale(96);
              Measure("B8", "digitize_Count", "200,200 300,300 Ctrl+F4", 2);
          }},
+        {"a length and an area on the turned and deskewed scan",
+         [&] {
+             Measure("C8", "digitize_ContLen", "200,200 700,200 Enter Ctrl+F4", 20);
+             Measure("D8", "digitize_Area", "200,300 400,300 400,500 200,500 Enter Ctrl+F4", 64);
+         }},
+        {"the pad on page 3 of the set, a tabloid page after letter pages",
+         [&] {
+             Open("B9", "set.pdf", 3);
+             Scale(48);
+             Measure("B9", "digitize_Area", "576,576 1728,576 1728,1152 576,1152 Enter Ctrl+F4",
+                     32);
+         }},
         {"the run on the scan rescaled to 1/4\" while the scan is shown",
          [&] {
              Select("C5");
              EXPECT_NEAR(20, std::stod(Run("call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48")), 0.01);
              Rescaled("C5", 20);
+         }},
+        {"a Scale request on the measured run on the scan, and on a new cell",
+         [&] {
+             Select("C5");
+             Scale(96, false);
+             Rescaled("C5", 40);
+             Select("I5");
+             Scale(48, false);
+             empty_.insert("I5");
+         }},
+        {"the scan's cells printed with the new cell current",
+         [&] {
+             const std::string pdf = folder_.File("labels.pdf");
+             Run("answer 1");
+             Run("answer 2 \"\" \"" + pdf + "\"");
+             EXPECT_EQ("1", Run("print"));
+             EXPECT_TRUE(std::filesystem::exists(pdf));
+         }},
+        {"the scan turned a quarter after it holds cells",
+         [&] {
+             const char* onScan[] = {"B5", "C5", "D5", "E5", "F5", "G5", "H5"};
+             std::map<std::string, std::string> before;
+             for (const char* cell : onScan)
+                 before[cell] = cells_.at(cell).Text;
+             Select("B5");
+             Trigger("actRotCW90");
+             session_->QueueTakeoffStep(
+                 [] { THostSession::QueueAnswer(2, "Save Drawing Changes", ""); });
+             Run("takeoff Ctrl+F4");
+             ExpectQuantity(Run("call digitize_Count 0"), 3, "B5 turned");
+             // Every mark moved with its sheet: the texts hold other points now.
+             for (const char* cell : onScan) {
+                 Select(cell);
+                 const std::string turned = Run("get DrawingData");
+                 EXPECT_NE(WithoutView(before[cell]), WithoutView(turned)) << cell;
+                 cells_.at(cell).Text = turned;
+             }
+             turns_.erase(scan_);
          }},
         {"the wall on page 2 rescaled to 1/8\" while another drawing is shown",
          [&] {
@@ -379,6 +523,9 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
         step.Do();
+        if (HasFatalFailure())
+            return;
+        ExpectWorkbookAsControl(step.Name);
         if (HasFatalFailure())
             return;
         ExpectEveryCellAsMeasured(step.Name);
