@@ -2,7 +2,8 @@
 // The deskew angle: how far a drawing must turn so that the line through two points picked on
 // it becomes horizontal. Points are drawing points with the same unit on both axes and Y
 // growing downwards; the angle is in hundredths of a degree, positive counter-clockwise, as
-// the viewers rotate.
+// the viewers rotate. Also where a drawing point lies once the drawing has turned, so that
+// its takeoff turns with it.
 
 #include "model/GKernel.h"
 #include "model/PointList.h"
