@@ -46,8 +46,10 @@ void TTarnAdvDrawListN::DrawGridLines(TCanvas& canvas)
 {
     // The grid size is a real length (feet, or metres for units 2); the steps are in drawing
     // pixels of the current drawing.
-    double stepX = DpiX() * GridSize() / AdjFactor();
-    double stepY = DpiY() * GridSize() / AdjFactorY();
+    // On a quarter-turned drawing the dual scales change places, as its lengths do.
+    const bool turned = QuarterTurned();
+    double stepX = DpiX() * GridSize() / (turned ? AdjFactorY() : AdjFactor());
+    double stepY = DpiY() * GridSize() / (turned ? AdjFactor() : AdjFactorY());
     if (Units() == 2) {
         stepX /= kGridCmPerInch;
         stepY /= kGridCmPerInch;

@@ -208,6 +208,11 @@ void TTarnAdvDrawListOS::ApplySettings()
     }
 }
 
+bool TTarnAdvDrawListOS::QuarterTurned() const
+{
+    return Round(Rotation() / 9000.0) % 2 != 0;
+}
+
 int TTarnAdvDrawListOS::ChangeStyle(int iNewStyle)
 {
     TTarnCustomStyleSet* set = StyleControl();

@@ -53,6 +53,9 @@ public:
     // Hundredths of a degree.
     int Rotation() const { return fDrawingListOS->Rotation(); }
     void SetRotation(int value) { fDrawingListOS->SetRotation(value); }
+    // The nearest quarter turn of the drawing's rotation is an odd one (a deskew after the
+    // turn keeps it).
+    bool QuarterTurned() const override;
     TTarnViewerType ViewerType() const { return fDrawingListOS->ViewerType(); }
     void SetViewerType(TTarnViewerType value) { fDrawingListOS->SetViewerType(value); }
     int ViewerVersion() const { return fDrawingListOS->ViewerVersion(); }

@@ -248,6 +248,21 @@ std::string TAnnotation::CommentLines() const
     return out;
 }
 
+void TAnnotation::MapPoints(const std::function<TTarnRealPoint(const TTarnRealPoint&)>& map)
+{
+    for (TCommentInfo& c : fComments) {
+        const TTarnRealPoint p = map({c.X, c.Y});
+        c.X = p.X;
+        c.Y = p.Y;
+    }
+    for (TArrowInfo& a : fArrows)
+        for (TTarnRealPoint& p : a.PointList)
+            p = map(p);
+    for (THighlightInfo& h : fHighlights)
+        for (TTarnRealPoint& p : h.PointList)
+            p = map(p);
+}
+
 std::string TAnnotation::Text() const
 {
     std::string out;

@@ -143,6 +143,10 @@ public:
     const THighlightInfo& getHighlightInfo(int i) const;
     void setHighlightInfo(int i, THighlightInfo info);
 
+    // Every comment anchor, arrow point and highlight point moves to map's point (the drawing
+    // was turned).
+    void MapPoints(const std::function<TTarnRealPoint(const TTarnRealPoint&)>& map);
+
     // Removes every annotation; the selection stays.
     void Clear();
     // ats_None, -1, -1 without an event.

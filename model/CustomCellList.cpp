@@ -210,6 +210,26 @@ void TTarnCustomCellList::updateMinMax()
     SetMaxY(maxY);
 }
 
+void TTarnCustomCellList::MapPoints(const TDrawingPointMap& map)
+{
+    const int cell = fCellIndex;
+    const TTarnPointList* current = fCellInfo->pointlist();
+    const int point = current ? current->Index() : -1;
+    for (int i = 0; i < Count(); ++i) {
+        TTarnPointList* points = Objects(i);
+        if (!points || points->Count() == 0)
+            continue;
+        points->MapPoints(map);
+        SetCellIndex(i);
+        updateMinMax();
+    }
+    if (cell != fCellIndex)
+        SetCellIndex(cell);
+    if (TTarnPointList* points = fCellInfo->pointlist();
+        cell >= 0 && points && point < points->Count())
+        points->SetIndex(point);
+}
+
 void TTarnCustomCellList::SetCellRef(const std::string& value)
 {
     Change(fCellInfo->CellRef, value);

@@ -65,6 +65,9 @@ public:
     virtual void PurgePhantoms();
     // Sets the extents from the current points.
     void updateMinMax();
+    // Carries the points of every item through map (the drawing was turned): each item's
+    // point lines and extents follow. The cursor stays on its item and point.
+    void MapPoints(const TDrawingPointMap& map);
 
     std::string CellRef() const { return fCellInfo->CellRef; }
     void SetCellRef(const std::string& value);

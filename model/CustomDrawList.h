@@ -398,6 +398,9 @@ public:
     double LineLength(int iIndex, bool bNegative);
     double PointSegmentLength(int iIndex, bool bNegative);
     double DualDistance(const RXYCoord& P1, const RXYCoord& P2) const;
+    // The drawing lies turned by an odd number of quarter turns: its own horizontal axis
+    // runs down the page, so the dual scales change places.
+    virtual bool QuarterTurned() const { return false; }
     virtual double RoundLength(double x) const;
     // Action of line iLine of the current list; daNone when it is not a number.
     TDrawAction GetAction(int iLine) const;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarn {
 
@@ -176,6 +177,8 @@ double TTarnCustomDrawList::DualDistance(const RXYCoord& P1, const RXYCoord& P2)
     c.Y = P1.Y + fSlopeX * (c.X - P1.X);
     double a = RXYDistance(P1, c);
     double b = RXYDistance(P2, c);
+    if (QuarterTurned())
+        std::swap(a, b);
     return std::sqrt((a * fAdjFactor) * (a * fAdjFactor) + (b * fAdjFactorY) * (b * fAdjFactorY));
 }
 

@@ -98,6 +98,13 @@ constexpr bool HasNoCoordinates(TDrawAction a)
     }
 }
 
+// Lines whose X and Y are a position on the drawing: also the highlight's corners (left out of
+// extents); not the comment's text and font lines nor the lines that end a comment or arrow.
+constexpr bool CarriesPoint(TDrawAction a)
+{
+    return !HasNoCoordinates(a) || a == daHighlightLine || a == daHighlightEnd;
+}
+
 // Lines that may carry fields after X and Y: the first lines of a cell's comments, arrows and
 // highlights hold the record's width, style, colour and more, and an arrow's further points end
 // with an empty field.

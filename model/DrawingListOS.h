@@ -229,6 +229,10 @@ public:
     std::string getDrawingComments(int iIndex) const;
     void setDrawingComments(int iIndex, const std::string& Value);
     void setXRefSearchPaths(int ADrawingNo, const std::string& Value);
+    // The drawing iIndex was turned: the points of its takeoff items and of its comments,
+    // arrows and highlights move to map's points, so that they stay on what they mark.
+    // Nothing of other drawings changes.
+    void MapDrawingPoints(int iIndex, const TDrawingPointMap& map);
     // One path per line (each ended by a line break) when the text holds ";".
     std::string getXRefSearchPaths(int ADrawingNo) const;
 

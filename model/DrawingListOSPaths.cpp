@@ -3,6 +3,8 @@
 
 #include "model/DrawingListOS.h"
 
+#include "model/Annotation.h"
+
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
@@ -239,6 +241,21 @@ void TTarnDrawingListOS::setDrawingComments(int iIndex, const std::string& Value
     if (!InRange(iIndex))
         throw EStringListError::IndexOutOfBounds(iIndex);
     fEntries[static_cast<size_t>(iIndex)].Comments = Value;
+}
+
+void TTarnDrawingListOS::MapDrawingPoints(int iIndex, const TDrawingPointMap& map)
+{
+    if (!InRange(iIndex))
+        throw EStringListError::IndexOutOfBounds(iIndex);
+    if (TTarnCustomCellList* cells = getCells(iIndex))
+        cells->MapPoints(map);
+    const std::string comments = getDrawingComments(iIndex);
+    if (comments.empty())
+        return;
+    TAnnotation annotations;
+    annotations.SetText(comments);
+    annotations.MapPoints(map);
+    setDrawingComments(iIndex, annotations.Text());
 }
 
 void TTarnDrawingListOS::setXRefSearchPaths(int ADrawingNo, const std::string& Value)

@@ -138,6 +138,28 @@ std::string TTarnPointList::MakeLine(TDrawAction action, const TTarnRealPoint& p
     return IntToStr(action) + "," + CoordToStr(p.X) + "," + CoordToStr(p.Y);
 }
 
+void TTarnPointList::MapPoints(const TDrawingPointMap& map)
+{
+    for (int i = 0; i < Count(); ++i) {
+        const std::string& line = Get(i);
+        // Comment texts, fonts and the lines that end a record hold no point (a text line's
+        // "0,0" is no position).
+        if (!CarriesPoint(ParseAction(line)))
+            continue;
+        std::string rest = line;
+        const std::string code = NextCommaToken(rest);
+        double x = 0;
+        double y = 0;
+        if (!TryStrToFloat(NextCommaToken(rest), x, fLocaleSettings) ||
+            !TryStrToFloat(NextCommaToken(rest), y, fLocaleSettings))
+            continue;
+        const TTarnRealPoint p = map({x, y});
+        const size_t third = line.find(',', line.find(',', code.size() + 1) + 1);
+        Put(i, code + "," + CoordToStr(p.X) + "," + CoordToStr(p.Y) +
+                   (third == std::string::npos ? std::string() : line.substr(third)));
+    }
+}
+
 TDrawAction TTarnPointList::ActionAt(int i) const
 {
     return ParseAction(Get(i));

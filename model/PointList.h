@@ -12,9 +12,13 @@
 #include "model/LineList.h"
 #include "platform/core/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace tarn {
+
+// Where a drawing point lies after its drawing changed (a turn of the page).
+using TDrawingPointMap = std::function<TTarnRealPoint(const TTarnRealPoint&)>;
 
 class TTarnPointList : public TLineList {
 public:
@@ -89,6 +93,10 @@ public:
     // line break joins two points into one line).
     bool IsReadableLine(const std::string& line, double bound) const;
     std::string MakeLine(TDrawAction action, const TTarnRealPoint& p) const;
+
+    // Every line that carries a drawing point gets map's point in its place; its action and
+    // any fields after the point stay as written. The cursor is left where it is.
+    void MapPoints(const TDrawingPointMap& map);
 
 private:
     void DeleteRun(int first, int last);

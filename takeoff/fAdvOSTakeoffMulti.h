@@ -232,7 +232,7 @@ public:
     bool SaveDrawingAs() override;
     bool CanSaveDrawing() override;
     // Turns the selected viewer's drawing by `angle` hundredths of a degree (positive
-    // counter-clockwise).
+    // counter-clockwise); the drawing's takeoff and annotations turn with it.
     virtual void RotateDrawing(int angle);
     void DeskewFromPoints(const RXYCoord& first, const RXYCoord& second) override;
     // The next cell of a print from this window (takeoff text and cell reference); an empty
@@ -446,6 +446,8 @@ protected:
     bool fUseAutoScale = false;
     bool fEnableAutoScroll = true;
     bool fHaveSaved = false;
+    // A drawing read afresh is turned by its stored rotation: its takeoff is already turned.
+    bool fShowingStoredTurn = false;
     bool fPaletteModified = false;
     bool FRestoreAfterShow = false;
     bool FSnapToEntityPoint = false;
@@ -528,6 +530,9 @@ private:
     void ShowDrawingTools();
     void UpdateDrawingActions(bool menuOpening);
     void TakeViewerRotation();
+    // The points of the current drawing's takeoff and annotations follow the turn the
+    // selected viewer just made by `turn`, the drawing having been `before` in size.
+    void CarryTakeoff(int turn, TTarnRealPoint before);
     void actRotOtherExecute();
     void actDeskewExecute();
     void actRotResetExecute();

@@ -16,6 +16,7 @@
 #include "takeoff/TarnAdvDigif.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
 
+#include <QScopedValueRollback>
 
 namespace tarn {
 
@@ -161,8 +162,10 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
         }
         // A drawing read afresh from its file comes unturned and is turned by its stored
         // rotation again; one the open dialog kept in memory is shown as it already is.
-        if (reloaded && engine.Rotation() != 0)
+        if (reloaded && engine.Rotation() != 0) {
+            const QScopedValueRollback stored(fShowingStoredTurn, true);
             RotateDrawing(engine.Rotation());
+        }
         else
             fSelectedViewer->SetRotation(engine.Rotation());
         BandOff();

@@ -139,7 +139,10 @@ void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
     const THourglassCursor hourglass;
     const TScopeExit prompt([this] { SetPrompt(""); });
     SetPrompt("Rotating Image");
+    const TTarnRealPoint before = fSelectedViewer->DrawingExtents();
     fSelectedViewer->doRotate(angle, kRotateBackground);
+    if (!fShowingStoredTurn)
+        CarryTakeoff(angle, before);
     doRestoretoFullSize();
     fSelectedViewer->Invalidate();
     if (fTabletAction != taRotateDeskew && OnAfterRotate)
@@ -158,6 +161,17 @@ void TfrmAdvOSTakeoffMulti::TakeViewerRotation()
     SetGridFromViewer();
 }
 
+void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const int drawing = engine.DrawingIndex();
+    if (turn == 0 || drawing < 0)
+        return;
+    engine.DrawingListOS().MapDrawingPoints(
+        drawing, SelectedIsCAD() ? CADTurnMap(turn)
+                                 : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()));
+}
+
 void TfrmAdvOSTakeoffMulti::actRotOtherExecute()
 {
     TdlgAdvRotate dialog(this);
@@ -173,7 +187,12 @@ void TfrmAdvOSTakeoffMulti::actRotOtherExecute()
 
 void TfrmAdvOSTakeoffMulti::actRotResetExecute()
 {
+    // The takeoff turns back with the drawing.
+    const int turned = fSelectedViewer->Rotation();
+    const TTarnRealPoint before = fSelectedViewer->DrawingExtents();
     fSelectedViewer->ResetDrawing();
+    if (fSelectedViewer->Rotation() == 0)
+        CarryTakeoff(-turned, before);
     TakeViewerRotation();
     fSelectedViewer->Invalidate();
 }

@@ -450,6 +450,56 @@ TEST(DrawingListOS, CommentLinesAndSearchPaths)
     EXPECT_EQ(l.getXRefSearchPaths(4), "");
 }
 
+// A turned drawing carries its takeoff and annotations: every line that is a position moves,
+// the rest of each line (a circle's or a comment's look) stays; comment texts and fonts stay
+// whatever digits they hold; the cells' extents follow; other drawings keep theirs; the
+// cursor stays on its cell and point.
+TEST(DrawingListOS, MapDrawingPointsMovesPositionsOfThatDrawingOnly)
+{
+    TestDrawingList l;
+    l.AddDrawing("C:\\P\\A.tif", 1, 4, 4);
+    l.AddDrawing("C:\\P\\B.tif", 1, 4, 4);
+    AddCell(l, "B1", "1/8\"");
+    l.celllist()->pointlist()->AddPoint(daPoint, {5, 5});
+    l.SetDrawingIndex(0);
+    AddCell(l, "B1", "1/8\"");
+    TTarnPointList& points = *l.celllist()->pointlist();
+    for (const char* line : {"1,10,20", "3,30,20.5", "4,10,20", "8,1,2,255", "20,40,50,2,0",
+                             "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Check 12,5",
+                             "22,0,0", "23,5,5,2,0,255,4", "24,6,5", "25,6,6"})
+        points.Add(line);
+    AddCell(l, "B2", "1/8\"");
+    l.celllist()->pointlist()->AddPoint(daPoint, {7, 8});
+    l.setDrawingComments(0, "20,512,330,2,0\r\n27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0\r\n"
+                            "21,0,0,Door 3\r\n22\r\n28,600,400,2,0,255,0,5\r\n29,650,450,\r\n"
+                            "30\r\n23,100,100,2,0,65535,255\r\n24,200,100,\r\n25,200,200\r\n");
+    l.celllist()->SetCellIndex(0);
+    l.celllist()->pointlist()->SetIndex(3);
+    const std::string other = l.getDrawingInfo(1) + l.getCells(1)->Get(0);
+
+    l.MapDrawingPoints(0, [](const TTarnRealPoint& p) { return TTarnRealPoint{1000 - p.Y, p.X}; });
+
+    std::vector<std::string> moved;
+    for (int i = 0; i < points.Count(); ++i)
+        moved.push_back(points.Get(i));
+    EXPECT_EQ(moved, (std::vector<std::string>{
+                         "1,980,10", "3,979.500,30", "4,980,10", "8,998,1,255", "20,950,40,2,0",
+                         "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Check 12,5", "22,0,0",
+                         "23,995,5,2,0,255,4", "24,995,6", "25,994,6"}));
+    EXPECT_EQ(l.getDrawingComments(0),
+              "20,670,512,2,0\r\n27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0\r\n21,0,0,Door 3\r\n"
+              "22\r\n28,600,600,2,0,255,0,5\r\n29,550,650,\r\n30\r\n"
+              "23,900,100,2,0,65535,255\r\n24,900,200,\r\n25,800,200\r\n");
+    EXPECT_EQ(l.celllist()->CellIndex(), 0);
+    EXPECT_EQ(points.Index(), 3);
+    EXPECT_EQ(l.celllist()->MinX(), 950);
+    EXPECT_EQ(l.celllist()->MaxY(), 40);
+    EXPECT_EQ(TTarnPointList().ParsePoint(l.celllist()->pointlist()->Get(0)).X, 980);
+    l.celllist()->SetCellIndex(1);
+    EXPECT_EQ(l.celllist()->pointlist()->Get(0), "2,992,7");
+    EXPECT_EQ(l.getDrawingInfo(1) + l.getCells(1)->Get(0), other);
+}
+
 TEST(DrawingListOS, PathTable)
 {
     TestDrawingList l;

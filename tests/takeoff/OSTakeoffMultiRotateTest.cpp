@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QToolBar>
+#include <cmath>
 #include <filesystem>
 
 namespace tarn {
@@ -142,6 +143,43 @@ TEST_F(OSTakeoffMultiRotateTest, ResetReloadsTheDrawingUnturned)
     window.Action("actRotReset")->trigger();
     EXPECT_EQ(0, window.LEADViewer->Rotation());
     EXPECT_EQ(std::make_tuple(0, 1000, 600), EntryView());
+}
+
+// A turn by a typed angle and a quarter turn carry the cell's points about the page centre
+// into the grown page; "Reset" reloads the page unturned and brings them back where they were.
+TEST_F(OSTakeoffMultiRotateTest, ResetBringsTheTakeoffBackWithTheUnturnedPage)
+{
+    ShowRaster();
+    Cell("B1", taCount);
+    Engine().CurrentList()->AddPoint(daPoint, {100, 50});
+    Engine().CurrentList()->AddPoint(daPoint, {900.5, 580});
+    const std::vector<std::string> unturned = Lines();
+    script->Push({"Rotation", [](QDialog& d) {
+                      dynamic_cast<TdlgAdvRotate&>(d).edRotation->setText("-12.5");
+                      return int(mrOk);
+                  }});
+    window.Action("actRotOther")->trigger();
+    window.Action("actRotCW90")->trigger();
+    const std::vector<std::string> turned = Lines();
+    ASSERT_EQ(2u, turned.size());
+    EXPECT_NE(unturned, turned);
+    // Each point keeps its distance from the page centre.
+    const double w = window.LEADViewer->SizeX(), h = window.LEADViewer->SizeY();
+    const TTarnRealPoint p = Engine().CurrentList()->ParsePoint(turned[0]);
+    EXPECT_NEAR(std::hypot(400, 250), std::hypot(p.X - w / 2, p.Y - h / 2), 0.01);
+
+    window.Action("actRotReset")->trigger();
+    test::SaveTestScreenshot(window);
+    ASSERT_EQ(0, window.LEADViewer->Rotation());
+    ASSERT_EQ(1000, window.LEADViewer->SizeX());
+    const std::vector<std::string> back = Lines();
+    ASSERT_EQ(2u, back.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        const TTarnRealPoint was = Engine().CurrentList()->ParsePoint(unturned[i]);
+        const TTarnRealPoint is = Engine().CurrentList()->ParsePoint(back[i]);
+        EXPECT_NEAR(was.X, is.X, 0.002) << i;
+        EXPECT_NEAR(was.Y, is.Y, 0.002) << i;
+    }
 }
 
 // The deskew turn through the window, with the points picked either way; a horizontal

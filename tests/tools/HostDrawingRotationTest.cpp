@@ -1,24 +1,31 @@
 // The host's requests on a project of several drawings, one of them turned: the rotation and
 // the turned size belong to the drawing that was turned, in every entry the host reads and
-// after the workbook is saved and opened again; the turns are no keyboard shortcuts.
+// after the workbook is saved and opened again; the turns are no keyboard shortcuts. A turn
+// carries the drawing's takeoff with it, and dual scales follow the drawing's own axes.
 
 #include "tests/files/DrawingTestFiles.h"
+#include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 #include "tests/tools/TakeoffWindowSteps.h"
 
 #include "control/ControlFolders.h"
 #include "control/com/ComTypes.h"
+#include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
+#include "tools/host/HostWorkbook.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/dlgAdvShortcutEditor.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
+#include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -56,7 +63,8 @@ protected:
     void Open(const std::string& file, const std::vector<std::function<void()>>& steps = {},
               bool turned = false)
     {
-        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File(file));
+        THostSession::QueueAnswer(1, "Open Drawing File",
+                                  file.front() == '/' ? file : folder_.File(file));
         if (turned)
             THostSession::QueueAnswer(2, "Save Drawing Changes", "");
         THostSession::QueueAnswer(2, "AutoScale", "");
@@ -178,6 +186,88 @@ protected:
         for (const TDialogRequest& asked : script_->Unanswered())
             EXPECT_EQ(std::string::npos, asked.Text.find("could not be rotated")) << asked.Text;
     }
+
+    // The takeoff text of a cell as the host reads it.
+    std::string TakeoffText(const std::string& ref)
+    {
+        session_->SelectCell(ref);
+        return FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal);
+    }
+
+    // A window step that keeps the page as the raster viewer shows it now.
+    std::function<void()> KeepPage(QImage& page)
+    {
+        return [this, &page] {
+            page = Window().LEADViewer->LEADImage()->BitmapHdl().Pixels.copy();
+        };
+    }
+
+    // The points of a takeoff text's point lines ("3," action "," X "," Y), in order.
+    static std::vector<TTarnRealPoint> TextPoints(const std::string& text)
+    {
+        std::vector<TTarnRealPoint> points;
+        for (const std::string& line : SplitLines(text)) {
+            if (line.rfind("3,", 0) != 0)
+                continue;
+            const std::vector<std::string> f = SplitFields(line);
+            if (f.size() >= 4)
+                points.push_back({std::stod(f[2]), std::stod(f[3])});
+        }
+        return points;
+    }
+
+    static std::vector<std::string> SplitFields(const std::string& line)
+    {
+        std::vector<std::string> fields;
+        size_t start = 0;
+        for (size_t comma; (comma = line.find(',', start)) != std::string::npos;
+             start = comma + 1)
+            fields.push_back(line.substr(start, comma - start));
+        fields.push_back(line.substr(start));
+        return fields;
+    }
+
+    // Dark pixels of `page` within 4 pixels of `p`: what the page shows under a point.
+    static int DarkAround(const QImage& page, const TTarnRealPoint& p)
+    {
+        int dark = 0;
+        const int cx = static_cast<int>(std::floor(p.X));
+        const int cy = static_cast<int>(std::floor(p.Y));
+        for (int y = cy - 4; y <= cy + 4; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x)
+                if (page.valid(x, y) && qGray(page.pixel(x, y)) < 128)
+                    ++dark;
+        return dark;
+    }
+
+    // The longest run of dark pixels along a row (or, `down`, a column) of `page`: a line
+    // drawn on the sheet; its first and last pixel centres.
+    static std::pair<TTarnRealPoint, TTarnRealPoint> LongestRun(const QImage& page, bool down)
+    {
+        const int lines = down ? page.width() : page.height();
+        const int length = down ? page.height() : page.width();
+        int best = 0;
+        std::pair<TTarnRealPoint, TTarnRealPoint> run;
+        for (int l = 0; l < lines; ++l) {
+            int start = -1;
+            for (int i = 0; i <= length; ++i) {
+                const bool dark =
+                    i < length && qGray(down ? page.pixel(l, i) : page.pixel(i, l)) < 128;
+                if (dark && start < 0)
+                    start = i;
+                if (!dark && start >= 0) {
+                    if (i - start > best) {
+                        best = i - start;
+                        const double a = start + 0.5, b = i - 0.5, c = l + 0.5;
+                        run = down ? std::make_pair(TTarnRealPoint{c, a}, TTarnRealPoint{c, b})
+                                   : std::make_pair(TTarnRealPoint{a, c}, TTarnRealPoint{b, c});
+                    }
+                    start = -1;
+                }
+            }
+        }
+        return run;
+    }
 };
 
 // A quarter turn of a raster drawing as it is opened, in a project with a PDF and another
@@ -239,6 +329,248 @@ TEST_F(HostDrawingRotationTest, QuarterTurnStaysWithItsDrawingThroughRunsAndAReo
     EXPECT_EQ(plan, Entry(1));
     EXPECT_EQ(turned, Entry(2));
     ExpectNoRotationError();
+}
+
+// A scan of the sheets that already holds a wall length, an area and a count is turned while a
+// takeoff window shows it (clockwise, counter-clockwise, half a turn, deskewed): every point of
+// its takeoff turns with the page, onto the same detail of the sheet; the quantities stay; the
+// count on another drawing keeps its points. The host's stored texts follow, so that printing
+// and a reopened workbook find the points where they now lie.
+TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
+{
+    const std::string fixtures = FixturesDir();
+    if (fixtures.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const std::string scan = fixtures + "/tiff/libtiffnet_CCITT_2_circuit_drawing_g4.tif";
+    using TMap = std::function<TTarnRealPoint(const TTarnRealPoint&, double w, double h)>;
+    struct Case {
+        const char* name;
+        std::function<std::function<void()>()> turn;
+        int rotation;
+        // How a point of a w x h page moves when the page turns, for the exact turns.
+        std::optional<TMap> moves;
+    };
+    const Case cases[] = {
+        {"Clockwise 90", [this] { return Choose("actRotCW90"); }, -9000,
+         [](const TTarnRealPoint& p, double, double h) { return TTarnRealPoint{h - p.Y, p.X}; }},
+        {"Counterclockwise 90", [this] { return Choose("actRotCCW90"); }, 9000,
+         [](const TTarnRealPoint& p, double w, double) { return TTarnRealPoint{p.Y, w - p.X}; }},
+        {"Clockwise 180", [this] { return Choose("actRotCW180"); }, 18000,
+         [](const TTarnRealPoint& p, double w, double h) {
+             return TTarnRealPoint{w - p.X, h - p.Y};
+         }},
+        {"Deskew", [this] { return Deskew({0, 0}, {1000, 10}); }, 57, std::nullopt},
+    };
+    const char* const refs[] = {"Sheet1!$B$2", "Sheet1!$B$3", "Sheet1!$B$4"};
+    const char* const other = "Sheet1!$B$6";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        session_->SelectCell(other);
+        Open("plan.tif");
+        Scale();
+        Count({400, 400});
+        const std::string otherText = TakeoffText(other);
+
+        // The wall: the longest line across the sheet; the area spans it and the longest line
+        // down; the count marks the middle of each.
+        QImage page;
+        session_->SelectCell(refs[0]);
+        Open(scan, {KeepPage(page)});
+        ASSERT_FALSE(page.isNull());
+        Scale();
+        const auto [wallStart, wallEnd] = LongestRun(page, false);
+        const auto [downStart, downEnd] = LongestRun(page, true);
+        const auto middle = [](const TTarnRealPoint& a, const TTarnRealPoint& b) {
+            return TTarnRealPoint{(a.X + b.X) / 2, (a.Y + b.Y) / 2};
+        };
+        session_->QueueTakeoff({wallStart, wallEnd}, {"Enter", "Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+        session_->SelectCell(refs[1]);
+        session_->QueueTakeoff({wallStart, wallEnd, downEnd, downStart}, {"Enter", "Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Area"));
+        session_->SelectCell(refs[2]);
+        session_->QueueTakeoff({middle(wallStart, wallEnd), middle(downStart, downEnd)},
+                               {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        std::vector<std::vector<TTarnRealPoint>> before;
+        for (const char* ref : refs)
+            before.push_back(TextPoints(TakeoffText(ref)));
+        const std::string measured = folder_.File("measured.json");
+        session_->SaveWorkbook(measured);
+        THostWorkbook quantities;
+        quantities.Read(measured);
+
+        // The turn, in the window of a new count that is then closed.
+        QImage turned;
+        session_->SelectCell("Sheet1!$B$9");
+        session_->QueueTakeoffStep(c.turn());
+        session_->QueueTakeoffStep(KeepPage(turned));
+        session_->QueueTakeoff({}, {"Alt+F4"});
+        EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
+        ASSERT_FALSE(turned.isNull());
+        EXPECT_EQ(c.rotation, std::get<0>(Entry(1)));
+
+        std::vector<std::vector<TTarnRealPoint>> after;
+        for (size_t i = 0; i < std::size(refs); ++i) {
+            after.push_back(TextPoints(TakeoffText(refs[i])));
+            ASSERT_EQ(before[i].size(), after[i].size()) << refs[i];
+            for (size_t k = 0; k < before[i].size(); ++k) {
+                const TTarnRealPoint& was = before[i][k];
+                const TTarnRealPoint& is = after[i][k];
+                if (c.moves) {
+                    const TTarnRealPoint expected = (*c.moves)(was, page.width(), page.height());
+                    EXPECT_NEAR(expected.X, is.X, 1e-9) << refs[i] << " point " << k;
+                    EXPECT_NEAR(expected.Y, is.Y, 1e-9) << refs[i] << " point " << k;
+                }
+                // The same detail lies under the point: the line it was put on.
+                const int dark = DarkAround(page, was);
+                EXPECT_GT(dark, 0) << refs[i] << " point " << k;
+                EXPECT_NEAR(dark, DarkAround(turned, is), dark / 3 + 2)
+                    << refs[i] << " point " << k << " at " << is.X << "," << is.Y;
+            }
+        }
+        EXPECT_EQ(otherText, TakeoffText(other));
+
+        // The workbook stores the turned texts, and the scan's cells print from them.
+        const std::string workbook = folder_.File("turned.json");
+        session_->SaveWorkbook(workbook);
+        THostWorkbook saved;
+        saved.Read(workbook);
+        THostControl& control = session_->Control();
+        control.Call("Print_Initiate");
+        control.Call("Print_Setup");
+        for (size_t i = 0; i < std::size(refs); ++i) {
+            const THostCell* cell = saved.Find(refs[i]);
+            ASSERT_NE(nullptr, cell) << refs[i];
+            EXPECT_EQ(TextPoints(cell->Takeoff), after[i]) << refs[i];
+            session_->SelectCell(refs[i]);
+            control.Call("Print_Append", {TVariant::Str(cell->Takeoff)});
+        }
+        script_->Clear();
+        THostSession::QueueAnswer(1, "", "");
+        THostSession::QueueAnswer(2, "", folder_.File("printed.pdf"));
+        EXPECT_EQ(1, control.Call("digitize_Print").lVal)
+            << ::testing::PrintToString(Listed(script_->Asked()));
+        EXPECT_TRUE(std::filesystem::exists(folder_.File("printed.pdf")));
+
+        // Reopened: the points are the turned ones, on the page turned again, and each cell
+        // measures what it measured before the turn.
+        Restart();
+        session_->OpenWorkbook(workbook);
+        const char* const members[] = {"digitize_ContLen", "digitize_Area", "digitize_Count"};
+        for (size_t i = 0; i < std::size(refs); ++i) {
+            EXPECT_EQ(after[i], TextPoints(TakeoffText(refs[i]))) << refs[i];
+            QImage shown;
+            session_->QueueTakeoffStep(KeepPage(shown));
+            session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+            session_->QueueTakeoff({}, {"Ctrl+F4"});
+            ASSERT_EQ(1, session_->Takeoff(members[i])) << refs[i];
+            ASSERT_FALSE(shown.isNull());
+            for (const TTarnRealPoint& is : after[i])
+                EXPECT_GT(DarkAround(shown, is), 0) << refs[i] << " at " << is.X << "," << is.Y;
+        }
+        const std::string reopened = folder_.File("reopened.json");
+        session_->SaveWorkbook(reopened);
+        THostWorkbook again;
+        again.Read(reopened);
+        for (const char* ref : refs)
+            EXPECT_NEAR(quantities.Find(ref)->Quantity, again.Find(ref)->Quantity, 0.01) << ref;
+        EXPECT_EQ(otherText, TakeoffText(other));
+        ExpectNoRotationError();
+    }
+}
+
+// Dual scales of 3" across and 3/8" down on a scan: a 12" wall measured across reads 1.0 ft;
+// after a quarter turn (or three) the same wall, now running down the screen, still reads 1.0
+// in a new cell, and so does the cell measured before the turn, also once the workbook is
+// reopened.
+TEST_F(HostDrawingRotationTest, DualScalesFollowTheScansOwnAxes)
+{
+    const std::string fixtures = FixturesDir();
+    if (fixtures.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const std::string scan = fixtures + "/tiff/libtiffnet_CCITT_2_circuit_drawing_g4.tif";
+    // The scan has 200 dots per inch: 12" at 3" = 1'-0" is 3" of sheet, 600 pixels.
+    constexpr double kWall = 600;
+    struct Case {
+        const char* name;
+        const char* action;
+        std::function<TTarnRealPoint(const TTarnRealPoint&, double w, double h)> moves;
+    };
+    const Case cases[] = {
+        {"a quarter turn", "actRotCW90",
+         [](const TTarnRealPoint& p, double, double h) { return TTarnRealPoint{h - p.Y, p.X}; }},
+        {"three quarter turns", "actRotCCW90",
+         [](const TTarnRealPoint& p, double w, double) { return TTarnRealPoint{p.Y, w - p.X}; }},
+    };
+    const auto measure = [this](const char* ref, const std::vector<TTarnRealPoint>& points) {
+        session_->SelectCell(ref);
+        session_->QueueTakeoff(points, {"Enter", "Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen")) << ref;
+    };
+    const auto lengths = [this] {
+        const std::string file = folder_.File("dual.json");
+        session_->SaveWorkbook(file);
+        THostWorkbook workbook;
+        workbook.Read(file);
+        std::vector<double> read;
+        for (const THostCell& cell : workbook.Cells)
+            read.push_back(cell.Quantity);
+        return read;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        // New drawings of the project take dual scales.
+        TScriptedAnswers::Instance().Push(
+            {"Sirvella XL Project/Drawing Manager", [](QDialog& d) {
+                 auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                 manager.SetUseDualScaleDefault(true);
+                 manager.SetDualScaleDefault(true);
+                 return static_cast<int>(mrOk);
+             }});
+        ASSERT_TRUE(session_
+                        ->Invoke("digitize_ManageDrawings", DISPATCH_METHOD,
+                                 {TVariant::Bool(true)})
+                        .Succeeded());
+        QImage page;
+        session_->SelectCell("Sheet1!$B$2");
+        Open(scan, {KeepPage(page)});
+        ASSERT_FALSE(page.isNull());
+        THostSession::QueueAnswer(1, "AutoScale", "");
+        THostSession::QueueAnswer(6, "Multiple Scales", "");
+        THostSession::QueueAnswer(1, "", "4");
+        THostSession::QueueAnswer(1, "", "32");
+        ASSERT_EQ(1, session_->Invoke("digitize_Scale", DISPATCH_METHOD, {}).Value.lVal);
+        const TTarnRealPoint start = LongestRun(page, false).first;
+        const TTarnRealPoint end{start.X + kWall, start.Y};
+        measure("Sheet1!$B$2", {start, end});
+        ASSERT_EQ(std::vector<double>{1.0}, lengths());
+
+        session_->SelectCell("Sheet1!$B$9");
+        session_->QueueTakeoffStep(Choose(c.action));
+        session_->QueueTakeoff({}, {"Alt+F4"});
+        EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
+        const double w = page.width(), h = page.height();
+        measure("Sheet1!$B$3", {c.moves(start, w, h), c.moves(end, w, h)});
+        session_->SelectCell("Sheet1!$B$2");
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+        EXPECT_EQ((std::vector<double>{1.0, 1.0}), lengths());
+
+        const std::string workbook = folder_.File("dual-turned.json");
+        session_->SaveWorkbook(workbook);
+        Restart();
+        session_->OpenWorkbook(workbook);
+        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$B$3"}) {
+            session_->SelectCell(ref);
+            session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+            session_->QueueTakeoff({}, {"Ctrl+F4"});
+            ASSERT_EQ(1, session_->Takeoff("digitize_ContLen")) << ref;
+        }
+        EXPECT_EQ((std::vector<double>{1.0, 1.0}), lengths());
+    }
 }
 
 // The manager's Rotate button on the second drawing after the scale of the first one was

@@ -4,6 +4,7 @@
 #include "files/JamShellList.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/CustomDrawList.h"
+#include "model/DrawingEntry.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
 #include "takeoff/TakeoffRunRules.h"
@@ -32,6 +33,7 @@
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -378,7 +380,11 @@ void THostSession::SaveWorkbook(const std::string& file)
 
 void THostSession::SelectCell(const std::string& ref)
 {
-    const int32_t shown = control_.Get("AbsoluteDrawingIndex").lVal;
+    SelectCellShowing(ref, control_.Get("AbsoluteDrawingIndex").lVal);
+}
+
+void THostSession::SelectCellShowing(const std::string& ref, int32_t shown)
+{
     control_.Set("SRC", {TVariant::Str(ref)});
     currentRef_ = ref;
     // A cell without takeoff belongs to no drawing yet: it takes the one the project shows,
@@ -412,6 +418,7 @@ THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
     const bool method = (flags & DISPATCH_METHOD) != 0;
     const std::shared_ptr<bool> guard = method ? GuardTakeoffWindow() : nullptr;
     const uint64_t stepsRunBefore = stepsRun_;
+    const std::vector<std::string> turns = method ? DrawingTurns() : std::vector<std::string>();
     const THostCallResult call = control_.Invoke(member, flags, args);
     // The guard belongs to this call; once the queued steps have all run, nothing but guards is
     // left for the next window.
@@ -423,7 +430,40 @@ THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,
     if (method)
         NoteStepsLeft(member, stepsRunBefore);
     AfterCall(member, flags, args, call);
+    // A drawing added by the call holds no takeoff yet.
+    if (method) {
+        const std::vector<std::string> now = DrawingTurns();
+        if (!std::equal(turns.begin(), turns.begin() + std::min(turns.size(), now.size()),
+                        now.begin()))
+            RereadTakeoffs();
+    }
     return call;
+}
+
+std::vector<std::string> THostSession::DrawingTurns()
+{
+    std::vector<std::string> turns;
+    const int32_t drawings = control_.Get("DrawingCount").Deref().lVal;
+    for (int32_t i = 0; i < drawings; ++i) {
+        const std::string info =
+            FromBSTR(control_.Get("DrawingInfo", {TVariant::I4(i)}).Deref().bstrVal);
+        const std::string entry = info.substr(0, info.find_first_of("\r\n"));
+        turns.push_back(entry.substr(0, entry.find('=')) + "=" + EntryField(entry, 6));
+    }
+    return turns;
+}
+
+void THostSession::RereadTakeoffs()
+{
+    const std::string ref = currentRef_;
+    const int32_t shown = control_.Get("AbsoluteDrawingIndex").lVal;
+    for (THostCell& cell : workbook_.Cells)
+        if (!cell.Takeoff.empty()) {
+            SelectCell(cell.Ref);
+            cell.Takeoff = FromBSTR(control_.Get("DrawingData").Deref().bstrVal);
+        }
+    if (!ref.empty())
+        SelectCellShowing(ref, shown);
 }
 
 std::shared_ptr<bool> THostSession::GuardTakeoffWindow()

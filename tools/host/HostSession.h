@@ -115,6 +115,14 @@ private:
     // none when its scale is not one the control takes.
     std::optional<double> MeasureCurrentCell();
     void RefuseNewProjectOverCells(const std::string& member);
+    // Each drawing's key and rotation: what turning a drawing, or saving it turned as a new
+    // file, changes.
+    std::vector<std::string> DrawingTurns();
+    // A drawing was turned and its takeoff with it: every stored takeoff text is read again
+    // from the control, so that printing and reopening find the points where they now lie.
+    void RereadTakeoffs();
+    // SelectCell with `shown` as the drawing the project shows.
+    void SelectCellShowing(const std::string& ref, int32_t shown);
     void MarkSaved(std::string project);
     // Queues a step of the script for the next takeoff window and starts the steps.
     void AddTakeoffStep(std::string label, std::function<void()> act);
