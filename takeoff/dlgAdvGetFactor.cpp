@@ -1,8 +1,9 @@
 #include "takeoff/dlgAdvGetFactor.h"
 
+#include "takeoff/FractionFields.h"
+#include "takeoff/TarnAdvCalcEdit.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
-#include "takeoff/TarnAdvCalcEdit.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
 #include "widgets/TarnAdvLabel.h"
@@ -92,14 +93,17 @@ void TdlgAdvGetFactor::DistanceChange()
     edFactor->SetFloatValue(real * (fUnits == 2 ? 100 : 12) / drawing);
 }
 
+bool TdlgAdvGetFactor::FractionValid() const
+{
+    return FractionValue(*edNumerator, *edDenominator).has_value();
+}
+
 void TdlgAdvGetFactor::FractionChange()
 {
-    double numerator = 0;
-    double denominator = 0;
-    if (!edNumerator->TryFloatValue(numerator) || !edDenominator->TryFloatValue(denominator) ||
-        denominator == 0)
+    const std::optional<double> fraction = FractionValue(*edNumerator, *edDenominator);
+    if (!fraction)
         return;
-    edDrawingDistance->SetFloatValue(numerator / denominator);
+    edDrawingDistance->SetFloatValue(*fraction);
     DistanceChange();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "platform/qt/QtConvert.h"
+#include "takeoff/FractionFields.h"
 #include "ui/DialogControls.h"
 #include "ui/DialogDefaults.h"
 #include "ui/TarnAdvFloatEdit.h"
@@ -11,6 +12,7 @@
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 #include "widgets/UiExceptions.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace tarn {
@@ -53,6 +55,11 @@ TdlgAdvScaleDist::TdlgAdvScaleDist(QWidget* parent) : TdlgAdvBasePanelNP(parent)
     setTabOrder(edDistance, edNumerator);
     setTabOrder(edNumerator, edDenominator);
     setTabOrder(edDenominator, btnOK);
+    connect(edDistance, &QLineEdit::textChanged, this,
+            [this] { Guarded([&] { DistanceChange(); }); });
+    // A whole part typed after the fraction takes the fraction once the person leaves it.
+    connect(edDistance, &QLineEdit::editingFinished, this,
+            [this] { Guarded([&] { ShowWholeAndFraction(); }); });
     connect(edNumerator, &QLineEdit::textChanged, this,
             [this] { Guarded([&] { FractionChange(); }); });
     connect(edDenominator, &QLineEdit::textChanged, this,
@@ -72,7 +79,15 @@ void TdlgAdvScaleDist::SetInstruction(const std::string& text)
 double TdlgAdvScaleDist::Distance() const
 {
     double value = 0;
-    if (!edDistance->TryFloatValue(value))
+    if (FractionApplies()) {
+        const std::optional<double> fraction = FractionValue(*edNumerator, *edDenominator);
+        if (!fraction)
+            throw EFractionError();
+        if (!fTypedWhole)
+            throw EConvertError("'" + edDistance->text().toStdString() +
+                                "' is not a valid floating point value");
+        value = *fTypedWhole + *fraction;
+    } else if (!edDistance->TryFloatValue(value))
         throw EConvertError("'" + edDistance->text().toStdString() +
                             "' is not a valid floating point value");
     if (!(value >= MinDistance && value <= MaxDistance))
@@ -95,15 +110,40 @@ void TdlgAdvScaleDist::FormShow()
                                          : "Enter the distance in meters.");
 }
 
-// With the default denominator 12 the numerator counts inches: 10 ft and 6/12 give 10.5.
+bool TdlgAdvScaleDist::FractionApplies() const
+{
+    return (fUnits == 1 || fUnits == 3) && fFractionUsed;
+}
+
+void TdlgAdvScaleDist::DistanceChange()
+{
+    if (fShowingFraction)
+        return;
+    double typed = 0;
+    if (edDistance->text().trimmed().isEmpty())
+        fTypedWhole = 0.0;
+    else if (edDistance->TryFloatValue(typed))
+        fTypedWhole = std::trunc(typed);
+    else
+        fTypedWhole.reset();
+}
+
+// With the default denominator 12 the numerator counts inches: 10 ft and 6/12 give 10.5. Each
+// key starts again from the typed whole part, so a fraction typed on the way (13/1 on the way
+// to 13/16) leaves nothing behind.
 void TdlgAdvScaleDist::FractionChange()
 {
-    double numerator = 0;
-    double denominator = 0;
-    if (!edNumerator->TryFloatValue(numerator) || !edDenominator->TryFloatValue(denominator) ||
-        denominator == 0)
+    fFractionUsed = true;
+    ShowWholeAndFraction();
+}
+
+void TdlgAdvScaleDist::ShowWholeAndFraction()
+{
+    const std::optional<double> fraction = FractionValue(*edNumerator, *edDenominator);
+    if (!FractionApplies() || !fraction || !fTypedWhole)
         return;
-    edDistance->SetFloatValue(std::trunc(edDistance->FloatValue()) + numerator / denominator);
+    const QScopedValueRollback showing(fShowingFraction, true);
+    edDistance->SetFloatValue(*fTypedWhole + *fraction);
 }
 
 } // namespace tarn

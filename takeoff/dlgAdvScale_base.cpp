@@ -4,6 +4,7 @@
 #include "display/PostedMessage.h"
 #include "platform/qt/QtConvert.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/FractionFields.h"
 #include "takeoff/ScaleGlyphs.h"
 #include "takeoff/TarnScaleListBox.h"
 #include "takeoff/dlgAdvGetFactor.h"
@@ -16,6 +17,7 @@
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
 #include "widgets/TarnAdvLabel.h"
+#include "widgets/TarnAdvMessageDlg.h"
 #include "widgets/TarnAdvOfficeRadioButton.h"
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 
@@ -236,6 +238,8 @@ void TdlgAdvScale_base::PrepareFactorDialog(TdlgAdvBaseNP& dialog)
 std::optional<double> TdlgAdvScale_base::RunFactorDialog(bool cadFactor)
 {
     std::function<double()> factor;
+    // A fraction the fields do not hold is refused and the dialog shown again.
+    std::function<bool()> valid = [] { return true; };
     std::unique_ptr<TdlgAdvBaseNP> dialog;
     if (cadFactor) {
         auto* cad = new TdlgAdvGetFactorCAD(this);
@@ -245,14 +249,29 @@ std::optional<double> TdlgAdvScale_base::RunFactorDialog(bool cadFactor)
         auto* plain = new TdlgAdvGetFactor(this);
         dialog.reset(plain);
         factor = [plain] { return plain->Factor(); };
+        valid = [plain] { return plain->FractionValid(); };
     }
     dlgAdvGetFactor = dialog.get();
     PrepareFactorDialog(*dialog);
     dialog->HelpContext = kManualFactorHelpContext;
-    const int result = ExecModal(*dialog);
-    if (result != mrOk)
-        return std::nullopt;
-    return factor();
+    for (;;) {
+        if (ExecModal(*dialog) != mrOk)
+            return std::nullopt;
+        if (valid())
+            return factor();
+        ShowWarning(FromQString(dialog->windowTitle()), kFractionMessage);
+    }
+}
+
+void TdlgAdvScale_base::ShowWarning(const std::string& caption, const std::string& text)
+{
+    if (OnMessageEvent) {
+        DoMessage(caption, text, mtWarning, TMsgDlgButtons{mbOK}, 0, mbOK);
+        return;
+    }
+    TTarnAdvMessageDlg box(this);
+    box.FormStyler = afsDialog;
+    box.TarnMessageDlg(caption, text, mtWarning, TMsgDlgButtons{mbOK}, 0);
 }
 
 } // namespace tarn

@@ -108,6 +108,8 @@ protected:
     // Opens the manual factor dialog (the CAD one when cadFactor), prepared from this form;
     // the factor entered after OK, nothing after Cancel. The dialog is freed in every case.
     std::optional<double> RunFactorDialog(bool cadFactor);
+    // Through the owner's message handler, else the own message box.
+    void ShowWarning(const std::string& caption, const std::string& text);
     // Runs a handler of a user action; an exception ends the run and reaches whoever runs
     // the form.
 

@@ -86,6 +86,10 @@ public:
     int ModalResult() const { return fModalResult; }
     void SetModalResult(int value);
     bool Running() const { return fRunning; }
+    // True while the run waits in its own modal loop for what a person does; false while a
+    // dialog it opened (a question, the scale distance, a busy window) runs its loop above it
+    // and while its point input ends.
+    bool AwaitsInput() const;
     // Angle of the last scale line in radians; 0 for a horizontal line.
     double Skew() const { return FSkew; }
     void SetSkew(double value) { FSkew = value; }
@@ -524,6 +528,10 @@ protected:
     // An error of the stored points has been shown in this run.
     bool fStoredPointErrorShown = false;
     QPointer<QEventLoop> fLoop;
+    // The event loop nesting level of fLoop while it runs.
+    int fLoopLevel = 0;
+    // Set while the point input ends on the message its last point posted.
+    bool fFinishingInput = false;
     std::vector<QAction*> alMain;
     std::map<std::string, QAction*> fActionsByName;
     std::map<int, QActionGroup*> fGroups;

@@ -6,6 +6,7 @@
 #include "Components/oem/OemErrors.h"
 #include "display/PostedMessage.h"
 #include "platform/shell/ScriptedAnswers.h"
+#include "takeoff/FractionFields.h"
 #include "takeoff/TakeoffFigure.h"
 #include "takeoff/TakeoffRunRules.h"
 #include "takeoff/dlgAdvScaleDist.h"
@@ -25,6 +26,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
+#include <QThread>
 #include <QToolBar>
 
 namespace tarn {
@@ -155,11 +158,18 @@ int TfrmAdvDigCtrl_VB::RunTakeoffWindow()
     show();
     QEventLoop loop;
     fLoop = &loop;
+    fLoopLevel = QThread::currentThread()->loopLevel() + 1;
     if (fModalResult == 0)
         loop.exec();
     fLoop = nullptr;
     fRunning = false;
     return fModalResult;
+}
+
+bool TfrmAdvDigCtrl_VB::AwaitsInput() const
+{
+    return fRunning && fLoop != nullptr && isVisible() && !fFinishingInput &&
+           QThread::currentThread()->loopLevel() == fLoopLevel;
 }
 
 void TfrmAdvDigCtrl_VB::SetModalResult(int value)
@@ -260,6 +270,8 @@ void TfrmAdvDigCtrl_VB::ScaleFinish()
         try {
             distance = dialog.Distance();
             break;
+        } catch (const EFractionError& e) {
+            ShowMessage("", e.what(), mtWarning, {mbOK});
         } catch (const EConvertError&) {
             ShowMessage("", kScaleNumberMessage, mtWarning, {mbOK});
         }
@@ -322,6 +334,7 @@ void TfrmAdvDigCtrl_VB::keyPressEvent(QKeyEvent* event)
 bool TfrmAdvDigCtrl_VB::event(QEvent* event)
 {
     if (event->type() == TPostedMessage::EventType(WM_USER + 13)) {
+        const QScopedValueRollback finishing(fFinishingInput, true);
         Guarded([this] {
             QCoreApplication::processEvents();
             FinishTakeoffInput();

@@ -319,6 +319,13 @@ void TfrmAdvOSTakeoff_Base::ButtonEvent(TButtonAction button, TTarnRealPoint p)
     SetTakeoffCursor(p.X, p.Y);
 }
 
+void TfrmAdvOSTakeoff_Base::ClickAt(TTarnRealPoint p)
+{
+    ButtonEvent(ba_NoButton, p);
+    ButtonEvent(ba_Point, p);
+    ButtonEvent(ba_NoAction, p);
+}
+
 void TfrmAdvOSTakeoff_Base::HandleButton(TButtonAction button, TButtonAction previous,
                                          TTarnRealPoint p)
 {

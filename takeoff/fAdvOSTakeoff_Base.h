@@ -61,6 +61,9 @@ public:
 
     // The common handler of the viewer's mouse events, at a drawing point.
     virtual void ButtonEvent(TButtonAction button, TTarnRealPoint drawingPoint);
+    // A click as a hand makes it at a drawing point: the pointer moves there, then presses
+    // and releases. The move is what lets a spot near the last one be taken again.
+    void ClickAt(TTarnRealPoint drawingPoint);
     // A hovered drawing point snapped by angle or grid while a figure is open; the elastic
     // line follows it.
     virtual TTarnRealPoint TrackPoint(TTarnRealPoint drawingPoint);

@@ -1,11 +1,14 @@
-#include "ui/TarnAdvFloatEdit.h"
+#include "takeoff/FractionFields.h"
 #include "takeoff/dlgAdvScaleDist.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "widgets/TarnAdvGroupBox.h"
 #include "widgets/TarnAdvLabel.h"
 #include "widgets/TarnAdvOfficeRadioGroup.h"
 #include "widgets/UiExceptions.h"
 
 #include "tests/takeoff/ScaleTestSupport.h"
+
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -62,7 +65,8 @@ TEST_F(ScaleDistTest, FractionReplacesTheDistancesFraction)
         {"10", "6", "12", "10.5000", 10.5},
         {"10.75", "3", "12", "10.2500", 10.25},
         {"10.75", "1", "3", "10.3333", 10 + 1.0 / 3},
-        {"7.5", "3", "0", "7.5", 7.5},
+        // A denominator of 0 leaves the distance shown; it is no fraction to take.
+        {"7.5", "3", "0", "7.5", -1},
     };
     for (const Case& c : cases) {
         TdlgAdvScaleDist form;
@@ -74,7 +78,89 @@ TEST_F(ScaleDistTest, FractionReplacesTheDistancesFraction)
         form.edDenominator->setText(c.denominator);
         form.edNumerator->setText(c.numerator);
         EXPECT_EQ(c.shown, form.edDistance->text().toStdString()) << c.distance;
-        EXPECT_DOUBLE_EQ(c.feet, form.Distance()) << c.distance;
+        if (c.feet < 0)
+            EXPECT_THROW(form.Distance(), EFractionError) << c.distance;
+        else
+            EXPECT_DOUBLE_EQ(c.feet, form.Distance()) << c.distance;
+    }
+}
+
+// Typed key by key into the shown dialog, in every order, with keys deleted and typed again:
+// the distance is the typed whole part plus the fraction as the fields read at the end (37
+// 13/16 is 37.8125, never the 51.8125 of "13/1" on the way). Fields that hold no fraction at
+// the end are refused.
+TEST_F(ScaleDistTest, FractionTypedKeyByKeyInAnyOrderGivesTheFieldsAsTheyRead)
+{
+    enum Field { Whole, Numerator, Denominator };
+    // One field typed: its text selected and replaced, key by key; "\b" is Backspace.
+    struct Typing {
+        Field field;
+        const char* keys;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Typing> typing;
+        double feet; // -1: refused
+    } cases[] = {
+        {"whole, numerator, denominator",
+         {{Whole, "37"}, {Numerator, "13"}, {Denominator, "16"}},
+         37.8125},
+        {"denominator, numerator, whole",
+         {{Denominator, "16"}, {Numerator, "13"}, {Whole, "37"}},
+         37.8125},
+        {"numerator, whole, denominator",
+         {{Numerator, "13"}, {Whole, "37"}, {Denominator, "16"}},
+         37.8125},
+        {"numerator, denominator, whole",
+         {{Numerator, "13"}, {Denominator, "16"}, {Whole, "37"}},
+         37.8125},
+        {"deleted and typed again",
+         {{Whole, "38\b7"}, {Numerator, "15\b\b13"}, {Denominator, "1\b16"}},
+         37.8125},
+        {"a zero on the way", {{Whole, "37"}, {Numerator, "13"}, {Denominator, "0\b16"}}, 37.8125},
+        {"whole typed again after the fraction",
+         {{Whole, "40"}, {Numerator, "13"}, {Denominator, "16"}, {Whole, "37"}},
+         37.8125},
+        {"inches over the default 12", {{Whole, "10"}, {Numerator, "6"}}, 10.5},
+        {"no fraction touched", {{Whole, "10.75"}}, 10.75},
+        {"empty denominator", {{Whole, "37"}, {Numerator, "13"}, {Denominator, ""}}, -1},
+        {"zero denominator", {{Whole, "37"}, {Numerator, "13"}, {Denominator, "16\b\b0"}}, -1},
+    };
+    for (const Case& c : cases) {
+        TdlgAdvScaleDist form;
+        form.SetINIFile(ini);
+        form.SetUnits(1);
+        // As the window shows it: the distance empty.
+        form.edDistance->clear();
+        bool fractionLast = false;
+        script->Push({"Scale Distance", [&](QDialog& d) {
+                          for (const Typing& typing : c.typing) {
+                              QLineEdit* edit = typing.field == Whole       ? form.edDistance
+                                                : typing.field == Numerator ? form.edNumerator
+                                                                            : form.edDenominator;
+                              edit->setFocus();
+                              QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                              QTest::keyClick(edit, Qt::Key_Delete);
+                              for (const char* key = typing.keys; *key != 0; ++key)
+                                  if (*key == '\b')
+                                      QTest::keyClick(edit, Qt::Key_Backspace);
+                                  else
+                                      QTest::keyClicks(edit, QString(QChar(*key)));
+                              fractionLast = typing.field != Whole;
+                          }
+                          if (std::string(c.name) == "deleted and typed again")
+                              tarn::test::SaveScreenshot(d, "ScaleDistanceDialog_Fraction");
+                          return mrOk;
+                      }});
+        ASSERT_EQ(mrOk, ExecModal(form)) << c.name;
+        if (c.feet < 0) {
+            EXPECT_THROW(form.Distance(), EFractionError) << c.name;
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(c.feet, form.Distance()) << c.name;
+        if (fractionLast) {
+            EXPECT_DOUBLE_EQ(c.feet, form.edDistance->FloatValue()) << c.name;
+        }
     }
 }
 

@@ -1,8 +1,10 @@
+#include "takeoff/FractionFields.h"
 #include "takeoff/TarnAdvCalcEdit.h"
 #include "takeoff/TarnAdvScaleDlg_v2.h"
 #include "takeoff/dlgAdvGetFactor.h"
 #include "takeoff/dlgAdvGetFactorCAD.h"
 #include "takeoff/dlgAdvScale_v2.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "widgets/FormStyler.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvLabel.h"
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace tarn {
 namespace {
@@ -443,6 +446,70 @@ TEST_F(ScaleDlgV2Test, ManualButtonTakesTheEnteredFactor)
         EXPECT_EQ(c.scale, dialog.GetScale()) << c.units << " " << c.typed;
         EXPECT_EQ(c.selected, selected);
         EXPECT_TRUE(script->Unanswered().empty());
+        script->Clear();
+    }
+}
+
+// The manual factor dialog's fraction typed key by key: the drawing distance is the fraction
+// as its fields read at the end, whatever order they were typed in; OK on a fraction with an
+// empty or zero denominator is refused with a message and the dialog comes again.
+TEST_F(ScaleDlgV2Test, ManualFractionIsTakenAsTypedAndAZeroDenominatorRefused)
+{
+    struct Case {
+        const char* name;
+        const char* numerator;
+        const char* denominator;
+        bool numeratorFirst;
+        bool refused;
+    } cases[] = {
+        {"numerator first", "3", "16", true, false},
+        {"denominator first", "3", "16", false, false},
+        {"empty denominator", "3", "", true, true},
+        {"zero denominator", "3", "0", false, true},
+    };
+    for (const Case& c : cases) {
+        Load(1, "1/4\"", 48);
+        std::vector<std::string> drawing;
+        script->Push(WhenShown([&](QDialog& d) {
+            Form(d).btnManual->click();
+            return mrOk;
+        }));
+        const auto type = [](QLineEdit* edit, const char* keys) {
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, keys);
+        };
+        script->Push({"Enter Scale Factor", [&](QDialog& d) {
+                          auto& plain = dynamic_cast<TdlgAdvGetFactor&>(d);
+                          type(plain.edRealDistance, "2");
+                          type(c.numeratorFirst ? plain.edNumerator : plain.edDenominator,
+                               c.numeratorFirst ? c.numerator : c.denominator);
+                          type(c.numeratorFirst ? plain.edDenominator : plain.edNumerator,
+                               c.numeratorFirst ? c.denominator : c.numerator);
+                          drawing.push_back(plain.edDrawingDistance->text().toStdString());
+                          if (c.refused)
+                              tarn::test::SaveScreenshot(d, "ScaleFactorDialog_ZeroDenominator");
+                          return mrOk;
+                      }});
+        if (c.refused) {
+            script->Push({"Enter Scale Factor", [](QDialog&) { return mrOk; }});
+            script->Push({"Enter Scale Factor", [&](QDialog& d) {
+                              auto& plain = dynamic_cast<TdlgAdvGetFactor&>(d);
+                              type(plain.edDenominator, "16");
+                              return mrOk;
+                          }});
+        }
+        EXPECT_EQ(mrOk, dialog.Execute_Int()) << c.name;
+        // 2 ft over 3/16 in: 128.
+        EXPECT_DOUBLE_EQ(128, dialog.GetFactor()) << c.name;
+        if (c.refused) {
+            const std::vector<TDialogRequest>& asked = script->Asked();
+            ASSERT_EQ(4u, asked.size()) << c.name;
+            EXPECT_EQ((TDialogRequest{"Enter Scale Factor", kFractionMessage}), asked[2]) << c.name;
+        } else
+            EXPECT_EQ((std::vector<std::string>{"0.19"}), drawing) << c.name;
+        EXPECT_TRUE(script->Unanswered().empty()) << c.name;
         script->Clear();
     }
 }

@@ -186,7 +186,7 @@ TEST_F(HostScriptEndToEndTest, StatementsThatCannotRunAreReportedAndTheScriptGoe
         "call digitize_ChangeStyle Sheet1 -> error: not a value: Sheet1 (texts are written in "
         "double quotes)",
         "answer yes -> error: not a value: yes (texts are written in double quotes)",
-        "takeoff 1,2 \"Enter\" -> error: takeoff takes points x,y and then keys",
+        "takeoff 1,2 \"Enter\" -> error: the takeoff window has no action Enter",
         "takeoff 1,2 NoSuchKey -> error: not a key: NoSuchKey",
         "open \"missing.json\" -> error: Cannot open workbook missing.json: No such file or "
         "directory",
@@ -490,6 +490,35 @@ TEST_F(HostScriptEndToEndTest, DrawingAnnotationsWrittenBackSurviveEverySaveAndR
         EXPECT_NE(std::string::npos, text.find(annotations[0] + "other.pdf,")) << to << "\n"
                                                                                << text;
     }
+}
+
+// The README's example of a scale set by measuring, run as written from the sample's folder:
+// each statement prints the line the README shows for it.
+TEST_F(HostScriptEndToEndTest, ReadmeScaleByMeasuringExampleRunsAsWritten)
+{
+    std::ifstream readme(TARN_HOST_TEST_DATA "/../../README.md");
+    ASSERT_TRUE(readme.good());
+    std::vector<std::string> example;
+    bool found = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("A scale set by measuring", 0) == 0)
+            found = true;
+        else if (found && line.rfind("    ", 0) == 0)
+            example.push_back(line.substr(4));
+        else if (found && !example.empty())
+            break;
+    }
+    ASSERT_GT(example.size(), 10u);
+    const std::string script = folder.File("measure.script");
+    {
+        std::ofstream out(script);
+        for (const std::string& line : example)
+            out << line.substr(0, line.find(" -> ")) << "\n";
+    }
+    const THostRun run = folder.RunScript(script, {}, {folder.Environment(), TARN_HOST_SAMPLE_DIR});
+    EXPECT_EQ(0, run.ExitCode) << run.Err;
+    EXPECT_EQ(example, folder.Lines(run.Out)) << run.Err;
+    EXPECT_EQ(std::string::npos, run.Err.find("unanswered")) << run.Err;
 }
 
 } // namespace

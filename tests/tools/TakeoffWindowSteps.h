@@ -17,10 +17,8 @@ inline void DeskewByTwoPoints(TfrmAdvOSTakeoffMulti& window, const TTarnRealPoin
 {
     THostSession::QueueAnswer(1, "Align Drawing", "");
     window.Action("actDeskew")->trigger();
-    for (const TTarnRealPoint& point : {first, second}) {
-        window.ButtonEvent(ba_Point, point);
-        window.ButtonEvent(ba_NoAction, point);
-    }
+    for (const TTarnRealPoint& point : {first, second})
+        window.ClickAt(point);
     QCoreApplication::sendPostedEvents(&window, 0);
 }
 

@@ -98,20 +98,20 @@ std::string THostScript::RunStatement(const std::string& statement)
     }
 
     if (keyword == "takeoff") {
-        std::vector<TTarnRealPoint> points;
-        std::vector<std::string> keys;
+        std::vector<THostTakeoffStep> steps;
         for (size_t i = 1; i < tokens.size(); ++i) {
-            TTarnRealPoint point;
-            if (keys.empty() && ScriptPoint(tokens[i], point))
-                points.push_back(point);
-            else if (!tokens[i].Quoted)
-                keys.push_back(tokens[i].Text);
+            THostTakeoffStep step;
+            if (tokens[i].Quoted)
+                step = {THostTakeoffStep::TKind::Action, {}, tokens[i].Text};
+            else if (ScriptPoint(tokens[i], step.Point))
+                step.Kind = THostTakeoffStep::TKind::Click;
             else
-                throw EHostScriptError("takeoff takes points x,y and then keys");
+                step = {THostTakeoffStep::TKind::Key, {}, tokens[i].Text};
+            steps.push_back(step);
         }
-        if (points.empty() && keys.empty())
-            throw EHostScriptError("takeoff <x,y> ... <key>");
-        session_.QueueTakeoff(points, keys);
+        if (steps.empty())
+            throw EHostScriptError("takeoff <x,y> ... <key> ... \"<window action>\" ...");
+        session_.QueueTakeoff(steps);
         return "queued";
     }
 

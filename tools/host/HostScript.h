@@ -15,7 +15,9 @@
 //   set <property> [index] <value>  a property write
 //   answer <result> [caption] [value] [page]  a scripted answer for the next dialog (of that
 //                                 caption); the page is picked in the open dialog after the file
-//   takeoff <x,y> ... <key> ...   clicks at drawing points and keys for the next takeoff window
+//   takeoff <x,y> ... <key> ... "<window action>" ...  clicks at drawing points, keys and
+//                                 window actions (by name or menu text) for the next takeoff
+//                                 window, in the order written
 //   print                         the add-in's print run over the workbook's takeoff cells
 //   open <workbook>               opens a workbook into the control
 //   save [workbook]               saves the workbook (under its own name without one)

@@ -19,6 +19,9 @@
 #include "ui/fAdvPrintPrvw.h"
 #include "widgets/BusyWork.h"
 #include "widgets/TarnAdvComboBox.h"
+#include "widgets/TarnAdvGlowButton.h"
+#include "widgets/TarnAdvGroupBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -263,6 +266,62 @@ void SessionLetWorkRun(QDialog& dialog)
                            std::to_string(kWaitBoundSeconds) + " seconds");
 }
 
+// The scale distance dialog's value, typed as a person types it: the distance ("37"; its whole
+// part when a fraction follows), a fraction ("13/16") into the fraction calculator, and
+// "meters" or "millimeters" as its unit choice lists them. What the fields then hold is the
+// dialog's to judge, as when a person typed it.
+bool SessionEnterDistance(TdlgAdvScaleDist& dialog, const std::string& value)
+{
+    const auto refuse = [&](const std::string& why) {
+        SessionFault(FromQString(dialog.windowTitle()) + ": " + value + ": " + why);
+        return false;
+    };
+    std::optional<QString> distance;
+    std::optional<std::pair<QString, QString>> fraction;
+    for (const QString& word : ToQString(value).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QStringList& units = dialog.rgUnits->Items();
+        const auto unit = std::find_if(units.begin(), units.end(), [&word](const QString& item) {
+            return item.compare(word, Qt::CaseInsensitive) == 0;
+        });
+        if (unit != units.end()) {
+            if (!dialog.rgUnits->isVisible())
+                return refuse("the dialog offers no choice of " + FromQString(word));
+            dialog.rgUnits->SetItemIndex(static_cast<int>(unit - units.begin()));
+        } else if (const qsizetype slash = word.indexOf(QLatin1Char('/')); slash >= 0) {
+            if (!dialog.gbFraction->isVisible())
+                return refuse("the dialog shows no fraction calculator");
+            if (fraction)
+                return refuse("one fraction at most");
+            fraction.emplace(word.left(slash), word.mid(slash + 1));
+        } else if (!distance)
+            distance = word;
+        else
+            return refuse("one distance at most");
+    }
+    if (distance)
+        dialog.edDistance->setText(*distance);
+    if (fraction) {
+        dialog.edNumerator->setText(fraction->first);
+        dialog.edDenominator->setText(fraction->second);
+    }
+    return true;
+}
+
+// The answer "AutoScale" to a scale dialog presses its measure button, as a person does: the
+// takeoff window's two-point run (its question, the points, the scale distance) takes the
+// script's next answers and steps. Gives the result the run closed the dialog with (0 when it
+// left it open), or nothing for another answer.
+std::optional<int> SessionAutoScale(QDialog& dialog, const std::string& value,
+                                    std::optional<int> page)
+{
+    auto* scale = dynamic_cast<TdlgAdvScale_base*>(&dialog);
+    if (scale == nullptr || page ||
+        ToQString(value).trimmed().compare(QLatin1String("AutoScale"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    scale->btnDigitize->click();
+    return scale->ModalResult();
+}
+
 // Enters `value` (and `page`) into the dialog the way a person would; false when the dialog
 // takes neither.
 bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<int> page)
@@ -286,12 +345,52 @@ bool SessionEnterValue(QDialog& dialog, const std::string& value, std::optional<
         scale->ApplyFactor(number, false);
         return true;
     }
-    if (auto* distance = dynamic_cast<TdlgAdvScaleDist*>(&dialog)) {
-        distance->edDistance->setText(ToQString(value));
-        return true;
-    }
+    if (auto* distance = dynamic_cast<TdlgAdvScaleDist*>(&dialog))
+        return SessionEnterDistance(*distance, value);
     SessionFault(FromQString(dialog.windowTitle()) + ": the dialog takes no value " + value);
     return false;
+}
+
+// A key as it reaches the window: the window's action of that shortcut, else the window
+// itself.
+void SessionPressKey(TfrmAdvOSTakeoffMulti& window, TShortCut shortCut)
+{
+    for (QAction* action : window.Actions())
+        if (ActionShortCut(*action) == shortCut && action->isEnabled()) {
+            action->trigger();
+            return;
+        }
+    const QKeySequence sequence = ShortCutToKeySequence(shortCut);
+    const QKeyCombination combination = sequence[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(&window, &press);
+}
+
+// The window's action of that name ("actRotCW90") or menu text ("Clockwise 90", "Deskew"; the
+// accelerator's "&" and a trailing "..." left out, any case); null when it has none.
+QAction* SessionWindowAction(TfrmAdvOSTakeoffMulti& window, const std::string& name)
+{
+    const QString wanted = ToQString(name).trimmed();
+    for (QAction* action : window.Actions()) {
+        QString text = action->text().remove(QLatin1Char('&')).trimmed();
+        if (text.endsWith(QLatin1String("...")))
+            text.chop(3);
+        if (action->objectName() == wanted || text.compare(wanted, Qt::CaseInsensitive) == 0)
+            return action;
+    }
+    return nullptr;
+}
+
+// The window takes what a person does: it runs and shows, and no dialog it opened (the scale
+// distance, a question, a busy window) is above it, waiting for its own answer. Until then
+// neither a step nor the Cancel of a window nobody can work in reaches it.
+bool SessionWindowTakesInput(TfrmAdvOSTakeoffMulti& window)
+{
+    // What the window posted to itself as it showed (the scale run's question) comes before
+    // anything a person does in it.
+    if (window.AwaitsInput())
+        QCoreApplication::sendPostedEvents(&window, 0);
+    return window.AwaitsInput();
 }
 
 // Step labels as one line: "864,864 3024,864 Enter".
@@ -494,7 +593,7 @@ void THostSession::AddWindowGuard(const std::shared_ptr<bool>& armed)
                               "ended with Cancel");
         window.SetModalResult(mrCancel);
     });
-    steps_.Start([&window] { return window.Running() && window.isVisible(); });
+    steps_.Start([&window] { return SessionWindowTakesInput(window); });
 }
 
 void THostSession::AfterCall(const std::string& member, uint16_t flags,
@@ -636,35 +735,51 @@ int THostSession::Print()
 void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,
                                 const std::vector<std::string>& keys)
 {
-    std::vector<TShortCut> shortCuts;
-    for (const std::string& key : keys) {
-        const TShortCut shortCut = KeySequenceToShortCut(
-            QKeySequence::fromString(ToQString(key), QKeySequence::PortableText));
-        if (shortCut == 0)
-            throw std::invalid_argument("not a key: " + key);
-        shortCuts.push_back(shortCut);
-    }
-    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    std::vector<THostTakeoffStep> steps;
     for (const TTarnRealPoint& point : points)
-        AddTakeoffStep(FormatValue(TVariant::R8(point.X)) + "," + FormatValue(TVariant::R8(point.Y)),
-                       [&window, point] {
-                           window.ButtonEvent(ba_Point, point);
-                           window.ButtonEvent(ba_NoAction, point);
-                       });
-    for (size_t i = 0; i < shortCuts.size(); ++i)
-        AddTakeoffStep(keys[i], [&window, shortCut = shortCuts[i]] {
-            // The window's action of that shortcut, as the key would reach it; a key no
-            // action takes goes to the window itself.
-            for (QAction* action : window.Actions())
-                if (ActionShortCut(*action) == shortCut && action->isEnabled()) {
-                    action->trigger();
-                    return;
-                }
-            const QKeySequence sequence = ShortCutToKeySequence(shortCut);
-            const QKeyCombination combination = sequence[0];
-            QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-            QCoreApplication::sendEvent(&window, &press);
-        });
+        steps.push_back({THostTakeoffStep::TKind::Click, point, {}});
+    for (const std::string& key : keys)
+        steps.push_back({THostTakeoffStep::TKind::Key, {}, key});
+    QueueTakeoff(steps);
+}
+
+void THostSession::QueueTakeoff(const std::vector<THostTakeoffStep>& steps)
+{
+    TfrmAdvOSTakeoffMulti& window = control_.TakeoffWindow();
+    // Every step is read before any is queued, so that a statement is queued whole or not at
+    // all.
+    std::vector<std::pair<std::string, std::function<void()>>> acts;
+    for (const THostTakeoffStep& step : steps) {
+        switch (step.Kind) {
+        case THostTakeoffStep::TKind::Click:
+            acts.emplace_back(FormatValue(TVariant::R8(step.Point.X)) + "," +
+                                  FormatValue(TVariant::R8(step.Point.Y)),
+                              [&window, point = step.Point] { window.ClickAt(point); });
+            break;
+        case THostTakeoffStep::TKind::Key: {
+            const TShortCut shortCut = KeySequenceToShortCut(
+                QKeySequence::fromString(ToQString(step.Text), QKeySequence::PortableText));
+            if (shortCut == 0)
+                throw std::invalid_argument("not a key: " + step.Text);
+            acts.emplace_back(step.Text,
+                              [&window, shortCut] { SessionPressKey(window, shortCut); });
+            break;
+        }
+        case THostTakeoffStep::TKind::Action: {
+            QAction* action = SessionWindowAction(window, step.Text);
+            if (action == nullptr)
+                throw std::invalid_argument("the takeoff window has no action " + step.Text);
+            acts.emplace_back("\"" + step.Text + "\"", [action, name = step.Text] {
+                if (!action->isEnabled())
+                    throw std::runtime_error("the window action " + name + " is not enabled now");
+                action->trigger();
+            });
+            break;
+        }
+        }
+    }
+    for (auto& [label, act] : acts)
+        AddTakeoffStep(label, std::move(act));
 }
 
 void THostSession::QueueTakeoffStep(std::function<void()> step, const std::string& label)
@@ -686,7 +801,7 @@ void THostSession::AddTakeoffStep(std::string label, std::function<void()> act)
         act();
         runningStep_.clear();
     });
-    steps_.Start([&window] { return window.Running() && window.isVisible(); });
+    steps_.Start([&window] { return SessionWindowTakesInput(window); });
 }
 
 std::vector<std::string> THostSession::PendingTakeoffSteps() const
@@ -723,16 +838,18 @@ void THostSession::NoteStepsLeft(const std::string& request, uint64_t stepsRunBe
 void THostSession::QueueAnswer(int result, const std::string& caption, const std::string& value,
                                std::optional<int> page)
 {
-    TScriptedAnswers::Instance().Push({caption, [result, value, page](QDialog& dialog) {
-                                           if (dialog.property(kRunsItsWorkProperty).toBool()) {
-                                               SessionLetWorkRun(dialog);
-                                               return result;
-                                           }
-                                           if ((!value.empty() || page) &&
-                                               !SessionEnterValue(dialog, value, page))
-                                               return static_cast<int>(mrCancel);
-                                           return result;
-                                       }});
+    TScriptedAnswers::Instance().Push(
+        {caption, [result, value, page](QDialog& dialog) {
+             if (dialog.property(kRunsItsWorkProperty).toBool()) {
+                 SessionLetWorkRun(dialog);
+                 return result;
+             }
+             if (const std::optional<int> measured = SessionAutoScale(dialog, value, page))
+                 return *measured ? *measured : result;
+             if ((!value.empty() || page) && !SessionEnterValue(dialog, value, page))
+                 return static_cast<int>(mrCancel);
+             return result;
+         }});
 }
 
 } // namespace tarn

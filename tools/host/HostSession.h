@@ -28,6 +28,16 @@ struct THostCellDisplay {
     std::string Factor;
 };
 
+// One step of a script's `takeoff` statement, in the order written: a click at a drawing
+// point, a key (a shortcut text such as "Enter"), or a window action chosen by its name
+// ("actRotCW90") or its menu text ("Clockwise 90", "Deskew").
+struct THostTakeoffStep {
+    enum class TKind { Click, Key, Action };
+    TKind Kind = TKind::Click;
+    TTarnRealPoint Point;
+    std::string Text;
+};
+
 class THostSession {
 public:
     THostSession(const std::string& installFolder, const std::string& hostVersion);
@@ -85,6 +95,10 @@ public:
     // Throws std::invalid_argument for a key text that names no key.
     void QueueTakeoff(const std::vector<TTarnRealPoint>& points,
                       const std::vector<std::string>& keys);
+    // Queues the steps in their order. Each click moves the pointer to its point first, as a
+    // hand does. Throws std::invalid_argument, queueing nothing, for a key text that names no
+    // key or an action the window does not have.
+    void QueueTakeoff(const std::vector<THostTakeoffStep>& steps);
     // Queues what a person does in the next takeoff window beyond clicks and keys (a menu item
     // chosen, say), after what is queued already; `label` names it in the lines below.
     void QueueTakeoffStep(std::function<void()> step, const std::string& label = "step");
@@ -98,7 +112,10 @@ public:
     // Queues a scripted answer for the next dialog (of that caption when given). `value`, when
     // given, is what a person would enter: the file chosen in the drawing open dialog, the
     // factor in a scale dialog, the unit or factor as the CAD unit dialog shows it, the distance
-    // in the scale distance dialog, the PDF file the print preview prints to. `page`, when
+    // in the scale distance dialog (its whole part, a fraction "13/16" and "millimeters" as the
+    // dialog offers them), the PDF file the print preview prints to. "AutoScale" presses a
+    // scale dialog's measure button: the takeoff window's two-point run answers it, and the
+    // dialog then ends with `result` unless the run closed it. `page`, when
     // given, is the page picked in the open dialog's page box (or layout list) after the file.
     // A value the dialog cannot take ends it with Cancel and a line on the standard error. A
     // busy window answered runs its work first; the result applies when the work left it open.
