@@ -5,6 +5,8 @@
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterTransform.h"
 
+#include <tiffio.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -719,6 +721,66 @@ TEST_F(RasterFileTest, RealScanSizesStillOpen)
     ASSERT_EQ(RasterFileInfo(colour, info, 0, nullptr), RASTER_SUCCESS);
     EXPECT_EQ(info.Width, 14400);
     EXPECT_EQ(info.BitsPerPixel, 24);
+}
+
+// A CMYK page (read through libtiff's colour conversion) wider than one band of converted
+// rows holds: every row lands where it belongs, from strips and from tiles alike.
+TEST_F(RasterFileTest, ConvertedColourPagesAreReadBandByBand)
+{
+    const uint32_t w = 20000, h = 600;
+    const auto cyan = [](uint32_t x, uint32_t y) { return uint8_t((x / 100 + y * 7) % 256); };
+    const auto magenta = [](uint32_t y) { return uint8_t(y % 256); };
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "strips");
+        const std::string path = Path("cmyk.tif");
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(nullptr, tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        const auto pixel = [&](uint8_t* out, uint32_t x, uint32_t y) {
+            out[0] = cyan(x, y);
+            out[1] = magenta(y);
+            out[2] = 40;
+            out[3] = 0;
+        };
+        if (tiled) {
+            const uint32_t t = 256;
+            TIFFSetField(tif, TIFFTAG_TILEWIDTH, t);
+            TIFFSetField(tif, TIFFTAG_TILELENGTH, t);
+            std::vector<uint8_t> tile(size_t{t} * t * 4);
+            for (uint32_t ty = 0; ty < h; ty += t)
+                for (uint32_t tx = 0; tx < w; tx += t) {
+                    for (uint32_t r = 0; r < t; ++r)
+                        for (uint32_t c = 0; c < t; ++c)
+                            pixel(&tile[(size_t{r} * t + c) * 4], tx + c, ty + r);
+                    ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+                }
+        } else {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 7u);
+            std::vector<uint8_t> row(size_t{w} * 4);
+            for (uint32_t y = 0; y < h; ++y) {
+                for (uint32_t x = 0; x < w; ++x)
+                    pixel(&row[size_t{x} * 4], x, y);
+                ASSERT_EQ(1, TIFFWriteScanline(tif, row.data(), y, 0));
+            }
+        }
+        TIFFClose(tif);
+        TRasterBitmap b;
+        ASSERT_EQ(RasterLoadBitmap(path, b, 0, 1, nullptr, nullptr), RASTER_SUCCESS);
+        ASSERT_EQ(b.Width(), int(w));
+        ASSERT_EQ(b.Height(), int(h));
+        EXPECT_EQ(b.BitsPerPixel, 24);
+        for (uint32_t y : {0u, 1u, 205u, 209u, 210u, 255u, 256u, 257u, 511u, 512u, 599u})
+            for (uint32_t x : {0u, 150u, 19999u})
+                ASSERT_EQ(b.PixelRgb(int(x), int(y)),
+                          qRgb(255 - cyan(x, y), 255 - magenta(y), 255 - 40))
+                    << x << "," << y;
+    }
 }
 
 } // namespace
