@@ -25,15 +25,6 @@ double Project(const TFPoint& a, const TFPoint& b, const TFPoint& p)
     return len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
 }
 
-// Whether the insert places a block it lies in: a block nesting copies of itself.
-bool PlacedWithinItself(const TsgDXFInsert& insert, const TsgCADIterate& params)
-{
-    for (const TsgCADIterate* p = &params; p; p = p->Outer)
-        if (p->Insert && p->Insert->Block == insert.Block)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TCadSnapper::TCadSnapper(const TFPoint& point, double radius, TObjectSnapMask mask,
@@ -141,7 +132,7 @@ bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params, const TCad
         TCadBox world = box.Transformed(params.Matrix);
         const double dot = radius_ * PlacementDotFraction;
         if (world.Valid() && world.Width() <= dot && world.Height() <= dot &&
-            PlacedWithinItself(ins, params)) {
+            params.WithinPlacementOf(ins.Block)) {
             // One piece, as drawing counts a copy it shows as a dot.
             ++pieces_;
             if (mask_.Contains(osNearest))

@@ -92,10 +92,10 @@ bool TsgCADIterate::RepeatsOuterPlacement() const
     return false;
 }
 
-bool TsgCADIterate::WithinItself() const
+bool TsgCADIterate::WithinPlacementOf(const TsgDXFBlock* block) const
 {
-    for (const TsgCADIterate* p = Outer; p; p = p->Outer)
-        if (p->Insert && p->Insert->Block == Insert->Block)
+    for (const TsgCADIterate* p = this; p; p = p->Outer)
+        if (p->Insert && p->Insert->Block == block)
             return true;
     return false;
 }

@@ -51,9 +51,11 @@ struct TsgCADIterate {
     // that placement walks (a block that inserts itself in place, 2^32 copies for two such
     // inserts), and shows nothing new.
     bool RepeatsOuterPlacement() const;
+    // Whether this step, or one it is nested in, is a placement of the block.
+    bool WithinPlacementOf(const TsgDXFBlock* block) const;
     // For the step of an insert: whether it lies inside a placement of its own block (a
     // block placing itself, or blocks placing each other).
-    bool WithinItself() const;
+    bool WithinItself() const { return Outer && Outer->WithinPlacementOf(Insert->Block); }
 };
 
 using TsgIterateProc = std::function<void(TsgDXFEntity& entity, const TsgCADIterate& params)>;
