@@ -24,8 +24,9 @@ constexpr double kSnapPixels = 48;
 // Layouts shown of one drawing; each more costs as much as the first.
 constexpr int kMaxLayouts = 4;
 
-// Every layout fitted into the window: extents, a drawing, and object snaps at the window's
-// middle and near its top left corner, as a pick there would ask for.
+// Every layout fitted into the window: extents, a drawing, object snaps at the window's
+// middle and near its top left corner, as a pick there would ask for, and the entities
+// counted by layer.
 void ShowLayouts(std::unique_ptr<TsgDXFConverter> db)
 {
     EnsureQtApplication();
@@ -50,6 +51,14 @@ void ShowLayouts(std::unique_ptr<TsgDXFConverter> db)
         const TFPoint corner = view.ScreenToDrawing(kWindowPixels / 8.0, kWindowPixels / 8.0);
         image.Snap(middle, radius, EntitySnapMask);
         image.Snap(corner, radius, EntitySnapMask, &middle);
+
+        // The layer list counts the entities of every layer through every block placement.
+        TsgDXFConverter& db = image.Converter();
+        db.AutoInsert = true;
+        size_t entities = 0;
+        db.Iterate(image.CurrentLayout(), TsgCADIterate{},
+                   [&entities](TsgDXFEntity&, const TsgCADIterate&) { ++entities; });
+        db.AutoInsert = false;
     }
 }
 

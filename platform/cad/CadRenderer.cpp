@@ -280,12 +280,11 @@ void TCadRenderer::DrawSource(const TCadSource& source)
             poly << a.Map(p);
         painter_.setClipRegion(QRegion(poly.toPolygon()), Qt::IntersectClip);
     }
-    TCadWalkMemo memo;
     WalkSource(source, clipBox_,
                [this](TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box) {
                    return Visit(e, params, box);
                },
-               scan_, &memo);
+               scan_);
     if (clipped) {
         Flush();
         painter_.restore();

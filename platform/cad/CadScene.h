@@ -38,16 +38,10 @@ std::vector<TCadSource> LayoutSources(const TsgDXFConverter& db, const TsgDXFLay
 // so that tests can lower it.
 inline size_t MaxWalkPieces = size_t{1} << 27;
 
-// Steps one drawing takes at most inside copies of a block placed within that same block.
-// Blocks cannot contain themselves in a sound drawing; in a damaged one each level of such
-// copies may hold several more, and drawing them all to the step limit takes seconds.
-// Process-wide so that tests can lower it.
-inline size_t MaxNestedCopySteps = size_t{1} << 14;
-
-// What a drawing remembers while it walks one source. A placement (a block under a transform
-// with the layer, colour, line weight and line type it inherits) walked once draws the same
-// strokes when it is met again, beside itself or anywhere else: a block inserting another
-// twice in the same place, level after level, would be drawn 2^32 times over.
+// What a walk remembers of one source. A placement (a block under a transform with the layer,
+// colour, line weight and line type it inherits) walked once shows the same strokes and
+// points when it is met again, beside itself or anywhere else: a block inserting another twice
+// in the same place, level after level, would be walked 2^32 times over.
 class TCadWalkMemo {
 public:
     // Placements remembered at most; new ones beyond them are walked every time.
@@ -55,8 +49,6 @@ public:
     // Whether the placement is to be walked: it was not walked before, or only from deeper
     // down, where less of it was reached before the depth limit.
     bool FirstWalk(const TsgCADIterate& placement);
-    // Steps taken so far inside copies of a block placed within itself.
-    size_t NestedSteps = 0;
 
 private:
     struct TKey {
@@ -80,15 +72,14 @@ private:
 // shown layer. Inserts are visited themselves (before their contents) so callers can use
 // their insertion point; visit returns false to skip an insert's contents. Placements of a
 // block whose box misses `box` are skipped, and so are placements repeating one they are
-// nested in (RepeatsAncestor). A visit that takes a third argument is given the entity's
-// box as the block keeps it (TsgDXFBlock::EntityBoxes). Returns the steps taken, at most
-// MaxWalkSteps. With `scan`, a block whose index is not built yet is searched through its
-// entity boxes instead of building the index (see EntitiesIn). With a memo (drawing), each
-// placement is walked once and copies of a block within itself take at most
-// MaxNestedCopySteps steps.
+// nested in. A visit that takes a third argument is given the entity's box as the block keeps
+// it (TsgDXFBlock::EntityBoxes). Every walk is bounded whoever calls it: each placement is
+// walked once (TCadWalkMemo), and the steps stay within MaxWalkSteps, those inside copies of
+// a block within itself within MaxNestedCopySteps (TCadWalkSteps). Returns the steps taken.
+// With `scan`, a block whose index is not built yet is searched through its entity boxes
+// instead of building the index (see EntitiesIn).
 template <typename Visit>
-size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan = false,
-                  TCadWalkMemo* memo = nullptr);
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan = false);
 
 namespace cad_scene_detail {
 
@@ -103,37 +94,11 @@ bool Reaches(const TsgDXFBlock& block, const TCadBox& blockBox);
 bool EntitiesIn(const TsgDXFBlock& block, const TCadBox& blockBox, std::vector<uint32_t>& out,
                 bool scan = false);
 
-// Whether a placement lies exactly on one of the placements it is nested in: the same block
-// under the same transform with the same inherited layer, colour, line weight and line type.
-// Walking it would only walk again, deeper down, what that placement is walking (a block that
-// inserts itself in place, 2^32 copies for two such inserts), and draws nothing new.
-inline bool RepeatsAncestor(const TsgCADIterate& placement)
-{
-    for (const TsgCADIterate* p = placement.Outer; p; p = p->Outer)
-        if (p->Insert && p->Insert->Block == placement.Insert->Block &&
-            p->Matrix == placement.Matrix && p->InsertLayer == placement.InsertLayer &&
-            p->InsertColor == placement.InsertColor &&
-            p->InsertLineWeight == placement.InsertLineWeight &&
-            p->InsertLineType == placement.InsertLineType)
-            return true;
-    return false;
-}
-
-// Whether a placement lies inside a placement of its own block.
-inline bool WithinItself(const TsgCADIterate& placement)
-{
-    for (const TsgCADIterate* p = placement.Outer; p; p = p->Outer)
-        if (p->Insert && p->Insert->Block == placement.Insert->Block)
-            return true;
-    return false;
-}
-
-// steps counts the entities and array placements walked so far (up to MaxWalkSteps);
 // `nested`: the block is walked inside a copy of a block within itself.
 template <typename Visit>
 void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADIterate& params,
-               const TCadBox& box, Visit& visit, size_t& steps, bool scan, TCadWalkMemo* memo,
-               bool nested)
+               const TCadBox& box, Visit& visit, TCadWalkSteps& steps, bool scan,
+               TCadWalkMemo& memo, bool nested)
 {
     TFMatrix inverse;
     if (!FMatInverse(params.Matrix, inverse))
@@ -151,10 +116,9 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
     bool some = EntitiesIn(block, local, ids, scan);
     size_t count = some ? ids.size() : entities.size();
     constexpr size_t Ahead = 8;
-    for (size_t n = 0; n < count && steps < MaxWalkSteps; ++n) {
-        if (nested && memo && memo->NestedSteps++ >= MaxNestedCopySteps)
+    for (size_t n = 0; n < count; ++n) {
+        if (!steps.Take(nested))
             return;
-        ++steps;
         // Entities lie all over the heap: the one a few steps on is fetched while this one is
         // looked at.
         if (n + Ahead < count)
@@ -171,45 +135,29 @@ void WalkBlock(const TCadSource& source, const TsgDXFBlock& block, const TsgCADI
         }
         if (e.Kind() != ekInsert && e.Kind() != ekDimension)
             continue;
-        const auto& insert = static_cast<const TsgDXFInsert&>(e);
-        if (!insert.Block || params.Depth >= MaxInsertDepth)
-            continue;
-        TsgCADIterate inner;
-        inner.Insert = &insert;
-        inner.InsertLayer = params.EntityLayer(insert);
-        inner.InsertColor = params.EntityColor(insert);
-        inner.InsertLineWeight = params.EntityLineWeight(insert);
-        inner.InsertLineType = params.EntityLineType(insert);
-        inner.Outer = &params;
-        inner.Depth = params.Depth + 1;
-        int cols = std::max(1, insert.ColCount);
-        int rows = std::max(1, insert.RowCount);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols && steps < MaxWalkSteps; ++c) {
-                ++steps;
-                inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
-                if (RepeatsAncestor(inner) || (memo && !memo->FirstWalk(inner)))
-                    continue;
-                WalkBlock(source, *insert.Block, inner, box, visit, steps, scan, memo,
-                          nested || (memo && WithinItself(inner)));
-            }
+        ForEachPlacement(static_cast<const TsgDXFInsert&>(e), params, nested, steps,
+                         [&](const TsgCADIterate& inner, bool innerNested) {
+                             if (memo.FirstWalk(inner))
+                                 WalkBlock(source, *inner.Insert->Block, inner, box, visit,
+                                           steps, scan, memo, innerNested);
+                         });
     }
 }
 
 } // namespace cad_scene_detail
 
 template <typename Visit>
-size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan,
-                  TCadWalkMemo* memo)
+size_t WalkSource(const TCadSource& source, const TCadBox& box, Visit&& visit, bool scan)
 {
-    size_t steps = 0;
+    TCadWalkSteps steps;
     if (!source.Block)
-        return steps;
+        return steps.Taken;
+    TCadWalkMemo memo;
     TsgCADIterate params;
     params.Matrix = source.Matrix;
     cad_scene_detail::WalkBlock(source, *source.Block, params, box, visit, steps, scan, memo,
                                 false);
-    return steps;
+    return steps.Taken;
 }
 
 } // namespace tarn

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace tarn {
 namespace {
@@ -26,15 +25,6 @@ double Project(const TFPoint& a, const TFPoint& b, const TFPoint& p)
     return len2 > 0 ? ((p.X - a.X) * dx + (p.Y - a.Y) * dy) / len2 : 0;
 }
 
-// Whether the insert places a block it lies in: a block nesting copies of itself.
-bool PlacedWithinItself(const TsgDXFInsert& insert, const TsgCADIterate& params)
-{
-    for (const TsgCADIterate* p = &params; p; p = p->Outer)
-        if (p->Insert && p->Insert->Block == insert.Block)
-            return true;
-    return false;
-}
-
 } // namespace
 
 TCadSnapper::TCadSnapper(const TFPoint& point, double radius, TObjectSnapMask mask,
@@ -51,11 +41,10 @@ void TCadSnapper::Walk(const TCadSource& source)
     if (mask_.Disabled() || !(radius_ > 0))
         return;
     source_ = &source;
-    // What a source shows depends on its clip and frozen layers.
-    placements_.clear();
-    steps_ += WalkSource(source, box_, [this](TsgDXFEntity& e, const TsgCADIterate& params) {
-        return Visit(e, params);
-    });
+    steps_ += WalkSource(source, box_,
+                         [this](TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box) {
+                             return Visit(e, params, box);
+                         });
     source_ = nullptr;
 }
 
@@ -123,7 +112,9 @@ void TCadSnapper::Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const
         Segment(world[i], world[i + 1], e, m);
 }
 
-bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
+// `box` is the entity's box as its block keeps it: measuring a text again for every copy of
+// its block would cost more than the rest of the snap.
+bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box)
 {
     if (pieces_ >= MaxWalkPieces)
         return false;
@@ -138,10 +129,10 @@ bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
                 Key(FMatTransform(params.Matrix, a.Point), osInsert, a, params.Matrix);
         if (!ins.Block)
             return true;
-        TCadBox world = ins.Box().Transformed(params.Matrix);
+        TCadBox world = box.Transformed(params.Matrix);
         const double dot = radius_ * PlacementDotFraction;
         if (world.Valid() && world.Width() <= dot && world.Height() <= dot &&
-            PlacedWithinItself(ins, params)) {
+            params.WithinPlacementOf(ins.Block)) {
             // One piece, as drawing counts a copy it shows as a dot.
             ++pieces_;
             if (mask_.Contains(osNearest))
@@ -150,14 +141,10 @@ bool TCadSnapper::Visit(TsgDXFEntity& e, const TsgCADIterate& params)
                          osNearest, e, params.Matrix);
             return false;
         }
-        if (ins.ColCount > 1 || ins.RowCount > 1)
-            return true;
-        return FirstPlacement(*ins.Block, FMatMultiply(ins.Matrix(), params.Matrix),
-                              params.EntityLayer(ins), params.Depth + 1);
+        return true;
     }
-    TCadBox b = e.Box();
-    if (b.Valid()) {
-        TCadBox world = b.Transformed(params.Matrix);
+    if (box.Valid()) {
+        TCadBox world = box.Transformed(params.Matrix);
         world.Grow(radius_);
         if (!world.Intersects(box_) && !world.Contains(point_.X, point_.Y))
             return false;
@@ -305,39 +292,6 @@ void TCadSnapper::AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const 
     default:
         break;
     }
-}
-
-bool TCadSnapper::FirstPlacement(const TsgDXFBlock& block, const TFMatrix& matrix,
-                                 const TsgDXFLayer* layer, int depth)
-{
-    // The same entities under the same transform give the same points; the layer decides
-    // which of them are shown, and a placement met deeper down is walked less deep.
-    TPlacementKey key{&block, layer, {}};
-    size_t i = 0;
-    for (const auto& row : matrix.E)
-        for (double v : row)
-            key.Matrix[i++] = v == 0 ? 0.0 : v; // one zero, for the hash
-    auto found = placements_.find(key);
-    if (found != placements_.end()) {
-        if (found->second <= depth)
-            return false;
-        found->second = depth;
-        return true;
-    }
-    if (placements_.size() < MaxRememberedPlacements)
-        placements_.emplace(key, depth);
-    return true;
-}
-
-size_t TCadSnapper::TPlacementHash::operator()(const TPlacementKey& k) const
-{
-    size_t h = std::hash<const void*>()(k.Block) ^ (std::hash<const void*>()(k.Layer) << 1);
-    for (double v : k.Matrix) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        h = h * 1099511628211u ^ std::hash<uint64_t>()(bits);
-    }
-    return h;
 }
 
 std::optional<TFClosestPoint> TCadSnapper::Result()

@@ -3,17 +3,14 @@
 // middle, centre, node, insertion, intersection, perpendicular foot) within the radius,
 // else the nearest point on an entity. Positions are rotated drawing coordinates.
 // A snap walks only the block placements that reach the snap box and stops at the limits
-// drawing stops at (MaxWalkSteps, MaxWalkPieces); it keeps a fixed number of segments for
-// the crossings, so its memory does not grow with the drawing. A block placed again exactly
-// where it was already walked (a block inserting itself in place) is not walked again, and
-// a tiny copy of a block nested in itself is snapped to as one point (PlacementDotFraction).
+// drawing stops at (those of WalkSource, and MaxWalkPieces); it keeps a fixed number of
+// segments for the crossings, so its memory does not grow with the drawing. A tiny copy of a
+// block nested in itself is snapped to as one point (PlacementDotFraction).
 
 #include "platform/cad/CadScene.h"
 #include "platform/cad/CadSnap.h"
 
-#include <array>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace tarn {
@@ -29,8 +26,6 @@ public:
     size_t Pieces() const { return pieces_; }
     // Crossings are looked for among this many segments passing nearest the position.
     static constexpr size_t MaxIntersectionSegments = 64;
-    // Placements remembered so that the same one is not walked twice.
-    static constexpr size_t MaxRememberedPlacements = 4096;
     // A placement of a block inside that same block, whose box (rotated drawing coordinates)
     // is at most this part of the radius wide and high, is snapped to as the middle of its
     // box, a nearest point, and not walked: its points lie closer together than a snap can
@@ -45,15 +40,12 @@ private:
         TFMatrix Matrix;
         double Distance; // from the position
     };
-    bool Visit(TsgDXFEntity& e, const TsgCADIterate& params);
+    bool Visit(TsgDXFEntity& e, const TsgCADIterate& params, const TCadBox& box);
     void AddGeometry(TsgDXFEntity& owner, const TsgDXFEntity& e, const TFMatrix& m);
     void Key(const TFPoint& world, TObjectSnapState kind, TsgDXFEntity& e, const TFMatrix& m);
     void Path(const std::vector<TFPoint>& world, TsgDXFEntity& e, const TFMatrix& m);
     void Segment(const TFPoint& a, const TFPoint& b, TsgDXFEntity& e, const TFMatrix& m);
     void KeepForCrossings(const TSegment& s);
-    // False when the block was walked before under this transform and layer, no deeper.
-    bool FirstPlacement(const TsgDXFBlock& block, const TFMatrix& matrix, const TsgDXFLayer* layer,
-                        int depth);
     void Consider(std::optional<TFClosestPoint>& best, double& bestDist, const TFPoint& p,
                   TObjectSnapState kind, TsgDXFEntity& e, const TFMatrix& m);
 
@@ -71,17 +63,6 @@ private:
     std::vector<TSegment> segments_;
     size_t steps_ = 0;
     size_t pieces_ = 0;
-    struct TPlacementKey {
-        const TsgDXFBlock* Block;
-        const TsgDXFLayer* Layer;
-        std::array<double, 12> Matrix;
-        friend bool operator==(const TPlacementKey&, const TPlacementKey&) = default;
-    };
-    struct TPlacementHash {
-        size_t operator()(const TPlacementKey& k) const;
-    };
-    // The depth each remembered placement was walked from.
-    std::unordered_map<TPlacementKey, int, TPlacementHash> placements_;
 };
 
 } // namespace tarn

@@ -82,6 +82,24 @@ const TsgDXFLineType* TsgCADIterate::EntityLineType(const TsgDXFEntity& entity) 
     return lt && !lt->Continuous() ? lt : nullptr;
 }
 
+bool TsgCADIterate::RepeatsOuterPlacement() const
+{
+    for (const TsgCADIterate* p = Outer; p; p = p->Outer)
+        if (p->Insert && p->Insert->Block == Insert->Block && p->Matrix == Matrix &&
+            p->InsertLayer == InsertLayer && p->InsertColor == InsertColor &&
+            p->InsertLineWeight == InsertLineWeight && p->InsertLineType == InsertLineType)
+            return true;
+    return false;
+}
+
+bool TsgCADIterate::WithinPlacementOf(const TsgDXFBlock* block) const
+{
+    for (const TsgCADIterate* p = this; p; p = p->Outer)
+        if (p->Insert && p->Insert->Block == block)
+            return true;
+    return false;
+}
+
 bool TsgCADIterate::EntityVisible(const TsgDXFEntity& entity) const
 {
     if (entity.Invisible)
@@ -241,42 +259,27 @@ TsgDXFImageDef& TsgDXFConverter::AddImageDef()
 }
 
 void TsgDXFConverter::IterateBlock(const TsgDXFBlock& block, const TsgCADIterate& params,
-                                   const TsgIterateProc& proc, size_t& steps) const
+                                   const TsgIterateProc& proc, TCadWalkSteps& steps,
+                                   bool nested) const
 {
     for (const auto& entity : block.DrawnEntities()) {
-        if (steps >= MaxWalkSteps)
+        if (!steps.Take(nested))
             return;
-        ++steps;
         proc(*entity, params);
         if (!AutoInsert || !IsInsertKind(*entity))
             continue;
-        const auto& insert = static_cast<const TsgDXFInsert&>(*entity);
-        if (!insert.Block || params.Depth >= MaxInsertDepth)
-            continue;
-        TsgCADIterate inner;
-        inner.Insert = &insert;
-        inner.InsertLayer = params.EntityLayer(insert);
-        inner.InsertColor = params.EntityColor(insert);
-        inner.InsertLineWeight = params.EntityLineWeight(insert);
-        inner.InsertLineType = params.EntityLineType(insert);
-        inner.Outer = &params;
-        inner.Depth = params.Depth + 1;
-        int cols = std::max(1, insert.ColCount);
-        int rows = std::max(1, insert.RowCount);
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols && steps < MaxWalkSteps; ++c) {
-                ++steps;
-                inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
-                IterateBlock(*insert.Block, inner, proc, steps);
-            }
+        ForEachPlacement(static_cast<const TsgDXFInsert&>(*entity), params, nested, steps,
+                         [&](const TsgCADIterate& inner, bool innerNested) {
+                             IterateBlock(*inner.Insert->Block, inner, proc, steps, innerNested);
+                         });
     }
 }
 
 void TsgDXFConverter::Iterate(const TsgDXFBlock& block, const TsgCADIterate& params,
                               const TsgIterateProc& proc) const
 {
-    size_t steps = 0;
-    IterateBlock(block, params, proc, steps);
+    TCadWalkSteps steps;
+    IterateBlock(block, params, proc, steps, false);
 }
 
 void TsgDXFConverter::Iterate(const TsgDXFLayout& layout, const TsgCADIterate& params,

@@ -7,6 +7,7 @@
 
 #include "platform/cad/CadTables.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace tarn {
+
+struct TCadWalkSteps;
 
 // The state of one step of an iteration: how the entity's block maps to the output and
 // what an entity on layer "0" or with logical colours takes from the insert around it.
@@ -42,6 +45,17 @@ struct TsgCADIterate {
     const TsgDXFLineType* EntityLineType(const TsgDXFEntity& entity) const;
     // The entity's layer (and every insert layer above it) is shown and not frozen.
     bool EntityVisible(const TsgDXFEntity& entity) const;
+    // For the step of an insert: whether it lies exactly on one of the placements it is
+    // nested in (the same block under the same transform with the same inherited layer,
+    // colour, line weight and line type). Walking it would only walk again, deeper down, what
+    // that placement walks (a block that inserts itself in place, 2^32 copies for two such
+    // inserts), and shows nothing new.
+    bool RepeatsOuterPlacement() const;
+    // Whether this step, or one it is nested in, is a placement of the block.
+    bool WithinPlacementOf(const TsgDXFBlock* block) const;
+    // For the step of an insert: whether it lies inside a placement of its own block (a
+    // block placing itself, or blocks placing each other).
+    bool WithinItself() const { return Outer && Outer->WithinPlacementOf(Insert->Block); }
 };
 
 using TsgIterateProc = std::function<void(TsgDXFEntity& entity, const TsgCADIterate& params)>;
@@ -115,7 +129,8 @@ public:
 
     // Visits every entity of the block in order. With AutoInsert, an insert is visited
     // and then the entities of its block (every placement of an array), with the insert's
-    // transform, layer and colour folded into the parameters.
+    // transform, layer and colour folded into the parameters, within the limits of every walk
+    // (TCadWalkSteps, ForEachPlacement).
     void Iterate(const TsgDXFBlock& block, const TsgCADIterate& params,
                  const TsgIterateProc& proc) const;
     void Iterate(const TsgDXFLayout& layout, const TsgCADIterate& params,
@@ -160,7 +175,7 @@ public:
 
 private:
     void IterateBlock(const TsgDXFBlock& block, const TsgCADIterate& params,
-                      const TsgIterateProc& proc, size_t& steps) const;
+                      const TsgIterateProc& proc, TCadWalkSteps& steps, bool nested) const;
     void DropCaches();
 
     std::vector<std::unique_ptr<TsgDXFLayer>> layers_;
@@ -185,5 +200,61 @@ constexpr int MaxInsertDepth = 32;
 // drawing stays far below (a floor of a million entities with its blocks expanded is a few
 // million). Process-wide so that tests can lower it.
 inline size_t MaxWalkSteps = size_t{1} << 26;
+
+// Steps one walk takes at most inside copies of a block placed within that same block, or
+// within a block it places (A arraying B, B arraying A). Blocks cannot contain themselves in
+// a sound drawing; in a damaged one each level of such copies may hold several more, and
+// walking them all to the step limit takes a minute when every step measures a text.
+// Process-wide so that tests can lower it.
+inline size_t MaxNestedCopySteps = size_t{1} << 14;
+
+// The steps of one walk through a drawing's blocks: entities and array placements, at most
+// MaxWalkSteps in all and MaxNestedCopySteps of them inside copies of a block within itself.
+// Every walk (Iterate, WalkSource) counts through one, so none can pass the limits.
+struct TCadWalkSteps {
+    size_t Taken = 0;
+    size_t Nested = 0;
+    // Takes a step; false, taking none, when the walk may take no more of that kind.
+    bool Take(bool nested)
+    {
+        if (Taken >= MaxWalkSteps || (nested && Nested >= MaxNestedCopySteps))
+            return false;
+        ++Taken;
+        Nested += nested ? 1 : 0;
+        return true;
+    }
+};
+
+// The placements of an insert's block that a walk at `params` goes into, every cell of an
+// array in order, with the insert's transform, layer, colour, line weight and line type
+// folded in: enter(placement, nested) for each, `nested` telling that the placement lies
+// within a copy of a block within itself. Each placement is a step; none are made beyond the
+// depth limit, and a placement repeating one it is nested in is left out.
+template <typename Enter>
+void ForEachPlacement(const TsgDXFInsert& insert, const TsgCADIterate& params, bool nested,
+                      TCadWalkSteps& steps, Enter&& enter)
+{
+    if (!insert.Block || params.Depth >= MaxInsertDepth)
+        return;
+    TsgCADIterate inner;
+    inner.Insert = &insert;
+    inner.InsertLayer = params.EntityLayer(insert);
+    inner.InsertColor = params.EntityColor(insert);
+    inner.InsertLineWeight = params.EntityLineWeight(insert);
+    inner.InsertLineType = params.EntityLineType(insert);
+    inner.Outer = &params;
+    inner.Depth = params.Depth + 1;
+    nested = nested || inner.WithinItself();
+    const int cols = std::max(1, insert.ColCount);
+    const int rows = std::max(1, insert.RowCount);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (!steps.Take(nested))
+                return;
+            inner.Matrix = FMatMultiply(insert.Matrix(c, r), params.Matrix);
+            if (!inner.RepeatsOuterPlacement())
+                enter(inner, nested);
+        }
+}
 
 } // namespace tarn

@@ -34,7 +34,8 @@ std::string RasterErrorText(int code)
     case RASTER_ERR_COMPRESSION:
         return "The compression of the file is not supported";
     case RASTER_ERR_TOO_LARGE:
-        return "The image is too large";
+        return "The image is too large to open: a page may hold at most 2,147,483,648 pixels "
+               "and take at most 2 GB";
     case RASTER_ERR_LEAD_CMP:
         return "LEAD CMP files cannot be read on this system";
     case RASTER_ERR_WMF:

@@ -309,10 +309,46 @@ int PerspectiveOfTransformation(QImageIOHandler::Transformations t)
     }
 }
 
+// The fewest bytes a file of one of Qt's formats needs for a page of this size (stored at
+// `bits` a pixel), from the most its coder packs into a byte: PNG's Deflate at most 1032 to
+// one (halved, for depths Qt widens), JPEG at least a bit for each block of 64 pixels, an
+// uncompressed BMP every row. 0 for formats without such a bound (a GIF's frames may cover
+// little of its screen; a BMP's run-length codes may skip to its end).
+double QtLeastDataBytes(const QByteArray& head, const QByteArray& format, const QSize& size,
+                        int bits)
+{
+    const double w = size.width(), h = size.height();
+    if (format == "png")
+        return std::ceil(w * bits / 8) * h / 2064;
+    if (format == "jpeg" || format == "jpg")
+        return w * h / 1024;
+    if (format == "bmp" && StartsWith(head, "BM") && head.size() >= 34 && Le32(head, 14) >= 40) {
+        const int compression = Le32(head, 30);
+        const int fileBits = Le16(head, 28);
+        constexpr int Rgb = 0, BitFields = 3;
+        if (compression == Rgb || compression == BitFields)
+            return std::floor((w * fileBits + 31) / 32) * 4 * h;
+    }
+    return 0;
+}
+
+// A page whose size cannot be real is refused before it is decoded: more pixels than the
+// file's bytes can hold at its format's coding (damage), or beyond the layer's bounds.
+int CheckQtPageSize(const std::string& fileName, const QByteArray& head,
+                    const QByteArray& format, const QSize& size, int bits)
+{
+    const double least = QtLeastDataBytes(head, format, size, bits);
+    if (least > static_cast<double>(QFileInfo(QString::fromStdString(fileName)).size()))
+        return RASTER_ERR_FILE_CORRUPT;
+    return RasterCheckPageSize(size.width(), size.height(), bits);
+}
+
 void PrepareReader(QImageReader& reader)
 {
-    // Scans of construction drawings far exceed Qt's default allocation limit.
-    QImageReader::setAllocationLimit(8192);
+    // Scans of construction drawings far exceed Qt's default allocation limit; pages beyond
+    // the layer's own bounds are refused before Qt is asked (CheckQtPageSize), and Qt may
+    // decode into four bytes a pixel what is kept in three.
+    QImageReader::setAllocationLimit(static_cast<int>(2 * RASTER_MAX_PAGE_BYTES >> 20));
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
 }
@@ -336,6 +372,9 @@ int QtInfo(const std::string& fileName, const QByteArray& head, int page, bool c
         size = img.size();
         bits = BitsOfFormat(img.format());
     }
+    const int rc = CheckQtPageSize(fileName, head, reader.format(), size, bits);
+    if (rc != RASTER_SUCCESS)
+        return rc;
     info.Format = FormatCode(reader.format());
     info.Width = size.width();
     info.Height = size.height();
@@ -484,7 +523,9 @@ int PdfPage(const std::string& fileName, int page, bool countPages, TRasterFileI
     const double width = std::nearbyint(w * scale), height = std::nearbyint(h * scale);
     if (!(width >= 1 && height >= 1))
         return RASTER_ERR_FILE_CORRUPT;
-    if (width > 1e6 || height > 1e6)
+    if (width > 1e6 || height > 1e6 ||
+        RasterCheckPageSize(static_cast<int64_t>(width), static_cast<int64_t>(height), 24) !=
+            RASTER_SUCCESS)
         return RASTER_ERR_TOO_LARGE;
     TRasterFileInfo result;
     result.Format = rffPdf;
@@ -520,6 +561,17 @@ int PdfPage(const std::string& fileName, int page, bool countPages, TRasterFileI
 
 } // namespace
 
+int RasterCheckPageSize(int64_t width, int64_t height, int bitsPerPixel)
+{
+    if (width <= 0 || height <= 0)
+        return RASTER_SUCCESS;
+    // Past the bounds long before any product could overflow.
+    if (width > RASTER_MAX_PAGE_PIXELS || height > RASTER_MAX_PAGE_PIXELS / width)
+        return RASTER_ERR_TOO_LARGE;
+    const int64_t rowBytes = (width * std::max(bitsPerPixel, 1) + 31) / 32 * 4;
+    return rowBytes > RASTER_MAX_PAGE_BYTES / height ? RASTER_ERR_TOO_LARGE : RASTER_SUCCESS;
+}
+
 int RasterGetDefaultLoadFileOption(TRasterLoadOptions& options)
 {
     options = TRasterLoadOptions{};
@@ -548,6 +600,12 @@ int RasterFileInfo(const std::string& fileName, TRasterFileInfo& info, int flags
         rc = ParseCals(head.left(kCalsHeaderBytes), h);
         if (rc == RASTER_SUCCESS && page != 1)
             rc = RASTER_ERR_PAGE_NOT_FOUND;
+        // As the page is checked when it is loaded (Group 4 takes at least a bit a row).
+        const qint64 data = QFileInfo(QString::fromStdString(fileName)).size() - kCalsHeaderBytes;
+        if (rc == RASTER_SUCCESS && (data <= 0 || h.height / 8 > data))
+            rc = RASTER_ERR_FILE_CORRUPT;
+        if (rc == RASTER_SUCCESS)
+            rc = RasterCheckPageSize(h.width, h.height, 1);
         if (rc == RASTER_SUCCESS) {
             result.Format = rffCals;
             result.Width = h.width;

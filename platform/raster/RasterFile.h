@@ -37,6 +37,17 @@ enum TRasterFileFormat : int {
 // The resolution PDF pages are rendered at with the PDF engine option on.
 constexpr int RASTER_PDF_RESOLUTION = 150;
 
+// The largest page the layer loads: at most this many pixels, taking at most this many bytes
+// at the depth it is loaded at (1, 8, 16, 24 or 32 bits a pixel). A scan of 14,400 x 19,200
+// takes 830 MB in colour; a header giving more than the bounds is refused with
+// RASTER_ERR_TOO_LARGE before the page's memory is asked for.
+constexpr int64_t RASTER_MAX_PAGE_PIXELS = int64_t{1} << 31;
+constexpr int64_t RASTER_MAX_PAGE_BYTES = int64_t{1} << 31;
+
+// RASTER_SUCCESS for a page of this size and depth within the bounds above, else
+// RASTER_ERR_TOO_LARGE.
+int RasterCheckPageSize(int64_t width, int64_t height, int bitsPerPixel);
+
 struct TRasterFileInfo {
     int Format = rffUnknown;
     std::string Name;

@@ -262,6 +262,76 @@ int ReportedBits(const PageFields& f)
     return f.extraCount > 0 ? 32 : 24;
 }
 
+// Bits a pixel of the loaded bitmap takes (ReadDirect widens 2 and 4 bits to 8, ReadRgba
+// makes 24 bits, or 32 with an extra sample).
+int LoadedBits(const PageFields& f)
+{
+    if (!DirectLayout(f))
+        return f.extraCount > 0 ? 32 : 24;
+    if (f.spp == 1)
+        return f.bps == 1 ? 1 : f.bps == 16 ? 16 : 8;
+    return f.spp == 3 ? 24 : 32;
+}
+
+// The fewest bytes of coded data that can hold the page at its compression, from the most
+// any coder packs into a byte: a bit a row for the fax codes (a white row in Group 4), 64
+// bytes for PackBits (a run of 128 in two), 4096 for LZW (a string of the whole table in
+// one code), 1032 for Deflate, and for JPEG 1024 pixels (at least a bit for each block of 64
+// in a scan). 0 for codes without such a bound.
+double LeastDataBytes(const PageFields& f)
+{
+    const double w = f.width, h = f.height;
+    const double stored = std::ceil(w * f.bps * f.spp / 8) * h;
+    switch (f.compression) {
+    case COMPRESSION_NONE:
+        // Subsampled colour is stored in as little as a quarter.
+        return f.photometric == PHOTOMETRIC_YCBCR ? stored / 4 : stored;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return h / 8;
+    case COMPRESSION_PACKBITS:
+        return stored / 64;
+    case COMPRESSION_LZW:
+        return stored / 4096;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return stored / 1032;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        return w * h / 1024;
+    default:
+        return 0;
+    }
+}
+
+// A page whose size cannot be real is refused before anything is set aside for it: one whose
+// strips or tiles, as the file states them, are too few bytes to hold its pixels at its
+// compression, or of which no byte lies in the file (damage), and one beyond the layer's
+// bounds (RasterCheckPageSize). A file cut short keeps the sizes it states: its missing rows
+// are read as white.
+int CheckPageSize(TIFF* tif, const PageFields& f)
+{
+    const double least = LeastDataBytes(f);
+    const uint64_t fileSize = TIFFGetSizeProc(tif)(TIFFClientdata(tif));
+    const uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    double stated = 0;
+    bool present = false;
+    for (uint32_t i = 0; i < pieces && (stated < least || !present); ++i) {
+        int error = 0;
+        const uint64_t count = TIFFGetStrileByteCountWithErr(tif, i, &error);
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
+        if (error)
+            return RASTER_ERR_FILE_CORRUPT;
+        stated += static_cast<double>(count);
+        present = present || (count > 0 && offset < fileSize);
+    }
+    if (!present || stated < least)
+        return RASTER_ERR_FILE_CORRUPT;
+    return RasterCheckPageSize(f.width, f.height, LoadedBits(f));
+}
+
 void FillInfo(const PageFields& f, int page, TRasterFileInfo& info)
 {
     info.Format = FileFormatOf(f.compression);
@@ -292,6 +362,8 @@ int OpenPage(const Source& source, int page, OpenTiff& open, PageFields& f)
         rc = SelectPage(open.tif.get(), page);
     if (rc == RASTER_SUCCESS)
         rc = ReadFields(open.tif.get(), f);
+    if (rc == RASTER_SUCCESS)
+        rc = CheckPageSize(open.tif.get(), f);
     return rc;
 }
 
@@ -534,33 +606,53 @@ int ReadRgba(TIFF* tif, const PageFields& f, TRasterBitmap& bitmap)
         TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
     const int w = static_cast<int>(f.width);
     const int h = static_cast<int>(f.height);
-    std::vector<uint32_t> raster;
-    try {
-        raster.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    } catch (const std::bad_alloc&) {
-        return RASTER_ERR_NO_MEMORY;
-    }
-    // Asking for the file's own orientation keeps the rows in stored order; the caller turns
-    // the bitmap through its view perspective like any other.
-    if (!TIFFReadRGBAImageOriented(tif, f.width, f.height, raster.data(), f.orientation, 0))
-        return RASTER_ERR_FILE_CORRUPT;
     const bool alpha = f.extraCount > 0;
     QImage img = NewImage(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB888);
     if (img.isNull())
         return RASTER_ERR_NO_MEMORY;
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* src = raster.data() + static_cast<size_t>(y) * w;
-        uchar* line = img.scanLine(y);
-        if (alpha) {
-            auto* out = reinterpret_cast<QRgb*>(line);
-            for (int x = 0; x < w; ++x)
-                out[x] =
-                    qRgba(TIFFGetR(src[x]), TIFFGetG(src[x]), TIFFGetB(src[x]), TIFFGetA(src[x]));
-        } else {
-            for (int x = 0; x < w; ++x, line += 3) {
-                line[0] = static_cast<uchar>(TIFFGetR(src[x]));
-                line[1] = static_cast<uchar>(TIFFGetG(src[x]));
-                line[2] = static_cast<uchar>(TIFFGetB(src[x]));
+    TIFFRGBAImage reader;
+    if (!TIFFRGBAImageBegin(&reader, tif, 0, message))
+        return RASTER_ERR_FILE_CORRUPT;
+    const std::unique_ptr<TIFFRGBAImage, void (*)(TIFFRGBAImage*)> end(&reader, TIFFRGBAImageEnd);
+    // Asking for the file's own orientation keeps the rows in stored order; the caller turns
+    // the bitmap through its view perspective like any other.
+    reader.req_orientation = f.orientation;
+    // The page is read in bands of whole strips or tiles of some megabytes, so that only a
+    // band of 32-bit pixels is held beside the page.
+    uint32_t unit = 0;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    unit = std::clamp<uint32_t>(unit, 1, f.height);
+    const uint32_t wanted = static_cast<uint32_t>(std::max<int64_t>(1, (int64_t{16} << 20) / 4 / w));
+    const uint32_t band = std::max<uint32_t>(1, wanted / unit) * unit;
+    std::vector<uint32_t> raster;
+    try {
+        raster.resize(static_cast<size_t>(w) * std::min(band, f.height));
+    } catch (const std::bad_alloc&) {
+        return RASTER_ERR_NO_MEMORY;
+    }
+    for (uint32_t top = 0; top < f.height; top += band) {
+        const uint32_t rows = std::min(band, f.height - top);
+        reader.row_offset = static_cast<int>(top);
+        reader.col_offset = 0;
+        if (!TIFFRGBAImageGet(&reader, raster.data(), f.width, rows))
+            return RASTER_ERR_FILE_CORRUPT;
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t* src = raster.data() + static_cast<size_t>(r) * w;
+            uchar* line = img.scanLine(static_cast<int>(top + r));
+            if (alpha) {
+                auto* out = reinterpret_cast<QRgb*>(line);
+                for (int x = 0; x < w; ++x)
+                    out[x] = qRgba(TIFFGetR(src[x]), TIFFGetG(src[x]), TIFFGetB(src[x]),
+                                   TIFFGetA(src[x]));
+            } else {
+                for (int x = 0; x < w; ++x, line += 3) {
+                    line[0] = static_cast<uchar>(TIFFGetR(src[x]));
+                    line[1] = static_cast<uchar>(TIFFGetG(src[x]));
+                    line[2] = static_cast<uchar>(TIFFGetB(src[x]));
+                }
             }
         }
     }

@@ -506,7 +506,7 @@ TEST(TsgCADImage, ASelfInsertingBlockOfEverSmallerCopiesSnapsToTheSmallestAsPoin
 
 // Drawing walks a copy of a block lying exactly on a copy it is nested in no further: the
 // block inserting itself twice in place draws its ellipse once instead of running to the
-// piece limit. Copies side by side, even exactly on each other, are all drawn.
+// piece limit. Copies side by side are all drawn; copies exactly on each other once.
 TEST(TsgCADImage, ASelfInsertingBlockInPlaceIsDrawnOnce)
 {
     const auto walk = [](TsgCADImage& image) {
@@ -528,18 +528,97 @@ TEST(TsgCADImage, ASelfInsertingBlockInPlaceIsDrawnOnce)
     QImage img = Render(*inPlace);
     EXPECT_EQ(At(img, 30, 180), Black);
 
-    TDxfTestFile twice;
-    twice.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
-    twice.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
-    twice.G(0, "INSERT").G(8, "0").G(2, "C").Point(10, 20, 0);
-    twice.G(0, "INSERT").G(8, "0").G(2, "C").Point(10, 20, 0);
-    twice.G(0, "ENDBLK").G(0, "BLOCK").G(2, "C").Point(10, 0, 0);
-    twice.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
-    twice.G(0, "ENDBLK").End();
-    twice.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0);
-    twice.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0).End().Eof();
-    auto copies = Image(twice);
-    EXPECT_EQ(walk(*copies).first, 6u) << "two copies of B, each with two copies of C";
+    // Two copies of B, each with two copies of C: side by side every copy is walked; exactly
+    // on each other each placement is walked once, and draws what the others would draw.
+    const auto copies = [](double secondB, double secondC) {
+        TDxfTestFile f;
+        f.Begin("BLOCKS").G(0, "BLOCK").G(2, "B").Point(10, 0, 0);
+        f.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
+        f.G(0, "INSERT").G(8, "0").G(2, "C").Point(10, 20, 0);
+        f.G(0, "INSERT").G(8, "0").G(2, "C").Point(10, secondC, 0);
+        f.G(0, "ENDBLK").G(0, "BLOCK").G(2, "C").Point(10, 0, 0);
+        f.G(0, "ELLIPSE").G(8, "0").Point(10, 10, 10).Point(11, 5, 0).G(40, 0.5);
+        f.G(0, "ENDBLK").End();
+        f.Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, 0);
+        f.G(0, "INSERT").G(8, "0").G(2, "B").Point(10, 0, secondB).End().Eof();
+        return Image(f);
+    };
+    auto apart = copies(50, 40);
+    EXPECT_EQ(walk(*apart).first, 6u);
+    auto onEachOther = copies(0, 20);
+    EXPECT_EQ(walk(*onEachOther).first, 2u) << "B once, C once";
+    // The right ends of B's ellipse (15, 10) and of C's (35, 10).
+    QImage drawn = Render(*onEachOther);
+    EXPECT_EQ(At(drawn, 30, 180), Black);
+    EXPECT_EQ(At(drawn, 70, 180), Black);
+}
+
+// Blocks that place copies of themselves through arrays, each copy holding a line and a text:
+// a block arraying itself 2 x 3 (found by fuzzing: 6^32 copies at the depth limit, each snap
+// measuring a text 2^26 times), and two blocks arraying each other.
+std::vector<std::pair<std::string, TDxfTestFile>> BlocksArrayingThemselves()
+{
+    const auto block = [](TDxfTestFile& f, const char* name, const char* places, double x,
+                          double y) {
+        f.G(0, "BLOCK").G(2, name).Point(10, 0, 0);
+        f.Line("0", -3000, -1500, 3000, 1500);
+        f.G(0, "TEXT").G(8, "0").Point(10, 10, 30).G(40, 5.0).G(1, "Level 1");
+        f.G(0, "INSERT").G(8, "0").G(2, places).Point(10, x, y);
+        f.G(70, 2).G(71, 3).G(44, 40.0).G(45, 40.0);
+        f.G(0, "ENDBLK");
+    };
+    TDxfTestFile self;
+    self.Begin("BLOCKS");
+    block(self, "DOOR", "DOOR", 200, 100);
+    self.End().Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "DOOR").Point(10, 0, 0);
+    self.End().Eof();
+    TDxfTestFile mutual;
+    mutual.Begin("BLOCKS");
+    block(mutual, "A", "B", 50, 0);
+    block(mutual, "B", "A", 0, 50);
+    mutual.End().Begin("ENTITIES").G(0, "INSERT").G(8, "0").G(2, "A").Point(10, 0, 0);
+    mutual.End().Eof();
+    return {{"a block arraying itself", self}, {"blocks arraying each other", mutual}};
+}
+
+// Every walk over such blocks (drawing, snapping, hit tests, layer counts) stays within the
+// steps allowed inside copies of a block within itself, whoever calls it.
+TEST(TsgCADImage, EveryWalkOverBlocksArrayingThemselvesIsBounded)
+{
+    // A lower walk limit keeps the test short should a walk run to it.
+    const size_t steps = MaxWalkSteps;
+    MaxWalkSteps = size_t{1} << 20;
+    // The copies within themselves, and the few steps into the first copy of each block.
+    const size_t bound = MaxNestedCopySteps + 64;
+    for (const auto& [name, f] : BlocksArrayingThemselves()) {
+        SCOPED_TRACE(name);
+        auto image = Image(f);
+        for (const TFPoint at : {TFPoint{0, 0, 0}, TFPoint{100, 100, 0}, TFPoint{250, 150, 0}}) {
+            const TSnapRun run = SnapOver(*image, at, 100);
+            EXPECT_LE(run.Steps, bound) << at.X << "," << at.Y;
+            if (at.X == 0) {
+                EXPECT_TRUE(run.Result) << "the line of the first copy";
+            }
+        }
+        size_t walked = 0;
+        for (const TCadSource& s :
+             LayoutSources(image->Converter(), image->CurrentLayout(), FMatIdentity()))
+            walked += WalkSource(s, TCadBox::Of(-1e6, -1e6, 1e6, 1e6),
+                                 [](TsgDXFEntity&, const TsgCADIterate&) { return true; });
+        EXPECT_LE(walked, bound);
+        TsgDXFConverter& db = image->Converter();
+        db.AutoInsert = true;
+        size_t iterated = 0, texts = 0;
+        db.Iterate(image->CurrentLayout(), TsgCADIterate{},
+                   [&](TsgDXFEntity& e, const TsgCADIterate&) {
+                       ++iterated;
+                       texts += e.Kind() == ekText;
+                   });
+        db.AutoInsert = false;
+        EXPECT_LE(iterated, bound);
+        EXPECT_GT(texts, 6u) << "the copies within the limit are still walked";
+    }
+    MaxWalkSteps = steps;
 }
 
 // A paint device that counts what is drawn on it: line pieces (a polyline or polygon of n

@@ -1,9 +1,13 @@
 #include "platform/raster/RasterFile.h"
 
+#include "tests/platform/pdf/PdfTestFile.h"
 #include "RasterTestImages.h"
 #include "platform/raster/RasterCodes.h"
 #include "platform/raster/RasterTransform.h"
 
+#include <tiffio.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -578,6 +582,205 @@ TEST_F(RasterFileTest, DecodeOnlyCountsTheDecodedBytes)
     ASSERT_EQ(RasterSaveFile(Path("d.tif"), page, rffTiffG4, 0, 0, 0), RASTER_SUCCESS);
     EXPECT_EQ(RasterDecodeTiffPageOnly(Path("d.tif"), 1), 8 * 40);
     EXPECT_EQ(RasterDecodeTiffPageOnly(Path("d.tif"), 2), RASTER_ERR_PAGE_NOT_FOUND);
+}
+
+
+// The bytes of a small JPEG whose frame header gives a page of width x height.
+QByteArray JpegClaiming(uint16_t width, uint16_t height)
+{
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(qRgb(90, 120, 150));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "JPEG");
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0)
+        return {};
+    bytes[frame + 5] = char(height >> 8);
+    bytes[frame + 6] = char(height & 0xFF);
+    bytes[frame + 7] = char(width >> 8);
+    bytes[frame + 8] = char(width & 0xFF);
+    return bytes;
+}
+
+// An uncompressed 24-bit BMP whose header gives width x height, with `data` bytes of rows.
+QByteArray BmpClaiming(int32_t width, int32_t height, int data)
+{
+    QByteArray b("BM", 2);
+    const auto u16 = [&b](uint32_t v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    const auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u32(54 + static_cast<uint32_t>(data));
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(static_cast<uint32_t>(width));
+    u32(static_cast<uint32_t>(height));
+    u16(1);
+    u16(24);
+    for (int i = 0; i < 6; ++i)
+        u32(0);
+    return b + QByteArray(data, '\x7F');
+}
+
+// A damaged header may give a page of billions of pixels: it is refused before its memory
+// is asked for, as damage when the file's data cannot hold that many pixels at its coding,
+// and as too large past the stated bounds. Only the information is asked first: a reader
+// that set the page aside would take gigabytes.
+TEST_F(RasterFileTest, PagesWhoseSizeCannotBeRealAreRefusedBeforeTheirMemory)
+{
+    const QByteArray cals = CalsHeader(100000, 100000, 300, "000,270") + QByteArray(64, '\0');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int code;
+    } cases[] = {
+        // 65,295 x 65,282 pixels of three one-bit samples and 24 bytes of data (found by
+        // fuzzing: 17 GB of 32-bit pixels were set aside for it).
+        {"rgb-of-bits.tif",
+         TiffWithFields({{256, 65295}, {257, 65282}, {262, 2}, {277, 3}, {278, 2}}, false, 1, 24),
+         RASTER_ERR_FILE_CORRUPT},
+        {"grey-beyond-its-strips.tif",
+         TiffWithFields({{256, 5000}, {257, 5000}, {258, 8}, {262, 1}, {278, 1}}, false, 5000, 1),
+         RASTER_ERR_FILE_CORRUPT},
+        {"fax-rows-beyond-its-bits.tif",
+         TiffWithFields({{256, 2000}, {257, 100000}, {258, 1}, {259, 4}, {262, 0}}, false, 1, 100),
+         RASTER_ERR_FILE_CORRUPT},
+        {"fax-beyond-the-pixel-bound.tif",
+         TiffWithFields({{256, 50000}, {257, 50000}, {258, 1}, {259, 4}, {262, 0}}, false, 1,
+                        8000),
+         RASTER_ERR_TOO_LARGE},
+        {"colour-beyond-the-byte-bound.tif",
+         TiffWithFields({{256, 40000}, {257, 30000}, {258, 8}, {259, 5}, {262, 2}, {277, 3}},
+                        false, 1, 1 << 20),
+         RASTER_ERR_TOO_LARGE},
+        {"beyond-its-bits.cal", cals, RASTER_ERR_FILE_CORRUPT},
+        {"beyond-its-data.jpg", JpegClaiming(60000, 60000), RASTER_ERR_FILE_CORRUPT},
+        {"beyond-its-rows.bmp", BmpClaiming(20000, 20000, 100), RASTER_ERR_FILE_CORRUPT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const std::string path = Path(c.name);
+        WriteBytes(path, c.bytes);
+        TRasterFileInfo info;
+        ASSERT_EQ(RasterFileInfo(path, info, RASTER_INFO_TOTALPAGES, nullptr), c.code);
+        TRasterBitmap b;
+        EXPECT_EQ(RasterLoadBitmap(path, b, 0, 1, nullptr, nullptr), c.code);
+        EXPECT_FALSE(b.Allocated());
+    }
+    EXPECT_EQ(RasterErrorText(RASTER_ERR_TOO_LARGE),
+              "The image is too large to open: a page may hold at most 2,147,483,648 pixels and "
+              "take at most 2 GB");
+
+    // A PDF page of 200 x 200 inches read as a raster image is 30,000 pixels square at 24 bits.
+    TRasterPdfOptions options, before;
+    RasterGetPdfOptions(before);
+    options.Flags = RASTER_PDF_USE_ENGINE;
+    RasterSetPdfOptions(options);
+    const std::string pdf = Path("sheet.pdf");
+    test::TPdfTestPages pages = test::Pages({"0 0 m 100 100 l S"});
+    pages.PageEntries = "/MediaBox [0 0 14400 14400]";
+    WriteBytes(pdf, QByteArray::fromStdString(test::MakeTestPdf(pages)));
+    TRasterFileInfo info;
+    const int rc = RasterFileInfo(pdf, info, 0, nullptr);
+    RasterSetPdfOptions(before);
+    EXPECT_EQ(rc, RASTER_ERR_TOO_LARGE);
+}
+
+// Scans of construction drawings are large: a bilevel sheet of 14,400 x 19,200 pixels
+// opens, and so does the information of a colour one of that size.
+TEST_F(RasterFileTest, RealScanSizesStillOpen)
+{
+    QImage scan(14400, 19200, QImage::Format_Mono);
+    scan.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    scan.fill(0);
+    for (int x = 0; x < 14400; ++x)
+        scan.setPixel(x, 19199, 1);
+    TRasterBitmap page;
+    page.Pixels = scan;
+    page.BitsPerPixel = 1;
+    const std::string g4 = Path("scan.tif");
+    ASSERT_EQ(RasterSaveFile(g4, page, rffTiffG4, 0, 0, 0), RASTER_SUCCESS);
+    TRasterBitmap loaded;
+    ASSERT_EQ(RasterLoadBitmap(g4, loaded, 0, 1, nullptr, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(loaded.Width(), 14400);
+    EXPECT_EQ(loaded.Height(), 19200);
+    EXPECT_EQ(loaded.PixelRgb(7000, 19199), qRgb(0, 0, 0));
+    EXPECT_EQ(loaded.PixelRgb(7000, 100), qRgb(255, 255, 255));
+
+    // 830 MB of 24-bit pixels, from a quarter of a megabyte of LZW data.
+    const std::string colour = Path("colour.tif");
+    WriteBytes(colour, TiffWithFields({{256, 14400}, {257, 19200}, {258, 8}, {259, 5}, {262, 2},
+                                       {277, 3}},
+                                      false, 1, 1 << 18));
+    TRasterFileInfo info;
+    ASSERT_EQ(RasterFileInfo(colour, info, 0, nullptr), RASTER_SUCCESS);
+    EXPECT_EQ(info.Width, 14400);
+    EXPECT_EQ(info.BitsPerPixel, 24);
+}
+
+// A CMYK page (read through libtiff's colour conversion) wider than one band of converted
+// rows holds: every row lands where it belongs, from strips and from tiles alike.
+TEST_F(RasterFileTest, ConvertedColourPagesAreReadBandByBand)
+{
+    const uint32_t w = 20000, h = 600;
+    const auto cyan = [](uint32_t x, uint32_t y) { return uint8_t((x / 100 + y * 7) % 256); };
+    const auto magenta = [](uint32_t y) { return uint8_t(y % 256); };
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiles" : "strips");
+        const std::string path = Path("cmyk.tif");
+        TIFF* tif = TIFFOpen(path.c_str(), "w");
+        ASSERT_NE(nullptr, tif);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        const auto pixel = [&](uint8_t* out, uint32_t x, uint32_t y) {
+            out[0] = cyan(x, y);
+            out[1] = magenta(y);
+            out[2] = 40;
+            out[3] = 0;
+        };
+        if (tiled) {
+            const uint32_t t = 256;
+            TIFFSetField(tif, TIFFTAG_TILEWIDTH, t);
+            TIFFSetField(tif, TIFFTAG_TILELENGTH, t);
+            std::vector<uint8_t> tile(size_t{t} * t * 4);
+            for (uint32_t ty = 0; ty < h; ty += t)
+                for (uint32_t tx = 0; tx < w; tx += t) {
+                    for (uint32_t r = 0; r < t; ++r)
+                        for (uint32_t c = 0; c < t; ++c)
+                            pixel(&tile[(size_t{r} * t + c) * 4], tx + c, ty + r);
+                    ASSERT_GE(TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0), 0);
+                }
+        } else {
+            TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 7u);
+            std::vector<uint8_t> row(size_t{w} * 4);
+            for (uint32_t y = 0; y < h; ++y) {
+                for (uint32_t x = 0; x < w; ++x)
+                    pixel(&row[size_t{x} * 4], x, y);
+                ASSERT_EQ(1, TIFFWriteScanline(tif, row.data(), y, 0));
+            }
+        }
+        TIFFClose(tif);
+        TRasterBitmap b;
+        ASSERT_EQ(RasterLoadBitmap(path, b, 0, 1, nullptr, nullptr), RASTER_SUCCESS);
+        ASSERT_EQ(b.Width(), int(w));
+        ASSERT_EQ(b.Height(), int(h));
+        EXPECT_EQ(b.BitsPerPixel, 24);
+        for (uint32_t y : {0u, 1u, 205u, 209u, 210u, 255u, 256u, 257u, 511u, 512u, 599u})
+            for (uint32_t x : {0u, 150u, 19999u})
+                ASSERT_EQ(b.PixelRgb(int(x), int(y)),
+                          qRgb(255 - cyan(x, y), 255 - magenta(y), 255 - 40))
+                    << x << "," << y;
+    }
 }
 
 } // namespace
