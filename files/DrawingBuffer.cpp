@@ -11,6 +11,7 @@
 #include "files/ReferencePaths.h"
 #include "platform/cad/CadExceptions.h"
 #include "platform/cad/CadTables.h"
+#include "platform/raster/RasterCodes.h"
 #include "widgets/ScreenInfo.h"
 
 #include <QIODevice>
@@ -31,7 +32,6 @@ constexpr int kLibraryErrorLast = 998;
 constexpr int kNotVectorDocument = -pdfNotVectorDocument;
 constexpr int kLoadFailedBase = -pdfLoadFailedBase;
 constexpr const char* kLineBreak = "\r\n";
-
 
 int RoundToInt(double value)
 {
@@ -191,7 +191,10 @@ bool TDrawingBuffer::LoadRasterPage(int APage)
         // The bitmap is gone: no page of the file is held any more, so the next request for
         // the page held before must read it again instead of taking the short cut.
         fLoadedPageLEAD = -1;
-        ShowLoadError(fLoadedFileLEAD);
+        if (fImage.LastError() == RASTER_ERR_PAGE_NOT_FOUND)
+            ShowMissingPage(fLoadedFileLEAD, APage, pages);
+        else
+            ShowLoadError(fLoadedFileLEAD);
         return false;
     }
     fLoadedPageLEAD = APage;
@@ -214,6 +217,15 @@ void TDrawingBuffer::ShowLoadError(const std::string& AFileName)
     const std::string text = "Error " + std::to_string(fImage.LastError()) + " occurred " +
                              "opening the drawing file " + kLineBreak + AFileName + kLineBreak +
                              kLineBreak + fImage.ErrorMsg();
+    TScopedScreenCursor cursor(crDefault);
+    Message("Error Opening Drawing", text);
+}
+
+void TDrawingBuffer::ShowMissingPage(const std::string& AFileName, int APage, int APageCount)
+{
+    const std::string text = "The drawing file" + std::string(kLineBreak) + AFileName + kLineBreak +
+                             "has no page " + std::to_string(APage) + ": it has " +
+                             std::to_string(APageCount) + (APageCount == 1 ? " page." : " pages.");
     TScopedScreenCursor cursor(crDefault);
     Message("Error Opening Drawing", text);
 }
@@ -285,10 +297,15 @@ bool TDrawingBuffer::OpenVectorFile(const std::string& AFileName, int DPI)
             return true;
         }
         const int libraryCode = error - kLoadFailedBase;
-        if (libraryCode >= kLibraryErrorFirst && libraryCode <= kLibraryErrorLast)
-            Message("PDF Error", PDFLibraryErrorText(libraryCode));
-        else
+        if (libraryCode >= kLibraryErrorFirst && libraryCode <= kLibraryErrorLast) {
+            // The library's text alone names neither the file nor why it could not be read.
+            const std::string paragraph = std::string(kLineBreak) + kLineBreak;
+            const std::string reason = fImage.QuickPDF ? fImage.QuickPDF->LastErrorReason() : "";
+            Message("PDF Error", PDFLibraryErrorText(libraryCode) + paragraph + AFileName +
+                                     (reason.empty() ? "" : paragraph + reason));
+        } else {
             ShowLoadError(AFileName);
+        }
         return false;
     }
     if (loaded) {
@@ -320,6 +337,11 @@ bool TDrawingBuffer::LoadVectorPage(int APage, int DPI)
 {
     if (APage == fLoadedPageVector && fLEADBufferContents == fo_Vector)
         return true;
+    if (const int pages = fImage.InfoTotalPages(); APage < 1 || APage > pages) {
+        fLoadedPageVector = -1;
+        ShowMissingPage(fLoadedFileVector, APage, pages);
+        return false;
+    }
     fImage.UpdateDPI(DPI, DPI);
     FReloaded = true;
     fImage.SetPage(APage);
@@ -424,8 +446,7 @@ bool TDrawingBuffer::OpenCADFile(const std::string& AFileName)
     fLastOpen = fo_CAD;
     fLoadedFileCAD = AFileName;
     fLoadedPageCAD = -1;
-    fEndCAD.Read(AFileName,
-                 fCADBox.Image() != nullptr && fCADBox.Image()->Converter().Incomplete);
+    fEndCAD.Read(AFileName, fCADBox.Image() != nullptr && fCADBox.Image()->Converter().Incomplete);
     return true;
 }
 

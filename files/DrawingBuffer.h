@@ -104,6 +104,9 @@ public:
     void ExplodeProxies();
     // "Error <code> occurred opening the drawing file" with the image's error text.
     void ShowLoadError(const std::string& AFileName);
+    // "The drawing file <name> has no page <n>: it has <m> pages." A file replaced by one of
+    // fewer pages loses the page a drawing of the project was on.
+    void ShowMissingPage(const std::string& AFileName, int APage, int APageCount);
 
     // ---- Slots --------------------------------------------------------------------------
     const std::string& LoadedFileLEAD() const { return fLoadedFileLEAD; }

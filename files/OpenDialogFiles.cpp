@@ -26,6 +26,11 @@ bool IsShortcutFile(const std::string& fileName)
     return UpperCase(ExtractFileExt(fileName)) == ".LNK";
 }
 
+bool IsRefusedDrawingName(const std::string& fileName)
+{
+    return ExtractFileName(fileName).find('=') != std::string::npos;
+}
+
 bool IsNeverPreviewed(const std::string& fileName)
 {
     return ExtensionIn(fileName, ".LNK.URL.EXE.DLL");

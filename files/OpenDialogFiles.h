@@ -17,6 +17,9 @@ namespace tarn {
 bool IsDrawingFile(const std::string& fileName);
 // The extension is ".lnk" in any case.
 bool IsShortcutFile(const std::string& fileName);
+// The file's own name (after its last separator) holds an equal sign, which the project text
+// uses to end a drawing entry's name: such a file can never be a drawing of a project.
+bool IsRefusedDrawingName(const std::string& fileName);
 // Shortcuts, internet shortcuts and programs: ".LNK", ".URL", ".EXE", ".DLL".
 bool IsNeverPreviewed(const std::string& fileName);
 

@@ -46,6 +46,7 @@ void TdlgAdvNoFile::SetFileName(const std::string& value)
 {
     fFileName = value;
     lblFileName->setText(QString::fromStdString(value));
+    PublishTexts();
     LayoutMainPanel();
 }
 
@@ -60,7 +61,14 @@ void TdlgAdvNoFile::SetShowBlank(bool value)
                 "Press Blank to load an empty drawing file. Press Cancel to abort."
               : "The drawing file does not exist. Press Browse to locate the file manually. "
                 "Press Cancel to abort.");
+    PublishTexts();
     LayoutMainPanel();
+}
+
+// What a person reads in the dialog, for a script that answers it or lists it unanswered.
+void TdlgAdvNoFile::PublishTexts()
+{
+    setProperty("tarnMessage", lblFileName->text() + "\n" + lblInstructions->text());
 }
 
 void TdlgAdvNoFile::FormShow()

@@ -34,6 +34,7 @@ protected:
 
 private:
     void LayoutMainPanel();
+    void PublishTexts();
 
     std::string fFileName;
     // Starts false so that the constructor's SetShowBlank(true) takes effect.

@@ -619,8 +619,17 @@ void TdlgShellOpenAdv::FormActivate()
         JamShellList1->CurrentView()->setFocus();
 }
 
+bool TdlgShellOpenAdv::RefusesName(const std::string& path) const
+{
+    return fLookForInvalid && IsRefusedDrawingName(path);
+}
+
 void TdlgShellOpenAdv::done(int result)
 {
+    // A file whose name was refused is never handed out, whatever ends the dialog with OK (OK
+    // itself stays disabled for it): it ends as cancelled, so nothing of it reaches a project.
+    if (result == mrOk && RefusesName(FileName()))
+        result = mrCancel;
     TdlgAdvBasePanelNP::done(result);
     // Settings that cannot be stored are this dialog's own error, not one about the chosen
     // file: it says so itself, and the run still ends with OK so that the file opens.

@@ -148,6 +148,8 @@ public:
     void SetLookupFile(const std::string& value) { fLookupFile = value; }
     bool LookForInvalid() const { return fLookForInvalid; }
     void SetLookForInvalid(bool value) { fLookForInvalid = value; }
+    // Names are looked at (LookForInvalid) and this file's name cannot be a drawing's.
+    bool RefusesName(const std::string& path) const;
     bool EnableAcrobat() const { return fEnableAcrobat; }
     void SetEnableAcrobat(bool value) { fEnableAcrobat = value; }
     bool EnableVector() const { return fEnableVector; }

@@ -147,7 +147,7 @@ void TdlgShellOpenAdv::UpdatePreview()
         return;
 
     const std::string displayName = FromQString(info.fileName());
-    const bool invalid = fLookForInvalid && displayName.find('=') != std::string::npos;
+    const bool invalid = RefusesName(path);
     const bool lookupMatch = !fIsLookup || SameText(displayName, fLookupFile);
     btnOK->setEnabled(!invalid && lookupMatch);
     OpenFilesBtn->setEnabled(false);

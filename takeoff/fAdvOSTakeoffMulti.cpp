@@ -89,6 +89,9 @@ TfrmAdvOSTakeoffMulti::TfrmAdvOSTakeoffMulti(QWidget* parent) : TfrmAdvOSTakeoff
     };
 
     DrawingCache.SetVectorViewer(LEADViewer);
+    DrawingCache.OnStartLoad = [this](TTarnViewerType type, TObject*) {
+        DrawingCacheStartLoad(type);
+    };
     DrawingCache.OnChangeViewer = [this](TTarnViewerType type, TObject*) {
         DrawingCacheChangeViewer(type);
     };

@@ -19,9 +19,9 @@
 #include "model/AdvDrawListN.h"
 #include "model/Annotation.h"
 #include "model/LinkedControl.h"
+#include "takeoff/TakeoffPrintCells.h"
 #include "takeoff/TarnObjectEdit.h"
 #include "takeoff/fAdvOSTakeoff_Base.h"
-#include "takeoff/TakeoffPrintCells.h"
 #include "widgets/AdvBusyDialog.h"
 // The busy window must be complete wherever the busy dialog is.
 #include "widgets/dlgAdvBusy.h"
@@ -46,6 +46,7 @@ class TTarnAdvDXFViewer;
 class TTarnAdvVectorViewer;
 class TTarnCustomViewer;
 class TKeptPanelWidth;
+struct TDrawingExtent;
 class TTarnLayerPanel_II;
 
 class TfrmAdvOSTakeoffMulti : public TfrmAdvOSTakeoff_Base {
@@ -173,6 +174,14 @@ public:
     bool LoadDrawing(const std::string& sFileName, int iPage);
     // Shows the raster file sBlankName (its first page) under the drawing's own name.
     bool LoadBlank(const std::string& sFileName, const std::string& sBlankName, int iPage);
+    // The blank sheet file of that name (blank_e.tif): beside the help file, else where the
+    // build or the installation put the blank sheets.
+    std::string BlankSheetFile(const std::string& sheet) const;
+    // A drawing of the project read again from its file: when the file (`read` as it came,
+    // `shown` as resized for the entry) no longer fits the entry, or its resolution changed,
+    // the estimator is told.
+    void TellIfFileChanged(const std::string& fileName, const TDrawingExtent& read,
+                           const TDrawingExtent& shown, bool resolutionChanged);
     // One drawing chosen in the open dialog for a missing one; false when none was chosen.
     virtual bool BrowseDrawingFile(const std::string& name, int page, std::string& chosen,
                                    int& chosenPage);
@@ -362,6 +371,7 @@ protected:
     void TarnDrawListOS1ChangeCell();
     void TarnDrawListOS1TestDrawingLoaded(bool& loaded);
     // Drawing cache events.
+    void DrawingCacheStartLoad(TTarnViewerType viewerType);
     void DrawingCacheChangeViewer(TTarnViewerType viewerType);
     void DrawingCacheFinishLoad(int drawingIndex);
     void DrawingCacheHandleCADToolbar();
@@ -432,6 +442,8 @@ protected:
     TbsFileType fFileType = bsft_Unknown;
     bool fFirstTime = false;
     bool fMultiOpen = false;
+    // LoadBlank runs: the file read is a blank raster sheet whatever the entry's kind.
+    bool fLoadingBlank = false;
     bool fRestoring = false;
     // The selected viewer's scale after its last fit: while it keeps it, the view counts as
     // the fit (the stored zoom tells nothing, as every view change stores it).

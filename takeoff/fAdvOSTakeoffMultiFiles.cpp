@@ -8,6 +8,7 @@
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/OpenDialogFiles.h"
 #include "files/dlgAdvUpdateDrawing.h"
 #include "files/dlgShellOpenAdv.h"
 #include "platform/core/ScopeExit.h"
@@ -232,8 +233,10 @@ void TfrmAdvOSTakeoffMulti::OpenFiles(const std::string& StartDir, const std::st
         folder.entryList({"*" + QString::fromStdString(FileExt)},
                          QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     fMultiLoadFiles.clear();
+    // A name the project text cannot hold is no drawing of it; the dialog refused it already.
     for (const QString& name : names)
-        fMultiLoadFiles.push_back(fMultiLoadStartDir + name.toStdString());
+        if (!IsRefusedDrawingName(name.toStdString()))
+            fMultiLoadFiles.push_back(fMultiLoadStartDir + name.toStdString());
     if (!fMultiLoadFiles.empty())
         fFileType = DrawingFileType(fMultiLoadFiles.front());
 

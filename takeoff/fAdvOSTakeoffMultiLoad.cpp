@@ -16,6 +16,7 @@
 #include "takeoff/TarnAdvDigif.h"
 #include "takeoff/fAdvOSTakeoffMultiRules.h"
 
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
 namespace tarn {
@@ -73,11 +74,46 @@ bool TfrmAdvOSTakeoffMulti::LoadDrawing(const std::string& sFileName, int iPage)
     return result;
 }
 
+std::string TfrmAdvOSTakeoffMulti::BlankSheetFile(const std::string& sheet) const
+{
+    // Beside the help file, as an installed control keeps them; else where this build made them
+    // or where it installs them.
+    const std::string besideHelp = IncludeTrailingPathDelimiter(ExtractFilePath(HelpFile)) + sheet;
+    for (const std::string& file : {besideHelp, std::string(TARN_BUILT_BLANK_SHEETS "/") + sheet,
+                                    std::string(TARN_INSTALLED_BLANK_SHEETS "/") + sheet})
+        if (QFileInfo(QString::fromStdString(file)).isFile())
+            return file;
+    return besideHelp;
+}
+
 bool TfrmAdvOSTakeoffMulti::LoadBlank(const std::string& sFileName, const std::string& sBlankName,
                                       int iPage)
 {
-    int loadPage = 1;
-    return LoadDwg(sFileName, sBlankName, iPage, loadPage);
+    // The blank is a raster sheet whatever kind of drawing it stands in for, and it is read as
+    // one. The drawing's entry keeps what its own file gave it (kind, resolution, size,
+    // multiplier), so that the cells on it keep their quantities and texts.
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    engine.setFileInfo(sFileName, iPage, true);
+    TTarnDrawingListOS& list = engine.DrawingListOS();
+    const int drawing = list.DrawingNo();
+    const std::string entry = drawing >= 0 ? list.getDrawingInfo(drawing) : std::string();
+    bool loaded = false;
+    {
+        const QScopedValueRollback blank(fLoadingBlank, true);
+        int loadPage = 1;
+        loaded = LoadDwg(sFileName, sBlankName, iPage, loadPage);
+    }
+    if (drawing < 0 || engine.DrawingListOS().DrawingNo() != drawing)
+        return loaded;
+    list.setDrawingInfo(drawing, entry);
+    engine.SetDrawingIndex(drawing);
+    if (loaded) {
+        // Points are measured in the resolution the drawing's own viewer gives, not the blank's.
+        const TTarnCustomViewer* own = list.ViewerType() == tv_CAD ? CADViewer() : nullptr;
+        LEADViewer->SetDpiX(own ? own->DpiX() : list.DpiX());
+        LEADViewer->SetDpiY(own ? own->DpiY() : list.DpiY());
+    }
+    return loaded;
 }
 
 bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::string& sLoadName,
@@ -100,8 +136,9 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
     }
 
     fIgnoreViewChanges = true;
-    const TDwgLoader loader =
-        ChooseLoader(known, engine.ViewerType(), fFileType, fUseVector, GetUseAcrobat());
+    const TDwgLoader loader = fLoadingBlank ? TDwgLoader::Raster
+                                            : ChooseLoader(known, engine.ViewerType(), fFileType,
+                                                           fUseVector, GetUseAcrobat());
     if (known && engine.ViewerType() == tv_Default)
         engine.SetViewerType(DefaultViewerType(fFileType, fUseVector, GetUseAcrobat()));
     bool result = false;
@@ -214,10 +251,26 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
             return false;
         double multiplier = -1;
         const bool firstOpening = fFirstTime || engine.DrawingListOS().FirstOpen();
-        if (!firstOpening) {
-            multiplier = ReopenMultiplier(engine.Acrobat_Multiplier(), isPDF, engine.DpiX(),
-                                          image.BitmapXRes());
+        if (fLoadingBlank) {
+            // A blank sheet is shown at its own size; the entry keeps its drawing's multiplier.
             buffer.ResizeTIF(multiplier, false);
+        } else if (!firstOpening) {
+            const TDrawingExtent read{image.BitmapXRes(), image.BitmapWidth(),
+                                      image.BitmapHeight()};
+            multiplier =
+                ReopenMultiplier(engine.Acrobat_Multiplier(), isPDF, engine.DpiX(), read.Dpi);
+            // Only a file read now is what lies under the name; one kept in memory is resized.
+            const bool fromFile = buffer.Reloaded();
+            const std::optional<double> kept =
+                !isPDF && fromFile ? ReplacedRasterMultiplier(multiplier, engine.DpiX(), read.Dpi)
+                                   : std::nullopt;
+            if (kept)
+                multiplier = *kept;
+            buffer.ResizeTIF(multiplier, false);
+            if (fromFile)
+                TellIfFileChanged(sLoadName, read,
+                                  {image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()},
+                                  kept.has_value());
         } else {
             buffer.ResizeTIF(multiplier, false);
             engine.SetAcrobat_Multiplier(multiplier);
@@ -291,6 +344,10 @@ bool TfrmAdvOSTakeoffMulti::LoadVectorDrawing(const std::string& sDisplayName,
         }
         if (buffer.LoadVector(sLoadName, iLoadPage, resolution) != 1)
             return false;
+        if (resolution != -1 && buffer.Reloaded()) {
+            const TDrawingExtent shown{buffer.DPI(), image.BitmapWidth(), image.BitmapHeight()};
+            TellIfFileChanged(sLoadName, shown, shown, false);
+        }
         if (!fMultiOpen) {
             TTarnDrawingListOS& list = engine.DrawingListOS();
             list.SetAcrobat_Multiplier(buffer.AcrobatMultiplier());
@@ -328,6 +385,17 @@ bool TfrmAdvOSTakeoffMulti::LoadVectorDrawing(const std::string& sDisplayName,
     }
 }
 
+void TfrmAdvOSTakeoffMulti::TellIfFileChanged(const std::string& fileName,
+                                              const TDrawingExtent& read,
+                                              const TDrawingExtent& shown, bool resolutionChanged)
+{
+    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const TDrawingExtent entry{engine.DpiX(), engine.SizeX(), engine.SizeY()};
+    if (!resolutionChanged && !DrawingFileChanged(entry, shown, engine.Rotation()))
+        return;
+    ShowMessage("Drawing Changed", DrawingChangedText(fileName, entry, read), mtWarning, {mbOK});
+}
+
 bool TfrmAdvOSTakeoffMulti::IsDrawingResized() const
 {
     return fFileType == bsft_LEAD && TarnDrawListOS1.Acrobat_Multiplier() != 1;
@@ -345,6 +413,16 @@ void TfrmAdvOSTakeoffMulti::SetGridFromViewer()
 }
 
 // --- Drawing cache events --------------------------------------------------------------------
+
+void TfrmAdvOSTakeoffMulti::DrawingCacheStartLoad(TTarnViewerType viewerType)
+{
+    // A raster or PDF page comes back by being copied over the open dialog's image, which the
+    // raster viewer shows: the image no longer holds the file the dialog read last, so the next
+    // load of that file must read it again rather than take this copy (and its resolution and
+    // size) for it.
+    if (viewerType != tv_CAD && fOpenDialog)
+        fOpenDialog->Buffer().SetLEADBufferContents(fo_None);
+}
 
 void TfrmAdvOSTakeoffMulti::DrawingCacheChangeViewer(TTarnViewerType viewerType)
 {

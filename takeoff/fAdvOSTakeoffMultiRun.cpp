@@ -426,19 +426,12 @@ bool TfrmAdvOSTakeoffMulti::ShowDrawing(const std::string& sFileName, int iPage)
                 return false;
         } else if (answer == 5) {
             const TTarnDrawingListOS& list = engine.DrawingListOS();
-            // The blank sheets lie beside the help file.
-            const std::string blank =
-                IncludeTrailingPathDelimiter(ExtractFilePath(HelpFile)) +
-                BlankSheetName(list.SizeX(), list.SizeY(), list.DpiX(), list.DpiY());
             engine.UsingBlank_or_NameChanged = true;
-            const int dpiX = list.DpiX(), dpiY = list.DpiY();
-            if (!LoadBlank(name, blank, page))
+            if (!LoadBlank(name,
+                           BlankSheetFile(BlankSheetName(list.SizeX(), list.SizeY(), list.DpiX(),
+                                                         list.DpiY())),
+                           page))
                 return false;
-            // The drawing keeps its own resolution, so its factor and scale still fit.
-            engine.DrawingListOS().SetDpiX(dpiX);
-            engine.DrawingListOS().SetDpiY(dpiY);
-            LEADViewer->SetDpiX(dpiX);
-            LEADViewer->SetDpiY(dpiY);
             fTabletAction = action;
             return true;
         } else {

@@ -23,12 +23,14 @@ extern "C" {
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace tarn {
@@ -195,24 +197,30 @@ TPdfLibrary::~TPdfLibrary() = default;
 
 int TPdfLibrary::LoadFromFile(const std::string& fileName, const std::string& password)
 {
+    lastErrorReason_.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
-        lastErrorCode_ =
-            std::filesystem::exists(fileName, ec) ? pdfErrCannotOpen : pdfErrFileNotFound;
+        const bool exists = std::filesystem::exists(fileName, ec);
+        lastErrorCode_ = exists ? pdfErrCannotOpen : pdfErrFileNotFound;
+        lastErrorReason_ = exists ? "It is not a file." : std::generic_category().message(ENOENT);
         return 0;
     }
     // Read in one piece at its size: a stream that grows as it reads copies a sheet set of
     // megabytes several times over, into fresh memory each time.
+    errno = 0;
     std::ifstream in(fileName, std::ios::binary | std::ios::ate);
+    const int openError = in ? 0 : errno;
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (size < 0 || !in.seekg(0)) {
         lastErrorCode_ = pdfErrCannotOpen;
+        lastErrorReason_ = std::generic_category().message(openError != 0 ? openError : EIO);
         return 0;
     }
     std::string bytes(static_cast<size_t>(size), '\0');
     in.read(bytes.data(), size);
     if (in.bad()) {
         lastErrorCode_ = pdfErrCannotOpen;
+        lastErrorReason_ = std::generic_category().message(EIO);
         return 0;
     }
     // A file cut while it was read is read as far as it went.
@@ -227,6 +235,7 @@ int TPdfLibrary::LoadFromString(const std::string& data, const std::string& pass
 
 int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::string& password)
 {
+    lastErrorReason_.clear();
     auto entry = std::make_unique<TPdfDocumentEntry>();
     entry->FileName = fileName;
     entry->Password = password;
@@ -249,9 +258,11 @@ int TPdfLibrary::Load(std::string data, const std::string& fileName, const std::
         }
     } catch (const QPDFExc& e) {
         lastErrorCode_ = e.getErrorCode() == qpdf_e_password ? pdfErrBadPassword : pdfErrDamaged;
+        lastErrorReason_ = e.getMessageDetail();
         return 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         lastErrorCode_ = pdfErrDamaged;
+        lastErrorReason_ = e.what();
         return 0;
     }
     entry->Visible = DefaultGroupVisibility(*entry);
@@ -705,7 +716,10 @@ struct TMuPdfBase {
         fz_set_warning_callback(Context, QuietMuPdf, nullptr);
         // Hairlines keep one device pixel at every zoom, so thin drawing lines do not fade.
         fz_set_graphics_min_line_width(Context, 1.0f);
-        fz_try(Context) { fz_register_document_handlers(Context); }
+        fz_try(Context)
+        {
+            fz_register_document_handlers(Context);
+        }
         fz_catch(Context) {}
     }
 };

@@ -143,6 +143,9 @@ public:
     // The bytes of a PDF file (a stream's content).
     int LoadFromString(const std::string& data, const std::string& password);
     int LastErrorCode() const { return lastErrorCode_; }
+    // Why the last load failed, in words: the system's reason a file could not be read
+    // ("Permission denied") or the reader's account of a damaged file; empty when none is known.
+    const std::string& LastErrorReason() const { return lastErrorReason_; }
     virtual int SelectDocument(int documentID);
     // Removes a document; when it was selected, the most recently loaded remaining document
     // becomes selected (none when it was the last).
@@ -228,6 +231,7 @@ private:
 
     std::unique_ptr<Impl> impl_;
     int lastErrorCode_ = 0;
+    std::string lastErrorReason_;
     std::string lastRenderError_;
     int visibilityChanges_ = 0;
 };

@@ -224,7 +224,8 @@ TEST_F(DrawingBufferTest, LoadVectorStreamWithPageMinusOneAnswersTrue)
     EXPECT_EQ(fo_Vector, buffer.LastOpen());
 }
 
-// As with raster pages, a page that failed to load is not on record afterwards.
+// As with raster pages, a page that failed to load is not on record afterwards. A page the file
+// does not have is told in one message that names the file and the page.
 TEST_F(DrawingBufferTest, AFailedVectorPageLeavesNoPageOnRecord)
 {
     const std::string pdf = Pdf("one.pdf", 1);
@@ -232,8 +233,9 @@ TEST_F(DrawingBufferTest, AFailedVectorPageLeavesNoPageOnRecord)
     messages.clear();
     EXPECT_EQ(-1, buffer.LoadVector(pdf, 9, -1));
     EXPECT_EQ(-1, buffer.LoadedPageVector());
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ("PDF Library", messages.back().Caption);
+    ASSERT_EQ(1u, messages.size());
+    EXPECT_EQ("Error Opening Drawing", messages[0].Caption);
+    EXPECT_EQ("The drawing file\r\n" + pdf + "\r\nhas no page 9: it has 1 page.", messages[0].Text);
     EXPECT_EQ(1, buffer.LoadVector(pdf, 1, -1));
     EXPECT_TRUE(buffer.Reloaded());
 }

@@ -264,11 +264,12 @@ TEST_F(OSTakeoffMultiFilesTest, OpenDialogErrorsReachTheWindowAsItsOwnMessageOnc
 }
 
 // From the drawing manager every file of the extension is added (without regard to the
-// case of the extension; folders and other files are not), except one already open.
+// case of the extension; folders, other files and names the project text cannot hold are not),
+// except one already open.
 TEST_F(OSTakeoffMultiFilesTest, AllFilesFromTheManagerAddEachTiffOnce)
 {
     const std::string folder = Folder("scans");
-    for (const char* name : {"a.tif", "b.tif", "c.tif", "D.TIF", "e.Tif"})
+    for (const char* name : {"a.tif", "b.tif", "c.tif", "D.TIF", "e.Tif", "f=rev2.tif"})
         WriteTestTiff(folder + "/" + name, 300, 200, 1);
     WriteAll(folder + "/notes.txt", "not a drawing");
     Folder("scans/f.tif");

@@ -3,10 +3,9 @@
 // scale, keeps its own rotation and lists its own layers, for the cells it holds and for a new
 // cell on it; a drawing chosen again in the open dialog takes the next new cell.
 
-#include "tests/platform/cad/DxfTestFile.h"
-#include "tests/platform/pdf/PdfTestFile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
+#include "tests/tools/HostSwitchDrawings.h"
 #include "tests/tools/HostTestSupport.h"
 
 #include "control/com/ComTypes.h"
@@ -15,8 +14,6 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostValues.h"
 
-#include <QImage>
-#include <QPainter>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,115 +21,6 @@
 
 namespace tarn::testing_support {
 namespace {
-
-// A vector PDF of one page per content stream, each page with its own entries (box, rotation,
-// resources); catalogEntries go into the catalog.
-std::string SwitchTestPdf(const std::vector<std::pair<std::string, std::string>>& pages,
-                          const std::string& catalogEntries = {},
-                          const std::vector<std::string>& objects = {})
-{
-    test::TPdfTestFile pdf;
-    for (const std::string& object : objects)
-        pdf.Add(object);
-    const int catalog = pdf.Reserve();
-    const int tree = pdf.Reserve();
-    std::string kids;
-    for (const auto& [entries, content] : pages) {
-        const int stream = pdf.AddStream("", content);
-        kids +=
-            std::to_string(pdf.Add("<< /Type /Page /Parent " + std::to_string(tree) + " 0 R " +
-                                   entries + " /Contents " + std::to_string(stream) + " 0 R >>")) +
-            " 0 R ";
-    }
-    pdf.Set(tree,
-            "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-    pdf.Set(catalog,
-            "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R " + catalogEntries + " >>");
-    return pdf.Bytes(catalog);
-}
-
-// The drawings of these tests, each with a rectangle whose top edge is measured. Drawing
-// coordinates of a PDF page are its pixels at the resolution the page source chooses for its
-// size: 864 dpi for Letter, 216 for ARCH D, 576 for Tabloid.
-// - set.pdf: page 1 Letter, the rectangle 1" from the top left, its top edge 2.5" long; page 2
-//   ARCH D, the rectangle 2" from the top left, its top edge 10" long.
-// - tabloid.pdf: Tabloid turned a quarter (shown 17" x 11"); the rectangle's top edge as
-//   shown lies 1" from the top and is 3" long.
-// - layers.pdf: two Letter pages drawn on the layers "Walls" and "Doors".
-// - plan.jpg: 1700 x 1100 pixels at 100 dpi, the rectangle's top edge 6" long.
-// - sheet.dxf: a 1220 x 2440 sheet in feet.
-// - grid.pdf: ARCH E1 (3024 x 2160 pt at 216 dpi: 9072 x 6480 pixels), its right half a grid
-//   of lines on the layer "Grid", a line end at every multiple of 432 pixels from x 4320 on.
-void WriteSwitchDrawings(const THostFolder& folder)
-{
-    test::WriteTestFile(folder.File("set.pdf"),
-                        SwitchTestPdf({{"/MediaBox [0 0 612 792]", "72 585 180 135 re S"},
-                                       {"/MediaBox [0 0 1728 2592]", "144 2016 720 432 re S"}}));
-    test::WriteTestFile(
-        folder.File("tabloid.pdf"),
-        SwitchTestPdf({{"/MediaBox [0 0 792 1224] /Rotate 90", "72 936 360 216 re S"}}));
-    const std::string layered = "/MediaBox [0 0 612 792] /Resources << /Properties << /W 1 0 R "
-                                "/D 2 0 R >> >>";
-    const std::string drawn = "/OC /W BDC 72 585 180 135 re S EMC /OC /D BDC 300 300 72 72 re "
-                              "S EMC";
-    test::WriteTestFile(
-        folder.File("layers.pdf"),
-        SwitchTestPdf({{layered, drawn}, {layered, drawn}},
-                      "/OCProperties << /OCGs [1 0 R 2 0 R] /D << /Order [1 0 R "
-                      "2 0 R] >> >>",
-                      {"<< /Type /OCG /Name (Walls) >>", "<< /Type /OCG /Name (Doors) >>"}));
-
-    QImage photo(1700, 1100, QImage::Format_RGB32);
-    photo.fill(Qt::white);
-    photo.setDotsPerMeterX(3937);
-    photo.setDotsPerMeterY(3937);
-    {
-        QPainter painter(&photo);
-        painter.setPen(QPen(Qt::black, 3));
-        painter.drawRect(100, 100, 600, 400);
-    }
-    EXPECT_TRUE(photo.save(QString::fromStdString(folder.File("plan.jpg")), "JPG", 90));
-
-    test::TDxfTestFile sheet;
-    sheet.Begin("HEADER").G(9, "$INSUNITS").G(70, 2).End().Begin("ENTITIES");
-    const double corners[][2] = {{0, 0}, {1220, 0}, {1220, 2440}, {0, 2440}};
-    for (int i = 0; i < 4; ++i)
-        sheet.Line("SHEET", corners[i][0], corners[i][1], corners[(i + 1) % 4][0],
-                   corners[(i + 1) % 4][1]);
-    std::ofstream(folder.File("sheet.dxf")) << sheet.End().Eof().Ascii();
-
-    std::string grid = "/OC /G BDC\n";
-    for (int y = 0; y <= 2160; y += 144)
-        for (int x = 1440; x < 3024; x += 144)
-            grid += std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 144) +
-                    " " + std::to_string(y) + " l S\n";
-    test::WriteTestFile(
-        folder.File("grid.pdf"),
-        SwitchTestPdf({{"/MediaBox [0 0 3024 2160] /Resources << /Properties << /G 1 0 R >> >>",
-                        grid + "EMC"}},
-                      "/OCProperties << /OCGs [1 0 R] /D << /Order [1 0 R] >> >>",
-                      {"<< /Type /OCG /Name (Grid) >>"}));
-}
-
-// The statements that open a PDF page or a raster file on the current cell and scale it.
-std::string OpenScaled(const std::string& file, int page, int factor)
-{
-    return "answer 1 \"Open Drawing File\" \"" + file + "\" " + std::to_string(page) +
-           "\ntakeoff Ctrl+F4\nanswer 2 \"AutoScale\"\ncall digitize_OpenDwgFile\n"
-           "answer 1 \"AutoScale\"\nanswer 1 \"Scale\" " +
-           std::to_string(factor) + "\ncall digitize_Scale\n";
-}
-
-// The statements that measure a continuous length on a cell: on the drawing given (a cell
-// without takeoff takes it), or again as the cell holds it (no drawing, no clicks).
-std::string Measure(const std::string& cell, int drawing = -1, const std::string& clicks = {})
-{
-    std::string text = "set SRC \"Sheet1!$" + cell + "\"\n";
-    if (drawing >= 0)
-        text += "set VisibleDrawingIndex " + std::to_string(drawing) + "\n";
-    return text + "takeoff " + (clicks.empty() ? "" : clicks + " ") +
-           "Ctrl+F4\ncall digitize_ContLen 0\n";
-}
 
 // One drawing of a switch: how the script opens it and scales it to 1/4" = 1'-0", the clicks
 // along the top edge of its rectangle, and the length of that edge.
@@ -143,33 +31,7 @@ struct TSwitchSheet {
     const char* Length;
 };
 
-class HostDrawingSwitchTest : public ::testing::Test {
-protected:
-    HostDrawingSwitchTest() { WriteSwitchDrawings(folder); }
-
-    std::vector<std::string> Run(const std::string& text)
-    {
-        const std::string script = folder.File("switch.script");
-        std::ofstream(script) << text;
-        last = folder.RunScript(script);
-        EXPECT_EQ(0, last.ExitCode) << last.Err;
-        return folder.Lines(last.Out);
-    }
-
-    // The printed values of every line of a statement, in order.
-    static std::vector<std::string> Values(const std::vector<std::string>& lines,
-                                           const std::string& statement)
-    {
-        std::vector<std::string> values;
-        for (const std::string& line : lines)
-            if (line.rfind(statement + " -> ", 0) == 0)
-                values.push_back(line.substr(statement.size() + 4));
-        return values;
-    }
-
-    THostFolder folder;
-    THostRun last;
-};
+class HostDrawingSwitchTest : public THostDrawingsTest {};
 
 // Each drawing measured on its cell, the second shown after the first; then each measured
 // again on its cell and on a new cell after the other one was shown, and once more after that.
@@ -334,10 +196,10 @@ TEST_F(HostDrawingSwitchTest, AMeasuredCellMovedToAnotherDrawingHoldsOnlyWhatWas
 // workbook has that second drawing or not; its own cells come back as they were saved.
 TEST_F(HostDrawingSwitchTest, AReopenedWorkbookDecidesTheDrawingOfANewCell)
 {
-    const std::vector<std::string> small = Values(
-        Run("set SRC \"Sheet1!$E$5\"\n" + OpenScaled("set.pdf", 1, 96) + SetArea(1) +
-            ReadTexts({"E$5"}) + "save \"small.json\"\n"),
-        "get DrawingData");
+    const std::vector<std::string> small =
+        Values(Run("set SRC \"Sheet1!$E$5\"\n" + OpenScaled("set.pdf", 1, 96) + SetArea(1) +
+                   ReadTexts({"E$5"}) + "save \"small.json\"\n"),
+               "get DrawingData");
     ASSERT_EQ(1u, small.size());
     const struct {
         const char* Name;
@@ -345,17 +207,18 @@ TEST_F(HostDrawingSwitchTest, AReopenedWorkbookDecidesTheDrawingOfANewCell)
         const char* Workbook;
         std::vector<std::string> Cells;
     } cases[] = {
-        {"two drawings", "set SRC \"Sheet1!$B$2\"\nsave \"zero.json\"\n", "zero.json",
+        {"two drawings",
+         "set SRC \"Sheet1!$B$2\"\nsave \"zero.json\"\n",
+         "zero.json",
          {"B$2", "C$2"}},
         {"one drawing", "", "small.json", {"E$5"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::vector<std::string> lines =
-            Run(TwoPageWorkbook() + c.Save + ReadTexts(c.Cells) + "set SRC \"Sheet1!$C$2\"\n" +
-                "open \"" + c.Workbook + "\"\nget DefaultHeader\n" +
-                "set SRC \"Sheet1!$D$2\"\nget VisibleDrawingIndex\n" + SetArea(1) +
-                ReadTexts(c.Cells));
+        const std::vector<std::string> lines = Run(
+            TwoPageWorkbook() + c.Save + ReadTexts(c.Cells) + "set SRC \"Sheet1!$C$2\"\n" +
+            "open \"" + c.Workbook + "\"\nget DefaultHeader\n" +
+            "set SRC \"Sheet1!$D$2\"\nget VisibleDrawingIndex\n" + SetArea(1) + ReadTexts(c.Cells));
         const std::vector<std::string> header = Values(lines, "get DefaultHeader");
         ASSERT_EQ(1u, header.size());
         EXPECT_NE(std::string::npos, header[0].find("\\r\\nLastDrawing=0\\r\\n")) << header[0];
@@ -366,6 +229,53 @@ TEST_F(HostDrawingSwitchTest, AReopenedWorkbookDecidesTheDrawingOfANewCell)
         ASSERT_EQ(2 * n, texts.size());
         for (size_t i = 0; i < n; ++i)
             EXPECT_EQ(c.Save.empty() ? small[i] : texts[i], texts[n + i]) << c.Cells[i];
+    }
+}
+
+// Two drawings and a CAD drawing measured and saved; in a new process, whose drawings are all
+// shown for the first time, each cell is reopened and accepted unchanged, then the first two
+// again after the CAD drawing was shown: each reads what it was measured at and its entry keeps
+// its own resolution and size, in the process and in the workbook it saves.
+TEST_F(HostDrawingSwitchTest, ANewProcessShowsEachDrawingAgainInItsOwnResolution)
+{
+    const TSwitchSheet letter{"set.pdf page 1", OpenScaled("set.pdf", 1, 48), "864,864 3024,864",
+                              "10"};
+    const TSwitchSheet archD{"set.pdf page 2", OpenScaled("set.pdf", 2, 48), "432,432 2592,432",
+                             "40"};
+    const TSwitchSheet photo{"plan.jpg", OpenScaled("plan.jpg", 1, 48), "100,100 700,100", "24"};
+    const std::string sheet = "answer 1 \"Open Drawing File\" \"sheet.dxf\"\ntakeoff Ctrl+F4\n"
+                              "answer 1 \"CAD Drawing Unit\" \"foot\"\ncall digitize_OpenDwgFile\n";
+    const struct {
+        const TSwitchSheet& First;
+        const TSwitchSheet& Second;
+    } cases[] = {
+        {archD, photo},  // a raster drawing after a PDF page
+        {photo, archD},  // a PDF page after a raster drawing
+        {letter, archD}, // a page after another page of the same PDF
+    };
+    const std::string entries = "get DrawingInfo 0\nget DrawingInfo 1\nget DrawingInfo 2\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.First.Name) + " then " + c.Second.Name);
+        const std::vector<std::string> measured = Values(
+            Run("set SRC \"Sheet1!$B$2\"\n" + c.First.Open + Measure("B$2", 0, c.First.Edge) +
+                "set SRC \"Sheet1!$C$2\"\n" + c.Second.Open + Measure("C$2", 1, c.Second.Edge) +
+                "set SRC \"Sheet1!$D$2\"\n" + sheet + Measure("D$2", 2, "0,2440 1220,2440") +
+                entries + "save \"three.json\"\n"),
+            "call digitize_ContLen 0");
+        const std::string first = "1 Length=" + std::string(c.First.Length);
+        const std::string second = "1 Length=" + std::string(c.Second.Length);
+        ASSERT_EQ(std::vector<std::string>({first, second, "1 Length=1220"}), measured);
+        const std::vector<std::string> saved = Values(folder.Lines(last.Out), "get DrawingInfo");
+
+        const std::vector<std::string> lines =
+            Run("open \"three.json\"\n" + Measure("B$2") + Measure("C$2") + Measure("D$2") +
+                Measure("B$2") + Measure("C$2") + entries + "save \"again.json\"\n");
+        EXPECT_EQ(std::vector<std::string>({first, second, "1 Length=1220", first, second}),
+                  Values(lines, "call digitize_ContLen 0"));
+        EXPECT_EQ(saved, Values(lines, "get DrawingInfo"));
+
+        EXPECT_EQ(saved, Values(Run("open \"again.json\"\n" + entries), "get DrawingInfo"));
+        EXPECT_EQ(SavedCells("three.json"), SavedCells("again.json"));
     }
 }
 
@@ -502,36 +412,63 @@ TEST_F(HostDrawingSwitchSessionTest, ClicksLandWhereGivenWhateverTheViewBefore)
         std::string Quantity;
     } cases[] = {
         // Far from the grid at the fit: 1000 pixels are 4.63" at 216 dpi.
-        {"C$2", "digitize_ContLen", atFit, {{1000, 1000}, {2000, 1000}}, {"Enter", "Ctrl+F4"},
-         "3,1,1000,1000|3,3,2000,1000|", "1 Length=18.5185185185185"},
+        {"C$2",
+         "digitize_ContLen",
+         atFit,
+         {{1000, 1000}, {2000, 1000}},
+         {"Enter", "Ctrl+F4"},
+         "3,1,1000,1000|3,3,2000,1000|",
+         "1 Length=18.5185185185185"},
         // Zoomed in on the grid: the second click snaps to the line end 10 pixels off; a
         // count takes no line ends (only point entities), so it keeps the click.
-        {"C$3", "digitize_ContLen", zoomedIn, {{6264, 3024}, {6490, 3034}}, {"Enter", "Ctrl+F4"},
-         "3,1,6264,3024|3,3,6480,3024|", "1 Length=4"},
-        {"C$4", "digitize_Count", zoomedIn, {{6264, 3024}, {6490, 3034}, {6696.5, 3240.25}},
-         {"Ctrl+F4"}, "3,2,6264,3024|3,2,6490,3034|3,2,6696.500,3240.250|", "1 Count=3"},
-        {"C$5", "digitize_Area", zoomedIn, {{6264, 3024}, {6490, 3034}, {6696, 3456}},
-         {"Enter", "Ctrl+F4"}, "3,1,6264,3024|3,3,6480,3024|3,3,6696,3456|3,4,6264,3024|",
+        {"C$3",
+         "digitize_ContLen",
+         zoomedIn,
+         {{6264, 3024}, {6490, 3034}},
+         {"Enter", "Ctrl+F4"},
+         "3,1,6264,3024|3,3,6480,3024|",
+         "1 Length=4"},
+        {"C$4",
+         "digitize_Count",
+         zoomedIn,
+         {{6264, 3024}, {6490, 3034}, {6696.5, 3240.25}},
+         {"Ctrl+F4"},
+         "3,2,6264,3024|3,2,6490,3034|3,2,6696.500,3240.250|",
+         "1 Count=3"},
+        {"C$5",
+         "digitize_Area",
+         zoomedIn,
+         {{6264, 3024}, {6490, 3034}, {6696, 3456}},
+         {"Enter", "Ctrl+F4"},
+         "3,1,6264,3024|3,3,6480,3024|3,3,6696,3456|3,4,6264,3024|",
          "1 Area=16"},
         // A count snaps to point entities only, whatever the run before found at the fit.
-        {"C$6", "digitize_Count", atFit, {{6490, 3034}}, {"Ctrl+F4"}, "3,2,6490,3034|",
+        {"C$6",
+         "digitize_Count",
+         atFit,
+         {{6490, 3034}},
+         {"Ctrl+F4"},
+         "3,2,6490,3034|",
          "1 Count=1"},
         // The selection type changed after the points were found: a count then snaps to the
         // shapes' points, as the type now says.
-        {"C$7", "digitize_Count",
+        {"C$7",
+         "digitize_Count",
          [&] {
              atFit();
              viewer.SetSelectEntity(0);
          },
-         {{6490, 3034}}, {"Ctrl+F4"}, "3,2,6480,3024|", "1 Count=1"},
+         {{6490, 3034}},
+         {"Ctrl+F4"},
+         "3,2,6480,3024|",
+         "1 Count=1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Cell);
         session_->SelectCell(std::string("Sheet1!$") + c.Cell);
         session_->QueueTakeoffStep(c.During);
         session_->QueueTakeoff(c.Clicks, c.Keys);
-        const THostCallResult call =
-            session_->Invoke(c.Member, DISPATCH_METHOD, {TVariant::R8(0)});
+        const THostCallResult call = session_->Invoke(c.Member, DISPATCH_METHOD, {TVariant::R8(0)});
         ASSERT_TRUE(call.Succeeded()) << call.FailureText();
         std::string quantity = FormatValue(call.Value);
         for (const auto& [name, value] : call.InOut)
@@ -539,8 +476,7 @@ TEST_F(HostDrawingSwitchSessionTest, ClicksLandWhereGivenWhateverTheViewBefore)
         EXPECT_EQ(c.Quantity, quantity);
         // The takeoff text's point lines, each ended by "|".
         std::string points;
-        std::stringstream text(
-            FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal));
+        std::stringstream text(FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal));
         for (std::string line; std::getline(text, line);)
             if (line.rfind("3,", 0) == 0)
                 points += line.substr(0, line.find('\r')) + "|";
