@@ -4,16 +4,13 @@
 // current when the print starts.
 
 #include "tests/support/Screenshot.h"
+#include "tests/tools/HostPrintedLabels.h"
 #include "tests/tools/HostSessionTest.h"
 
 #include "control/com/ComTypes.h"
-#include "model/AdvDrawListN.h"
-#include "platform/canvas/RecordingCanvas.h"
-#include "ui/fAdvPrintPrvwOS.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -21,17 +18,6 @@ namespace tarn::testing_support {
 namespace {
 
 using TClicks = std::vector<TTarnRealPoint>;
-
-// The sub-totals written on a canvas: its texts that are numbers (the title block's are not).
-std::vector<std::string> NumberTexts(const TRecordingCanvas& canvas)
-{
-    std::vector<std::string> texts;
-    for (const TCanvasCall& call : canvas.CallsOf(TCanvasOp::TextOut))
-        if (!call.Text.empty() && call.Text.find_first_not_of("-0123456789.,") == std::string::npos)
-            texts.push_back(call.Text);
-    std::sort(texts.begin(), texts.end());
-    return texts;
-}
 
 class HostPrintLabelsTest : public THostSessionTest {
 protected:
@@ -94,12 +80,8 @@ protected:
                            for (int i = 0; i < 3; ++i)
                                QCoreApplication::processEvents();
                            test::SaveTestScreenshot(preview);
+                           printed.Preview = PreviewLabels(preview);
                            TTarnAdvDrawListN& engine = preview.Engine();
-                           // The preview's vector page, as its page box paints it.
-                           TRecordingCanvas screen({1000, 1300}, 96);
-                           engine.SetDrawCanvas(&screen);
-                           engine.NewPreview(false);
-                           printed.Preview = NumberTexts(screen);
                            // The sheet as the print just composed it, without the drawing
                            // image, on a letter page at 300 pixels per inch.
                            TRecordingCanvas sheet({2550, 3300}, 300);

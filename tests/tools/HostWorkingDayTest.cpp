@@ -11,9 +11,11 @@
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/support/Screenshot.h"
+#include "tests/tools/HostPrintedLabels.h"
 #include "tests/tools/HostSessionTest.h"
 #include "tests/tools/TakeoffWindowSteps.h"
 
+#include "Components/oem/TarnNumbers.h"
 #include "control/com/ComTypes.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostScript.h"
@@ -458,13 +460,27 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Scale(48, false);
              empty_.insert("I5");
          }},
-        {"the scan's cells printed with the new cell current",
+        {"the workbook printed with the new cell current, its scale another",
          [&] {
-             const std::string pdf = folder_.File("labels.pdf");
-             Run("answer 1");
-             Run("answer 2 \"\" \"" + pdf + "\"");
+             std::vector<std::string> labels;
+             THostSession::QueueAnswer(1, "", "");
+             script_->Push({"Sirvella XL Print Preview", [&](QDialog& d) {
+                                auto& preview = dynamic_cast<TfrmAdvPrintPrvwOS&>(d);
+                                preview.PrintPage(true, folder_.File("labels.pdf"));
+                                labels = PreviewLabels(preview);
+                                test::SaveTestScreenshot(preview);
+                                return static_cast<int>(mrOk);
+                            }});
              EXPECT_EQ("1", Run("print"));
-             EXPECT_TRUE(std::filesystem::exists(pdf));
+             // Each label is the quantity of a cell at its own scale.
+             std::set<std::string> quantities;
+             for (const auto& [cell, day] : cells_) {
+                 quantities.insert(FormatFixed(day.Quantity, 2, 15, TFormatSettings{'.', ','}));
+                 quantities.insert(IntToStr(Round(day.Quantity)));
+             }
+             EXPECT_FALSE(labels.empty());
+             for (const std::string& label : labels)
+                 EXPECT_TRUE(quantities.count(label)) << label;
          }},
         {"the scan turned a quarter after it holds cells",
          [&] {
