@@ -84,8 +84,7 @@ struct TControllerScale {
 // no kind would let a run of another kind add its points to them unasked.
 void HandOverCellKeepingItsPoints(const TTarnCellInfoOS& cell, TTarnCustomCellList& cells)
 {
-    const bool stored = cells.CellIndex() >= 0 && cells.CellIndex() < cells.Count() &&
-                        SameText(cells.CellRef(), cell.CellRef);
+    const bool stored = cells.CursorOn(cell.CellRef);
     const double minX = cells.MinX(), maxX = cells.MaxX();
     const double minY = cells.MinY(), maxY = cells.MaxY();
     const TTabletAction kind = cells.TabletAction();
@@ -142,8 +141,13 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff()
     IF_Takeoff->SetSRC(cell.CellRef);
     IF_Takeoff->SetShowHint(fShowHints);
     if (TTarnDrawingListOS* list = DrawingList())
-        if (TTarnCustomCellList* cells = list->celllist())
+        if (TTarnCustomCellList* cells = list->celllist()) {
+            // The controller skips a reference it was given last: a cell whose line a run that
+            // did not end with OK took away again would else be written over another cell.
+            if (!cells->CursorOn(cell.CellRef) && cells->FindCellInfo(cell.CellRef) < 0)
+                cells->newCellInfo(cell.CellRef);
             HandOverCellKeepingItsPoints(cell, *cells);
+        }
     // Without a drawing there is nothing to apply, and the window would go looking for a
     // drawing file of no name.
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine();

@@ -68,7 +68,21 @@ int CreationVersionNumber(const std::string& text)
 
 std::string TSirvella_IF_Adv::GetDrawingData()
 {
-    return std::string(kDrawingDataMarker) + "\r\n" + IF_Takeoff->compressDrawing();
+    const std::string marker = std::string(kDrawingDataMarker) + "\r\n";
+    // The controller writes the cell its list stands on, which need not be the current cell:
+    // after a drawing was opened or printed, or the last cell measured when this one holds
+    // nothing yet. The cell's text is its line on its own drawing; a cell that drawing does
+    // not hold has no line and no points, only its scale.
+    const TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    TTarnDrawingListOS* list = DrawingList();
+    if (list == nullptr || cell.DrawingIndex < 0)
+        return marker + IF_Takeoff->compressDrawing();
+    TTarnCustomCellList* cells = list->getCells(cell.DrawingIndex);
+    if (cells == nullptr || cells->IndexOfName(cell.CellRef) < 0)
+        return marker + TTarnAdvDrawListOS::DrawingDataHeader(cell.Units, cell.Scale, cell.Factor);
+    if (!cells->CursorOn(cell.CellRef))
+        cells->FindCellInfo(cell.CellRef);
+    return marker + TTarnAdvDrawListOS::CompressCell(*cells, cells->Factor());
 }
 
 void TSirvella_IF_Adv::SetDrawingData(const std::string& Value)
@@ -174,8 +188,8 @@ std::string TSirvella_IF_Adv::GetDefaultHeader()
     v.UpdatedWithVersion = GetVersionInfo1.FileVerNum();
     v.CreatedWithVersion = fCreationVersion.empty() ? v.UpdatedWithVersion : fCreationVersion;
     // Until a cell is chosen the project's last drawing is still the one its text named.
-    v.LastDrawing = fCurrentCell_Info->DrawingIndex >= 0 ? fCurrentCell_Info->DrawingIndex
-                                                         : fLastDrawing;
+    v.LastDrawing =
+        fCurrentCell_Info->DrawingIndex >= 0 ? fCurrentCell_Info->DrawingIndex : fLastDrawing;
     v.LastManagerTab = FDwgMgrVisibleTab;
     v.DualScale = fDualScale;
     v.ProjectUnits = fProjectUnits;
