@@ -100,6 +100,19 @@ void HandOverCellKeepingItsPoints(const TTarnCellInfoOS& cell, TTarnCustomCellLi
         cells.SetTabletAction(kind);
 }
 
+// A cell without a second scale measures both ways by its one scale, as every window shows
+// and stores it: the vertical name and factor follow it. The controller's vertical factor
+// setter does nothing without a second scale, so the engine is told directly; else the cell
+// and its drawing kept the old vertical factor (0 on a drawing scaled once), which a second
+// scale switched on later measured with.
+void VerticalScaleFollows(TTarnAdvDigitizer_InterfaceOSM& controller)
+{
+    if (TTarnAdvDrawListOS* engine = controller.Engine(); engine && !engine->DualScale()) {
+        engine->SetYScale(engine->Scale());
+        engine->SetFactorY(engine->Factor());
+    }
+}
+
 } // namespace
 
 void TSirvella_IF_Adv::ConnectRequestEvents()
@@ -252,7 +265,12 @@ int TSirvella_IF_Adv::digitize_Scale()
             return 3;
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
         TTarnAdvDrawListOS& engine = *IF_Takeoff->Engine();
-        cell.TabletAction = engine.TabletAction();
+        // The engine's action is the cell's own only while its current cell is this one; a
+        // cell it does not hold (nothing measured yet) would take the last measured cell's
+        // kind and be taken for a takeoff of that kind.
+        if (const TTarnCustomCellList* cells = engine.DrawingListOS().celllist();
+            cells != nullptr && cells->CursorOn(cell.CellRef))
+            cell.TabletAction = engine.TabletAction();
         moved = SendCellToTakeoff();
         engine.SetTabletAction(cell.TabletAction);
         TTarnDrawingListOS& list = engine.DrawingListOS();
@@ -295,13 +313,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         IF_Takeoff->SetScaleY(sScaleY);
         IF_Takeoff->SetFactor(fFactor);
         IF_Takeoff->SetFactorY(fFactorY);
-        // A cell without a second scale measures both ways by its one scale, as every window
-        // shows and stores it: the vertical name and factor follow it, else the cell kept the
-        // old factor until its next run rewrote it.
-        if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine(); engine && !engine->DualScale()) {
-            engine->SetYScale(engine->Scale());
-            engine->SetFactorY(engine->Factor());
-        }
+        VerticalScaleFollows(*IF_Takeoff);
         result = IF_Takeoff->Digitize_ChangeScale();
         // The cell takes the scale it now holds in its drawing, else the next request would
         // hand the old one back.
@@ -376,6 +388,7 @@ int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AMana
     IF_Takeoff->SetDualScale(dual);
     IF_Takeoff->SetScaleY(y.Scale);
     IF_Takeoff->SetFactorY(y.Factor);
+    VerticalScaleFollows(*IF_Takeoff);
     if (!AManager) {
         cell.Units = units;
         cell.Scale = x.Scale;
