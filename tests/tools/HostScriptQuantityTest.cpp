@@ -589,7 +589,7 @@ TEST_F(HostScriptQuantityTest, AChangedScaleWithAFactorThatIsNoScaleIsRefused)
 // before: a style chosen on the cell current when a sheet was opened stays through its run
 // and in the saved workbook; the text of a measured cell is still its own after another
 // drawing was opened; a new cell holds no other cell's line, and a Scale request on it gives
-// it no kind, so an area may be measured on it after a length elsewhere.
+// it no kind, so a length may be measured on it after an area on the cell before.
 TEST_F(HostScriptQuantityTest, EachCellKeepsItsOwnKindStyleAndText)
 {
     const std::string fixtures = TARN_FIXTURES_DIR;
@@ -626,6 +626,13 @@ TEST_F(HostScriptQuantityTest, EachCellKeepsItsOwnKindStyleAndText)
             "get CellType\n"
             "takeoff 864,864 1728,864 1728,1728 864,1728 Enter Ctrl+F4\n"
             "call digitize_Area 0\n"
+            "set SRC \"Sheet1!$B$3\"\n"
+            "answer 1 \"AutoScale\"\n"
+            "answer 1 \"Scale\" 48\n"
+            "call digitize_Scale\n"
+            "get CellType\n"
+            "takeoff 864,2000 1728,2000 Ctrl+F4\n"
+            "call digitize_ContLen 0\n"
             "save \"cells.json\"\n");
     EXPECT_EQ("1 Length=4", Value(lines, "call digitize_ContLen 0"));
     EXPECT_EQ("10", Value(lines, "get CellStyle"));
@@ -636,6 +643,9 @@ TEST_F(HostScriptQuantityTest, EachCellKeepsItsOwnKindStyleAndText)
         << Value(lines, "get DrawingData", 2);
     EXPECT_EQ("\"None\"", Value(lines, "get CellType"));
     EXPECT_EQ("1 Area=16", Value(lines, "call digitize_Area 0"));
+    // The cell after the area, scaled before anything is measured on it, takes a length.
+    EXPECT_EQ("\"None\"", Value(lines, "get CellType", 1));
+    EXPECT_EQ("1 Length=4", Value(lines, "call digitize_ContLen 0", 1));
     EXPECT_EQ(std::string::npos, last.Err.find("Invalid Cell")) << last.Err;
 
     // A new process on the saved workbook: the length keeps its style and its quantity.
