@@ -130,7 +130,7 @@ void TSirvella_IF_Adv::ConnectRequestEvents()
 
 // --- Handing the cell over and back ---------------------------------------------------------
 
-std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff()
+std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff(bool OwnLine)
 {
     const TTarnCellInfoOS& cell = *fCurrentCell_Info;
     // The controller finds a cell on the first drawing that holds it: a moved cell's old line
@@ -156,8 +156,11 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff()
     if (TTarnDrawingListOS* list = DrawingList())
         if (TTarnCustomCellList* cells = list->celllist()) {
             // The controller skips a reference it was given last: a cell whose line a run that
-            // did not end with OK took away again would else be written over another cell.
-            if (!cells->CursorOn(cell.CellRef) && cells->FindCellInfo(cell.CellRef) < 0)
+            // did not end with OK took away again would else be written over the line now at
+            // the cursor, another cell's, or a takeoff would run with no line of its own and
+            // lose what the cell was given before it (its style).
+            if ((OwnLine || cells->CellIndex() >= 0) && !cells->CursorOn(cell.CellRef) &&
+                cells->FindCellInfo(cell.CellRef) < 0)
                 cells->newCellInfo(cell.CellRef);
             HandOverCellKeepingItsPoints(cell, *cells);
         }
@@ -208,7 +211,7 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
             if (const TTarnDrawingListOS* list = DrawingList())
                 before.emplace(*list, fCurrentCell_Info->CellRef);
             // A moved cell's old line is put back by `before` unless the run is accepted.
-            SendCellToTakeoff();
+            SendCellToTakeoff(true);
             result = (fController.get()->*Takeoff)(Quantity);
         }
         putBack();
