@@ -472,6 +472,8 @@ TEST_F(HostCancelledTakeoffTest, ObjectToolsInACancelledFirstRunLeaveNothing)
             session_->QueueTakeoff({room[1]}, {});
             c.Use();
         }
+        std::vector<std::string> during;
+        RecordRun(during);
         session_->QueueTakeoff({}, {"Alt+F4"});
         EXPECT_EQ(2, Request("digitize_Area").first);
         EXPECT_EQ(fresh, DrawingData());
