@@ -178,7 +178,9 @@ protected:
     // cell: its line on the drawing it was measured on is taken off, and returned as it was
     // for the caller to put back (PutMovedCellBack) unless a takeoff on the new drawing was
     // accepted. Null for a cell that lies where its line is.
-    std::unique_ptr<TTarnCellSnapshot> SendCellToTakeoff();
+    // `OwnLine`: the cell gets a line of its own in its drawing's cell list even when the list
+    // stands on none, as a takeoff needs one to run on.
+    std::unique_ptr<TTarnCellSnapshot> SendCellToTakeoff(bool OwnLine = false);
     void PutMovedCellBack(const TTarnCellSnapshot* Moved);
     // After an accepted takeoff (Result 1) the current cell is read back from that line.
     void ReadTakeoffResult(int Result, TTabletAction Kind);

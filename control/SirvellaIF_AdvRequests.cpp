@@ -84,8 +84,7 @@ struct TControllerScale {
 // no kind would let a run of another kind add its points to them unasked.
 void HandOverCellKeepingItsPoints(const TTarnCellInfoOS& cell, TTarnCustomCellList& cells)
 {
-    const bool stored = cells.CellIndex() >= 0 && cells.CellIndex() < cells.Count() &&
-                        SameText(cells.CellRef(), cell.CellRef);
+    const bool stored = cells.CursorOn(cell.CellRef);
     const double minX = cells.MinX(), maxX = cells.MaxX();
     const double minY = cells.MinY(), maxY = cells.MaxY();
     const TTabletAction kind = cells.TabletAction();
@@ -99,6 +98,19 @@ void HandOverCellKeepingItsPoints(const TTarnCellInfoOS& cell, TTarnCustomCellLi
     cells.SetMaxY(maxY);
     if (measured && cell.TabletAction == taNone)
         cells.SetTabletAction(kind);
+}
+
+// A cell without a second scale measures both ways by its one scale, as every window shows
+// and stores it: the vertical name and factor follow it. The controller's vertical factor
+// setter does nothing without a second scale, so the engine is told directly; else the cell
+// and its drawing kept the old vertical factor (0 on a drawing scaled once), which a second
+// scale switched on later measured with.
+void VerticalScaleFollows(TTarnAdvDigitizer_InterfaceOSM& controller)
+{
+    if (TTarnAdvDrawListOS* engine = controller.Engine(); engine && !engine->DualScale()) {
+        engine->SetYScale(engine->Scale());
+        engine->SetFactorY(engine->Factor());
+    }
 }
 
 } // namespace
@@ -118,7 +130,7 @@ void TSirvella_IF_Adv::ConnectRequestEvents()
 
 // --- Handing the cell over and back ---------------------------------------------------------
 
-std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff()
+std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff(bool OwnLine)
 {
     const TTarnCellInfoOS& cell = *fCurrentCell_Info;
     // The controller finds a cell on the first drawing that holds it: a moved cell's old line
@@ -142,8 +154,16 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff()
     IF_Takeoff->SetSRC(cell.CellRef);
     IF_Takeoff->SetShowHint(fShowHints);
     if (TTarnDrawingListOS* list = DrawingList())
-        if (TTarnCustomCellList* cells = list->celllist())
+        if (TTarnCustomCellList* cells = list->celllist()) {
+            // The controller skips a reference it was given last: a cell whose line a run that
+            // did not end with OK took away again would else be written over the line now at
+            // the cursor, another cell's, or a takeoff would run with no line of its own and
+            // lose what the cell was given before it (its style).
+            if ((OwnLine || cells->CellIndex() >= 0) && !cells->CursorOn(cell.CellRef) &&
+                cells->FindCellInfo(cell.CellRef) < 0)
+                cells->newCellInfo(cell.CellRef);
             HandOverCellKeepingItsPoints(cell, *cells);
+        }
     // Without a drawing there is nothing to apply, and the window would go looking for a
     // drawing file of no name.
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine();
@@ -191,7 +211,7 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
             if (const TTarnDrawingListOS* list = DrawingList())
                 before.emplace(*list, fCurrentCell_Info->CellRef);
             // A moved cell's old line is put back by `before` unless the run is accepted.
-            SendCellToTakeoff();
+            SendCellToTakeoff(true);
             result = (fController.get()->*Takeoff)(Quantity);
         }
         putBack();
@@ -248,7 +268,12 @@ int TSirvella_IF_Adv::digitize_Scale()
             return 3;
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
         TTarnAdvDrawListOS& engine = *IF_Takeoff->Engine();
-        cell.TabletAction = engine.TabletAction();
+        // The engine's action is the cell's own only while its current cell is this one; a
+        // cell it does not hold (nothing measured yet) would take the last measured cell's
+        // kind and be taken for a takeoff of that kind.
+        if (const TTarnCustomCellList* cells = engine.DrawingListOS().celllist();
+            cells != nullptr && cells->CursorOn(cell.CellRef))
+            cell.TabletAction = engine.TabletAction();
         moved = SendCellToTakeoff();
         engine.SetTabletAction(cell.TabletAction);
         TTarnDrawingListOS& list = engine.DrawingListOS();
@@ -291,13 +316,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         IF_Takeoff->SetScaleY(sScaleY);
         IF_Takeoff->SetFactor(fFactor);
         IF_Takeoff->SetFactorY(fFactorY);
-        // A cell without a second scale measures both ways by its one scale, as every window
-        // shows and stores it: the vertical name and factor follow it, else the cell kept the
-        // old factor until its next run rewrote it.
-        if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine(); engine && !engine->DualScale()) {
-            engine->SetYScale(engine->Scale());
-            engine->SetFactorY(engine->Factor());
-        }
+        VerticalScaleFollows(*IF_Takeoff);
         result = IF_Takeoff->Digitize_ChangeScale();
         // The cell takes the scale it now holds in its drawing, else the next request would
         // hand the old one back.
@@ -372,6 +391,7 @@ int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AMana
     IF_Takeoff->SetDualScale(dual);
     IF_Takeoff->SetScaleY(y.Scale);
     IF_Takeoff->SetFactorY(y.Factor);
+    VerticalScaleFollows(*IF_Takeoff);
     if (!AManager) {
         cell.Units = units;
         cell.Scale = x.Scale;

@@ -108,7 +108,27 @@ int CreationVersionNumber(const std::string& text)
 
 std::string TSirvella_IF_Adv::GetDrawingData()
 {
-    return std::string(kDrawingDataMarker) + "\r\n" + IF_Takeoff->compressDrawing();
+    const std::string marker = std::string(kDrawingDataMarker) + "\r\n";
+    // The controller writes the cell its list stands on, which need not be the current cell:
+    // after a drawing was opened or printed, or the last cell measured when this one holds
+    // nothing yet. The cell's text is its line on its own drawing, or, for a cell moved to
+    // another drawing and not measured there yet, where it was measured; a cell no drawing
+    // holds has no line and no points, only its scale. With no cell ("**", as while a
+    // workbook's cells are loaded) it is the controller's.
+    const TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    TTarnDrawingListOS* list = DrawingList();
+    if (list == nullptr || cell.DrawingIndex < 0 || cell.CellRef == "**")
+        return marker + IF_Takeoff->compressDrawing();
+    TTarnCustomCellList* cells = list->getCells(cell.DrawingIndex);
+    if (cells == nullptr || cells->IndexOfName(cell.CellRef) < 0) {
+        const int holder = list->FindDrawingNo(cell.CellRef);
+        cells = holder >= 0 ? list->getCells(holder) : nullptr;
+    }
+    if (cells == nullptr)
+        return marker + TTarnAdvDrawListOS::DrawingDataHeader(cell.Units, cell.Scale, cell.Factor);
+    if (!cells->CursorOn(cell.CellRef))
+        cells->FindCellInfo(cell.CellRef);
+    return marker + TTarnAdvDrawListOS::CompressCell(*cells, cells->Factor());
 }
 
 void TSirvella_IF_Adv::SetDrawingData(const std::string& Value)

@@ -246,6 +246,11 @@ public:
     void doPrintStyles(TCanvas& theCanvas, const TRect& theRect) override;
 
     std::string compressDrawing() override;
+    // The drawing data of the cursor's cell of `cells`, its opening line giving `factor`.
+    static std::string CompressCell(TTarnCustomCellList& cells, double factor);
+    // The opening line of a cell's drawing data, ending with a line break:
+    // "1,=1,1/8\",96,4,OS".
+    static std::string DrawingDataHeader(int units, const std::string& scale, double factor);
     void ParseDrawing(const std::vector<std::string>& theList,
                       const std::string& AppendCell) override;
 

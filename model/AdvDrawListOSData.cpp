@@ -90,21 +90,29 @@ eDrawListException InvalidFormat(const std::string& AppendCell,
 
 } // namespace
 
+std::string TTarnAdvDrawListOS::DrawingDataHeader(int units, const std::string& scale,
+                                                  double factor)
+{
+    // The factor is written with "." whatever the settings: a "," would become a field of
+    // its own and hide the version.
+    return "1,=" + IntToStr(units) + "," + scale + "," +
+           FloatToStr(factor, TFormatSettings::Invariant()) + ",4,OS" + std::string(sLineBreak);
+}
+
 std::string TTarnAdvDrawListOS::compressDrawing()
 {
     TTarnCustomCellList* cells = CurrentCells();
-    if (!cells)
-        return {};
-    // The factor is written with "." whatever the settings: a "," would become a field of
-    // its own and hide the version.
-    std::string text = "1,=" + IntToStr(cells->Units()) + "," + cells->Scale() + "," +
-                       FloatToStr(Factor(), TFormatSettings::Invariant()) + ",4,OS";
-    text += sLineBreak;
-    if (cells->Count() == 0)
+    return cells ? CompressCell(*cells, Factor()) : std::string();
+}
+
+std::string TTarnAdvDrawListOS::CompressCell(TTarnCustomCellList& cells, double factor)
+{
+    std::string text = DrawingDataHeader(cells.Units(), cells.Scale(), factor);
+    if (cells.Count() == 0)
         return text;
-    TTarnPointList* points = cells->pointlist();
-    text += "2," + (points && points->Count() > 0 ? cells->CellInfo().MakeCellInfoString(4)
-                                                  : CellInfoWithoutExtents(cells->CellInfo()));
+    TTarnPointList* points = cells.pointlist();
+    text += "2," + (points && points->Count() > 0 ? cells.CellInfo().MakeCellInfoString(4)
+                                                  : CellInfoWithoutExtents(cells.CellInfo()));
     text += sLineBreak;
     if (points)
         for (const std::string& line : points->Lines()) {

@@ -8,6 +8,7 @@
 namespace tarn {
 
 TTarnCellSnapshot::TTarnCellSnapshot(const TTarnCustomDrawingList& list, const std::string& cellRef)
+    : fCellRef(cellRef)
 {
     for (int drawing = 0; drawing < list.Count(); ++drawing) {
         const TTarnCustomCellList* cells = list.getCells(drawing);
@@ -30,8 +31,6 @@ TTarnCellSnapshot::TTarnCellSnapshot(const TTarnCustomDrawingList& list, const s
 
 void TTarnCellSnapshot::Restore(TTarnCustomDrawingList& list) const
 {
-    if (Empty() || fDrawing >= list.Count())
-        return;
     for (int drawing = 0; drawing < list.Count(); ++drawing) {
         TTarnCustomCellList* cells = list.getCells(drawing);
         if (cells == nullptr || std::find(fHolders.begin(), fHolders.end(), drawing) != fHolders.end())
@@ -39,6 +38,8 @@ void TTarnCellSnapshot::Restore(TTarnCustomDrawingList& list) const
         for (int line = cells->IndexOfName(fCellRef); line >= 0; line = cells->IndexOfName(fCellRef))
             cells->Delete(line);
     }
+    if (fDrawing < 0 || fDrawing >= list.Count())
+        return;
     if (list.DrawingNo() != fDrawing)
         list.SetDrawingNo(fDrawing);
     TTarnCustomCellList* cells = list.celllist();

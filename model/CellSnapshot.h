@@ -16,17 +16,17 @@ class TTarnCustomDrawingList;
 class TTarnCellSnapshot {
 public:
     // The cell named `cellRef` (a cell part such as "B2") in the first drawing whose cell list
-    // holds it, found without moving any cursor; holds nothing when no drawing holds it.
+    // holds it, found without moving any cursor; when no drawing holds it, that it is held
+    // nowhere.
     TTarnCellSnapshot(const TTarnCustomDrawingList& list, const std::string& cellRef);
     TTarnCellSnapshot(const TTarnCellSnapshot&) = delete;
     TTarnCellSnapshot& operator=(const TTarnCellSnapshot&) = delete;
 
-    bool Empty() const { return fDrawing < 0; }
-
-    // The cell's drawing becomes the current drawing and the cell its current cell, with the
-    // line and the points it had; a line removed since is added again, and a line added since
-    // on a drawing that did not hold the cell (the cell measured where it was moved to) is
-    // removed. Nothing happens when the snapshot holds nothing or its drawing is gone.
+    // Every line added since for the cell on a drawing that did not hold it (the cell measured
+    // where it was moved to, or a new cell's first run) is removed. Then, for a cell that was
+    // held, its drawing becomes the current drawing and the cell its current cell, with the
+    // line and the points it had, a line removed since added again; nothing more when its
+    // drawing is gone.
     void Restore(TTarnCustomDrawingList& list) const;
 
 private:

@@ -117,6 +117,11 @@ void TTarnCustomCellList::SetCellInfo(const TTarnCustomCellInfo& value)
     UpdateCellString();
 }
 
+bool TTarnCustomCellList::CursorOn(const std::string& cellRef) const
+{
+    return InRange(fCellIndex) && SameText(Name(fCellIndex), cellRef);
+}
+
 int TTarnCustomCellList::FindCellInfo(const std::string& sCellRef)
 {
     fCellIndex = Count() == 0 ? -1 : IndexOfName(sCellRef);

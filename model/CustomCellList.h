@@ -40,6 +40,8 @@ public:
 
     // The cursor.
     int CellIndex() const { return fCellIndex; }
+    // Whether the cursor stands on a line of the cell `cellRef` (case ignored).
+    bool CursorOn(const std::string& cellRef) const;
     // -1 .. Count-1, else eCellRefException; -1 changes only the index. Otherwise the
     // line is parsed and its point list's cursor moves to its first line.
     void SetCellIndex(int i);

@@ -10,8 +10,12 @@
 
 #include "control/com/ComTypes.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
+#include "tools/host/HostScript.h"
 
 #include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -23,6 +27,29 @@ using TClicks = std::vector<TTarnRealPoint>;
 class HostCancelledTakeoffTest : public THostSessionTest {
 protected:
     HostCancelledTakeoffTest() { WriteHostTestPlan(folder_.File("plan.pdf")); }
+
+    // A script statement run in the session; its printed value.
+    std::string Run(const std::string& statement)
+    {
+        const std::string line = host_.Run(statement);
+        const size_t arrow = line.find(" -> ");
+        EXPECT_NE(std::string::npos, arrow) << line;
+        return arrow == std::string::npos ? line : line.substr(arrow + 4);
+    }
+
+    // The statements that open `file` on the current cell and give it the scale `factor`.
+    std::vector<std::string> OpenScaled(const std::string& file, int factor)
+    {
+        return {"answer 1 \"Open Drawing File\" \"" + folder_.File(file) + "\"",
+                "takeoff Ctrl+F4",
+                "answer 2 \"AutoScale\"",
+                "call digitize_OpenDwgFile",
+                "answer 1 \"AutoScale\"",
+                "answer 1 \"Scale\" " + std::to_string(factor),
+                "call digitize_Scale"};
+    }
+
+    THostScript host_{*session_};
 
     TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
 
@@ -82,6 +109,34 @@ protected:
     void Trigger(const char* action)
     {
         session_->QueueTakeoffStep([this, action] { Window().Action(action)->trigger(); });
+    }
+
+    // A room of 156.25 square feet at 1/8" = 1'-0" on plan.pdf.
+    static TClicks Room() { return {{864, 864}, {2214, 864}, {2214, 2214}, {864, 2214}}; }
+
+    // An object tool used on the room once it is selected.
+    struct TObjectTool {
+        const char* Name;
+        std::function<void()> Use;
+    };
+    std::vector<TObjectTool> ObjectTools()
+    {
+        const TTarnRealPoint elsewhere{3500, 3500};
+        return {
+            {"Delete Selected Object", [this] { Trigger("actToDelSelObj"); }},
+            {"Change Sign", [this] { Trigger("actTOChangeSign"); }},
+            {"Copy Selected Object",
+             [this, elsewhere] {
+                 Trigger("actTOCopy");
+                 session_->QueueTakeoff({elsewhere}, {});
+                 Trigger("actTOStopCopy");
+             }},
+            {"Move Selected Object",
+             [this, elsewhere] {
+                 Trigger("actTOMove");
+                 session_->QueueTakeoff({elsewhere}, {});
+             }},
+        };
     }
 
     // What the cell is, in the control and in the workbook, after an accepted request.
@@ -253,35 +308,121 @@ TEST_F(HostCancelledTakeoffTest, CancelAfterInvalidCellKeepsTheCellOfTheOtherKin
     EXPECT_DOUBLE_EQ(3, count.second);
 }
 
+// A first run that does not end with OK, on a cell that holds no takeoff yet, however the cell
+// came to be new and however the run ended: right after it the cell holds nothing (no line,
+// no points, no kind), and the next run, or an accept as it stands, measures only its own.
+TEST_F(HostCancelledTakeoffTest, FirstRunEndedWithoutOkLeavesANewCellHoldingNothing)
+{
+    // plan.jpg: 1700 x 1100 pixels at 100 dpi.
+    QImage photo(1700, 1100, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    photo.setDotsPerMeterX(3937);
+    photo.setDotsPerMeterY(3937);
+    QPainter(&photo).drawRect(100, 100, 600, 400);
+    ASSERT_TRUE(photo.save(QString::fromStdString(folder_.File("plan.jpg")), "JPG", 90));
+    // plot.plt: an HP-GL/2 plot of a line 10160 plotter units long, measured in feet of one
+    // plotter unit each.
+    std::ofstream(folder_.File("plot.plt")) << "IN;SP1;PU0,0;PD10160,0;PU;";
+
+    struct TCase {
+        const char* Name;
+        const char* Cell;
+        std::vector<std::string> Prepare; // after the cell is selected: what makes it new
+        const char* Member;
+        const char* Cancelled; // the first run, not ended with OK
+        const char* Accepted;  // the next run, ended with OK
+        const char* Answer;    // what the next run answers
+    };
+    // 1" = 100' on plan.pdf (864 pixels to the inch); 1/4" = 1'-0" on plan.jpg (6" long).
+    const TCase cases[] = {
+        {"the cell current when a PDF was opened, a count ended with Alt+F4", "B1",
+         OpenScaled("plan.pdf", 1200), "digitize_Count", "takeoff 1000,1000 1100,1000 Alt+F4",
+         "takeoff 1200,1000 Ctrl+F4", "1 Count=1"},
+        {"the first new cell after it, a length ended by the host's Cancel",
+         "B2",
+         {},
+         "digitize_ContLen",
+         "takeoff 864,2000 1728,2000",
+         "takeoff 864,2100 1728,2100 Ctrl+F4",
+         "1 Length=100"},
+        {"a new cell after \"Already Loaded\", an area closed with Enter then Alt+F4",
+         "B3",
+         {"answer 1 \"Open Drawing File\" \"" + folder_.File("plan.pdf") + "\"",
+          "answer 1 \"Already Loaded\"", "call digitize_OpenDwgFile"},
+         "digitize_Area",
+         "takeoff 864,864 1728,864 1728,1728 864,1728 Enter Alt+F4",
+         "takeoff 864,864 1296,864 1296,1296 864,1296 Enter Ctrl+F4",
+         "1 Area=2500"},
+        {"the cell current when a JPEG was opened, a section length ended with Alt+F4", "B4",
+         OpenScaled("plan.jpg", 48), "digitize_SecLen", "takeoff 100,100 700,100 Alt+F4",
+         "takeoff 100,500 700,500 Ctrl+F4", "1 Length=24"},
+        {"a new cell moved to the PDF, a count ended by the host's Cancel",
+         "B5",
+         {"set VisibleDrawingIndex 0"},
+         "digitize_Count",
+         "takeoff 1000,1200 1100,1200",
+         "takeoff 1200,1200 Ctrl+F4",
+         "1 Count=1"},
+        {"the cell current when an HP-GL plot was opened, a length ended with Alt+F4",
+         "B6",
+         {"answer 1 \"Open Drawing File\" \"" + folder_.File("plot.plt") + "\"", "takeoff Ctrl+F4",
+          "answer 1 \"AutoScale\"", "answer 1 \"CAD Drawing Unit\" \"foot\"",
+          "call digitize_OpenDwgFile"},
+         "digitize_ContLen",
+         "takeoff 0,0 5080,0 Alt+F4",
+         "takeoff 0,0 10160,0 Ctrl+F4",
+         "1 Length=10160"},
+        {"a new cell on the PDF, a length cancelled, then accepted as it stands",
+         "B7",
+         {"set VisibleDrawingIndex 0"},
+         "digitize_ContLen",
+         "takeoff 864,3000 1728,3000 Alt+F4",
+         "takeoff Ctrl+F4",
+         "1 Length=0"},
+    };
+    const std::string noCell = "\\r\\n2,";
+    const auto select = [this](const TCase& c) {
+        Run(std::string("set SRC \"Sheet1!$") + c.Cell[0] + "$" + (c.Cell + 1) + "\"");
+    };
+    const auto request = [](const TCase& c) { return std::string("call ") + c.Member + " 0"; };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        select(c);
+        for (const std::string& statement : c.Prepare)
+            Run(statement);
+        ASSERT_EQ("\"None\"", Run("get CellType"));
+        const std::string fresh = Run("get DrawingData");
+        EXPECT_EQ(std::string::npos, fresh.find(noCell)) << fresh;
+        Run(c.Cancelled);
+        const std::string call = request(c);
+        const std::string answer = c.Answer;
+        EXPECT_EQ("2 " + answer.substr(2, answer.find('=') - 1) + "0", Run(call));
+        EXPECT_EQ(fresh, Run("get DrawingData"));
+        EXPECT_EQ("\"None\"", Run("get CellType"));
+        Run(c.Accepted);
+        EXPECT_EQ(c.Answer, Run(call));
+    }
+    // The workbook keeps what was accepted; read back, every cell accepted as it stands gives
+    // the same.
+    Run("save \"" + folder_.File("book.json") + "\"");
+    Run("open \"" + folder_.File("book.json") + "\"");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string("read back: ") + c.Name);
+        select(c);
+        Run("takeoff Ctrl+F4");
+        EXPECT_EQ(c.Answer, Run(request(c)));
+    }
+}
+
 // The object tools change the cell while the run lasts; Cancel takes back what they did: the
 // room of 156.25 square feet is still there, positive, once.
 TEST_F(HostCancelledTakeoffTest, CancelUndoesWhatTheObjectToolsDid)
 {
     // 1/8" = 1': 1350 pixels are 12.5 feet.
     OpenPlan("96");
-    const TClicks room = {{864, 864}, {2214, 864}, {2214, 2214}, {864, 2214}};
-    const TTarnRealPoint elsewhere{3500, 3500};
-    struct TCase {
-        const char* Name;
-        std::function<void()> Use;
-    };
-    const TCase cases[] = {
-        {"Delete Selected Object", [this] { Trigger("actToDelSelObj"); }},
-        {"Change Sign", [this] { Trigger("actTOChangeSign"); }},
-        {"Copy Selected Object",
-         [this, elsewhere] {
-             Trigger("actTOCopy");
-             session_->QueueTakeoff({elsewhere}, {});
-             Trigger("actTOStopCopy");
-         }},
-        {"Move Selected Object",
-         [this, elsewhere] {
-             Trigger("actTOMove");
-             session_->QueueTakeoff({elsewhere}, {});
-         }},
-    };
+    const TClicks room = Room();
     int row = 2;
-    for (const TCase& c : cases) {
+    for (const TObjectTool& c : ObjectTools()) {
         SCOPED_TRACE(c.Name);
         session_->SelectCell("Sheet1!$B$" + std::to_string(row++));
         session_->QueueTakeoff(room, {"Enter", "Ctrl+F4"});
@@ -305,6 +446,43 @@ TEST_F(HostCancelledTakeoffTest, CancelUndoesWhatTheObjectToolsDid)
         const std::pair<int, double> again = Request("digitize_Area");
         EXPECT_EQ(1, again.first);
         EXPECT_DOUBLE_EQ(156.25, again.second);
+    }
+}
+
+// The object tools, and the Negative mode, used in the first run of a new cell that is then
+// cancelled: none of it stays, and the next run's room measures 156.25 square feet, once,
+// positive.
+TEST_F(HostCancelledTakeoffTest, ObjectToolsInACancelledFirstRunLeaveNothing)
+{
+    OpenPlan("96");
+    const TClicks room = Room();
+    std::vector<TObjectTool> tools = ObjectTools();
+    tools.push_back({"Negative", [] {}});
+    int row = 2;
+    for (const TObjectTool& c : tools) {
+        SCOPED_TRACE(c.Name);
+        session_->SelectCell("Sheet1!$C$" + std::to_string(row++));
+        const std::string fresh = DrawingData();
+        const bool negative = c.Name == std::string("Negative");
+        if (negative)
+            Trigger("actNegative");
+        session_->QueueTakeoff(room, {"Enter"});
+        if (!negative) {
+            Trigger("actSelectObject");
+            session_->QueueTakeoff({room[1]}, {});
+            c.Use();
+        }
+        std::vector<std::string> during;
+        RecordRun(during);
+        session_->QueueTakeoff({}, {"Alt+F4"});
+        EXPECT_EQ(2, Request("digitize_Area").first);
+        EXPECT_EQ(fresh, DrawingData());
+        EXPECT_EQ(0u, PointLines(DrawingData()));
+
+        session_->QueueTakeoff(room, {"Enter", "Ctrl+F4"});
+        const std::pair<int, double> taken = Request("digitize_Area");
+        EXPECT_EQ(1, taken.first);
+        EXPECT_DOUBLE_EQ(156.25, taken.second);
     }
 }
 

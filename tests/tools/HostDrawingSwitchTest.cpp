@@ -99,15 +99,15 @@ TEST_F(HostDrawingSwitchTest, RealSheetsShownAgainReadAsMeasured)
 }
 
 // Cells on page 2 of a set and on a JPEG, the JPEG shown last; page 2 chosen again in the open
-// dialog: the controller stands on it with no cell, and the next new cell is measured on it at
-// its own scale, while the cells on both drawings keep theirs.
+// dialog: the cell still current keeps its own text, the next new cell is measured on page 2
+// at its own scale, and the cells on both drawings keep theirs.
 TEST_F(HostDrawingSwitchTest, AnOpenPageChosenAgainTakesTheNextNewCell)
 {
     const char* const edge = "432,432 2592,432";
     const std::vector<std::string> lines =
         Run("set SRC \"Sheet1!$B$2\"\n" + OpenScaled("set.pdf", 2, 48) + Measure("B$2", 0, edge) +
             "set SRC \"Sheet1!$C$2\"\n" + OpenScaled("plan.jpg", 1, 4) +
-            Measure("C$2", 1, "100,100 700,100") +
+            Measure("C$2", 1, "100,100 700,100") + "get DrawingData\n" +
             "answer 1 \"Open Drawing File\" \"set.pdf\" 2\n"
             "answer 1 \"Already Loaded\"\n"
             "call digitize_OpenDwgFile\n"
@@ -118,11 +118,11 @@ TEST_F(HostDrawingSwitchTest, AnOpenPageChosenAgainTakesTheNextNewCell)
             Measure("B$3", -1, edge) + Measure("C$2") + Measure("B$2"));
     EXPECT_EQ(std::vector<std::string>({"true", "true", "true"}),
               Values(lines, "call digitize_OpenDwgFile"));
+    // C2, measured and still current, keeps its own text.
     const std::vector<std::string> data = Values(lines, "get DrawingData");
-    ASSERT_EQ(1u, data.size());
-    EXPECT_EQ(0u, data[0].find("\"//Drawing Data//\\r\\n1,=1,1/4\\\",48,4,OS\\r\\n2,**="))
-        << data[0];
-    EXPECT_EQ(std::string::npos, data[0].find("\\r\\n3,")) << data[0];
+    ASSERT_EQ(2u, data.size());
+    EXPECT_NE(std::string::npos, data[0].find("\\r\\n2,C2=")) << data[0];
+    EXPECT_EQ(data[0], data[1]);
     EXPECT_EQ(std::vector<std::string>({"0"}), Values(lines, "get AbsoluteDrawingIndex"));
     EXPECT_EQ(std::vector<std::string>({"\"1/4\\\"\""}), Values(lines, "get CellScale"));
     // 10" at 1/4" = 1'-0" on page 2; 6" of the JPEG at 3" = 1'-0".

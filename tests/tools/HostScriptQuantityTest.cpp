@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -728,6 +729,138 @@ TEST_F(HostScriptQuantityTest, ANewProjectIsRefusedWhileTheWorkbookHoldsTakeoffC
             "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=2\\r\\n\"\n");
     EXPECT_EQ("S_OK", Value(fresh, "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\n"
                                    "ProjectUnits=2\\r\\n\""));
+}
+
+// Each cell's kind, style and takeoff text are its own, whatever was measured or opened
+// before: a style chosen on the cell current when a sheet was opened stays through its run
+// and in the saved workbook; the text of a measured cell is still its own after another
+// drawing was opened; a new cell holds no other cell's line, and a Scale request on it gives
+// it no kind, so a length may be measured on it after an area on the cell before.
+TEST_F(HostScriptQuantityTest, EachCellKeepsItsOwnKindStyleAndText)
+{
+    const std::string fixtures = TARN_FIXTURES_DIR;
+    if (fixtures.empty() || !std::filesystem::is_directory(fixtures))
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    // The flange sheet (A3) is shown at 576 pixels to the inch: 576 pixels are 4' at 1/4".
+    const std::vector<std::string> lines = Run(
+        "cells.script",
+        "set SRC \"Sheet1!$B$1\"\n"
+        "answer 1 \"Open Drawing File\" \"" +
+            fixtures +
+            "/pdf/qcad_flange_A3.pdf\"\n"
+            "takeoff Ctrl+F4\n"
+            "answer 2 \"AutoScale\"\n"
+            "call digitize_OpenDwgFile\n"
+            "answer 1 \"AutoScale\"\n"
+            "answer 1 \"Scale\" 48\n"
+            "call digitize_Scale\n"
+            "call digitize_ChangeStyle 10\n"
+            "takeoff 1000,1000 1576,1000 Ctrl+F4\n"
+            "call digitize_ContLen 0\n"
+            "get CellStyle\n"
+            "get DrawingData\n"
+            "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
+            "takeoff Ctrl+F4\n"
+            "answer 2 \"AutoScale\"\n"
+            "call digitize_OpenDwgFile\n"
+            "get DrawingData\n"
+            "set SRC \"Sheet1!$B$2\"\n"
+            "get DrawingData\n"
+            "answer 1 \"AutoScale\"\n"
+            "answer 1 \"Scale\" 48\n"
+            "call digitize_Scale\n"
+            "get CellType\n"
+            "takeoff 864,864 1728,864 1728,1728 864,1728 Enter Ctrl+F4\n"
+            "call digitize_Area 0\n"
+            "set SRC \"Sheet1!$B$3\"\n"
+            "answer 1 \"AutoScale\"\n"
+            "answer 1 \"Scale\" 48\n"
+            "call digitize_Scale\n"
+            "get CellType\n"
+            "takeoff 864,2000 1728,2000 Ctrl+F4\n"
+            "call digitize_ContLen 0\n"
+            "save \"cells.json\"\n");
+    EXPECT_EQ("1 Length=4", Value(lines, "call digitize_ContLen 0"));
+    EXPECT_EQ("10", Value(lines, "get CellStyle"));
+    const std::string measured = Value(lines, "get DrawingData");
+    EXPECT_NE(std::string::npos, measured.find("\\r\\n2,B1=")) << measured;
+    EXPECT_EQ(measured, Value(lines, "get DrawingData", 1));
+    EXPECT_EQ(std::string::npos, Value(lines, "get DrawingData", 2).find("\\r\\n2,"))
+        << Value(lines, "get DrawingData", 2);
+    EXPECT_EQ("\"None\"", Value(lines, "get CellType"));
+    EXPECT_EQ("1 Area=16", Value(lines, "call digitize_Area 0"));
+    // The cell after the area, scaled before anything is measured on it, takes a length.
+    EXPECT_EQ("\"None\"", Value(lines, "get CellType", 1));
+    EXPECT_EQ("1 Length=4", Value(lines, "call digitize_ContLen 0", 1));
+    EXPECT_EQ(std::string::npos, last.Err.find("Invalid Cell")) << last.Err;
+
+    // A new process on the saved workbook: the length keeps its style and its quantity.
+    const std::vector<std::string> again = Run("again.script", "open \"cells.json\"\n"
+                                                               "set SRC \"Sheet1!$B$1\"\n"
+                                                               "get CellStyle\n"
+                                                               "takeoff Ctrl+F4\n"
+                                                               "call digitize_ContLen 0\n"
+                                                               "get CellStyle\n");
+    EXPECT_EQ("10", Value(again, "get CellStyle"));
+    EXPECT_EQ("1 Length=4", Value(again, "call digitize_ContLen 0"));
+    EXPECT_EQ("10", Value(again, "get CellStyle", 1));
+}
+
+// The cell line of a printed takeoff text: its scale and factor, and its vertical scale and
+// factor (the 11th and 12th fields after its "=", and the two before its last).
+struct TCellScales {
+    std::string Scale, Factor, ScaleY, FactorY;
+};
+TCellScales CellScales(const std::string& printed)
+{
+    const size_t line = printed.find("\\r\\n2,");
+    if (line == std::string::npos)
+        return {"<no cell line>", "", "", ""};
+    const size_t end = printed.find("\\r\\n", line + 4);
+    const std::string cell = printed.substr(line, end - line);
+    std::vector<std::string> fields;
+    size_t start = cell.find('=') + 1;
+    for (size_t comma; (comma = cell.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(cell.substr(start, comma - start));
+    fields.push_back(cell.substr(start));
+    if (fields.size() < 14)
+        return {"<short cell line>", cell, "", ""};
+    return {fields[10], fields[11], fields[fields.size() - 3], fields[fields.size() - 2]};
+}
+
+// A cell without a second scale holds, beside its vertical scale's name, that scale's factor:
+// after its drawing was scaled, after a Scale request on it once measured, and on a new cell
+// whose first run was cancelled before one was accepted.
+TEST_F(HostScriptQuantityTest, VerticalFactorIsTheOneOfTheScaleNamedBesideIt)
+{
+    const std::vector<std::string> lines = Run("vertical.script",
+                                               OpenPlan(1200) +
+                                                   "takeoff 864,864 1728,864 Ctrl+F4\n"
+                                                   "call digitize_ContLen 0\n"
+                                                   "get DrawingData\n"
+                                                   "answer 1 \"AutoScale\"\n"
+                                                   "answer 1 \"Scale\" 2400\n"
+                                                   "call digitize_Scale\n"
+                                                   "get DrawingData\n"
+                                                   "set SRC \"Sheet1!$B$3\"\n"
+                                                   "takeoff 864,1728 1728,1728 Alt+F4\n"
+                                                   "call digitize_ContLen 0\n"
+                                                   "takeoff 864,1728 1728,1728 Ctrl+F4\n"
+                                                   "call digitize_ContLen 0\n"
+                                                   "get DrawingData\n");
+    // 864 pixels are 1" on plan.pdf: 100' at 1" = 100', 200' at 1" = 200'.
+    EXPECT_EQ("1 Length=100", Value(lines, "call digitize_ContLen 0"));
+    EXPECT_EQ("2 Length=0", Value(lines, "call digitize_ContLen 0", 1));
+    EXPECT_EQ("1 Length=200", Value(lines, "call digitize_ContLen 0", 2));
+    const char* const steps[] = {"measured", "rescaled by a Scale request",
+                                 "new, its first run cancelled, then accepted"};
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(steps[n]);
+        const TCellScales cell = CellScales(Value(lines, "get DrawingData", n));
+        EXPECT_EQ(n == 0 ? "1200" : "2400", cell.Factor);
+        EXPECT_EQ(cell.Scale, cell.ScaleY);
+        EXPECT_EQ(cell.Factor, cell.FactorY);
+    }
 }
 
 } // namespace
