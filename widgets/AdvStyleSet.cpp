@@ -508,6 +508,7 @@ void TTarnAdvStyleSet::Restore()
         return;
     }
     Report("Restore Styles", "Styles have been restored from " + file + ".", mtInformation);
+    ReportUnreadableNumbers();
 }
 
 } // namespace tarn
