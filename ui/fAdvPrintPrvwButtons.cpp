@@ -64,7 +64,6 @@ void TfrmAdvPrintPrvw::btnPrintToFileClick()
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (ExecModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    Drawlist().CompressPDF = CompressPDF;
     PrintPage(true, dialog.selectedFiles().front().toStdString());
 }
 

@@ -113,6 +113,8 @@ void TfrmAdvPrintPrvwOS::SetPrintSwitches()
     e.PrintMeasure = btnMeasurements->isChecked();
     e.PrintLandscape = !fPortrait;
     e.PrintStyle_2nd = PrintStyle_2nd;
+    // Every print to a file goes through here, the host's as well as the preview's button.
+    e.CompressPDF = CompressPDF;
     e.PrintStyleLegend = btnStyleLegend->isEnabled() && btnStyleLegend->isChecked();
     e.PrintMarkup = true;
 }

@@ -40,26 +40,41 @@ TPenStyle ToPenStyle(int value)
 }
 
 // The fields of a style line with the defaults of the file's table; the index defaults to the
-// line's list position. The palette reads `strict`: a first-five field that is missing or not
-// a whole number raises the conversion error there, where every other reader takes the
-// default. The seventh field is never read.
-TTarnStyleInfo ReadStyleFields(const std::string& line, int position, bool strict)
+// line's list position. A field that is missing or not a whole number takes its default. The
+// seventh field is never read.
+TTarnStyleInfo ReadStyleFields(const std::string& line, int position)
 {
     std::string source = StyleValuePart(line);
-    const auto number = [&source, strict](int def) {
-        const std::string text = NextCommaToken(source);
-        return strict ? StrToInt(text) : StrToIntDef(text, def);
-    };
+    const auto number = [&source](int def) { return StrToIntDef(NextCommaToken(source), def); };
     TTarnStyleInfo fields;
     fields.LineColor = number(0);
     fields.PointStyle = ToPointStyle(number(0));
     fields.LineStyle = ToPenStyle(number(0));
     fields.LineWidth = number(1);
     fields.FillStyle = number(4);
-    fields.StyleIndex = StrToIntDef(NextCommaToken(source), position);
+    fields.StyleIndex = number(position);
     NextCommaToken(source);
     fields.PointText = NextCommaToken(source);
     return fields;
+}
+
+// The number fields of the file's lines that hold something other than a whole number, as
+// "line 5: '2.5'" (lines counted from 1): a style's first six fields, a set header's index.
+std::vector<std::string> UnreadableNumbers(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> found;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const int fields = IsStyleLine(line) ? 6 : IsSetHeader(line) ? 1 : 0;
+        std::string source = StyleValuePart(line);
+        for (int f = 0; f < fields; ++f) {
+            const std::string text = NextCommaToken(source);
+            int value = 0;
+            if (!text.empty() && !TryStrToInt(text, value))
+                found.push_back("line " + std::to_string(i + 1) + ": '" + text + "'");
+        }
+    }
+    return found;
 }
 
 // "[Walls]" -> "Walls"; a name of one character gives "".
@@ -94,14 +109,14 @@ void TTarnAdvStyleSet::LoadSelected(int position)
         return;
     const std::string& line = list_.Lines[static_cast<size_t>(position)];
     styleName_ = StyleNamePart(line);
-    selected_ = ReadStyleFields(line, position, false);
+    selected_ = ReadStyleFields(line, position);
 }
 
 void TTarnAdvStyleSet::LoadDefault(int position)
 {
     if (position < 0 || position >= list_.Count())
         return;
-    default_ = ReadStyleFields(list_.Lines[static_cast<size_t>(position)], position, false);
+    default_ = ReadStyleFields(list_.Lines[static_cast<size_t>(position)], position);
 }
 
 void TTarnAdvStyleSet::SetStyleIndex(int index)
@@ -127,8 +142,28 @@ bool TTarnAdvStyleSet::LoadStyleSets()
         return true;
     }
     list_.LoadFromFile(StyleFile);
+    ReportUnreadableNumbers();
     Normalise();
     return true;
+}
+
+// One hand edit of the shared file must not stop the program: the fields take their defaults,
+// and the estimator is told which file and lines once, not at every reload of the same file.
+void TTarnAdvStyleSet::ReportUnreadableNumbers()
+{
+    const std::vector<std::string> found = UnreadableNumbers(list_.Lines);
+    std::string text;
+    if (!found.empty()) {
+        text = "The style file " + StyleFile +
+               " holds values that are not whole numbers; their defaults are used:";
+        for (const std::string& place : found)
+            text += "\n" + place;
+    }
+    if (text == reportedUnreadable_)
+        return;
+    reportedUnreadable_ = text;
+    if (!text.empty())
+        Report("Style Sets", text, mtWarning);
 }
 
 // Drops lines that are neither headers nor styles, then gives every style from the third
@@ -349,7 +384,7 @@ void TTarnAdvStyleSet::CreatePalette(IStylePalette& palette)
             palette.AddGroup(StyleNamePart(line));
             continue;
         }
-        palette.AddStyle(StyleNamePart(line), ReadStyleFields(line, i, true));
+        palette.AddStyle(StyleNamePart(line), ReadStyleFields(line, i));
     }
     palette.CompleteGroups();
 }
@@ -390,7 +425,7 @@ TStyleNode* NewStyleNode(const std::string& line, int position)
         return node;
     }
     auto* node = new TStyleNode(QString::fromStdString(Utf16Left(name.substr(2), 255)));
-    const TTarnStyleInfo fields = ReadStyleFields(line, position, false);
+    const TTarnStyleInfo fields = ReadStyleFields(line, position);
     node->LineColor = fields.LineColor;
     node->PointStyle = fields.PointStyle;
     node->LineStyle = fields.LineStyle;
@@ -473,6 +508,7 @@ void TTarnAdvStyleSet::Restore()
         return;
     }
     Report("Restore Styles", "Styles have been restored from " + file + ".", mtInformation);
+    ReportUnreadableNumbers();
 }
 
 } // namespace tarn

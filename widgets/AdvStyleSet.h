@@ -84,7 +84,8 @@ public:
     TStyleSetEditorFactory EditorFactory;
 
     // Clears the list, loads StyleFile (or the built-in content when there is none) and
-    // normalises it. Raises EFOpenError for a file that cannot be read.
+    // normalises it. Raises EFOpenError for a file that cannot be read. Number fields that are
+    // not whole numbers take their defaults; OnMessage names their file and lines once.
     bool LoadStyleSets();
     // Saves by the safe save, or, when this user may not write shared styles (or no file is
     // set), reloads the list from the file.
@@ -121,6 +122,7 @@ private:
     void LoadDefault(int position);
     void Report(const std::string& caption, const std::string& text, TMsgDlgType type);
     void Normalise();
+    void ReportUnreadableNumbers();
 
     TStyleStringList list_;
     IStyleSetEditor* editor_ = nullptr;
@@ -130,6 +132,8 @@ private:
     // Its StyleIndex is not read: DefaultStyleIndex names the default line.
     TTarnStyleInfo default_;
     int stylePaletteWidth_ = 0;
+    // The last report of unreadable numbers, empty when the file had none.
+    std::string reportedUnreadable_;
 };
 
 } // namespace tarn

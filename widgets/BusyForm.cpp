@@ -40,7 +40,13 @@ TdlgBusy::TdlgBusy(QWidget* parent)
     setFont(f);
 
     mainPanel_ = new QFrame(this);
+    mainPanel_->setObjectName("pnlMain");
     mainPanel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // A lowered panel's lit edges (right and bottom) are drawn in the light colour, which on
+    // the white window would not show.
+    QPalette mp = mainPanel_->palette();
+    mp.setColor(QPalette::Light, QColor(192, 192, 192));
+    mainPanel_->setPalette(mp);
     hourglass_ = new THourglassView(mainPanel_);
     pleaseWait_ = new QLabel("Please wait.", mainPanel_);
     pleaseWait_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

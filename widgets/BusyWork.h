@@ -63,6 +63,7 @@ public:
 
     QLabel* StatusLabel() const { return label3_; }
     QLabel* CancelLabel() const { return lblCancel_; }
+    QProgressBar* Gauge() const { return gauge1_; }
 
 protected:
     // `window` is the busy window itself, `sender` the same object as the work's sender.

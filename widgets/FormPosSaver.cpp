@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <algorithm>
 
 namespace tarn {
 
@@ -19,6 +20,18 @@ TWindowState WindowStateOf(const QWidget* w)
     if (w->windowState() & Qt::WindowMaximized)
         return wsMaximized;
     return wsNormal;
+}
+
+// The stored or default bounds of a window as it opens: shrunk to the screen's work area when
+// larger, then moved onto it, so that no part opens off the screen or under a panel.
+TRect InsideWorkArea(const TRect& rc)
+{
+    const TRect area = ScreenMetrics().WorkArea;
+    const int w = std::min(rc.Width(), area.Width());
+    const int h = std::min(rc.Height(), area.Height());
+    const int left = std::clamp(rc.Left, area.Left, area.Right - w);
+    const int top = std::clamp(rc.Top, area.Top, area.Bottom - h);
+    return {left, top, left + w, top + h};
 }
 
 } // namespace
@@ -150,8 +163,14 @@ TRect TFormPosSaver::UnscaledDefaults() const
 
 void TFormPosSaver::ApplyToOwner(const TRect& rect)
 {
-    if (QWidget* form = OwnerForm(); !UsePlacement && form != nullptr)
-        form->setGeometry(rect.Left, rect.Top, rect.Width(), rect.Height());
+    QWidget* form = OwnerForm();
+    // A form inside another window keeps the bounds it has there.
+    if (form == nullptr || form->isWindow())
+        WindowPlacement.rcNormalPosition = InsideWorkArea(rect);
+    if (!UsePlacement && form != nullptr)
+        form->setGeometry(
+            WindowPlacement.rcNormalPosition.Left, WindowPlacement.rcNormalPosition.Top,
+            WindowPlacement.rcNormalPosition.Width(), WindowPlacement.rcNormalPosition.Height());
 }
 
 // Stored values in pixels at PixelsPerInch become pixels of this screen (r = screen ppi /

@@ -80,6 +80,8 @@ private:
     void RunHooked(void (TFormPosSaver::*call)());
     // Steps shared by both modes: the rectangle from stored values scaled by r.
     void RestoreRectangle(double r, bool setMaxPosition);
+    // The placement's normal bounds become `rect` kept inside the screen's work area (a window
+    // only), given to the owner when the placement is not applied by the caller.
     void ApplyToOwner(const TRect& rect);
     TRect UnscaledDefaults() const;
 

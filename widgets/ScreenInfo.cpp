@@ -111,13 +111,20 @@ void KeepFrameOnScreen(QWidget& window)
             area = toQRect(r);
         }
     }
+    // A frame larger than the area is shrunk to it, as far as the window's minimum size allows.
+    const QSize border = frame.size() - window.size();
+    const QSize fitting(std::min(window.width(), area.width() - border.width()),
+                        std::min(window.height(), area.height() - border.height()));
+    if (fitting != window.size())
+        window.resize(fitting.expandedTo(window.minimumSize()));
+    const QSize size = window.size() + border;
     // Within the area where the frame fits, else at its left or top edge.
     const auto fit = [](int start, int length, int areaStart, int areaLength) {
         return length >= areaLength ? areaStart
                                     : std::clamp(start, areaStart, areaStart + areaLength - length);
     };
-    const int left = fit(frame.left(), frame.width(), area.left(), area.width());
-    const int top = fit(frame.top(), frame.height(), area.top(), area.height());
+    const int left = fit(frame.left(), size.width(), area.left(), area.width());
+    const int top = fit(frame.top(), size.height(), area.top(), area.height());
     if (left != frame.left() || top != frame.top())
         window.move(left, top);
 }

@@ -46,7 +46,8 @@ void SetApplicationMainForm(QWidget* form);
 std::vector<TRect> ScreenWorkAreas();
 // Moves a shown top-level window so that its frame, caption bar included, lies on the work
 // area of the screen it overlaps most (the primary screen's when it overlaps none). A frame
-// larger than that area keeps its top-left corner there.
+// larger than that area is shrunk to it first; one the window's minimum size keeps larger
+// keeps its top-left corner there.
 void KeepFrameOnScreen(QWidget& window);
 
 // Moves `window` so that it stands centred over the frame of `over`, or on the screen when

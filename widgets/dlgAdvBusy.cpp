@@ -5,6 +5,7 @@
 #include "widgets/FormPosSaver.h"
 #include "widgets/Hourglass.h"
 #include "widgets/ScreenInfo.h"
+#include "widgets/TMSStyle.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
 
@@ -61,6 +62,7 @@ TdlgAdvBusy::TdlgAdvBusy(QWidget* parent) : TdlgAdvBasePanelNP(parent), TBusyWor
     gaugeRow_->resize(gaugeRow_->width(), 25);
     SetAlign(gaugeRow_, alBottom);
     NewGauge(gaugeRow_);
+    ColourGauge();
     gaugeRow_->hide();
     statusBox_->OnResize = [this](TObject*) { CentreStatus(); };
     glassBox_->OnResize = [this](TObject*) { LayoutMain(); };
@@ -172,6 +174,16 @@ void TdlgAdvBusy::afsDialogChange(TObject* sender)
     const TColor border = StyleBorderColor(ToAdvTarnStyle(Theme()));
     outerBox_->SetBorderColor(border);
     statusBox_->SetBorderColor(border);
+    ColourGauge();
+}
+
+// The gauge fills in the theme's own highlight: the form styler gives the window's highlight
+// the application colour, black by default, which left a full gauge a black slab.
+void TdlgAdvBusy::ColourGauge()
+{
+    QPalette palette = gauge1_->palette();
+    palette.setColor(QPalette::Highlight, StylePalette(Theme()).color(QPalette::Highlight));
+    gauge1_->setPalette(palette);
 }
 
 } // namespace tarn

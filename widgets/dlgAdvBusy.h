@@ -45,6 +45,7 @@ protected:
 private:
     void LayoutMain();
     void CentreStatus();
+    void ColourGauge();
 
     TTarnAdvGroupBox* outerBox_ = nullptr;
     TTarnAdvGroupBox* glassBox_ = nullptr;

@@ -3,13 +3,12 @@
 #include "platform/qt/QtConvert.h"
 #include "widgets/HandlerGuard.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTextLayout>
-#include <cmath>
 
 namespace tarn {
 namespace {
@@ -31,24 +30,6 @@ public:
 
 // Cell texts leave this much room at their left and right.
 constexpr int kTextLeft = 4, kTextRight = 2;
-
-// The height of `text` laid out in lines of `width` pixels, broken between words or, for a
-// word longer than a line, within it.
-int WrappedTextHeight(const QString& text, const QFont& font, int width)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    qreal height = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
-        height += line.height();
-    }
-    layout.endLayout();
-    return static_cast<int>(std::ceil(height));
-}
 
 class TLayerGridDelegate : public QStyledItemDelegate {
 public:
@@ -84,13 +65,11 @@ public:
             p->setFont(grid_->font());
             p->setPen(highlight ? ToQColor(grid_->HighlightTextColor) : pal.color(QPalette::Text));
             const QRect box = r.adjusted(kTextLeft, 0, -kTextRight, 0);
-            // A row made tall enough for the text shows it on several lines.
-            QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
-            if (WrappedTextHeight(text, grid_->font(), box.width()) <= box.height())
-                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            else
-                option.setWrapMode(QTextOption::NoWrap);
-            p->drawText(box, text, option);
+            // One line: a name too long for its cell ends in an ellipsis (its tooltip holds it
+            // whole) rather than breaking inside a word.
+            const QString shown =
+                QFontMetrics(grid_->font()).elidedText(text, Qt::ElideRight, box.width());
+            p->drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
         }
     }
 
@@ -176,8 +155,10 @@ const QTableWidgetItem* TTarnLayerGrid::Cell(int col, int row) const
 
 void TTarnLayerGrid::SetCellText(int col, int row, const std::string& text)
 {
-    if (QTableWidgetItem* it = Cell(col, row))
+    if (QTableWidgetItem* it = Cell(col, row)) {
         it->setText(ToQString(text));
+        it->setToolTip(it->text());
+    }
 }
 
 std::string TTarnLayerGrid::CellText(int col, int row) const
@@ -235,16 +216,6 @@ void TTarnLayerGrid::SetCurrentCell(int col, int row)
     if (row >= 0 && row < rowCount() && col >= 0 && col < columnCount())
         setCurrentCell(row, col);
     viewport()->update();
-}
-
-void TTarnLayerGrid::FitRowsToText(int col)
-{
-    const int width = columnWidth(col) - kTextLeft - kTextRight;
-    for (int r = 0; r < rowCount(); ++r) {
-        const QTableWidgetItem* it = Cell(col, r);
-        const int text = it ? WrappedTextHeight(it->text(), font(), width) + 2 : 0;
-        setRowHeight(r, std::max(fRowHeight, text));
-    }
 }
 
 bool TTarnLayerGrid::AllRowsFit() const

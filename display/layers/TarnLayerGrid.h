@@ -3,7 +3,7 @@
 // square or a text per cell, sortable by a column. Rows remember the data row they were added
 // as, so after sorting every display row maps back to its data row (RealRowIndex). Cells are
 // never edited; a click reports the display row and column. In the current row only the
-// name cell is drawn in the highlight colours.
+// name cell is drawn in the highlight colours. Texts stay on one line.
 
 #include "display/ImageList.h"
 #include "platform/core/Color.h"
@@ -36,6 +36,7 @@ public:
     TColor HighlightColor = 15570276;
     TColor HighlightTextColor = clWhite;
 
+    // The cell's tooltip is the whole text, which a narrow cell shows shortened.
     void SetCellText(int col, int row, const std::string& text);
     std::string CellText(int col, int row) const;
     // -1 removes the image.
@@ -52,9 +53,6 @@ public:
 
     int CurrentRow() const { return currentRow(); }
     void SetCurrentCell(int col, int row);
-    // Makes each row as tall as the text of its cell in `col` needs, wrapped to the column's
-    // width, and never lower than the default row height.
-    void FitRowsToText(int col);
     // Whether every row fits without scrolling.
     bool AllRowsFit() const;
     int ScrollBarWidth() const;

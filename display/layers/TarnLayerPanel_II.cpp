@@ -706,20 +706,15 @@ void TTarnLayerPanel_II::LayoutButtons()
     btnClose->move(pnlCaption->width() - btnClose->width() - 1, 0);
 }
 
-// Long names wrap within their rows; the rows' heights decide whether the scroll bar takes its
-// room from the names.
+// The names take the panel's width but for the scroll bar's when the rows need one.
 void TTarnLayerPanel_II::SizeNameColumn()
 {
     const int col = NameColumn();
     if (Grid->ColCount() < 3)
         return;
     const int width = Grid->width() - col * Grid->columnWidth(0);
-    Grid->setColumnWidth(col, std::max(1, width));
-    Grid->FitRowsToText(col);
-    if (Grid->AllRowsFit())
-        return;
-    Grid->setColumnWidth(col, std::max(1, width - Grid->ScrollBarWidth()));
-    Grid->FitRowsToText(col);
+    Grid->setColumnWidth(col,
+                         std::max(1, Grid->AllRowsFit() ? width : width - Grid->ScrollBarWidth()));
 }
 
 void TTarnLayerPanel_II::resizeEvent(QResizeEvent* event)

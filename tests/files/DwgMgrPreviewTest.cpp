@@ -1,11 +1,13 @@
 // The manager's preview of raster, PDF and DXF drawings the test writes, with the missing-file
 // flow, the save-changes test and the PNG save of a reworked page.
 
+#include "tests/display/layers/LayerNameRows.h"
 #include "tests/files/DwgMgrTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include "display/PostedMessage.h"
 #include "display/cad/TarnAdvDXFViewer.h"
+#include "display/layers/TarnLayerPanel_II.h"
 #include "display/pdf/TarnVectorImage.h"
 #include "files/DwgMgrRules.h"
 #include "files/dlgAdvUpdateDrawing.h"
@@ -469,6 +471,7 @@ TEST_F(DwgMgrPreviewTest, RasterPdfAndDxfDrawingsAreShownInTheirViewers)
     EXPECT_TRUE(mgr.LayerPanelShown());
     EXPECT_EQ(tv_CAD, List().ViewerType());
     Screenshot("DwgMgrPreviewDxf");
+    EXPECT_EQ(std::vector<std::string>(), test::LayerNamesNotOnOneLine(*mgr.LayerPanel->Grid));
     EXPECT_TRUE(loaderMessages.empty()) << loaderMessages.front();
 }
 

@@ -1,6 +1,7 @@
 // The manager's view tools: mouse tool codes, fit, zoom to selection, the mouse wheel, the
 // layer panel, layouts and hatches.
 
+#include "tests/display/layers/LayerNameRows.h"
 #include "tests/files/DwgMgrTestSupport.h"
 
 #include "display/TarnCursors.h"
@@ -131,6 +132,8 @@ TEST_F(DwgMgrViewTest, TheLayerPanelServesCadAndVectorPdfPagesAndWritesTheirText
     mgr.LayerPanel->FreezeClick(true);
     EXPECT_NE(std::string::npos, List().LayersFrozen().find('1')) << List().LayersFrozen();
     Screenshot("DwgMgrLayers");
+    // The narrow panel shortens a name on its one line rather than breaking it.
+    EXPECT_EQ(std::vector<std::string>(), test::LayerNamesNotOnOneLine(*mgr.LayerPanel->Grid));
 
     // The panel's help button shows the topic of CAD layers without the help cursor.
     mgr.LayerPanel->OnHelpClick(mgr.LayerPanel);

@@ -112,9 +112,10 @@ TEST_F(DigCtrlStyleSetTest, EditStylesReloadsTheMenu)
     EXPECT_TRUE(script->Unanswered().empty());
 }
 
-// Styles restored from a backup whose colour the palette cannot read: the menu's reload after
-// OK fails and is reported, and its hourglass goes with it.
-TEST_F(DigCtrlStyleSetTest, AStyleReloadThatFailsLeavesNoHourglass)
+// Styles restored from a backup with a colour that is no whole number: the restore is reported,
+// then the line that cannot be read, each under the arrow alone, and the reload after OK
+// leaves no hourglass.
+TEST_F(DigCtrlStyleSetTest, RestoredStylesWithAnUnreadableColourAreToldWithoutAnHourglass)
 {
     const std::string appData = dir.File("appdata");
     ::setenv("TARN_LOCAL_APPDATA_DIR", appData.c_str(), 1);
@@ -142,8 +143,8 @@ TEST_F(DigCtrlStyleSetTest, AStyleReloadThatFailsLeavesNoHourglass)
     EXPECT_EQ("Restore Styles", asked[1].Caption);
     EXPECT_NE(std::string::npos, asked[2].Text.find("red")) << asked[2].Text;
     EXPECT_TRUE(script->Unanswered().empty());
-    // The report's own arrow, no hourglass under it.
-    EXPECT_EQ(std::vector<Qt::CursorShape>{Qt::ArrowCursor}, underReport);
+    // The report's own arrow over the editor's, no hourglass under them.
+    EXPECT_EQ((std::vector<Qt::CursorShape>{Qt::ArrowCursor, Qt::ArrowCursor}), underReport);
     EXPECT_EQ(std::vector<Qt::CursorShape>{}, test::OverrideCursorShapes());
 }
 

@@ -7,6 +7,7 @@
 
 #include "display/layers/LayerTexts.h"
 #include "platform/settings/IniFile.h"
+#include "tests/display/layers/LayerNameRows.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TextContrast.h"
 #include "widgets/TarnAdvLabel.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSplitter>
-#include <QTextLayout>
 #include <fstream>
 #include <iostream>
 
@@ -462,51 +462,46 @@ TEST_F(OSTakeoffMultiCADTest, FitWithTheLayerPanelOpenShowsTheWholeDrawingBeside
     }
 }
 
-// The panel's texts can be read whole: long layer names (with and without blanks) wrap within
-// their rows instead of being cut, and a drawing without layers says so on lines as wide as
+// The panel's texts can be read: long layer names (with and without blanks, and a German
+// one with an underscore) stay on one line, shortened with an ellipsis and whole in their
+// tooltips, never broken inside a word; a drawing without layers says so on lines as wide as
 // the panel, none of them cut off.
 TEST_F(OSTakeoffMultiCADTest, LayerPanelTextsAreLaidOutToBeRead)
 {
     const QString blanks = "Existing exterior walls to be demolished in phase two";
     const QString joined = "A-WALL-EXTR-DEMO-PHS2-HATCH-PATTERN-CROSSHATCH";
+    const QString frame = "Zeichnungsrahmen_blau";
     test::TDxfTestFile f;
     f.Begin("TABLES").G(0, "TABLE").G(2, "LAYER");
     f.Layer(blanks.toStdString(), 1).Layer(joined.toStdString(), 3).Layer("Doors", 5);
+    f.Layer(frame.toStdString(), 4);
     f.G(0, "ENDTAB").End();
     f.Begin("ENTITIES");
     f.Line(blanks.toStdString(), 0, 0, 1000, 0);
     f.Line(joined.toStdString(), 0, 0, 0, 1000);
     f.Line("Doors", 1000, 0, 1000, 1000);
+    f.Line(frame.toStdString(), 0, 1000, 1000, 1000);
     f.End().Eof();
     const std::string plan = Dxf("names.dxf", f);
-    std::vector<std::string> cut;
-    int rows = 0;
+    std::vector<std::string> wrong, names, shortened;
     RunOn(plan, 0, "N1", taCount, [&] {
         ProcessMessages();
         TTarnLayerGrid& grid = *window.LayerPanel->Grid;
         const int col = grid.NameColumn;
-        rows = grid.RowCount();
-        for (int r = 0; r < rows; ++r) {
+        wrong = test::LayerNamesNotOnOneLine(grid);
+        for (int r = 0; r < grid.RowCount(); ++r) {
             const QString name = QString::fromStdString(grid.CellText(col, r));
+            names.push_back(name.toStdString());
             const QRect cell = grid.visualRect(grid.model()->index(r, col));
-            QTextLayout layout(name, grid.font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            qreal height = 0;
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(cell.width() - 6);
-                height += line.height();
-            }
-            layout.endLayout();
-            if (height > cell.height() || cell.right() >= grid.viewport()->width())
-                cut.push_back(name.toStdString());
+            EXPECT_LT(cell.right(), grid.viewport()->width()) << name.toStdString();
+            if (grid.fontMetrics().horizontalAdvance(name) > cell.width())
+                shortened.push_back(name.toStdString());
         }
         test::SaveScreenshot(window, "multi_layers_panel_long_names");
     });
-    EXPECT_EQ(3, rows);
-    EXPECT_EQ(std::vector<std::string>(), cut);
+    EXPECT_EQ(4u, names.size());
+    EXPECT_EQ(std::vector<std::string>(), wrong);
+    EXPECT_EQ(3u, shortened.size()) << "the panel's default width is narrower than the long names";
 
     // Every entity of this drawing lies in a block that is never inserted: no layer has one.
     test::TDxfTestFile empty;

@@ -178,6 +178,8 @@ protected:
         int Room = 0;
         int Ink = 0;
         int PanelRight = 0;
+        // The window's frame on the screen.
+        QRect Frame;
     };
 
     static TShownName Look(TfrmAdvOSTakeoffMulti& window, const QString& shot)
@@ -185,6 +187,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             ProcessMessages();
         TShownName shown;
+        shown.Frame = window.frameGeometry();
         auto* panel = window.findChild<QLabel*>("sbInfo0");
         if (panel == nullptr)
             return shown;
@@ -210,7 +213,12 @@ protected:
     std::vector<TShownName> Accept(const std::string& file, int page, int width, int resized,
                                    const QString& shot)
     {
-        const ScopedScreenMetrics screen{{96, width, 800, {0, 0, width, 800}}};
+        return Accept(file, page, {96, width, 800, {0, 0, width, 800}}, resized, shot);
+    }
+    std::vector<TShownName> Accept(const std::string& file, int page, const TScreenMetrics& metrics,
+                                   int resized, const QString& shot)
+    {
+        const ScopedScreenMetrics screen{metrics};
         TTarnAdvDigitizer_InterfaceOSM controller;
         controller.Loaded();
         controller.SetOpenDialog(&open);
@@ -282,6 +290,38 @@ TEST_F(AcceptingWindowTest, TheDrawingNameIsShortenedToItsPanel)
                 EXPECT_LT(shown.Ink, shown.PanelRight - 1) << shown.Text;
             }
         }
+}
+
+// The window opens inside the screen's work area (here an 800 x 600 screen with a panel at its
+// top and one at its bottom): its default size, a stored size larger than the screen and a
+// stored place past the screen's edge are each shrunk to fit and placed on the work area.
+TEST_F(AcceptingWindowTest, TheWindowOpensInsideTheScreensWorkArea)
+{
+    test::TDxfTestFile plan;
+    plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).Line("0", 0, 0, 0, 1000).End().Eof();
+    const std::string dxf = dir.File("plan.dxf");
+    testing_support::WriteAll(dxf, plan.Ascii());
+    const TScreenMetrics screen{96, 800, 600, {0, 28, 800, 560}};
+    const QRect workArea(0, 28, 800, 532);
+    const struct {
+        const char* Name;
+        const char* Stored;
+    } cases[] = {
+        {"default", ""},
+        {"stored_larger", "Top=0\r\nLeft=0\r\nWidth=1600\r\nHeight=1000\r\n"},
+        {"stored_past_the_edge", "Top=300\r\nLeft=500\r\nWidth=700\r\nHeight=500\r\n"},
+    };
+    for (const auto& [name, stored] : cases) {
+        SCOPED_TRACE(name);
+        testing_support::WriteAll(ini, std::string("[Main]\r\n") + stored);
+        const std::vector<TShownName> looks =
+            Accept(dxf, 0, screen, 640, QString("first_window_%1").arg(name));
+        ASSERT_EQ(2u, looks.size());
+        const QRect& frame = looks[0].Frame;
+        EXPECT_TRUE(workArea.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        EXPECT_GE(frame.width(), 600) << "the window keeps as much of its size as fits";
+    }
 }
 
 } // namespace

@@ -115,6 +115,37 @@ TEST_F(HostScriptEndToEndTest, ReopenedWorkbookGivesBackTheSameDrawingDataAndQua
               PrintedValue(lines, "call digitize_Area 0"));
 }
 
+// "Compress PDF Files" in the settings holds for the host's print to a file as it does for the
+// preview's own button: set in the settings file between two processes, the same page printed
+// again comes out with compressed streams, a fraction of the size.
+TEST_F(HostScriptEndToEndTest, APrintToAPdfFileHonoursTheCompressSetting)
+{
+    RunAreaTakeoff();
+    const std::string settings = folder.File("appdata/Quorvan/Sirvella XL/SirvellaXL.ini");
+    std::string text = ReadAll(settings);
+    const std::string off = "Compress PDF Files=0\r\n";
+    const size_t at = text.find(off);
+    ASSERT_NE(std::string::npos, at) << text;
+    text.replace(at, off.size(), "Compress PDF Files=1\r\n");
+    WriteAll(settings, text);
+    const std::string script = folder.File("compressed.script");
+    std::ofstream(script) << "open \"book.json\"\n"
+                             "set SRC \"Sheet1!$B$2\"\n"
+                             "answer 1\n"
+                             "answer 2 \"\" \"compressed.pdf\"\n"
+                             "print\n";
+    const THostRun run = folder.RunScript(script);
+    ASSERT_EQ(0, run.ExitCode) << run.Err;
+
+    const std::string plain = ReadAll(folder.File("printed.pdf"));
+    const std::string compressed = ReadAll(folder.File("compressed.pdf"));
+    ASSERT_EQ(0u, compressed.rfind("%PDF-", 0)) << run.Out;
+    EXPECT_EQ(std::string::npos, plain.find("/FlateDecode"));
+    EXPECT_NE(std::string::npos, compressed.find("/FlateDecode"));
+    EXPECT_LT(compressed.size() * 10, plain.size())
+        << compressed.size() << " bytes compressed, " << plain.size() << " plain";
+}
+
 // A workbook nobody changed saves as it was read, in a new process as a person reopens it:
 // saved at once, and again after the room's cell was chosen and asked about. The control, asked
 // before any cell is chosen, names the drawing the workbook named as its last. A project text

@@ -143,13 +143,15 @@ TEST_F(StylePaletteTest, WidthFollowsTheLongestNameInHWidths)
     EXPECT_EQ(9 * HWidth() + 68, palette.width()) << "no blank in the first half: the first";
 }
 
-TEST_F(StylePaletteTest, AMissingColourKeepsTheRowsAddedSoFar)
+// A style whose colour is missing or no whole number is shown with the default colour, and the
+// styles after it are shown too.
+TEST_F(StylePaletteTest, AnUnreadableColourTakesItsDefaultAndTheRowsGoOn)
 {
     set.SetList().Lines = {"[Default]=0", "  Default=0,0,0,1,2,1", "  Broken=,0,0,1,2,2",
-                           "  Later=0,0,0,1,2,3"};
-    EXPECT_THROW(set.CreatePalette(palette), EConvertError);
-    EXPECT_EQ(2, palette.Grid->rowCount());
-    EXPECT_EQ("  Default", palette.Grid->item(1, 0)->text().toStdString());
+                           "  Typed=red,0,0,1,2,3", "  Later=0,0,0,1,2,4"};
+    set.CreatePalette(palette);
+    EXPECT_EQ(5, palette.Grid->rowCount());
+    EXPECT_EQ("  Later", palette.Grid->item(4, 0)->text().toStdString());
     set.SetList().Lines = {"[Default]=0", "  Default=0,0,0,1,2,1"};
     set.CreatePalette(palette);
     EXPECT_EQ(2, palette.Grid->rowCount()) << "a refill starts from one empty row";

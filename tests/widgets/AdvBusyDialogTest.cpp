@@ -3,6 +3,7 @@
 #include "widgets/FormStyler.h"
 #include "widgets/Hourglass.h"
 #include "widgets/ScreenInfo.h"
+#include "widgets/TMSStyle.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvGroupBox.h"
 #include "widgets/dlgAdvBusy.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -79,6 +81,44 @@ TEST_F(AdvBusyDialogTest, WorkRunsInAShownWindowAndEachRunGetsANewOne)
     };
     EXPECT_TRUE(busy.Execute());
     EXPECT_TRUE(ranInANewWindow);
+}
+
+// A full gauge shows in the theme's own highlight colour, with or without a theme given, never
+// as the black slab the window's default application colour (0, black) made of it.
+TEST_F(AdvBusyDialogTest, AFullGaugeShowsInTheThemesColour)
+{
+    QWidget owner;
+    TAdvFormStyler styler(&owner);
+    const struct {
+        const char* Name;
+        TAdvFormStyler* Styler;
+        TTMSStyle Style;
+    } cases[] = {{"unthemed", nullptr, tsOffice2019White},
+                 {"office2016black", &styler, tsOffice2016Black}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        styler.SetStyle(c.Style);
+        busy.FormStyler = c.Styler;
+        busy.SetProgressVisible(true);
+        busy.SetProgressMax(4);
+        QColor fill, due;
+        busy.OnExecute = [&](TObject* sender) {
+            auto& w = dynamic_cast<TdlgAdvBusy&>(*sender);
+            busy.SetProgress(4);
+            test::SaveScreenshot(w, QString("adv-busy-dialog-full-%1").arg(c.Name));
+            const QProgressBar& gauge = *w.Gauge();
+            fill = w.grab().toImage().pixelColor(gauge.mapTo(&w, gauge.rect().center()));
+            due = StylePalette(w.Theme()).color(QPalette::Highlight);
+            busy.CloseDialog();
+        };
+        ASSERT_TRUE(busy.Execute());
+        EXPECT_GT(fill.lightness(), 80) << fill.name().toStdString();
+        for (const auto& [shown, wanted] :
+             {std::pair{fill.red(), due.red()}, std::pair{fill.green(), due.green()},
+              std::pair{fill.blue(), due.blue()}})
+            EXPECT_NEAR(wanted, shown, 48)
+                << fill.name().toStdString() << " for " << due.name().toStdString();
+    }
 }
 
 // The busy window runs modally as every dialog does: the script answers it (here pressing

@@ -2,9 +2,14 @@
 #include "platform/shell/ScriptedAnswers.h"
 #include "widgets/BusyForm.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +59,41 @@ TEST(BusyDialogTest, WorkRunsInTheShownWindowAndCloseDialogEndsWithOk)
     EXPECT_EQ(1, busy.ModalResult());
     EXPECT_FALSE(busy.Window()->isVisible());
     EXPECT_FALSE(busy.Cancelled());
+}
+
+// The lowered panel of the raster busy window is framed on all four sides against the white
+// window, and its full gauge is navy.
+TEST(BusyDialogTest, TheLoweredPanelIsFramedOnAllSidesAndTheFullGaugeIsNavy)
+{
+    TBusyDialog busy;
+    busy.SetDialogCaption("Deskew/Rotate Drawing");
+    busy.SetProgressVisible(true);
+    busy.SetProgressMax(100);
+    std::vector<std::pair<const char*, QColor>> edges;
+    QColor fill;
+    busy.OnExecute = [&](TObject* sender) {
+        auto& window = dynamic_cast<TdlgBusy&>(*sender);
+        busy.SetProgress(100);
+        test::SaveScreenshot(window, "busy-dialog-full");
+        const QImage grab = window.grab().toImage();
+        const QFrame* panel = window.findChild<QFrame*>("pnlMain");
+        ASSERT_NE(nullptr, panel);
+        const QRect r = panel->geometry();
+        const QPoint c = r.center();
+        edges = {{"left", grab.pixelColor(r.left(), c.y())},
+                 {"top", grab.pixelColor(c.x(), r.top())},
+                 {"right", grab.pixelColor(r.right(), c.y())},
+                 {"bottom", grab.pixelColor(c.x(), r.bottom())}};
+        const QProgressBar& gauge = *window.Gauge();
+        fill = grab.pixelColor(gauge.mapTo(&window, gauge.rect().center()));
+        busy.CloseDialog();
+    };
+    busy.Execute();
+    ASSERT_EQ(4u, edges.size());
+    for (const auto& [side, colour] : edges)
+        EXPECT_LT(colour.lightness(), 230) << side << " edge " << colour.name().toStdString();
+    EXPECT_GT(fill.blue(), 2 * std::max(fill.red(), fill.green()) + 40)
+        << fill.name().toStdString();
 }
 
 TEST(BusyDialogTest, WithTheTimerEveryProgressStepWaitsForOneTick)
@@ -176,7 +216,8 @@ TEST(BusyDialogTest, UnderAScriptTheWindowRunsItsWorkUnlessAnsweredByName)
         TBusyDialog busy;
         busy.SetDialogCaption("Deskew/Rotate Drawing");
         ScopedScriptedAnswers script;
-        const bool named = c.answerCaption && std::string(c.answerCaption) == "Deskew/Rotate Drawing";
+        const bool named =
+            c.answerCaption && std::string(c.answerCaption) == "Deskew/Rotate Drawing";
         bool shownBeforeTheWork = false;
         if (c.answerCaption)
             script->Push({c.answerCaption, [&, waits = c.waits](QDialog& d) {

@@ -395,54 +395,67 @@ TEST_F(StyleSetTest, PaletteGetsEveryLineAndAWidthFromTheLongestName)
     EXPECT_EQ((TTarnStyleInfo{7, 255, veskpsCustom, psSolid, 2, 3, "EX"}), palette.styles[1]);
 }
 
-TEST_F(StyleSetTest, PaletteRefusesStylesWithoutWholeNumbers)
+// A hand edit that leaves a number field unreadable (a width of 2.5 or two, a colour abc) costs
+// that field alone: it takes its default in every reader, palette included, every style keeps
+// its index, and the estimator is told once which file and lines, however often the file is
+// loaded again; a file mended and damaged anew is told again.
+TEST_F(StyleSetTest, UnreadableNumbersTakeTheirDefaultsAndAreToldOnce)
 {
-    WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n  Bad=0,abc,0,1,2,3\r\n");
+    WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n[Walls]=two\r\n"
+                   "  Wide=255,2,0,2.5,3,7,4,W\r\n  Red=abc,0,0,two,2,8\r\n");
+    set.OnMessage = recordMessages;
     set.LoadStyleSets();
+    const std::vector<std::string> told{
+        "Style Sets|The style file " + file +
+        " holds values that are not whole numbers; their defaults are used:\nline 3: 'two'\n"
+        "line 4: '2.5'\nline 5: 'abc'\nline 5: 'two'|0"};
+    EXPECT_EQ(told, messages);
     RecordingPalette palette;
-    try {
-        set.CreatePalette(palette);
-        FAIL() << "no exception";
-    } catch (const EConvertError& e) {
-        EXPECT_EQ("'abc' is not a valid integer value", e.Message());
-    }
-    EXPECT_EQ(1u, palette.styles.size()) << "the rows before stay";
+    set.CreatePalette(palette);
+    EXPECT_EQ((std::vector<TTarnStyleInfo>{{1, 0, veskpsCross, psSolid, 1, 2, ""},
+                                           {7, 255, veskpsBox, psSolid, 1, 3, "W"},
+                                           {8, 0, veskpsCross, psSolid, 1, 2, ""}}),
+              palette.styles);
+    std::vector<std::pair<std::string, int>> list;
+    set.CreateList(list);
+    EXPECT_EQ((std::vector<std::pair<std::string, int>>{
+                  {"Default", 0}, {"Default", 1}, {"Walls", 2}, {"Wide", 7}, {"Red", 8}}),
+              list);
+
+    set.LoadStyleSets();
+    set.LoadStyleSets();
+    EXPECT_EQ(told, messages) << "told once";
+    WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1,2,1\r\n");
+    set.LoadStyleSets();
+    WriteAll(file, "[Default]=0\r\n  Default=0,0,0,1.5,2,1\r\n");
+    set.LoadStyleSets();
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_NE(std::string::npos, messages[1].find("\nline 2: '1.5'|")) << messages[1];
 }
 
 // One style line read by every reader of the takeoff window: the selected and default style
-// (menu), the tree and the palette. They agree on the table's defaults; only the palette
-// refuses a first-five field that is missing or not a whole number.
+// (menu), the tree and the palette. They agree on the table's defaults, for a field that is
+// missing as for one that is not a whole number.
 TEST_F(StyleSetTest, EveryReaderTakesAStyleLinesFieldsAlike)
 {
     struct Case {
         const char* line;
         TTarnStyleInfo fields;
-        const char* paletteError;
     } cases[] = {
-        {"  Default=255,3,2,5,7,9,4,AB", {9, 255, veskpsCircle, psDot, 5, 7, "AB"}, nullptr},
+        {"  Default=255,3,2,5,7,9,4,AB", {9, 255, veskpsCircle, psDot, 5, 7, "AB"}},
         // The stored custom marker; a ninth field is not part of the point text.
-        {"  Default=0,-1,4,1,0,6,4,XYZ,more",
-         {6, 0, veskpsCustom, psDashDotDot, 1, 0, "XYZ"},
-         nullptr},
+        {"  Default=0,-1,4,1,0,6,4,XYZ,more", {6, 0, veskpsCustom, psDashDotDot, 1, 0, "XYZ"}},
         // Numbers as the class library reads them: blanks before, signs, hexadecimal.
-        {"  Default= 16,$A,0x1,+2,-1,12,4,P",
-         {12, 16, veskpsDiamondCross, psDash, 2, -1, "P"},
-         nullptr},
+        {"  Default= 16,$A,0x1,+2,-1,12,4,P", {12, 16, veskpsDiamondCross, psDash, 2, -1, "P"}},
         // Ordinals outside the enumerations read as their first value.
-        {"  Default=0,99,-3,1,2,6,4,", {6, 0, veskpsCross, psSolid, 1, 2, ""}, nullptr},
+        {"  Default=0,99,-3,1,2,6,4,", {6, 0, veskpsCross, psSolid, 1, 2, ""}},
         // The index defaults to the line's position (1) everywhere.
-        {"  Default=1,2,3,4,5", {1, 1, veskpsBox, psDashDot, 4, 5, ""}, nullptr},
-        {"  Default=1,2,3,4,5,abc,4,T", {1, 1, veskpsBox, psDashDot, 4, 5, "T"}, nullptr},
-        {"  Default=255,3",
-         {1, 255, veskpsCircle, psSolid, 1, 4, ""},
-         "'' is not a valid integer value"},
-        {"  Default", {1, 0, veskpsCross, psSolid, 1, 4, ""}, "'' is not a valid integer value"},
-        {"  Default=red,x,y,wide,z,q,4,T",
-         {1, 0, veskpsCross, psSolid, 1, 4, "T"},
-         "'red' is not a valid integer value"},
-        {"  Default=0,0,0,1,solid,8,4,",
-         {8, 0, veskpsCross, psSolid, 1, 4, ""},
-         "'solid' is not a valid integer value"},
+        {"  Default=1,2,3,4,5", {1, 1, veskpsBox, psDashDot, 4, 5, ""}},
+        {"  Default=1,2,3,4,5,abc,4,T", {1, 1, veskpsBox, psDashDot, 4, 5, "T"}},
+        {"  Default=255,3", {1, 255, veskpsCircle, psSolid, 1, 4, ""}},
+        {"  Default", {1, 0, veskpsCross, psSolid, 1, 4, ""}},
+        {"  Default=red,x,y,wide,z,q,4,T", {1, 0, veskpsCross, psSolid, 1, 4, "T"}},
+        {"  Default=0,0,0,1,solid,8,4,", {8, 0, veskpsCross, psSolid, 1, 4, ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -471,18 +484,8 @@ TEST_F(StyleSetTest, EveryReaderTakesAStyleLinesFieldsAlike)
                                             node->PointText}));
 
         RecordingPalette palette;
-        if (c.paletteError == nullptr) {
-            set.CreatePalette(palette);
-            EXPECT_EQ(std::vector<TTarnStyleInfo>{c.fields}, palette.styles);
-        } else {
-            try {
-                set.CreatePalette(palette);
-                ADD_FAILURE() << "no exception";
-            } catch (const EConvertError& e) {
-                EXPECT_EQ(c.paletteError, e.Message());
-            }
-            EXPECT_TRUE(palette.styles.empty());
-        }
+        set.CreatePalette(palette);
+        EXPECT_EQ(std::vector<TTarnStyleInfo>{c.fields}, palette.styles);
     }
 }
 
