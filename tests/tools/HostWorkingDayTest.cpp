@@ -23,10 +23,12 @@
 #include "tools/host/HostWorkbook.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -435,6 +437,10 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
          }},
         {"a length and an area on the turned and deskewed scan",
          [&] {
+             // Its count accepted as it stands shows the scan, which new cells then lie on.
+             Select("B8");
+             Run("takeoff Ctrl+F4");
+             ExpectQuantity(Run("call digitize_Count 0"), 2, "B8");
              Measure("C8", "digitize_ContLen", "200,200 700,200 Enter Ctrl+F4", 20);
              Measure("D8", "digitize_Area", "200,300 400,300 400,500 200,500 Enter Ctrl+F4", 64);
          }},
@@ -460,28 +466,6 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Scale(48, false);
              empty_.insert("I5");
          }},
-        {"the workbook printed with the new cell current, its scale another",
-         [&] {
-             std::vector<std::string> labels;
-             THostSession::QueueAnswer(1, "", "");
-             script_->Push({"Sirvella XL Print Preview", [&](QDialog& d) {
-                                auto& preview = dynamic_cast<TfrmAdvPrintPrvwOS&>(d);
-                                preview.PrintPage(true, folder_.File("labels.pdf"));
-                                labels = PreviewLabels(preview);
-                                test::SaveTestScreenshot(preview);
-                                return static_cast<int>(mrOk);
-                            }});
-             EXPECT_EQ("1", Run("print"));
-             // Each label is the quantity of a cell at its own scale.
-             std::set<std::string> quantities;
-             for (const auto& [cell, day] : cells_) {
-                 quantities.insert(FormatFixed(day.Quantity, 2, 15, TFormatSettings{'.', ','}));
-                 quantities.insert(IntToStr(Round(day.Quantity)));
-             }
-             EXPECT_FALSE(labels.empty());
-             for (const std::string& label : labels)
-                 EXPECT_TRUE(quantities.count(label)) << label;
-         }},
         {"the scan turned a quarter after it holds cells",
          [&] {
              const char* onScan[] = {"B5", "C5", "D5", "E5", "F5", "G5", "H5"};
@@ -490,8 +474,6 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
                  before[cell] = cells_.at(cell).Text;
              Select("B5");
              Trigger("actRotCW90");
-             session_->QueueTakeoffStep(
-                 [] { THostSession::QueueAnswer(2, "Save Drawing Changes", ""); });
              Run("takeoff Ctrl+F4");
              ExpectQuantity(Run("call digitize_Count 0"), 3, "B5 turned");
              // Every mark moved with its sheet: the texts hold other points now.
@@ -509,18 +491,40 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")), 0.01);
              Rescaled("B3", 40);
          }},
-        {"the scan's cells printed to a PDF through the preview",
+        {"the scan's cells printed to a PDF through the preview, the new cell at 1/4\" current",
          [&] {
              session_->Control().Call("Print_Initiate");
              session_->Control().Call("Print_Setup");
-             for (const char* cell : {"B5", "C5"}) {
+             for (const char* cell : {"B5", "C5", "F5"}) {
                  Select(cell);
                  session_->Control().Call("Print_Append", {session_->Control().Get("DrawingData")});
              }
+             Select("I5");
+             std::vector<std::string> labels;
              Run("answer 1");
-             Run("answer 2 \"\" \"" + folder_.File("printed.pdf") + "\"");
+             script_->Push({"Sirvella XL Print Preview", [&](QDialog& d) {
+                                auto& preview = dynamic_cast<TfrmAdvPrintPrvwOS&>(d);
+                                preview.PrintPage(true, folder_.File("printed.pdf"));
+                                labels = PreviewLabels(preview);
+                                // The page as the person sees it, once the preview prepared it.
+                                for (int i = 0; i < 3; ++i)
+                                    QCoreApplication::processEvents();
+                                test::SaveTestScreenshot(preview);
+                                return static_cast<int>(mrOk);
+                            }});
+             const size_t unanswered = script_->Unanswered().size();
              EXPECT_EQ("1", Run("call digitize_Print"));
+             for (size_t i = unanswered; i < script_->Unanswered().size(); ++i)
+                 ADD_FAILURE() << "unanswered " << script_->Unanswered()[i].Caption << ": "
+                               << script_->Unanswered()[i].Text;
              EXPECT_TRUE(std::filesystem::exists(folder_.File("printed.pdf")));
+             // Each length and area label is its cell's quantity at the cell's own scale (a
+             // count is marked, not labelled).
+             const TFormatSettings fs{'.', ','};
+             std::vector<std::string> expected{FormatFixed(cells_.at("C5").Quantity, 2, 15, fs),
+                                               FormatFixed(cells_.at("F5").Quantity, 2, 15, fs)};
+             std::sort(expected.begin(), expected.end());
+             EXPECT_EQ(expected, labels);
          }},
         {"the workbook saved and reopened",
          [&] {
