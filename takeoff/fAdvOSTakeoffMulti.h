@@ -448,6 +448,8 @@ protected:
     bool fHaveSaved = false;
     bool fPaletteModified = false;
     bool FRestoreAfterShow = false;
+    // A stored view (zoom origin, zoom) waiting for the viewer's first layout.
+    std::optional<std::pair<TPoint, double>> fViewAfterShow;
     bool FSnapToEntityPoint = false;
     bool FSelectEntity = false;
     bool fShiftDown = false;

@@ -6,14 +6,17 @@
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include "Components/oem/TarnStrings.h"
 #include "control/ControlFolders.h"
 #include "control/com/ComTypes.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
 #include "model/LineList.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace tarn::testing_support {
 namespace {
@@ -273,6 +276,52 @@ TEST_F(HostAcceptUnchangedTest, CellWhoseStyleIsGoneKeepsItsNumberWhateverWasOpe
     }
     EXPECT_EQ(WithoutView(first), WithoutView(Stored("Sheet1!$C$2")));
     EXPECT_EQ(entry, drawing());
+}
+
+// Two cells of one drawing taken at different views: each opens at its own stored view, in the
+// session that took them and in a new one, and accepted unchanged gives its text back as it came.
+TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
+{
+    // The view the window shows, as the step before the close sees it.
+    std::string shown;
+    const auto seen = [this, &shown] {
+        session_->QueueTakeoffStep([this, &shown] {
+            const TfrmAdvOSTakeoffMulti& window = session_->Control().TakeoffWindow();
+            shown = FormatSignificant(window.LEADViewer->Scale(), 4, TFormatSettings::Invariant());
+        }, "view");
+    };
+    const auto zoomed = [this](int x, int y, double zoom) {
+        session_->QueueTakeoffStep([this, x, y, zoom] {
+            session_->Control().TakeoffWindow().ZoomAt(x, y, zoom);
+        }, "zoom");
+    };
+    session_->SelectCell("Sheet1!$B$2");
+    Open("plan.pdf");
+    Scale("1200");
+    zoomed(286, 294, 20);
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 864}, {1728, 864}}, {}).first);
+    session_->SelectCell("Sheet1!$C$2");
+    zoomed(100, 120, 10);
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1200}, {1728, 1200}}, {}).first);
+    const std::map<std::string, std::string> taken = {{"Sheet1!$B$2", Stored("Sheet1!$B$2")},
+                                                      {"Sheet1!$C$2", Stored("Sheet1!$C$2")}};
+    ASSERT_NE(CellField(taken.at("Sheet1!$B$2"), 17), CellField(taken.at("Sheet1!$C$2"), 17));
+    const std::string workbook = folder_.File("views.takeoff.json");
+    session_->SaveWorkbook(workbook);
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "a new host" : "the host that took them");
+        if (restarted)
+            Restart(workbook);
+        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$C$2", "Sheet1!$B$2"}) {
+            SCOPED_TRACE(ref);
+            session_->SelectCell(ref);
+            seen();
+            ASSERT_EQ(1, Request("digitize_ContLen", {}, {}).first);
+            EXPECT_EQ(CellField(taken.at(ref), 17), shown);
+            EXPECT_EQ(taken.at(ref), Stored(ref));
+        }
+    }
 }
 
 } // namespace
