@@ -90,6 +90,12 @@ bool TfrmAdvDigCtrl_VB::SelectStyle(int styleIndex)
         fStyleSet->SetStyleIndex(styleIndex);
         fSelectedStyle = styleIndex;
         SelectStyleNode(styleIndex);
+    } else {
+        // No style stays selected from before: applying it would give a cell whose style is
+        // gone the number and look of the cell shown last.
+        fSelectedStyle = -1;
+        cmbStyle->Select(nullptr);
+        AdvStylePalette->SetSelectedStyle(-1);
     }
     ShowStyleName();
     return found;

@@ -376,6 +376,11 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
         FRestoreAfterShow = false;
         Guarded([this] { doRestoretoFullSize(); });
     }
+    if (const auto view = std::exchange(fViewAfterShow, std::nullopt))
+        Guarded([&] {
+            LEADViewer->InitializeDrawingRects();
+            LEADViewer->ZoomAtScreen(view->first.X, view->first.Y, view->second);
+        });
     fScrollMode = 0;
     const TTabletAction a = fTabletAction;
     RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||

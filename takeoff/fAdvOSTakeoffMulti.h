@@ -462,6 +462,8 @@ protected:
     bool fShowingStoredTurn = false;
     bool fPaletteModified = false;
     bool FRestoreAfterShow = false;
+    // A stored view (zoom origin, zoom) waiting for the viewer's first layout.
+    std::optional<std::pair<TPoint, double>> fViewAfterShow;
     bool FSnapToEntityPoint = false;
     bool FSelectEntity = false;
     bool fShiftDown = false;

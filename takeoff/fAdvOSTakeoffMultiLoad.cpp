@@ -227,6 +227,14 @@ void TfrmAdvOSTakeoffMulti::ApplyStoredView()
         ApplyStoredCADView();
         return;
     }
+    // Before the window is first shown the viewer has no size of its own yet: a view applied
+    // then lands elsewhere and would be written back as the cell's.
+    if (!isVisible() && !LEADViewer->Resized()) {
+        fViewAfterShow = {engine.ZoomOrigin(), engine.Zoom()};
+        FRestoreAfterShow = false;
+        return;
+    }
+    fViewAfterShow.reset();
     if (LEADViewer->Resized())
         LEADViewer->InitializeDrawingRects();
     LEADViewer->ZoomAtScreen(engine.ZoomOrigin().X, engine.ZoomOrigin().Y, engine.Zoom());

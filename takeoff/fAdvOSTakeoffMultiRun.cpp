@@ -237,6 +237,7 @@ void TfrmAdvOSTakeoffMulti::RestoreView()
 
 void TfrmAdvOSTakeoffMulti::doRestoretoFullSize()
 {
+    fViewAfterShow.reset();
     if (!isVisible()) {
         FRestoreAfterShow = true;
         return;
@@ -395,6 +396,11 @@ bool TfrmAdvOSTakeoffMulti::ShowDrawing(const std::string& sFileName, int iPage)
             target->PageNo() == iPage) {
             if (target == LEADViewer)
                 HandlePDFLayers();
+            // The drawing shows the view of the cell shown before; this cell has its own.
+            if (engine.Zoom() == -1)
+                doRestoretoFullSize();
+            else
+                ApplyStoredView();
             return true;
         }
         if (target->DrawingLoaded() && target->DrawingIndex() != engine.DrawingIndex() &&

@@ -6,11 +6,17 @@
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include "Components/oem/TarnStrings.h"
+#include "control/ControlFolders.h"
 #include "control/com/ComTypes.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
 #include "model/LineList.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 namespace tarn::testing_support {
 namespace {
@@ -63,6 +69,30 @@ protected:
     {
         const THostCell* cell = session_->Workbook().Find(ref);
         return cell != nullptr ? cell->Takeoff : std::string();
+    }
+
+    // Field `field` (1-based, after the "=") of the cell line of a takeoff text.
+    static std::string CellField(const std::string& text, int field)
+    {
+        for (const std::string& line : SplitLines(text)) {
+            if (line.rfind("2,", 0) != 0)
+                continue;
+            size_t at = line.find('=');
+            for (int n = 1; n < field && at != std::string::npos; ++n)
+                at = line.find(',', at + 1);
+            if (at == std::string::npos)
+                return {};
+            return line.substr(at + 1, line.find(',', at + 1) - at - 1);
+        }
+        return {};
+    }
+
+    // A host started anew, its workbook read from `workbook`.
+    void Restart(const std::string& workbook)
+    {
+        session_.reset();
+        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+        session_->OpenWorkbook(workbook);
     }
 
     // A takeoff text with the view its cell line carries (zoom, field 17; zoom origin, fields
@@ -166,6 +196,132 @@ TEST_F(HostAcceptUnchangedTest, RunOfAnotherKindAfterAnotherDrawingAsksInvalidCe
     EXPECT_EQ("Invalid Cell", asked.back().Caption);
     EXPECT_EQ(count, Stored("Sheet1!$B$2"));
     EXPECT_EQ(count, FromBSTR(session_->Control().Get("DrawingData").bstrVal));
+}
+
+// The shared style file with a red style 3 and a blue style 4, or without style 4.
+static void WriteStyleFile(bool withStyle4)
+{
+    const std::filesystem::path file = DefaultStyleFilePath();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::trunc);
+    out << "[Default]=0\r\n  Default=0,0,0,1,2,1,4,\r\n[Walls]=2\r\n  Exterior=255,0,0,3,3,3,4,\r\n";
+    if (withStyle4)
+        out << "  Interior=16711680,0,0,2,5,4,4,\r\n";
+}
+
+// A style deleted from the style file between sessions: the cell of that style keeps its number
+// and the default look whether it is reopened first or after a cell of another style, and a
+// print and cancelled reopens in between change neither.
+TEST_F(HostAcceptUnchangedTest, CellWhoseStyleIsGoneKeepsItsNumberWhateverWasOpenedBefore)
+{
+    WriteStyleFile(true);
+    session_.reset();
+    session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+    const auto styled = [this](int style) {
+        session_->QueueTakeoffStep([this, style] {
+            session_->Control().TakeoffWindow().SetStyle(style);
+        }, "style");
+    };
+    session_->SelectCell("Sheet1!$B$2");
+    Open("plan.pdf");
+    Scale("1200");
+    styled(3);
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 864}, {1728, 864}}, {}).first);
+    session_->SelectCell("Sheet1!$C$2");
+    styled(4);
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1200}, {1728, 1200}}, {}).first);
+    ASSERT_EQ("3", CellField(Stored("Sheet1!$B$2"), 28));
+    ASSERT_EQ("4", CellField(Stored("Sheet1!$C$2"), 28));
+    const std::string workbook = folder_.File("styles.takeoff.json");
+    session_->SaveWorkbook(workbook);
+    WriteStyleFile(false);
+
+    // Reopened first, in a host of its own: what every other order must store too.
+    Restart(workbook);
+    session_->SelectCell("Sheet1!$C$2");
+    ASSERT_EQ(1, Request("digitize_ContLen", {}, {}).first);
+    const std::string first = Stored("Sheet1!$C$2");
+    EXPECT_EQ("4", CellField(first, 28));
+    // The drawing's entry without the cell it was shown for last (a cancelled run names none).
+    const auto drawing = [this] {
+        std::string text =
+            FromBSTR(session_->Control().Get("DrawingInfo", {TVariant::I4(0)}).Deref().bstrVal);
+        for (const char* ref : {",B2,", ",C2,"})
+            if (const size_t at = text.find(ref); at != std::string::npos)
+                text.replace(at, 4, ",,");
+        return text;
+    };
+    const std::string entry = drawing();
+
+    Restart(workbook);
+    session_->SelectCell("Sheet1!$B$2");
+    ASSERT_EQ(1, Request("digitize_ContLen", {}, {}).first);
+    session_->SelectCell("Sheet1!$C$2");
+    ASSERT_EQ(1, Request("digitize_ContLen", {}, {}).first);
+    EXPECT_EQ(WithoutView(first), WithoutView(Stored("Sheet1!$C$2")));
+    EXPECT_EQ("3", CellField(Stored("Sheet1!$B$2"), 28));
+
+    // A print, then two reopens cancelled, after the cell of style 3: the drawing's entry holds
+    // what it held when the cell was reopened first.
+    session_->SelectCell("Sheet1!$B$2");
+    ASSERT_EQ(1, Request("digitize_ContLen", {}, {}).first);
+    session_->SelectCell("Sheet1!$C$2");
+    THostSession::QueueAnswer(1, "", "");
+    THostSession::QueueAnswer(2, "", folder_.File("printed.pdf"));
+    EXPECT_EQ(1, session_->Print());
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("printed.pdf")));
+    for (int i = 0; i < 2; ++i) {
+        session_->QueueTakeoff({}, {"Esc"});
+        session_->Invoke("digitize_ContLen", DISPATCH_METHOD, {TVariant::R8(0)});
+    }
+    EXPECT_EQ(WithoutView(first), WithoutView(Stored("Sheet1!$C$2")));
+    EXPECT_EQ(entry, drawing());
+}
+
+// Two cells of one drawing taken at different views: each opens at its own stored view, in the
+// session that took them and in a new one, and accepted unchanged gives its text back as it came.
+TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
+{
+    // The view the window shows, as the step before the close sees it.
+    std::string shown;
+    const auto seen = [this, &shown] {
+        session_->QueueTakeoffStep([this, &shown] {
+            const TfrmAdvOSTakeoffMulti& window = session_->Control().TakeoffWindow();
+            shown = FormatSignificant(window.LEADViewer->Scale(), 4, TFormatSettings::Invariant());
+        }, "view");
+    };
+    const auto zoomed = [this](int x, int y, double zoom) {
+        session_->QueueTakeoffStep([this, x, y, zoom] {
+            session_->Control().TakeoffWindow().ZoomAt(x, y, zoom);
+        }, "zoom");
+    };
+    session_->SelectCell("Sheet1!$B$2");
+    Open("plan.pdf");
+    Scale("1200");
+    zoomed(286, 294, 20);
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 864}, {1728, 864}}, {}).first);
+    session_->SelectCell("Sheet1!$C$2");
+    zoomed(100, 120, 10);
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1200}, {1728, 1200}}, {}).first);
+    const std::map<std::string, std::string> taken = {{"Sheet1!$B$2", Stored("Sheet1!$B$2")},
+                                                      {"Sheet1!$C$2", Stored("Sheet1!$C$2")}};
+    ASSERT_NE(CellField(taken.at("Sheet1!$B$2"), 17), CellField(taken.at("Sheet1!$C$2"), 17));
+    const std::string workbook = folder_.File("views.takeoff.json");
+    session_->SaveWorkbook(workbook);
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "a new host" : "the host that took them");
+        if (restarted)
+            Restart(workbook);
+        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$C$2", "Sheet1!$B$2"}) {
+            SCOPED_TRACE(ref);
+            session_->SelectCell(ref);
+            seen();
+            ASSERT_EQ(1, Request("digitize_ContLen", {}, {}).first);
+            EXPECT_EQ(CellField(taken.at(ref), 17), shown);
+            EXPECT_EQ(taken.at(ref), Stored(ref));
+        }
+    }
 }
 
 } // namespace
