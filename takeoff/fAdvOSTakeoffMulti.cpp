@@ -13,10 +13,12 @@
 #include "widgets/KeptPanelWidth.h"
 #include "widgets/MRUFileList.h"
 #include "widgets/ScreenInfo.h"
+#include "widgets/ToolbarRows.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -361,6 +363,17 @@ static std::vector<std::pair<QToolBar*, int>> ToolbarWidths(TfrmAdvOSTakeoffMult
             {w.atbView, 80},     {w.atbFinish, 47}};
 }
 
+// Lays out now what is pending: the layouts asked for, then the toolbars' rows for the widths
+// they have then, then the layouts that changed.
+static void SettleLayout(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QObject* child : window.children())
+        if (auto* rows = dynamic_cast<TToolbarRows*>(child))
+            rows->Arrange();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
 {
     const int dpi = ScreenMetrics().PixelsPerInch;
@@ -369,10 +382,6 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
             bar->setMinimumWidth(ScaledToolbarWidth(width96, dpi));
     lblLength->setFont(lblCount->font());
     lblArea->setFont(lblCount->font());
-    if (FRestoreAfterShow) {
-        FRestoreAfterShow = false;
-        Guarded([this] { doRestoretoFullSize(); });
-    }
     fScrollMode = 0;
     const TTabletAction a = fTabletAction;
     RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||
@@ -390,6 +399,13 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     Guarded([this] { TarnDrawListOS1.SetAllCells(actViewTakeoffAll->isChecked()); });
     TarnDrawListOS1.SelectedCells = selection->isChecked();
     TfrmAdvOSTakeoff_Base::showEvent(event);
+    if (FRestoreAfterShow) {
+        // Fitted to the area the viewers have once the toolbars' widths, the layer panel and
+        // the window's place on the screen are laid out, so the first paint is the fitted view.
+        FRestoreAfterShow = false;
+        SettleLayout(*this);
+        Guarded([this] { doRestoretoFullSize(); });
+    }
     WatchToolbarExtensions();
     LEADViewer->SetMagPanMessageHandle(this);
     CADViewer()->SetMagPanMessageHandle(this);
