@@ -399,12 +399,15 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     Guarded([this] { TarnDrawListOS1.SetAllCells(actViewTakeoffAll->isChecked()); });
     TarnDrawListOS1.SelectedCells = selection->isChecked();
     TfrmAdvOSTakeoff_Base::showEvent(event);
+    // Fitted to the area the viewers have once the toolbars' widths, the layer panel and the
+    // window's place on the screen are laid out, so the first paint is the fitted view; a view
+    // shown fitted by the last window is fitted to this one's area now, not after that paint.
+    SettleLayout(*this);
     if (FRestoreAfterShow) {
-        // Fitted to the area the viewers have once the toolbars' widths, the layer panel and
-        // the window's place on the screen are laid out, so the first paint is the fitted view.
         FRestoreAfterShow = false;
-        SettleLayout(*this);
         Guarded([this] { doRestoretoFullSize(); });
+    } else {
+        Guarded([this] { RefitToViewerArea(); });
     }
     WatchToolbarExtensions();
     LEADViewer->SetMagPanMessageHandle(this);
