@@ -16,8 +16,8 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <fstream>
-#include <optional>
 #include <iostream>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -533,8 +533,8 @@ TEST_F(OSTakeoffMultiCADTest, TheFirstPaintOfARunShowsTheFittedView)
                 .arg(t.Origin.y())
                 .toStdString();
         };
-        EXPECT_EQ(settled, *firstPaint) << text(*firstPaint) << " painted first, settled "
-                                        << text(settled);
+        EXPECT_EQ(settled, *firstPaint)
+            << text(*firstPaint) << " painted first, settled " << text(settled);
         EXPECT_EQ(settled, firstUp) << text(firstUp) << " when up, settled " << text(settled);
     }
 }
