@@ -13,10 +13,12 @@
 #include "widgets/KeptPanelWidth.h"
 #include "widgets/MRUFileList.h"
 #include "widgets/ScreenInfo.h"
+#include "widgets/ToolbarRows.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -364,6 +366,17 @@ static std::vector<std::pair<QToolBar*, int>> ToolbarWidths(TfrmAdvOSTakeoffMult
             {w.atbView, 80},     {w.atbFinish, 47}};
 }
 
+// Lays out now what is pending: the layouts asked for, then the toolbars' rows for the widths
+// they have then, then the layouts that changed.
+static void SettleLayout(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QObject* child : window.children())
+        if (auto* rows = dynamic_cast<TToolbarRows*>(child))
+            rows->Arrange();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
 {
     const int dpi = ScreenMetrics().PixelsPerInch;
@@ -372,15 +385,6 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
             bar->setMinimumWidth(ScaledToolbarWidth(width96, dpi));
     lblLength->setFont(lblCount->font());
     lblArea->setFont(lblCount->font());
-    if (FRestoreAfterShow) {
-        FRestoreAfterShow = false;
-        Guarded([this] { doRestoretoFullSize(); });
-    }
-    if (const auto view = std::exchange(fViewAfterShow, std::nullopt))
-        Guarded([&] {
-            LEADViewer->InitializeDrawingRects();
-            LEADViewer->ZoomAtScreen(view->first.X, view->first.Y, view->second);
-        });
     fScrollMode = 0;
     const TTabletAction a = fTabletAction;
     RubberBand.SetEnabled(a == taScale || a == taCount || a == taContLine || a == taSecLine ||
@@ -398,6 +402,22 @@ void TfrmAdvOSTakeoffMulti::showEvent(QShowEvent* event)
     Guarded([this] { TarnDrawListOS1.SetAllCells(actViewTakeoffAll->isChecked()); });
     TarnDrawListOS1.SelectedCells = selection->isChecked();
     TfrmAdvOSTakeoff_Base::showEvent(event);
+    // Fitted to the area the viewers have once the toolbars' widths, the layer panel and the
+    // window's place on the screen are laid out, so the first paint is the fitted view; a view
+    // shown fitted by the last window is fitted to this one's area now, not after that paint.
+    // A cell's stored view kept for the viewer's first size is applied to the area laid out.
+    SettleLayout(*this);
+    if (FRestoreAfterShow) {
+        FRestoreAfterShow = false;
+        Guarded([this] { doRestoretoFullSize(); });
+    } else if (const auto view = std::exchange(fViewAfterShow, std::nullopt)) {
+        Guarded([&] {
+            LEADViewer->InitializeDrawingRects();
+            LEADViewer->ZoomAtScreen(view->first.X, view->first.Y, view->second);
+        });
+    } else {
+        Guarded([this] { RefitToViewerArea(); });
+    }
     WatchToolbarExtensions();
     LEADViewer->SetMagPanMessageHandle(this);
     CADViewer()->SetMagPanMessageHandle(this);

@@ -356,7 +356,16 @@ void TTarnCustomDXFViewer::ResetDrawing()
 void TTarnCustomDXFViewer::RestoreToFullSize()
 {
     if (fDXFImage) {
+        const auto area = [this] {
+            const QWidget* nav = fDXFImage->Navigator();
+            return nav ? nav->size() : QSize();
+        };
+        const QSize before = area();
         fDXFImage->OpenDrawing();
+        // The fitted view may show or hide the scroll bars, which changes the area it was
+        // fitted to: it is fitted to the area they leave.
+        if (area() != before)
+            fDXFImage->OpenDrawing();
         // The wheel cannot zoom out beyond this view.
         SetMinZoom(fDXFImage->Scale() * 100);
     }

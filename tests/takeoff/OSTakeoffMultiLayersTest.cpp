@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace tarn {
 namespace {
@@ -459,6 +460,82 @@ TEST_F(OSTakeoffMultiCADTest, FitWithTheLayerPanelOpenShowsTheWholeDrawingBeside
                         drawn[i].height() >= viewers[i].height() * 8 / 10)
                 << "fitted to the area";
         }
+    }
+}
+
+// The first view a run paints is already the fitted one: the viewer's zoom and where the
+// drawing lies at its first paint, and when the run's window is first up, are those it keeps
+// once the toolbars and the layer panel have settled beside it.
+TEST_F(OSTakeoffMultiCADTest, TheFirstPaintOfARunShowsTheFittedView)
+{
+    struct Case {
+        const char* Name;
+        std::string File;
+    };
+    const std::vector<Case> cases{
+        {"dxf", Dxf("plan.dxf", test::LayeredDrawing())},
+        {"pdf", Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf")},
+    };
+    struct TView {
+        double Zoom = 0;
+        QPoint Origin; // where the drawing's origin lies in the viewer
+        bool operator==(const TView&) const = default;
+    };
+    const auto viewNow = [this] {
+        TTarnCustomViewer& v = *window.SelectedViewer();
+        const TPoint o = v.PointDrawingToScreen({0, 0});
+        return TView{v.Scale(), QPoint(o.X, o.Y)};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.File.empty()) {
+            std::cout << "the real-world fixtures are absent: no " << c.Name << " case\n";
+            continue;
+        }
+        // The view at the first paint of the selected viewer, or of anything inside it, while
+        // the run's window shows.
+        class TFirstPaint : public QObject {
+        public:
+            TFirstPaint(TfrmAdvOSTakeoffMulti& window, std::function<TView()> view)
+                : window_(window), view_(std::move(view))
+            {
+                qApp->installEventFilter(this);
+            }
+            std::optional<TView> View;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* w = qobject_cast<QWidget*>(o);
+                QWidget* v = window_.SelectedViewer();
+                if (e->type() == QEvent::Paint && !View && w && window_.isVisible() &&
+                    (w == v || v->isAncestorOf(w)))
+                    View = view_();
+                return false;
+            }
+
+        private:
+            TfrmAdvOSTakeoffMulti& window_;
+            std::function<TView()> view_;
+        } first(window, viewNow);
+        std::optional<TView>& firstPaint = first.View;
+        TView firstUp, settled;
+        RunOn(c.File, 1, "P1", taCount, [&] {
+            firstUp = viewNow();
+            test::SaveScreenshot(window, QString("multi_first_view_%1").arg(c.Name));
+            for (int i = 0; i < 5; ++i)
+                ProcessMessages();
+            settled = viewNow();
+        });
+        ASSERT_TRUE(firstPaint.has_value()) << "the viewer was painted";
+        const auto text = [](const TView& t) {
+            return QString("zoom %1 at (%2, %3)")
+                .arg(t.Zoom, 0, 'f', 2)
+                .arg(t.Origin.x())
+                .arg(t.Origin.y())
+                .toStdString();
+        };
+        EXPECT_EQ(settled, *firstPaint)
+            << text(*firstPaint) << " painted first, settled " << text(settled);
+        EXPECT_EQ(settled, firstUp) << text(firstUp) << " when up, settled " << text(settled);
     }
 }
 
