@@ -5,8 +5,6 @@
 #include "tests/tools/HostSwitchDrawings.h"
 
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <filesystem>
 #include <fstream>
 
@@ -121,17 +119,7 @@ TEST_F(HostDrawingFilesTest, BlankStandsInForAMissingDrawingOfEveryKind)
 // resolution the takeoff was measured at.
 TEST_F(HostDrawingFilesTest, AFileReplacedUnderItsNameIsToldAndKeepsItsQuantities)
 {
-    const auto twiceTheResolution = [this] {
-        QImage scan(3400, 2200, QImage::Format_RGB32);
-        scan.fill(Qt::white);
-        scan.setDotsPerMeterX(7874);
-        scan.setDotsPerMeterY(7874);
-        QPainter painter(&scan);
-        painter.setPen(QPen(Qt::black, 6));
-        painter.drawRect(200, 200, 1200, 800);
-        painter.end();
-        EXPECT_TRUE(scan.save(QString::fromStdString(folder.File("plan.jpg")), "JPG", 90));
-    };
+    const auto twiceTheResolution = [this] { WritePlanJpeg(folder.File("plan.jpg"), 2); };
     const auto legalSize = [this] {
         test::WriteTestFile(folder.File("set.pdf"),
                             SwitchTestPdf({{"/MediaBox [0 0 612 1008]", "72 801 180 135 re S"}}));

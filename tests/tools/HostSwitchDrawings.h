@@ -57,6 +57,22 @@ inline std::string SwitchTestPdf(const std::vector<std::pair<std::string, std::s
 // - sheet.dxf: a 1220 x 2440 sheet in feet.
 // - grid.pdf: ARCH E1 (3024 x 2160 pt at 216 dpi: 9072 x 6480 pixels), its right half a grid
 //   of lines on the layer "Grid", a line end at every multiple of 432 pixels from x 4320 on.
+// plan.jpg: a photo of a 6" x 4" rectangle 1" from the corner of a 17" x 11" sheet, at
+// `times` x 100 pixels per inch.
+inline void WritePlanJpeg(const std::string& file, int times)
+{
+    QImage photo(1700 * times, 1100 * times, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    photo.setDotsPerMeterX(3937 * times);
+    photo.setDotsPerMeterY(3937 * times);
+    {
+        QPainter painter(&photo);
+        painter.setPen(QPen(Qt::black, 3 * times));
+        painter.drawRect(100 * times, 100 * times, 600 * times, 400 * times);
+    }
+    EXPECT_TRUE(photo.save(QString::fromStdString(file), "JPG", 90));
+}
+
 inline void WriteSwitchDrawings(const THostFolder& folder)
 {
     test::WriteTestFile(folder.File("set.pdf"),
@@ -76,16 +92,7 @@ inline void WriteSwitchDrawings(const THostFolder& folder)
                       "2 0 R] >> >>",
                       {"<< /Type /OCG /Name (Walls) >>", "<< /Type /OCG /Name (Doors) >>"}));
 
-    QImage photo(1700, 1100, QImage::Format_RGB32);
-    photo.fill(Qt::white);
-    photo.setDotsPerMeterX(3937);
-    photo.setDotsPerMeterY(3937);
-    {
-        QPainter painter(&photo);
-        painter.setPen(QPen(Qt::black, 3));
-        painter.drawRect(100, 100, 600, 400);
-    }
-    EXPECT_TRUE(photo.save(QString::fromStdString(folder.File("plan.jpg")), "JPG", 90));
+    WritePlanJpeg(folder.File("plan.jpg"), 1);
 
     test::TDxfTestFile sheet;
     sheet.Begin("HEADER").G(9, "$INSUNITS").G(70, 2).End().Begin("ENTITIES");
