@@ -601,8 +601,10 @@ double EntryResolution(const std::string& info)
 // style and an accept unchanged answers the stored quantity.
 TEST_F(HostScriptQuantityTest, ACellChangedByARequestIsStoredAsTheControlHoldsIt)
 {
-    const std::string sheet =
-        std::string(TARN_FIXTURES_DIR) + "/pdf/od_lake_kegonsa_progress_11x17_12p_rot90.pdf";
+    const std::string fixtures = TARN_FIXTURES_DIR;
+    if (fixtures.empty() || !std::filesystem::is_directory(fixtures))
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const std::string sheet = fixtures + "/pdf/od_lake_kegonsa_progress_11x17_12p_rot90.pdf";
     const std::string change = ChangeScaleTo("96");
     const std::vector<std::string> day =
         Run("day.script", "set SRC \"Sheet1!$B$2\"\n"
