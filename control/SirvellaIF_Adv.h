@@ -220,6 +220,9 @@ private:
     // The current cell, its reference kept, made a cell of `Drawing` with that drawing's
     // defaults and nothing measured.
     void MoveCurrentCellTo(int Drawing);
+    // Reads `Cell` from its line in the cell list of the drawing list's current drawing, as
+    // that line holds it; false, leaving the cell as it is, when that list holds no line for it.
+    bool ReadCellFromItsLine(TTarnCellInfoOS& Cell);
     // The open dialog's question whether a file and page are a drawing of the project.
     void OpenDialogTestAlreadyOpened(TObject* Sender, const std::string& AFileName, int APage,
                                      bool& AlreadyOpen);

@@ -47,18 +47,25 @@ void TSirvella_IF_Adv::SetSRC(const std::string& Value)
         // with another drawing keeps its kind and scale for every request that follows.
         if (found != -1)
             list->SetDrawingIndex(found);
-        TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
-        const int line = cells != nullptr ? cells->FindCellInfo(cellRef) : -1;
-        if (line < 0) {
-            if (list != nullptr)
-                list->SetDrawingIndex(cell.DrawingIndex);
-            CellDefaultsFromDrawing(cell);
-            cell.CellRef = cellRef;
-            cell.TabletAction = taNone;
+        if (ReadCellFromItsLine(cell))
             return;
-        }
-        cell.ExtractFromString(4, cells->Get(line));
+        if (list != nullptr)
+            list->SetDrawingIndex(cell.DrawingIndex);
+        CellDefaultsFromDrawing(cell);
+        cell.CellRef = cellRef;
+        cell.TabletAction = taNone;
     });
+}
+
+bool TSirvella_IF_Adv::ReadCellFromItsLine(TTarnCellInfoOS& Cell)
+{
+    TTarnDrawingListOS* list = DrawingList();
+    TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
+    const int line = cells != nullptr ? cells->FindCellInfo(Cell.CellRef) : -1;
+    if (line < 0)
+        return false;
+    Cell.ExtractFromString(4, cells->Get(line));
+    return true;
 }
 
 int TSirvella_IF_Adv::GetVisibleDrawingIndex()

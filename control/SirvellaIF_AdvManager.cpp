@@ -188,7 +188,12 @@ void TSirvella_IF_Adv::ReadManagerResults(bool NewCell)
     const int drawing = NewCell ? manager.DrawingIndex() : fOldDrawingIndex;
     IF_Takeoff->SetDrawingIndex(drawing);
     SetVisibleDrawingIndex(IF_Takeoff->AbsoluteToVisible(drawing));
+    // The drawing's settings are for a cell that holds no takeoff. A cell that holds one keeps
+    // its own kind, scale and style, as its line holds them: the next request on it (a changed
+    // scale, say) works on the takeoff, not on an empty cell with the drawing's defaults.
     CellDefaultsFromDrawing(*fCurrentCell_Info);
+    if (fCurrentCell_Info->CellRef != "**")
+        ReadCellFromItsLine(*fCurrentCell_Info);
 
     fProjectCADColor = manager.DefaultCADColor();
     fProjectCADBonW = manager.DefaultCADBonW();

@@ -695,6 +695,54 @@ TEST_F(HostScriptQuantityTest, ACellChangedByARequestIsStoredAsTheControlHoldsIt
     }
 }
 
+// The drawing manager closed with OK over a measured cell leaves the cell as the control holds
+// it: it still reads as an area, and a scale changed on it right after (by digitize_ChangeScale
+// or by the Scale request) measures the area at the new scale; the saved workbook keeps that
+// quantity and the control's text, and a new process accepts the cell unchanged at it.
+TEST_F(HostScriptQuantityTest, ACellTheDrawingManagerLeftIsRescaledAsTheAreaItHolds)
+{
+    // The room at 1/8" is 20' x 15'; at 1/4" it is a quarter of that.
+    constexpr double kRoomAtAQuarterInch = 10.0 * 7.5;
+    const struct {
+        const char* Ref;
+        std::string Rescale;
+    } cells[] = {
+        {"Sheet1!$B$2", "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48\n"},
+        {"Sheet1!$C$2", "answer 1 \"AutoScale\"\nanswer 1 \"Scale\" 48\ncall digitize_Scale\n"},
+    };
+    std::string day = OpenPlan(96);
+    for (const auto& c : cells)
+        day += "set SRC \"" + std::string(c.Ref) +
+               "\"\n"
+               "takeoff 864,864 3024,864 3024,2484 864,2484 Enter Ctrl+F4\n"
+               "call digitize_Area 0\n"
+               "answer 1 \"Sirvella XL Project/Drawing Manager\"\n"
+               "call digitize_ManageDrawings false\n"
+               "get CellType\n" +
+               c.Rescale + "get DrawingData\n";
+    const std::vector<std::string> lines = Run("day.script", day + "save \"day.json\"\n");
+    std::string reopen = "open \"day.json\"\n";
+    for (const auto& c : cells)
+        reopen += "set SRC \"" + std::string(c.Ref) +
+                  "\"\nget CellScale\ntakeoff Ctrl+F4\ncall digitize_Area 0\n";
+    const std::vector<std::string> again = Run("reopen.script", reopen);
+    for (size_t i = 0; i < std::size(cells); ++i) {
+        SCOPED_TRACE(cells[i].Ref);
+        const int n = static_cast<int>(i);
+        EXPECT_EQ("true", Value(lines, "call digitize_ManageDrawings false", n));
+        EXPECT_EQ("\"Area\"", Value(lines, "get CellType", n));
+        const QJsonObject saved = SavedCell("day.json", cells[i].Ref);
+        EXPECT_NEAR(kRoomAtAQuarterInch, saved.value("quantity").toDouble(), 0.005);
+        EXPECT_EQ(Value(lines, "get DrawingData", n),
+                  FormatValue(TVariant::Str(saved.value("takeoff").toString().toStdString())));
+        EXPECT_EQ("\"1/4\\\"\"", Value(again, "get CellScale", n));
+        const std::string accepted = Value(again, "call digitize_Area 0", n);
+        EXPECT_EQ(0u, accepted.rfind("1 ", 0)) << accepted;
+        ASSERT_NE(std::string::npos, accepted.find('=')) << accepted;
+        EXPECT_NEAR(kRoomAtAQuarterInch, std::stod(accepted.substr(accepted.find('=') + 1)), 0.005);
+    }
+}
+
 // A project text written, a new project or a cleared one while the workbook holds takeoff
 // cells would put those cells on the new project's drawings: the call is refused with the
 // cells named, nothing reaches the control, and the workbook saved and read back in a new

@@ -1,8 +1,9 @@
 // The host's window mode in-process: the table of cells with the request buttons, an area
 // taken off on the sample plan through the Area button with clicks queued for the takeoff
-// window, and the row then showing the kind, scale, quantity and takeoff text; a workbook the
-// File menu cannot open leaving the open one to be saved unchanged; closing with changes asking
-// whether to save them.
+// window, and the row then showing the kind, scale, quantity and takeoff text; the Scale and
+// Manage Drawings buttons leaving the workbook with each cell as the control holds it; a
+// workbook the File menu cannot open leaving the open one to be saved unchanged; closing with
+// changes asking whether to save them.
 
 #include "tools/host/HostWindow.h"
 #include "tools/host/HostSession.h"
@@ -14,13 +15,22 @@
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ScriptedAnswers.h"
 
+#include "tests/files/DrawingTestFiles.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include "files/dlgAdvDwgMgr_OS.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
+#include "model/LineList.h"
+#include "tools/host/HostWorkbook.h"
+
 #include <QAction>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +71,52 @@ protected:
                 return;
             }
         ADD_FAILURE() << "no action " << text.toStdString();
+    }
+
+    // A new host on the same folders, as after the person closed the program and started it
+    // again, with the workbook `file` opened.
+    void RestartWith(const std::string& file)
+    {
+        session_.reset();
+        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+        session_->OpenWorkbook(file);
+    }
+
+    // The takeoff text the control gives for `ref`.
+    std::string ControlText(const std::string& ref)
+    {
+        session_->SelectCell(ref);
+        return FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal);
+    }
+
+    // The points of a takeoff text's point lines ("3," action "," X "," Y), in order.
+    static std::vector<TTarnRealPoint> TextPoints(const std::string& text)
+    {
+        std::vector<TTarnRealPoint> points;
+        for (const std::string& line : SplitLines(text)) {
+            double x = 0, y = 0;
+            int action = 0;
+            if (std::sscanf(line.c_str(), "3,%d,%lf,%lf", &action, &x, &y) == 3)
+                points.push_back({x, y});
+        }
+        return points;
+    }
+
+    // Saves the workbook as `name` and reads it back.
+    THostWorkbook SavedAndRead(const std::string& name)
+    {
+        session_->SaveWorkbook(folder_.File(name));
+        THostWorkbook read;
+        read.Read(folder_.File(name));
+        return read;
+    }
+
+    // The Scale button on the selected row, answered with the factor `factor` after the
+    // notice that the drawing's scale may be wrong.
+    static void AnswerScale(const std::string& factor)
+    {
+        THostSession::QueueAnswer(1, "AutoScale", "");
+        THostSession::QueueAnswer(1, "Scale", factor);
     }
 
     // The next workbook file dialog chooses `file`.
@@ -142,6 +198,120 @@ TEST_F(HostWindowTest, ScaleButtonOnAMeasuredCellStoresItAtTheNewScale)
     ASSERT_NE(nullptr, read.Find("Sheet1!$B$3"));
     EXPECT_EQ(cell->Quantity, read.Find("Sheet1!$B$3")->Quantity);
     EXPECT_EQ(cell->Takeoff, read.Find("Sheet1!$B$3")->Takeoff);
+}
+
+// The Scale button whose measuring run turns the scan that already holds an area: the area's
+// points turn with the page, and the workbook, saved and read back, holds the turned text the
+// control holds; opened by a new host, the area reads back turned and is accepted unchanged at
+// its quantity.
+TEST_F(HostWindowTest, ScaleButtonWhoseRunTurnsTheScanStoresTheTurnedArea)
+{
+    // 1000 x 600 pixels at 200 per inch; the area 400 x 200 pixels, 2" x 1" of sheet, at
+    // 1/4" = 1'-0" is 8' x 4'.
+    WriteTestTiff(folder_.File("scan.tif"), 1000, 600, 1);
+    THostWindow window(*session_);
+    window.show();
+    window.SelectRow(0);
+    THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("scan.tif"));
+    AnswerScale("48");
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    window.Button("Open Drawing")->click();
+    session_->QueueTakeoff({{100, 100}, {500, 100}, {500, 300}, {100, 300}}, {"Enter", "Ctrl+F4"});
+    window.Button("Area")->click();
+    const std::string area = "Sheet1!$B$2";
+    ASSERT_NE(nullptr, session_->Workbook().Find(area));
+    EXPECT_NEAR(32, session_->Workbook().Find(area)->Quantity, 1e-9);
+    const std::vector<TTarnRealPoint> before = TextPoints(session_->Workbook().Find(area)->Takeoff);
+    ASSERT_EQ(5u, before.size());
+
+    // The scale of the next row measured: in its run the page is turned a quarter clockwise
+    // before the two points.
+    window.SelectRow(1);
+    AnswerScale("AutoScale");
+    THostSession::QueueAnswer(1, "Scale", "");
+    THostSession::QueueAnswer(1, "Scale Distance", "10");
+    TfrmAdvOSTakeoffMulti& takeoff = session_->Control().TakeoffWindow();
+    session_->QueueTakeoffStep([&takeoff] { takeoff.Action("actRotCW90")->trigger(); });
+    session_->QueueTakeoff({{100, 100}, {100, 500}}, {});
+    window.Button("Scale")->click();
+    EXPECT_TRUE(script_->PendingCaptions().empty());
+
+    // A quarter turn clockwise takes (x, y) of the 600 pixels high page to (600 - y, x).
+    std::vector<TTarnRealPoint> turned;
+    for (const TTarnRealPoint& p : before)
+        turned.push_back({600 - p.Y, p.X});
+    const std::string held = ControlText(area);
+    EXPECT_EQ(turned, TextPoints(held));
+    EXPECT_EQ(FromQString(ToQString(held).replace(QStringLiteral("\r\n"), QStringLiteral(" | "))),
+              FromQString(window.Table()->item(0, 4)->text()));
+    test::SaveTestScreenshot(window);
+    THostWorkbook saved = SavedAndRead("turned.json");
+    ASSERT_NE(nullptr, saved.Find(area));
+    EXPECT_EQ(held, saved.Find(area)->Takeoff);
+    EXPECT_NEAR(32, saved.Find(area)->Quantity, 1e-9);
+
+    RestartWith(folder_.File("turned.json"));
+    EXPECT_EQ(held, ControlText(area));
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_EQ(1, session_->Takeoff("digitize_Area"));
+    EXPECT_NEAR(32, session_->Workbook().Find(area)->Quantity, 1e-9);
+    EXPECT_EQ(turned, TextPoints(session_->Workbook().Find(area)->Takeoff));
+}
+
+// The Manage Drawings button over a measured cell, the manager closed with OK (its Scale and
+// Rotate are not offered for a drawing that holds takeoff cells), then the Scale button on
+// that cell: the cell is still an area and is measured at the new scale; the row, the workbook
+// saved and read back, and a new host that opens it all hold the control's quantity and text.
+TEST_F(HostWindowTest, ManageDrawingsButtonLeavesTheMeasuredCellToBeRescaled)
+{
+    session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
+    THostWindow window(*session_);
+    window.show();
+    TakeOffRoom(window, 1);
+    const std::string room = "Sheet1!$B$3";
+    const double measured = session_->Workbook().Find(room)->Quantity;
+
+    bool offered = true;
+    script_->Push({"Sirvella XL Project/Drawing Manager", [&offered](QDialog& d) {
+                       auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                       manager.pcMain->setCurrentWidget(manager.tsDrawings);
+                       manager.SetDrawingIndex(0);
+                       offered = manager.Action("actScaleDrawing")->isEnabled() ||
+                                 manager.Action("actRotateDrawing")->isEnabled();
+                       manager.edDescription->setText(QStringLiteral("Ground floor"));
+                       test::SaveTestScreenshot(manager);
+                       return static_cast<int>(mrOk);
+                   }});
+    window.SelectRow(1);
+    window.Button("Manage Drawings")->click();
+    EXPECT_FALSE(offered);
+    EXPECT_EQ("Area", FromBSTR(session_->Control().Get("CellType").Deref().bstrVal));
+
+    // 1/8" to 1/4": the area is a quarter.
+    AnswerScale("48");
+    window.Button("Scale")->click();
+    EXPECT_TRUE(script_->PendingCaptions().empty());
+    const THostCell* cell = session_->Workbook().Find(room);
+    ASSERT_NE(nullptr, cell);
+    EXPECT_NEAR(measured / 4, cell->Quantity, 1e-9 * measured);
+    const std::string held = ControlText(room);
+    EXPECT_EQ(held, cell->Takeoff);
+    QTableWidget& table = *window.Table();
+    EXPECT_EQ("Area", table.item(1, 1)->text().toStdString());
+    EXPECT_EQ("1/4\"", table.item(1, 2)->text().toStdString());
+    EXPECT_EQ(FloatToStr(cell->Quantity), table.item(1, 3)->text().toStdString());
+    test::SaveTestScreenshot(window);
+    THostWorkbook saved = SavedAndRead("managed.json");
+    ASSERT_NE(nullptr, saved.Find(room));
+    EXPECT_EQ(cell->Quantity, saved.Find(room)->Quantity);
+    EXPECT_EQ(held, saved.Find(room)->Takeoff);
+
+    RestartWith(folder_.File("managed.json"));
+    EXPECT_EQ(held, ControlText(room));
+    EXPECT_EQ("Area", FromBSTR(session_->Control().Get("CellType").Deref().bstrVal));
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_EQ(1, session_->Takeoff("digitize_Area"));
+    EXPECT_NEAR(measured / 4, session_->Workbook().Find(room)->Quantity, 1e-9 * measured);
 }
 
 TEST_F(HostWindowTest, AWorkbookTheFileMenuCannotOpenLeavesTheOpenOneToBeSaved)

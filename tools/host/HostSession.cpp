@@ -502,10 +502,15 @@ int THostSession::Takeoff(const std::string& member)
 {
     THostCell* cell = workbook_.Find(currentRef_);
     const double start = cell != nullptr ? cell->Quantity : 0;
-    const THostCallResult call = Invoke(member, DISPATCH_METHOD, {TVariant::R8(start)});
+    return Call(member, {TVariant::R8(start)}).lVal;
+}
+
+TVariant THostSession::Call(const std::string& member, const std::vector<TVariant>& args)
+{
+    const THostCallResult call = Invoke(member, DISPATCH_METHOD, args);
     if (!call.Succeeded())
         throw std::runtime_error(member + ": " + call.FailureText());
-    return call.Value.lVal;
+    return call.Value;
 }
 
 THostCallResult THostSession::Invoke(const std::string& member, uint16_t flags,

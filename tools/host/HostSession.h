@@ -76,12 +76,10 @@ public:
     // EHostWorkbookError naming the cells): they would lie on the new project's drawings.
     THostCallResult Invoke(const std::string& member, uint16_t flags,
                            const std::vector<TVariant>& args);
-    // Script calls pass through here: a written SRC becomes the current cell, an accepted
-    // takeoff is stored like Takeoff's. After a request that changed the scale or style of a
-    // cell the workbook holds a takeoff for, the cell's text as the control now holds it is
-    // stored, with the quantity at its new scale.
-    void AfterCall(const std::string& member, uint16_t flags, const std::vector<TVariant>& args,
-                   const THostCallResult& call);
+    // A method of the control through Invoke, as THostControl::Call makes it: its result;
+    // throws when the member fails. The window's buttons call the control this way, so that
+    // the workbook follows what their requests change, as it does for a script's calls.
+    TVariant Call(const std::string& member, const std::vector<TVariant>& args = {});
 
     THostCellDisplay Display(const THostCell& cell);
 
@@ -123,6 +121,12 @@ public:
                             std::optional<int> page = std::nullopt);
 
 private:
+    // Every call of Invoke passes through here: a written SRC becomes the current cell, an accepted
+    // takeoff is stored like Takeoff's. After a request that changed the scale or style of a
+    // cell the workbook holds a takeoff for, the cell's text as the control now holds it is
+    // stored, with the quantity at its new scale.
+    void AfterCall(const std::string& member, uint16_t flags, const std::vector<TVariant>& args,
+                   const THostCallResult& call);
     void StoreTakeoff(const std::string& ref, double quantity);
     void StoreChangedCell(const std::string& member, const THostCallResult& call);
     // The control's takeoff text of the current cell; none when the text it gives holds

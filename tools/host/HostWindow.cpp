@@ -176,22 +176,18 @@ void THostWindow::TakeoffClicked(const std::string& member)
 void THostWindow::ScaleClicked()
 {
     Guarded([&] {
-        const std::string ref = SelectedRef();
-        session_.SelectCell(ref);
-        // Through the session's storing path: a measured cell keeps its text and quantity at
-        // the new scale in the workbook.
-        const THostCallResult call =
-            session_.Control().Invoke("digitize_Scale", DISPATCH_METHOD, {});
-        if (!call.Succeeded())
-            throw std::runtime_error("digitize_Scale: " + call.FailureText());
-        session_.AfterCall("digitize_Scale", DISPATCH_METHOD, {}, call);
+        session_.SelectCell(SelectedRef());
+        session_.Call("digitize_Scale");
         Refresh();
     });
 }
 
 void THostWindow::OpenDrawingClicked()
 {
-    Guarded([&] { session_.Control().Call("digitize_OpenDwgFile"); });
+    Guarded([&] {
+        session_.Call("digitize_OpenDwgFile");
+        Refresh();
+    });
 }
 
 void THostWindow::ManageDrawingsClicked()
@@ -200,8 +196,8 @@ void THostWindow::ManageDrawingsClicked()
         const std::string ref = SelectedRef();
         const THostCell* cell = session_.Workbook().Find(ref);
         session_.SelectCell(ref);
-        session_.Control().Call("digitize_ManageDrawings",
-                                {TVariant::Bool(cell == nullptr || cell->Takeoff.empty())});
+        session_.Call("digitize_ManageDrawings",
+                      {TVariant::Bool(cell == nullptr || cell->Takeoff.empty())});
         Refresh();
     });
 }
@@ -216,12 +212,12 @@ void THostWindow::PrintClicked()
 
 void THostWindow::SetupClicked()
 {
-    Guarded([&] { session_.Control().Call("digitize_Setup"); });
+    Guarded([&] { session_.Call("digitize_Setup"); });
 }
 
 void THostWindow::UpdateCheckClicked()
 {
-    Guarded([&] { session_.Control().Call("UpdateCheck"); });
+    Guarded([&] { session_.Call("UpdateCheck"); });
 }
 
 QString THostWindow::AskWorkbookFile(bool save)

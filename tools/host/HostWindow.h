@@ -3,7 +3,9 @@
 // (reference, kind, scale, quantity, takeoff text) and one button per request the add-in
 // offers. A request works on the selected row's cell; an accepted takeoff stores the quantity
 // and the cell's takeoff text in the workbook, and the kind and scale shown come from
-// IsSirvellaCell on that text. Closing the window (File > Exit or the close box) with changes
+// IsSirvellaCell on that text. Every button's request goes through the session as a script's
+// call does, so the workbook follows what the request changed (a cell rescaled, a drawing
+// turned with its takeoff). Closing the window (File > Exit or the close box) with changes
 // a save would write asks whether to save them first.
 
 #include "widgets/HandlerGuard.h"
