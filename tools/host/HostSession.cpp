@@ -589,8 +589,11 @@ void THostSession::AddWindowGuard(const std::shared_ptr<bool>& armed)
         // A call may show more than one window (a drawing opened at a request's "Load
         // Drawing" question, then the takeoff): the next one is guarded too.
         AddWindowGuard(armed);
-        // A window already ending keeps its own result.
-        if (!window.Running() || !window.isVisible() || window.ModalResult() != 0)
+        // A window already ending keeps its own result. Steps queued after this guard, by a
+        // dialog the call showed (a scale dialog's measuring run, say), are still queued for
+        // this window: they run first, and the guard comes again after them.
+        if (!window.Running() || !window.isVisible() || window.ModalResult() != 0 ||
+            !pendingSteps_.empty())
             return;
         SessionFault(queued ? "the takeoff window was still open when its queued takeoff "
                               "steps ran out; it ended with Cancel"
