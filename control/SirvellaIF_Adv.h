@@ -223,6 +223,9 @@ private:
     // Reads `Cell` from its line in the cell list of the drawing list's current drawing, as
     // that line holds it; false, leaving the cell as it is, when that list holds no line for it.
     bool ReadCellFromItsLine(TTarnCellInfoOS& Cell);
+    // After the drawing manager's OK: a current cell that holds a takeoff is read again from
+    // its line, on its own drawing, which becomes current; false for a cell that holds none.
+    bool KeepMeasuredCurrentCell();
     // The open dialog's question whether a file and page are a drawing of the project.
     void OpenDialogTestAlreadyOpened(TObject* Sender, const std::string& AFileName, int APage,
                                      bool& AlreadyOpen);

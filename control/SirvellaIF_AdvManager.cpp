@@ -187,18 +187,33 @@ void TSirvella_IF_Adv::ReadManagerResults(bool NewCell)
 
     const int drawing = NewCell ? manager.DrawingIndex() : fOldDrawingIndex;
     IF_Takeoff->SetDrawingIndex(drawing);
-    SetVisibleDrawingIndex(IF_Takeoff->AbsoluteToVisible(drawing));
-    // The drawing's settings are for a cell that holds no takeoff. A cell that holds one keeps
-    // its own kind, scale and style, as its line holds them: the next request on it (a changed
-    // scale, say) works on the takeoff, not on an empty cell with the drawing's defaults.
-    CellDefaultsFromDrawing(*fCurrentCell_Info);
-    if (fCurrentCell_Info->CellRef != "**")
-        ReadCellFromItsLine(*fCurrentCell_Info);
+    // The drawing chosen and its settings are for a cell that holds no takeoff. A cell that
+    // holds one stays on its drawing (hidden now, say) with its own kind, scale and style:
+    // the next request on it (a changed scale, say) works on its takeoff, not on an empty
+    // cell of some drawing.
+    if (!KeepMeasuredCurrentCell()) {
+        SetVisibleDrawingIndex(IF_Takeoff->AbsoluteToVisible(drawing));
+        CellDefaultsFromDrawing(*fCurrentCell_Info);
+    }
 
     fProjectCADColor = manager.DefaultCADColor();
     fProjectCADBonW = manager.DefaultCADBonW();
     fProjectCADThickLines = manager.DefaultCADThickLines();
     FDwgMgrVisibleTab = manager.VisibleTab();
+}
+
+bool TSirvella_IF_Adv::KeepMeasuredCurrentCell()
+{
+    TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    TTarnDrawingListOS* list = DrawingList();
+    if (list == nullptr || cell.CellRef.empty() || cell.CellRef == "**")
+        return false;
+    const int found = list->FindDrawingNo(cell.CellRef);
+    if (found < 0)
+        return false;
+    list->SetDrawingIndex(found);
+    fOpenedDrawing = -1;
+    return ReadCellFromItsLine(cell);
 }
 
 void TSirvella_IF_Adv::GetManagerDefaults()

@@ -14,6 +14,7 @@
 #include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
 #include "ui/ShortCutKeys.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -612,6 +615,110 @@ TEST_F(HostDrawingRotationTest, ManagerRotationAndDeskewGoToTheDrawingTurned)
         EXPECT_EQ(TEntryTurn(0, 1700, 1100), Entry(0));
         EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
         EXPECT_EQ(0u, script_->Pending());
+    }
+}
+
+// What the drawing manager can do over a project whose first drawing holds an area (the cell
+// current as the manager opens) and a count, with a second drawing that holds nothing: its
+// Scale and Rotate are not offered for the drawing with takeoff cells, and after each action
+// closed with OK every cell the workbook holds is the text the control holds. A scale changed
+// right after on the current cell measures its area at that scale; the workbook saved and
+// read back, and a new host that opens it, keep each cell's quantity and text.
+TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManagersActions)
+{
+    using TManagerStep = std::function<void(TdlgAdvDwgMgr_OS&)>;
+    struct Case {
+        const char* name;
+        TManagerStep step;
+    };
+    const Case cases[] = {
+        {"description of the measured drawing",
+         [](TdlgAdvDwgMgr_OS& m) {
+             m.SetDrawingIndex(0);
+             m.edDescription->setText(QStringLiteral("Ground floor"));
+         }},
+        {"the other drawing turned",
+         [this](TdlgAdvDwgMgr_OS& m) {
+             m.SetDrawingIndex(1);
+             session_->QueueTakeoffStep(Choose("actRotCW90"));
+             session_->QueueTakeoffStep(CloseKeepingTheFile(1));
+             m.Action("actRotateDrawing")->trigger();
+         }},
+        {"the measured drawing hidden",
+         [](TdlgAdvDwgMgr_OS& m) {
+             m.SetDrawingIndex(0);
+             m.cbHidden->click();
+         }},
+    };
+    const std::string area = "Sheet1!$B$2";
+    const std::string count = "Sheet1!$B$3";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        session_->SelectCell(area);
+        Open("plan.tif");
+        Scale();
+        // 400 x 200 pixels at 200 per inch, 2" x 1" of sheet: 8' x 4' at 1/4" = 1'-0".
+        session_->QueueTakeoff({{100, 100}, {500, 100}, {500, 300}, {100, 300}},
+                               {"Enter", "Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Area"));
+        session_->SelectCell(count);
+        Count({700, 700});
+        session_->SelectCell("Sheet1!$B$4");
+        Open("scan.tif");
+        session_->SelectCell(area);
+
+        bool offered = true;
+        TScriptedAnswers::Instance().Push(
+            {"Sirvella XL Project/Drawing Manager", [&](QDialog& d) {
+                 auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                 manager.pcMain->setCurrentWidget(manager.tsDrawings);
+                 manager.SetDrawingIndex(0);
+                 offered = manager.Action("actScaleDrawing")->isEnabled() ||
+                           manager.Action("actRotateDrawing")->isEnabled();
+                 c.step(manager);
+                 test::SaveTestScreenshot(manager);
+                 return static_cast<int>(mrOk);
+             }});
+        const THostCallResult managed =
+            session_->Invoke("digitize_ManageDrawings", DISPATCH_METHOD, {TVariant::Bool(false)});
+        ASSERT_TRUE(managed.Succeeded()) << managed.FailureText();
+        EXPECT_EQ(VARIANT_TRUE, managed.Value.boolVal);
+        EXPECT_FALSE(offered);
+        EXPECT_EQ("Area", FromBSTR(session_->Control().Get("CellType").Deref().bstrVal));
+
+        // 1/4" to 1/8" on the current cell, as the request reaches it: the area is four times.
+        const THostCallResult rescaled = session_->Invoke(
+            "digitize_ChangeScale", DISPATCH_METHOD,
+            {TVariant::I4(1), TVariant::Str("1/8\""), TVariant::Str(""), TVariant::R8(96),
+             TVariant::R8(96)});
+        ASSERT_TRUE(rescaled.Succeeded()) << rescaled.FailureText();
+        EXPECT_NEAR(32.0 * 4, rescaled.Value.dblVal, 1e-9);
+        const std::string book = folder_.File("managed.json");
+        session_->SaveWorkbook(book);
+        THostWorkbook saved;
+        saved.Read(book);
+        ASSERT_EQ(2u, saved.Cells.size());
+        const std::vector<double> quantities = {32.0 * 4, 1};
+        std::vector<std::string> held;
+        for (size_t i = 0; i < saved.Cells.size(); ++i) {
+            const THostCell& cell = saved.Cells[i];
+            held.push_back(TakeoffText(cell.Ref));
+            EXPECT_EQ(held.back(), cell.Takeoff) << cell.Ref;
+            EXPECT_NEAR(quantities[i], cell.Quantity, 1e-9) << cell.Ref;
+        }
+
+        Restart();
+        session_->OpenWorkbook(book);
+        const char* const members[] = {"digitize_Area", "digitize_Count"};
+        for (size_t i = 0; i < saved.Cells.size(); ++i) {
+            const std::string& ref = saved.Cells[i].Ref;
+            EXPECT_EQ(held[i], TakeoffText(ref)) << ref;
+            session_->QueueTakeoff({}, {"Ctrl+F4"});
+            ASSERT_EQ(1, session_->Takeoff(members[i])) << ref;
+            EXPECT_NEAR(quantities[i], session_->Workbook().Find(ref)->Quantity, 1e-9) << ref;
+        }
+        EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
     }
 }
 
