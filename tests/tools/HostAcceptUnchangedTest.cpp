@@ -280,6 +280,8 @@ TEST_F(HostAcceptUnchangedTest, CellWhoseStyleIsGoneKeepsItsNumberWhateverWasOpe
 
 // Two cells of one drawing taken at different views: each opens at its own stored view, in the
 // session that took them and in a new one, and accepted unchanged gives its text back as it came.
+// A new cell has no view of its own yet: it opens at the view last shown, its reopened
+// neighbour's, and keeps it.
 TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
 {
     // The view the window shows, as the step before the close sees it.
@@ -321,8 +323,15 @@ TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
             EXPECT_EQ(CellField(taken.at(ref), 17), shown);
             EXPECT_EQ(taken.at(ref), Stored(ref));
         }
+        const std::string fresh = restarted ? "Sheet1!$E$2" : "Sheet1!$D$2";
+        session_->SelectCell(fresh);
+        seen();
+        ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1400}, {1728, 1400}}, {}).first);
+        EXPECT_EQ(CellField(taken.at("Sheet1!$B$2"), 17), shown);
+        EXPECT_EQ(CellField(taken.at("Sheet1!$B$2"), 17), CellField(Stored(fresh), 17));
     }
 }
 
 } // namespace
 } // namespace tarn::testing_support
+
