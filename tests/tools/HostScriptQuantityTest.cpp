@@ -22,16 +22,7 @@ namespace {
 // 864 pixels per inch) on cell B2 and give it the scale `factor`.
 std::string OpenPlan(int factor)
 {
-    return "set SRC \"Sheet1!$B$2\"\n"
-           "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
-           "takeoff Ctrl+F4\n"
-           "answer 2 \"AutoScale\"\n"
-           "call digitize_OpenDwgFile\n"
-           "answer 1 \"AutoScale\"\n"
-           "answer 1 \"Scale\" " +
-           std::to_string(factor) +
-           "\n"
-           "call digitize_Scale\n";
+    return "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements("plan.pdf", std::to_string(factor));
 }
 
 // The statements that open sheet.dxf (a 1220 x 2440 sheet drawn in millimetres) with the
@@ -607,16 +598,7 @@ TEST_F(HostScriptQuantityTest, ACellChangedByARequestIsStoredAsTheControlHoldsIt
     const std::string sheet = fixtures + "/pdf/od_lake_kegonsa_progress_11x17_12p_rot90.pdf";
     const std::string change = ChangeScaleTo("96");
     const std::vector<std::string> day =
-        Run("day.script", "set SRC \"Sheet1!$B$2\"\n"
-                          "answer 1 \"Open Drawing File\" \"" +
-                              sheet +
-                              "\" 2\n"
-                              "takeoff Ctrl+F4\n"
-                              "answer 2 \"AutoScale\"\n"
-                              "call digitize_OpenDwgFile\n"
-                              "answer 1 \"AutoScale\"\n"
-                              "answer 1 \"Scale\" 48\n"
-                              "call digitize_Scale\n"
+        Run("day.script", "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements(sheet, "48", "2") +
                               "get DrawingInfo 0\n"
                               "takeoff 1000,1000 1675,1000 Ctrl+F4\n"
                               "call digitize_ContLen 0\n"
@@ -746,16 +728,8 @@ TEST_F(HostScriptQuantityTest, EachCellKeepsItsOwnKindStyleAndText)
     // The flange sheet (A3) is shown at 576 pixels to the inch: 576 pixels are 4' at 1/4".
     const std::vector<std::string> lines = Run(
         "cells.script",
-        "set SRC \"Sheet1!$B$1\"\n"
-        "answer 1 \"Open Drawing File\" \"" +
-            fixtures +
-            "/pdf/qcad_flange_A3.pdf\"\n"
-            "takeoff Ctrl+F4\n"
-            "answer 2 \"AutoScale\"\n"
-            "call digitize_OpenDwgFile\n"
-            "answer 1 \"AutoScale\"\n"
-            "answer 1 \"Scale\" 48\n"
-            "call digitize_Scale\n"
+        "set SRC \"Sheet1!$B$1\"\n" +
+            OpenScaledStatements(fixtures + "/pdf/qcad_flange_A3.pdf", "48") +
             "call digitize_ChangeStyle 10\n"
             "takeoff 1000,1000 1576,1000 Ctrl+F4\n"
             "call digitize_ContLen 0\n"
