@@ -3,6 +3,7 @@
 // ran before it in the process; a takeoff text that does not read back as written is reported
 // and never read as other numbers.
 
+#include "model/DrawingEntry.h"
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/tools/HostTestSupport.h"
 #include "tools/host/HostValues.h"
@@ -836,6 +837,102 @@ TEST_F(HostScriptQuantityTest, VerticalFactorIsTheOneOfTheScaleNamedBesideIt)
         EXPECT_EQ(n == 0 ? "1200" : "2400", cell.Factor);
         EXPECT_EQ(cell.Scale, cell.ScaleY);
         EXPECT_EQ(cell.Factor, cell.FactorY);
+    }
+}
+
+// A saved cell without the view origin its cell line stores (fields 35 and 36): a cell
+// accepted as it stands stores the view the window came to, which may lie a pixel off the one
+// it was opened at. The rest of the cell is compared byte for byte.
+QJsonObject WithoutViewOrigin(QJsonObject cell)
+{
+    QStringList lines = cell.value("takeoff").toString().split("\r\n");
+    for (QString& line : lines)
+        if (line.startsWith("2,"))
+            line = QString::fromStdString(
+                ReplaceEntryField(ReplaceEntryField(line.toStdString(), 35, ""), 36, ""));
+    cell.insert("takeoff", lines.join("\r\n"));
+    return cell;
+}
+
+// A scale or style request on one cell changes that cell alone: the other cells of its drawing,
+// names alike or not, keep their texts as stored, in the control, in the workbook saved after
+// each is accepted as it stands, and in a new process on that workbook. A cell that holds
+// nothing yet is the hard case: the scale request purges its empty line, which leaves the
+// control's list on the line before it.
+TEST_F(HostScriptQuantityTest, RequestsOnOneCellLeaveTheDrawingsOtherCellsAsStored)
+{
+    struct TCell {
+        const char* Ref;
+        const char* Points;
+        const char* Request;
+    };
+    // Measured in this order, so that the new cell's line comes after AA2's.
+    const TCell others[] = {
+        {"Sheet1!$A$3", "864,864 3024,864 3024,2484 864,2484 Enter", "call digitize_Area 0"},
+        {"Sheet1!$A$4", "1000,1000 1100,1000 1200,1000", "call digitize_Count 0"},
+        {"Sheet1!$A$20", "864,2484 3024,2484", "call digitize_ContLen 0"},
+        {"Sheet1!$AA$2", "864,864 864,2484", "call digitize_ContLen 0"},
+    };
+    const auto select = [](const TCell& c) { return "set SRC \"" + std::string(c.Ref) + "\"\n"; };
+    std::string day = OpenPlan(96) + "set SRC \"Sheet1!$A$2\"\n"
+                                     "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                     "call digitize_ContLen 0\n";
+    for (const TCell& c : others)
+        day += select(c) + "takeoff " + c.Points + " Ctrl+F4\n" + c.Request + "\n";
+    day += "save \"before.json\"\n"
+           "set SRC \"Sheet1!$A$2\"\n"
+           "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48\n"
+           "call digitize_ChangeStyle 3\n"
+           "set SRC \"Sheet1!$A$5\"\n"
+           "answer 1 \"AutoScale\"\n"
+           "answer 1 \"Scale\" 48\n"
+           "call digitize_Scale\n"
+           "call digitize_ChangeStyle 4\n"
+           "takeoff 1000,2000 1100,2000 Ctrl+F4\n"
+           "call digitize_Count 0\n";
+    for (const TCell& c : others)
+        day += select(c) + "get DrawingData\n";
+    for (const TCell& c : others)
+        day += select(c) + "takeoff Ctrl+F4\n" + c.Request + "\n";
+    day += "save \"after.json\"\n";
+    const std::vector<std::string> lines = Run("day.script", day);
+    // 2160 pixels at 864 to the inch: 20' at 1/8", 10' at 1/4".
+    EXPECT_EQ("10", Value(lines, "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48"));
+    EXPECT_EQ("1 Count=2", Value(lines, "call digitize_Count 0", 1));
+
+    for (size_t i = 0; i < std::size(others); ++i) {
+        const TCell& c = others[i];
+        SCOPED_TRACE(c.Ref);
+        const QJsonObject before = SavedCell("before.json", c.Ref);
+        const std::string stored = before.value("takeoff").toString().toStdString();
+        ASSERT_NE(std::string::npos, stored.find("\n2,")) << stored;
+        EXPECT_EQ(FormatValue(TVariant::Str(stored)),
+                  Value(lines, "get DrawingData", static_cast<int>(i)));
+        const QJsonObject after = SavedCell("after.json", c.Ref);
+        EXPECT_EQ(WithoutViewOrigin(before), WithoutViewOrigin(after))
+            << QJsonDocument(before).toJson().toStdString()
+            << QJsonDocument(after).toJson().toStdString();
+    }
+    // A new process on the saved workbook: each cell as it was stored, the two requested ones
+    // with what was asked.
+    struct TRead {
+        const char* Ref;
+        const char* Style;
+        const char* Scale;
+    };
+    const TRead read[] = {
+        {"Sheet1!$A$2", "3", "\"1/4\\\"\""},  {"Sheet1!$A$5", "4", "\"1/4\\\"\""},
+        {"Sheet1!$A$3", "1", "\"1/8\\\"\""},  {"Sheet1!$A$4", "1", "\"1/8\\\"\""},
+        {"Sheet1!$A$20", "1", "\"1/8\\\"\""}, {"Sheet1!$AA$2", "1", "\"1/8\\\"\""},
+    };
+    std::string reopen = "open \"after.json\"\n";
+    for (const TRead& r : read)
+        reopen += "set SRC \"" + std::string(r.Ref) + "\"\nget CellStyle\nget CellScale\n";
+    const std::vector<std::string> again = Run("again.script", reopen);
+    for (size_t i = 0; i < std::size(read); ++i) {
+        SCOPED_TRACE(read[i].Ref);
+        EXPECT_EQ(read[i].Style, Value(again, "get CellStyle", static_cast<int>(i)));
+        EXPECT_EQ(read[i].Scale, Value(again, "get CellScale", static_cast<int>(i)));
     }
 }
 
