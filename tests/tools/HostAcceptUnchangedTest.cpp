@@ -297,16 +297,20 @@ TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
             session_->Control().TakeoffWindow().ZoomAt(x, y, zoom);
         }, "zoom");
     };
-    session_->SelectCell("Sheet1!$B$2");
+    // A2 at the view the drawing opens with, B2 and C2 zoomed.
+    session_->SelectCell("Sheet1!$A$2");
     Open("plan.pdf");
     Scale("1200");
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 700}, {1728, 700}}, {}).first);
+    session_->SelectCell("Sheet1!$B$2");
     zoomed(286, 294, 20);
     ASSERT_EQ(1, Request("digitize_ContLen", {{864, 864}, {1728, 864}}, {}).first);
     session_->SelectCell("Sheet1!$C$2");
     zoomed(100, 120, 10);
     ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1200}, {1728, 1200}}, {}).first);
-    const std::map<std::string, std::string> taken = {{"Sheet1!$B$2", Stored("Sheet1!$B$2")},
-                                                      {"Sheet1!$C$2", Stored("Sheet1!$C$2")}};
+    std::map<std::string, std::string> taken;
+    for (const char* ref : {"Sheet1!$A$2", "Sheet1!$B$2", "Sheet1!$C$2"})
+        taken[ref] = Stored(ref);
     ASSERT_NE(CellField(taken.at("Sheet1!$B$2"), 17), CellField(taken.at("Sheet1!$C$2"), 17));
     const std::string workbook = folder_.File("views.takeoff.json");
     session_->SaveWorkbook(workbook);
@@ -315,7 +319,8 @@ TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
         SCOPED_TRACE(restarted ? "a new host" : "the host that took them");
         if (restarted)
             Restart(workbook);
-        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$C$2", "Sheet1!$B$2"}) {
+        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$A$2", "Sheet1!$C$2", "Sheet1!$A$2",
+                                "Sheet1!$B$2"}) {
             SCOPED_TRACE(ref);
             session_->SelectCell(ref);
             seen();

@@ -3,7 +3,6 @@
 // ran before it in the process; a takeoff text that does not read back as written is reported
 // and never read as other numbers.
 
-#include "model/DrawingEntry.h"
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/tools/HostTestSupport.h"
 #include "tools/host/HostValues.h"
@@ -840,23 +839,10 @@ TEST_F(HostScriptQuantityTest, VerticalFactorIsTheOneOfTheScaleNamedBesideIt)
     }
 }
 
-// A saved cell without the view origin its cell line stores (fields 35 and 36): a cell
-// accepted as it stands stores the view the window came to, which may lie a pixel off the one
-// it was opened at. The rest of the cell is compared byte for byte.
-QJsonObject WithoutViewOrigin(QJsonObject cell)
-{
-    QStringList lines = cell.value("takeoff").toString().split("\r\n");
-    for (QString& line : lines)
-        if (line.startsWith("2,"))
-            line = QString::fromStdString(
-                ReplaceEntryField(ReplaceEntryField(line.toStdString(), 35, ""), 36, ""));
-    cell.insert("takeoff", lines.join("\r\n"));
-    return cell;
-}
-
 // A scale or style request on one cell changes that cell alone: the other cells of its drawing,
 // names alike or not, keep their texts as stored, in the control, in the workbook saved after
-// each is accepted as it stands, and in a new process on that workbook. A cell that holds
+// each is accepted as it stands (byte for byte, the view each reopened at included), and in a
+// new process on that workbook. A cell that holds
 // nothing yet is the hard case: the scale request purges its empty line, which leaves the
 // control's list on the line before it.
 TEST_F(HostScriptQuantityTest, RequestsOnOneCellLeaveTheDrawingsOtherCellsAsStored)
@@ -909,7 +895,7 @@ TEST_F(HostScriptQuantityTest, RequestsOnOneCellLeaveTheDrawingsOtherCellsAsStor
         EXPECT_EQ(FormatValue(TVariant::Str(stored)),
                   Value(lines, "get DrawingData", static_cast<int>(i)));
         const QJsonObject after = SavedCell("after.json", c.Ref);
-        EXPECT_EQ(WithoutViewOrigin(before), WithoutViewOrigin(after))
+        EXPECT_EQ(before, after)
             << QJsonDocument(before).toJson().toStdString()
             << QJsonDocument(after).toJson().toStdString();
     }
