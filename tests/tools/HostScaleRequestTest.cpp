@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -198,6 +199,7 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
          [&] {
              script_->Push({"Sirvella XL Project/Drawing Manager", [](QDialog& d) {
                                 auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                                manager.pcMain->setCurrentWidget(manager.tsDrawings);
                                 if (!manager.cbUseDualScales->isChecked())
                                     manager.cbUseDualScales->click();
                                 if (!manager.cbDualScale->isChecked())
