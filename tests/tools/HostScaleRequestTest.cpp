@@ -142,10 +142,11 @@ TEST_F(HostScaleRequestTest, CancelledScaleOfACellOnTheFirstDrawingKeepsItsTakeo
 }
 
 // Dual scales switched on for a drawing after its one scale was set, as the estimator does it
-// in the drawing manager or the host writes the drawing's entry: a line down the sheet then
-// measures by the vertical scale the drawing names beside its factor, which is its one scale,
-// on the cell set up before the switch and on a new one; and so does each cell read back from
-// the saved workbook in a new process. The First Floor and Site Plan (page 1 of a real set)
+// in the drawing manager (and, on a drawing without cells, sets both scales there as they are
+// shown) or the host writes the drawing's entry: a line down the sheet then measures by the
+// vertical scale the drawing names beside its factor, which is its one scale, on the cell set
+// up before the switch and on a new one; and so does each cell read back from the saved
+// workbook in a new process. The First Floor and Site Plan (page 1 of a real set)
 // is shown at 216 pixels to the inch: 150 pixels down it are 25/36" of sheet, 20.83' at
 // 1" = 30' (360) and 41.67' at 1" = 60' (720).
 TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleNamed)
@@ -164,6 +165,8 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
         // Leaves B3 set up on the opened sheet; true when it already holds the line down.
         std::function<bool()> Run;
         double Factor;
+        // The drawing holds cells then, so the drawing manager does not scale it.
+        bool Cells;
     };
     const TSetup setups[] = {
         {"a cell scaled once",
@@ -172,7 +175,7 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
              Scale("360");
              return false;
          },
-         360},
+         360, false},
         {"a new cell whose first run was cancelled, then accepted",
          [&] {
              Scale("360");
@@ -180,7 +183,7 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
              EXPECT_EQ(1, Length(cellRef, {}));
              return false;
          },
-         360},
+         360, true},
         {"a measured cell after a Scale request",
          [&] {
              Scale("360");
@@ -188,29 +191,43 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
              Scale("720");
              return true;
          },
-         720},
+         720, true},
     };
     struct TSwitch {
         const char* Name;
         std::function<void()> Run;
+        // The drawing manager's Scale button is pressed after its box is ticked.
+        bool Scales = false;
+    };
+    // The drawing manager with the drawing's Dual Scale box ticked; with `scales`, its Scale
+    // button then sets both scales, each accepted as its dialog shows it.
+    const auto manage = [this](bool scales) {
+        script_->Push({"Sirvella XL Project/Drawing Manager", [scales](QDialog& d) {
+                           auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                           manager.pcMain->setCurrentWidget(manager.tsDrawings);
+                           if (!manager.cbUseDualScales->isChecked())
+                               manager.cbUseDualScales->click();
+                           if (!manager.cbDualScale->isChecked())
+                               manager.cbDualScale->click();
+                           if (scales) {
+                               THostSession::QueueAnswer(1, "AutoScale", "");
+                               THostSession::QueueAnswer(1, "Horizontal Scale", "");
+                               THostSession::QueueAnswer(1, "Vertical Scale", "");
+                               EXPECT_TRUE(manager.Action("actScaleDrawing")->isEnabled());
+                               manager.Action("actScaleDrawing")->trigger();
+                           }
+                           test::SaveTestScreenshot(manager);
+                           return static_cast<int>(mrOk);
+                       }});
+        const THostCallResult call = session_->Invoke("digitize_ManageDrawings", DISPATCH_METHOD,
+                                                      {TVariant::Bool(false)});
+        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
+        EXPECT_TRUE(script_->Unanswered().empty()) << script_->Unanswered().front().Caption;
+        EXPECT_EQ(0u, script_->Pending());
     };
     const TSwitch switches[] = {
-        {"in the drawing manager",
-         [&] {
-             script_->Push({"Sirvella XL Project/Drawing Manager", [](QDialog& d) {
-                                auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
-                                manager.pcMain->setCurrentWidget(manager.tsDrawings);
-                                if (!manager.cbUseDualScales->isChecked())
-                                    manager.cbUseDualScales->click();
-                                if (!manager.cbDualScale->isChecked())
-                                    manager.cbDualScale->click();
-                                test::SaveTestScreenshot(manager);
-                                return static_cast<int>(mrOk);
-                            }});
-             const THostCallResult call = session_->Invoke(
-                 "digitize_ManageDrawings", DISPATCH_METHOD, {TVariant::Bool(false)});
-             ASSERT_TRUE(call.Succeeded()) << call.FailureText();
-         }},
+        {"in the drawing manager", [&] { manage(false); }},
+        {"in the drawing manager, which then sets both scales", [&] { manage(true); }, true},
         {"by the host writing the drawing's entry",
          [&] {
              // The dual flag is the 33rd field after the key.
@@ -228,6 +245,8 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
 
     for (const TSetup& setup : setups) {
         for (const TSwitch& on : switches) {
+            if (on.Scales && setup.Cells)
+                continue;
             SCOPED_TRACE(std::string(setup.Name) + ", dual scales switched on " + on.Name);
             // A new host for each, as after the person closed the program and started it again.
             session_->Close();
