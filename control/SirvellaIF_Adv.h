@@ -181,6 +181,10 @@ protected:
     // `OwnLine`: the cell gets a line of its own in its drawing's cell list even when the list
     // stands on none, as a takeoff needs one to run on.
     std::unique_ptr<TTarnCellSnapshot> SendCellToTakeoff(bool OwnLine = false);
+    // The controller's reference becomes the current cell's, and its cell list stands on that
+    // cell's own line, or on none when the cell has no line there; what is then set in the
+    // controller reaches no other cell.
+    void PointTakeoffAtCurrentCell();
     void PutMovedCellBack(const TTarnCellSnapshot* Moved);
     // After an accepted takeoff (Result 1) the current cell is read back from that line.
     void ReadTakeoffResult(int Result, TTabletAction Kind);

@@ -211,7 +211,7 @@ void TSirvella_IF_Adv::digitize_ChangeStyle(int& Style)
 {
     if (CheckDrawingLoaded() && CheckScaleSet())
         fCurrentCell_Info->Style = Style;
-    IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    PointTakeoffAtCurrentCell();
     if (TTarnDrawingListOS* list = DrawingList())
         list->SetStyle(fCurrentCell_Info->Style);
 }

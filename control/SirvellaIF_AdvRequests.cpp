@@ -172,6 +172,19 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff(bool OwnL
     return moved;
 }
 
+void TSirvella_IF_Adv::PointTakeoffAtCurrentCell()
+{
+    const std::string& cellRef = fCurrentCell_Info->CellRef;
+    IF_Takeoff->SetSRC(cellRef);
+    // The controller skips the reference it was given last, though its list may stand on
+    // another cell's line since: the cell's own line purged as a phantom after a scale run left
+    // the list on the line before it.
+    TTarnDrawingListOS* list = DrawingList();
+    TTarnCustomCellList* cells = list != nullptr ? list->celllist() : nullptr;
+    if (cells != nullptr && !cells->CursorOn(cellRef))
+        cells->FindCellInfo(cellRef);
+}
+
 void TSirvella_IF_Adv::PutMovedCellBack(const TTarnCellSnapshot* Moved)
 {
     if (TTarnDrawingListOS* list = DrawingList(); Moved != nullptr && list != nullptr)
@@ -335,8 +348,12 @@ int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AMana
 {
     TTarnCellInfoOS& cell = *fCurrentCell_Info;
     const int managerDrawing = AManager ? ApplyManagerDrawings() : -1;
-    if (!AKeepSRC)
-        IF_Takeoff->SetSRC(AManager ? "**" : cell.CellRef);
+    if (!AKeepSRC) {
+        if (AManager)
+            IF_Takeoff->SetSRC("**");
+        else
+            PointTakeoffAtCurrentCell();
+    }
 
     if (IF_Takeoff->UseAutoScale() && !IF_Takeoff->SuppressAutoscale) {
         const int answer = AskUser(*this, "AutoScale", kAutoScaleText, mtInformation, mbOKCancel);

@@ -53,11 +53,17 @@ uint32_t TISirvella_IF::Release()
 {
     const uint32_t left = --refCount_;
     if (left == 0) {
-        if (FMainForm)
+        if (FMainForm && closeOnLastRelease_)
             FMainForm->Shutdown();
         delete this;
     }
     return left;
+}
+
+uint32_t TISirvella_IF::ReleaseWithoutClose()
+{
+    closeOnLastRelease_ = false;
+    return Release();
 }
 
 HRESULT TISirvella_IF::GetIDsOfNames(const std::vector<BSTR>& names, std::vector<int32_t>& dispIds)

@@ -135,6 +135,10 @@ public:
     void EventSinkChanged(IUnknown* sink);
     IISirvella_IFEvents* Events() const { return FEvents; }
     TSirvella_IF_Adv* MainForm() const { return FMainForm.get(); }
+    // Gives a reference back as Release does, but the last one frees the control without its
+    // close: for a holder destroyed on an error path, where saving the settings, showing a
+    // message or starting an update does not belong.
+    uint32_t ReleaseWithoutClose();
 
 private:
     ~TISirvella_IF() override;
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<TSirvella_IF_Adv> FMainForm;
     IISirvella_IFEvents* FEvents = nullptr;
     std::atomic<uint32_t> refCount_{1};
+    bool closeOnLastRelease_ = true;
 };
 
 } // namespace tarn

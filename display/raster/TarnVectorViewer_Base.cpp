@@ -103,11 +103,14 @@ void TTarnVectorViewer_Base::ZoomAtScreen(int OrgX, int OrgY, double newZoom)
     const QScopedValueRollback<bool> zooming(FZooming, true);
     const TTarnRealPoint C = PointScreenToDrawing(TRasterViewGeometry::CentreOf(fGeom.DestRect));
     const double z = std::min(newZoom, MaxZoomOfSource());
-    if (z / 100 != fGeom.Zoom) {
+    if (z / 100 != fGeom.Zoom)
         ZoomFinish(C, z, false, false, false);
-        const TPoint B = PaintBoxCentre();
-        MovePicture(OrgX - B.X, OrgY - B.Y, true);
-    }
+    // The origin is where the picture's centre lands, exactly: the zoom rounds the centre to
+    // whole pixels, and a view stored from an origin must come back to that origin, also when
+    // the zoom shown is already the one asked for.
+    const TPoint now = ZoomOrigin();
+    if (now.X != OrgX || now.Y != OrgY)
+        MovePicture(OrgX - now.X, OrgY - now.Y, true);
 }
 
 void TTarnVectorViewer_Base::ZoomAt(double OrgX, double OrgY, double newZoom, bool ANoCursor)

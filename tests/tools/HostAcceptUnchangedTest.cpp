@@ -280,6 +280,8 @@ TEST_F(HostAcceptUnchangedTest, CellWhoseStyleIsGoneKeepsItsNumberWhateverWasOpe
 
 // Two cells of one drawing taken at different views: each opens at its own stored view, in the
 // session that took them and in a new one, and accepted unchanged gives its text back as it came.
+// A new cell has no view of its own yet: it opens at the view last shown, its reopened
+// neighbour's, and keeps it.
 TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
 {
     // The view the window shows, as the step before the close sees it.
@@ -295,16 +297,20 @@ TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
             session_->Control().TakeoffWindow().ZoomAt(x, y, zoom);
         }, "zoom");
     };
-    session_->SelectCell("Sheet1!$B$2");
+    // A2 at the view the drawing opens with, B2 and C2 zoomed.
+    session_->SelectCell("Sheet1!$A$2");
     Open("plan.pdf");
     Scale("1200");
+    ASSERT_EQ(1, Request("digitize_ContLen", {{864, 700}, {1728, 700}}, {}).first);
+    session_->SelectCell("Sheet1!$B$2");
     zoomed(286, 294, 20);
     ASSERT_EQ(1, Request("digitize_ContLen", {{864, 864}, {1728, 864}}, {}).first);
     session_->SelectCell("Sheet1!$C$2");
     zoomed(100, 120, 10);
     ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1200}, {1728, 1200}}, {}).first);
-    const std::map<std::string, std::string> taken = {{"Sheet1!$B$2", Stored("Sheet1!$B$2")},
-                                                      {"Sheet1!$C$2", Stored("Sheet1!$C$2")}};
+    std::map<std::string, std::string> taken;
+    for (const char* ref : {"Sheet1!$A$2", "Sheet1!$B$2", "Sheet1!$C$2"})
+        taken[ref] = Stored(ref);
     ASSERT_NE(CellField(taken.at("Sheet1!$B$2"), 17), CellField(taken.at("Sheet1!$C$2"), 17));
     const std::string workbook = folder_.File("views.takeoff.json");
     session_->SaveWorkbook(workbook);
@@ -313,7 +319,8 @@ TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
         SCOPED_TRACE(restarted ? "a new host" : "the host that took them");
         if (restarted)
             Restart(workbook);
-        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$C$2", "Sheet1!$B$2"}) {
+        for (const char* ref : {"Sheet1!$B$2", "Sheet1!$A$2", "Sheet1!$C$2", "Sheet1!$A$2",
+                                "Sheet1!$B$2"}) {
             SCOPED_TRACE(ref);
             session_->SelectCell(ref);
             seen();
@@ -321,8 +328,15 @@ TEST_F(HostAcceptUnchangedTest, CellOpensAtItsOwnStoredView)
             EXPECT_EQ(CellField(taken.at(ref), 17), shown);
             EXPECT_EQ(taken.at(ref), Stored(ref));
         }
+        const std::string fresh = restarted ? "Sheet1!$E$2" : "Sheet1!$D$2";
+        session_->SelectCell(fresh);
+        seen();
+        ASSERT_EQ(1, Request("digitize_ContLen", {{864, 1400}, {1728, 1400}}, {}).first);
+        EXPECT_EQ(CellField(taken.at("Sheet1!$B$2"), 17), shown);
+        EXPECT_EQ(CellField(taken.at("Sheet1!$B$2"), 17), CellField(Stored(fresh), 17));
     }
 }
 
 } // namespace
 } // namespace tarn::testing_support
+

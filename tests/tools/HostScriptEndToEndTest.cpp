@@ -431,27 +431,14 @@ TEST_F(HostScriptEndToEndTest, DrawingAnnotationsWrittenBackSurviveEverySaveAndR
 {
     WriteHostTestPlan(folder.File("other.pdf"));
     const std::string measure = folder.File("measure.script");
-    std::ofstream(measure) << "set SRC \"Sheet1!$B$1\"\n"
-                              "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
-                              "takeoff Ctrl+F4\n"
-                              "answer 2 \"AutoScale\"\n"
-                              "call digitize_OpenDwgFile\n"
-                              "answer 1 \"AutoScale\"\n"
-                              "answer 1 \"Scale\" 96\n"
-                              "call digitize_Scale\n"
-                              "takeoff 864,864 Ctrl+F4\n"
-                              "call digitize_Count 0\n"
-                              "set SRC \"Sheet1!$C$1\"\n"
-                              "answer 1 \"Open Drawing File\" \"other.pdf\"\n"
-                              "takeoff Ctrl+F4\n"
-                              "answer 2 \"AutoScale\"\n"
-                              "call digitize_OpenDwgFile\n"
-                              "answer 1 \"AutoScale\"\n"
-                              "answer 1 \"Scale\" 96\n"
-                              "call digitize_Scale\n"
-                              "takeoff 864,864 3024,864 Enter Ctrl+F4\n"
-                              "call digitize_ContLen 0\n"
-                              "save \"book.json\"\n";
+    std::ofstream(measure) << "set SRC \"Sheet1!$B$1\"\n" + OpenScaledStatements("plan.pdf", "96") +
+                                  "takeoff 864,864 Ctrl+F4\n"
+                                  "call digitize_Count 0\n"
+                                  "set SRC \"Sheet1!$C$1\"\n" +
+                                  OpenScaledStatements("other.pdf", "96") +
+                                  "takeoff 864,864 3024,864 Enter Ctrl+F4\n"
+                                  "call digitize_ContLen 0\n"
+                                  "save \"book.json\"\n";
     const THostRun first = folder.RunScript(measure);
     ASSERT_EQ(0, first.ExitCode) << first.Err;
     const std::string length = PrintedValue(folder.Lines(first.Out), "call digitize_ContLen 0");

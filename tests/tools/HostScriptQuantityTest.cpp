@@ -22,16 +22,7 @@ namespace {
 // 864 pixels per inch) on cell B2 and give it the scale `factor`.
 std::string OpenPlan(int factor)
 {
-    return "set SRC \"Sheet1!$B$2\"\n"
-           "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
-           "takeoff Ctrl+F4\n"
-           "answer 2 \"AutoScale\"\n"
-           "call digitize_OpenDwgFile\n"
-           "answer 1 \"AutoScale\"\n"
-           "answer 1 \"Scale\" " +
-           std::to_string(factor) +
-           "\n"
-           "call digitize_Scale\n";
+    return "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements("plan.pdf", std::to_string(factor));
 }
 
 // The statements that open sheet.dxf (a 1220 x 2440 sheet drawn in millimetres) with the
@@ -607,16 +598,7 @@ TEST_F(HostScriptQuantityTest, ACellChangedByARequestIsStoredAsTheControlHoldsIt
     const std::string sheet = fixtures + "/pdf/od_lake_kegonsa_progress_11x17_12p_rot90.pdf";
     const std::string change = ChangeScaleTo("96");
     const std::vector<std::string> day =
-        Run("day.script", "set SRC \"Sheet1!$B$2\"\n"
-                          "answer 1 \"Open Drawing File\" \"" +
-                              sheet +
-                              "\" 2\n"
-                              "takeoff Ctrl+F4\n"
-                              "answer 2 \"AutoScale\"\n"
-                              "call digitize_OpenDwgFile\n"
-                              "answer 1 \"AutoScale\"\n"
-                              "answer 1 \"Scale\" 48\n"
-                              "call digitize_Scale\n"
+        Run("day.script", "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements(sheet, "48", "2") +
                               "get DrawingInfo 0\n"
                               "takeoff 1000,1000 1675,1000 Ctrl+F4\n"
                               "call digitize_ContLen 0\n"
@@ -794,16 +776,8 @@ TEST_F(HostScriptQuantityTest, EachCellKeepsItsOwnKindStyleAndText)
     // The flange sheet (A3) is shown at 576 pixels to the inch: 576 pixels are 4' at 1/4".
     const std::vector<std::string> lines = Run(
         "cells.script",
-        "set SRC \"Sheet1!$B$1\"\n"
-        "answer 1 \"Open Drawing File\" \"" +
-            fixtures +
-            "/pdf/qcad_flange_A3.pdf\"\n"
-            "takeoff Ctrl+F4\n"
-            "answer 2 \"AutoScale\"\n"
-            "call digitize_OpenDwgFile\n"
-            "answer 1 \"AutoScale\"\n"
-            "answer 1 \"Scale\" 48\n"
-            "call digitize_Scale\n"
+        "set SRC \"Sheet1!$B$1\"\n" +
+            OpenScaledStatements(fixtures + "/pdf/qcad_flange_A3.pdf", "48") +
             "call digitize_ChangeStyle 10\n"
             "takeoff 1000,1000 1576,1000 Ctrl+F4\n"
             "call digitize_ContLen 0\n"
@@ -910,6 +884,89 @@ TEST_F(HostScriptQuantityTest, VerticalFactorIsTheOneOfTheScaleNamedBesideIt)
         EXPECT_EQ(n == 0 ? "1200" : "2400", cell.Factor);
         EXPECT_EQ(cell.Scale, cell.ScaleY);
         EXPECT_EQ(cell.Factor, cell.FactorY);
+    }
+}
+
+// A scale or style request on one cell changes that cell alone: the other cells of its drawing,
+// names alike or not, keep their texts as stored, in the control, in the workbook saved after
+// each is accepted as it stands (byte for byte, the view each reopened at included), and in a
+// new process on that workbook. A cell that holds
+// nothing yet is the hard case: the scale request purges its empty line, which leaves the
+// control's list on the line before it.
+TEST_F(HostScriptQuantityTest, RequestsOnOneCellLeaveTheDrawingsOtherCellsAsStored)
+{
+    struct TCell {
+        const char* Ref;
+        const char* Points;
+        const char* Request;
+    };
+    // Measured in this order, so that the new cell's line comes after AA2's.
+    const TCell others[] = {
+        {"Sheet1!$A$3", "864,864 3024,864 3024,2484 864,2484 Enter", "call digitize_Area 0"},
+        {"Sheet1!$A$4", "1000,1000 1100,1000 1200,1000", "call digitize_Count 0"},
+        {"Sheet1!$A$20", "864,2484 3024,2484", "call digitize_ContLen 0"},
+        {"Sheet1!$AA$2", "864,864 864,2484", "call digitize_ContLen 0"},
+    };
+    const auto select = [](const TCell& c) { return "set SRC \"" + std::string(c.Ref) + "\"\n"; };
+    std::string day = OpenPlan(96) + "set SRC \"Sheet1!$A$2\"\n"
+                                     "takeoff 864,864 3024,864 Ctrl+F4\n"
+                                     "call digitize_ContLen 0\n";
+    for (const TCell& c : others)
+        day += select(c) + "takeoff " + c.Points + " Ctrl+F4\n" + c.Request + "\n";
+    day += "save \"before.json\"\n"
+           "set SRC \"Sheet1!$A$2\"\n"
+           "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48\n"
+           "call digitize_ChangeStyle 3\n"
+           "set SRC \"Sheet1!$A$5\"\n"
+           "answer 1 \"AutoScale\"\n"
+           "answer 1 \"Scale\" 48\n"
+           "call digitize_Scale\n"
+           "call digitize_ChangeStyle 4\n"
+           "takeoff 1000,2000 1100,2000 Ctrl+F4\n"
+           "call digitize_Count 0\n";
+    for (const TCell& c : others)
+        day += select(c) + "get DrawingData\n";
+    for (const TCell& c : others)
+        day += select(c) + "takeoff Ctrl+F4\n" + c.Request + "\n";
+    day += "save \"after.json\"\n";
+    const std::vector<std::string> lines = Run("day.script", day);
+    // 2160 pixels at 864 to the inch: 20' at 1/8", 10' at 1/4".
+    EXPECT_EQ("10", Value(lines, "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48"));
+    EXPECT_EQ("1 Count=2", Value(lines, "call digitize_Count 0", 1));
+
+    for (size_t i = 0; i < std::size(others); ++i) {
+        const TCell& c = others[i];
+        SCOPED_TRACE(c.Ref);
+        const QJsonObject before = SavedCell("before.json", c.Ref);
+        const std::string stored = before.value("takeoff").toString().toStdString();
+        ASSERT_NE(std::string::npos, stored.find("\n2,")) << stored;
+        EXPECT_EQ(FormatValue(TVariant::Str(stored)),
+                  Value(lines, "get DrawingData", static_cast<int>(i)));
+        const QJsonObject after = SavedCell("after.json", c.Ref);
+        EXPECT_EQ(before, after)
+            << QJsonDocument(before).toJson().toStdString()
+            << QJsonDocument(after).toJson().toStdString();
+    }
+    // A new process on the saved workbook: each cell as it was stored, the two requested ones
+    // with what was asked.
+    struct TRead {
+        const char* Ref;
+        const char* Style;
+        const char* Scale;
+    };
+    const TRead read[] = {
+        {"Sheet1!$A$2", "3", "\"1/4\\\"\""},  {"Sheet1!$A$5", "4", "\"1/4\\\"\""},
+        {"Sheet1!$A$3", "1", "\"1/8\\\"\""},  {"Sheet1!$A$4", "1", "\"1/8\\\"\""},
+        {"Sheet1!$A$20", "1", "\"1/8\\\"\""}, {"Sheet1!$AA$2", "1", "\"1/8\\\"\""},
+    };
+    std::string reopen = "open \"after.json\"\n";
+    for (const TRead& r : read)
+        reopen += "set SRC \"" + std::string(r.Ref) + "\"\nget CellStyle\nget CellScale\n";
+    const std::vector<std::string> again = Run("again.script", reopen);
+    for (size_t i = 0; i < std::size(read); ++i) {
+        SCOPED_TRACE(read[i].Ref);
+        EXPECT_EQ(read[i].Style, Value(again, "get CellStyle", static_cast<int>(i)));
+        EXPECT_EQ(read[i].Scale, Value(again, "get CellScale", static_cast<int>(i)));
     }
 }
 

@@ -44,6 +44,28 @@ TEST_F(HostSessionCloseTest, TheHostsEndSavesTheControlsSettingsAndNothingAfterI
     EXPECT_EQ(FileText(file), "");
 }
 
+// A host that ends without closing the control, as an error path that missed its close would:
+// the control is only freed. Its close would save the settings and, the settings folder being
+// blocked, show a message from a destructor; neither happens.
+TEST_F(HostSessionCloseTest, ASessionEndedWithoutItsCloseOnlyFreesTheControl)
+{
+    const std::string file = PerUserSettingsFile();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::ofstream(file, std::ios::binary | std::ios::trunc);
+    session_.reset();
+    EXPECT_EQ(FileText(file), "");
+
+    session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder\n";
+    const auto& shown = TScriptedAnswers::Instance().Unanswered();
+    const size_t before = shown.size();
+    session_.reset();
+    EXPECT_EQ(shown.size(), before) << shown.back().Text;
+    EXPECT_EQ(FileText(folder.string()), "not a folder\n");
+}
+
 // A script run whose settings folder can no longer be written when the script runs: the
 // control's close at the end of the run cannot save the settings, and its message is listed
 // with the dialogs the script left unanswered, once, with the file. The script is read from a

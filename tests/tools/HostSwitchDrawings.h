@@ -118,10 +118,7 @@ inline void WriteSwitchDrawings(const THostFolder& folder)
 // The statements that open a PDF page or a raster file on the current cell and scale it.
 inline std::string OpenScaled(const std::string& file, int page, int factor)
 {
-    return "answer 1 \"Open Drawing File\" \"" + file + "\" " + std::to_string(page) +
-           "\ntakeoff Ctrl+F4\nanswer 2 \"AutoScale\"\ncall digitize_OpenDwgFile\n"
-           "answer 1 \"AutoScale\"\nanswer 1 \"Scale\" " +
-           std::to_string(factor) + "\ncall digitize_Scale\n";
+    return OpenScaledStatements(file, std::to_string(factor), std::to_string(page));
 }
 
 // The statements that measure a continuous length on a cell: on the drawing given (a cell

@@ -125,4 +125,22 @@ inline void WriteHostTestPlan(const std::string& file)
     painter.drawText(QPointF(72, 240), QStringLiteral("SCALE: 1/8\" = 1'-0\""));
 }
 
+// Script statements that open `file` on the current cell (its page `page` when that is not
+// empty), close the window the open shows, decline the scale the open offers, and then give the
+// drawing the scale factor `factor` with the Scale request.
+inline std::string OpenScaledStatements(const std::string& file, const std::string& factor,
+                                        const std::string& page = {})
+{
+    return "answer 1 \"Open Drawing File\" \"" + file + "\"" + (page.empty() ? "" : " " + page) +
+           "\n"
+           "takeoff Ctrl+F4\n"
+           "answer 2 \"AutoScale\"\n"
+           "call digitize_OpenDwgFile\n"
+           "answer 1 \"AutoScale\"\n"
+           "answer 1 \"Scale\" " +
+           factor +
+           "\n"
+           "call digitize_Scale\n";
+}
+
 } // namespace tarn::testing_support

@@ -97,8 +97,9 @@ THostControl::THostControl(const std::string& installFolder, const std::string& 
 
 THostControl::~THostControl()
 {
+    // Only an error path that missed its Close gets here: the control is freed, not closed.
     if (control_ != nullptr)
-        control_->Release();
+        static_cast<TISirvella_IF*>(control_)->ReleaseWithoutClose();
 }
 
 void THostControl::Close()

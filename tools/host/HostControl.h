@@ -34,8 +34,8 @@ public:
     // installFolder ends with its separator and holds the control's module. Throws
     // std::runtime_error naming the step that failed.
     THostControl(const std::string& installFolder, const std::string& hostVersion);
-    // Every way the host ends closes the control first (Close), so that the destructor has
-    // nothing left but to free; a reference still held is given back as a last resort.
+    // Every way the host ends closes the control first (Close). The destructor only frees: a
+    // control still held is freed without its close (no settings saved, no message shown).
     ~THostControl();
     THostControl(const THostControl&) = delete;
     THostControl& operator=(const THostControl&) = delete;

@@ -281,6 +281,25 @@ TEST_F(ZoomAndPan, ZoomAtScreenZoomsAboutTheViewThenMovesByTheOffset)
     EXPECT_TRUE(viewer.Geometry().Restored);
 }
 
+// A view is stored as its zoom and the picture's centre on the screen; shown again it must come
+// back to that centre exactly, whatever rounding the zoom did and also when the zoom asked for
+// is the one already shown (within a hundredth, as a stored four-digit zoom is).
+TEST_F(ZoomAndPan, ZoomAtScreenPutsThePicturesCentreOnTheOriginExactly)
+{
+    const double fit = viewer.Scale();
+    const struct {
+        int x, y;
+        double zoom;
+    } views[] = {{250, 220, 120}, {37, 311, 120}, {201, 199, fit + 0.004}, {150, 151, fit},
+                 {-80, 460, 333}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y) + " at " +
+                     std::to_string(v.zoom));
+        viewer.ZoomAtScreen(v.x, v.y, v.zoom);
+        EXPECT_EQ(viewer.ZoomOrigin(), (TPoint{v.x, v.y}));
+    }
+}
+
 TEST_F(ZoomAndPan, ZoomMovesThePointerWhenItIsInsideTheViewer)
 {
     QCursor::setPos(viewer.mapToGlobal(QPoint(300, 100)));
