@@ -266,8 +266,8 @@ protected:
         return held;
     }
     // Makes the cell current as read from the control's cell list: the control keeps its
-    // record of the current cell when that cell is named again, and the drawing manager's OK
-    // fills that record from the drawing, so another cell is named first.
+    // record of the current cell when that cell is named again, so another cell is named
+    // first.
     void SelectAfresh(const std::string& ref)
     {
         session_->Control().Set("SRC", {TVariant::Str("Sheet1!$A$1")});
