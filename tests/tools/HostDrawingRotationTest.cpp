@@ -619,9 +619,10 @@ TEST_F(HostDrawingRotationTest, ManagerRotationAndDeskewGoToTheDrawingTurned)
 }
 
 // What the drawing manager can do over a project whose first drawing holds an area (the cell
-// current as the manager opens) and a count, with a second drawing that holds nothing: its
-// Scale and Rotate are not offered for the drawing with takeoff cells, and after each action
-// closed with OK every cell the workbook holds is the text the control holds. A scale changed
+// current as the manager opens) and a count, with a second drawing that holds nothing (a
+// description edited, the other drawing turned, the measured drawing hidden, its moved file
+// located anew): its Scale and Rotate are not offered for the drawing with takeoff cells, and
+// after each action closed with OK every cell the workbook holds is the text the control holds. A scale changed
 // right after on the current cell measures its area at that scale; the workbook saved and
 // read back, and a new host that opens it, keep each cell's quantity and text.
 TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManagersActions)
@@ -630,6 +631,8 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
     struct Case {
         const char* name;
         TManagerStep step;
+        // What happens before the manager opens.
+        std::function<void()> before = [] {};
     };
     const Case cases[] = {
         {"description of the measured drawing",
@@ -649,6 +652,16 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
              m.SetDrawingIndex(0);
              m.cbHidden->click();
          }},
+        // Last: its file stays moved.
+        {"the measured drawing's file moved and located anew", [](TdlgAdvDwgMgr_OS&) {},
+         [this] {
+             std::filesystem::create_directories(folder_.File("moved"));
+             std::filesystem::rename(folder_.File("plan.tif"), folder_.File("moved/plan.tif"));
+             THostSession::QueueAnswer(1, "File Does Not Exist", "");
+             THostSession::QueueAnswer(1, "Locate Drawing: plan.tif, Page 1",
+                                       folder_.File("moved/plan.tif"));
+             THostSession::QueueAnswer(1, "Update Drawing Location", "");
+         }},
     };
     const std::string area = "Sheet1!$B$2";
     const std::string count = "Sheet1!$B$3";
@@ -667,6 +680,7 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
         session_->SelectCell("Sheet1!$B$4");
         Open("scan.tif");
         session_->SelectCell(area);
+        c.before();
 
         bool offered = true;
         TScriptedAnswers::Instance().Push(
@@ -719,7 +733,10 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
             EXPECT_NEAR(quantities[i], session_->Workbook().Find(ref)->Quantity, 1e-9) << ref;
         }
         EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
+        EXPECT_EQ(0u, script_->Pending());
     }
+    EXPECT_EQ(folder_.File("moved/plan.tif") + ", Page 1",
+              FromBSTR(session_->Control().Get("AbsoluteFullDrawingName", {TVariant::I4(0)}).Deref().bstrVal));
 }
 
 // The drawing's turns and Hide Empty are no shortcuts of their own: a key stored for one by
