@@ -14,11 +14,11 @@
 #include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
-#include "widgets/TarnAdvOfficeCheckBox.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/dlgAdvShortcutEditor.h"
+#include "widgets/TarnAdvOfficeCheckBox.h"
 
 #include <QAction>
 #include <QDialog>
@@ -622,9 +622,10 @@ TEST_F(HostDrawingRotationTest, ManagerRotationAndDeskewGoToTheDrawingTurned)
 // current as the manager opens) and a count, with a second drawing that holds nothing (a
 // description edited, the other drawing turned, the measured drawing hidden, its moved file
 // located anew): its Scale and Rotate are not offered for the drawing with takeoff cells, and
-// after each action closed with OK every cell the workbook holds is the text the control holds. A scale changed
-// right after on the current cell measures its area at that scale; the workbook saved and
-// read back, and a new host that opens it, keep each cell's quantity and text.
+// after each action closed with OK every cell the workbook holds is the text the control
+// holds. A scale changed right after on the current cell measures its area at that scale; the
+// workbook saved and read back, and a new host that opens it, keep each cell's quantity and
+// text.
 TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManagersActions)
 {
     using TManagerStep = std::function<void(TdlgAdvDwgMgr_OS&)>;
@@ -683,17 +684,17 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
         c.before();
 
         bool offered = true;
-        TScriptedAnswers::Instance().Push(
-            {"Sirvella XL Project/Drawing Manager", [&](QDialog& d) {
-                 auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
-                 manager.pcMain->setCurrentWidget(manager.tsDrawings);
-                 manager.SetDrawingIndex(0);
-                 offered = manager.Action("actScaleDrawing")->isEnabled() ||
-                           manager.Action("actRotateDrawing")->isEnabled();
-                 c.step(manager);
-                 test::SaveTestScreenshot(manager);
-                 return static_cast<int>(mrOk);
-             }});
+        TScriptedAnswers::Instance().Push({"Sirvella XL Project/Drawing Manager", [&](QDialog& d) {
+                                               auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+                                               manager.pcMain->setCurrentWidget(manager.tsDrawings);
+                                               manager.SetDrawingIndex(0);
+                                               offered =
+                                                   manager.Action("actScaleDrawing")->isEnabled() ||
+                                                   manager.Action("actRotateDrawing")->isEnabled();
+                                               c.step(manager);
+                                               test::SaveTestScreenshot(manager);
+                                               return static_cast<int>(mrOk);
+                                           }});
         const THostCallResult managed =
             session_->Invoke("digitize_ManageDrawings", DISPATCH_METHOD, {TVariant::Bool(false)});
         ASSERT_TRUE(managed.Succeeded()) << managed.FailureText();
@@ -702,10 +703,10 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
         EXPECT_EQ("Area", FromBSTR(session_->Control().Get("CellType").Deref().bstrVal));
 
         // 1/4" to 1/8" on the current cell, as the request reaches it: the area is four times.
-        const THostCallResult rescaled = session_->Invoke(
-            "digitize_ChangeScale", DISPATCH_METHOD,
-            {TVariant::I4(1), TVariant::Str("1/8\""), TVariant::Str(""), TVariant::R8(96),
-             TVariant::R8(96)});
+        const THostCallResult rescaled =
+            session_->Invoke("digitize_ChangeScale", DISPATCH_METHOD,
+                             {TVariant::I4(1), TVariant::Str("1/8\""), TVariant::Str(""),
+                              TVariant::R8(96), TVariant::R8(96)});
         ASSERT_TRUE(rescaled.Succeeded()) << rescaled.FailureText();
         EXPECT_NEAR(32.0 * 4, rescaled.Value.dblVal, 1e-9);
         const std::string book = folder_.File("managed.json");
@@ -735,8 +736,10 @@ TEST_F(HostDrawingRotationTest, EveryCellStaysAsTheControlHoldsItThroughTheManag
         EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
         EXPECT_EQ(0u, script_->Pending());
     }
-    EXPECT_EQ(folder_.File("moved/plan.tif") + ", Page 1",
-              FromBSTR(session_->Control().Get("AbsoluteFullDrawingName", {TVariant::I4(0)}).Deref().bstrVal));
+    EXPECT_EQ(
+        folder_.File("moved/plan.tif") + ", Page 1",
+        FromBSTR(
+            session_->Control().Get("AbsoluteFullDrawingName", {TVariant::I4(0)}).Deref().bstrVal));
 }
 
 // The drawing's turns and Hide Empty are no shortcuts of their own: a key stored for one by

@@ -20,15 +20,15 @@
 #include "tests/tools/HostSessionTest.h"
 
 #include "files/dlgAdvDwgMgr_OS.h"
-#include "takeoff/fAdvOSTakeoffMulti.h"
 #include "model/LineList.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <cstdio>
 #include <cstdlib>
