@@ -8,6 +8,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
+#include "display/TarnCustomViewer.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/PointList.h"
@@ -35,6 +36,12 @@ namespace {
 constexpr int kDrawingHelpContext = 7180;
 constexpr int kRotateDialogHelpContext = 5660;
 constexpr TColor kRotateBackground = 0xFFFFFF;
+
+// `turn` (hundredths of a degree) as the same turn within half a turn either way.
+int WrappedTurn(int turn)
+{
+    return TTarnCustomViewer::addRotations(turn % 36000, 0);
+}
 
 } // namespace
 
@@ -140,7 +147,17 @@ void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
     const TScopeExit prompt([this] { SetPrompt(""); });
     SetPrompt("Rotating Image");
     const TTarnRealPoint before = fSelectedViewer->DrawingExtents();
-    fSelectedViewer->doRotate(angle, kRotateBackground);
+    // A page shown again is its file's page turned once by the whole stored angle; turned
+    // again by a free angle, a page so turned would grow twice and no longer be that page.
+    // It is read again and turned once by the sum instead.
+    const int turned = fSelectedViewer->Rotation();
+    const bool once = !fShowingStoredTurn && !SelectedIsCAD() && turned % 9000 != 0 &&
+                      angle % 9000 != 0 && RereadPage();
+    fSelectedViewer->doRotate(WrappedTurn(once ? turned + angle : angle), kRotateBackground);
+    // The raster page is turned again from its stored angle, which the imaging library takes
+    // only within one whole turn.
+    if (!SelectedIsCAD())
+        LEADViewer->SetRotation(WrappedTurn(LEADViewer->Rotation()));
     if (!fShowingStoredTurn)
         CarryTakeoff(angle, before);
     doRestoretoFullSize();
@@ -170,6 +187,16 @@ void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
     engine.DrawingListOS().MapDrawingPoints(
         drawing, SelectedIsCAD() ? CADTurnMap(turn)
                                  : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()));
+}
+
+// The shown raster page read again from its file, unturned.
+bool TfrmAdvOSTakeoffMulti::RereadPage()
+{
+    bool reread = false;
+    LEADViewerResetDrawing(reread);
+    if (reread)
+        LEADViewer->SetRotation(0);
+    return reread;
 }
 
 void TfrmAdvOSTakeoffMulti::actRotOtherExecute()

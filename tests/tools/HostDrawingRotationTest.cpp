@@ -14,8 +14,10 @@
 #include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
+#include "takeoff/dlgAdvRotate.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/dlgAdvShortcutEditor.h"
 
@@ -163,6 +165,27 @@ protected:
         };
     }
 
+    // A window step: "Other..." turns by `degrees`, typed into the rotation dialog.
+    std::function<void()> TurnBy(const char* degrees)
+    {
+        return [this, degrees] {
+            script_->Push({"Rotation", [degrees](QDialog& d) {
+                               dynamic_cast<TdlgAdvRotate&>(d).edRotation->setText(degrees);
+                               return static_cast<int>(mrOk);
+                           }});
+            Window().Action("actRotOther")->trigger();
+        };
+    }
+
+    // One window step that runs `steps` in order.
+    static std::function<void()> InTurn(std::vector<std::function<void()>> steps)
+    {
+        return [steps] {
+            for (const std::function<void()>& step : steps)
+                step();
+        };
+    }
+
     // A window step: Deskew by the points `first` and `second`.
     std::function<void()> Deskew(const TTarnRealPoint& first, const TTarnRealPoint& second)
     {
@@ -214,6 +237,22 @@ protected:
                 points.push_back({std::stod(f[2]), std::stod(f[3])});
         }
         return points;
+    }
+
+    // The same points, each coordinate within `within` (exactly the same for 0).
+    static void ExpectSamePoints(const std::vector<TTarnRealPoint>& expected,
+                                 const std::vector<TTarnRealPoint>& actual, double within,
+                                 const std::string& where)
+    {
+        if (within == 0) {
+            EXPECT_EQ(expected, actual) << where;
+            return;
+        }
+        ASSERT_EQ(expected.size(), actual.size()) << where;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_NEAR(expected[k].X, actual[k].X, within) << where << " point " << k;
+            EXPECT_NEAR(expected[k].Y, actual[k].Y, within) << where << " point " << k;
+        }
     }
 
     static std::vector<std::string> SplitFields(const std::string& line)
@@ -332,10 +371,11 @@ TEST_F(HostDrawingRotationTest, QuarterTurnStaysWithItsDrawingThroughRunsAndAReo
 }
 
 // A scan of the sheets that already holds a wall length, an area and a count is turned while a
-// takeoff window shows it (clockwise, counter-clockwise, half a turn, deskewed): every point of
-// its takeoff turns with the page, onto the same detail of the sheet; the quantities stay; the
-// count on another drawing keeps its points. The host's stored texts follow, so that printing
-// and a reopened workbook find the points where they now lie.
+// takeoff window shows it (clockwise, counter-clockwise, half a turn, deskewed, and several
+// turns in a row, by free angles and quarter turns): every point of its takeoff turns with the
+// page, onto the same detail of the sheet; the quantities stay; the count on another drawing
+// keeps its points. The host's stored texts follow, so that printing and a reopened workbook
+// find the points where they now lie, on a page of the same size as the one turned.
 TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
 {
     const std::string fixtures = FixturesDir();
@@ -349,6 +389,10 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         int rotation;
         // How a point of a w x h page moves when the page turns, for the exact turns.
         std::optional<TMap> moves;
+        // How far the host's stored points may lie from the window's: a turn and its reverse
+        // leave the angle as it was, so the host does not read the texts again, while the
+        // points, kept with three decimals, come back to within a thousandth of a pixel.
+        double stale = 0;
     };
     const Case cases[] = {
         {"Clockwise 90", [this] { return Choose("actRotCW90"); }, -9000,
@@ -360,6 +404,25 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
              return TTarnRealPoint{w - p.X, h - p.Y};
          }},
         {"Deskew", [this] { return Deskew({0, 0}, {1000, 10}); }, 57, std::nullopt},
+        // A reopened page is turned once by the whole angle: the page shown after several
+        // turns must be that page, whatever turned it.
+        {"10 then 15 degrees", [this] { return InTurn({TurnBy("10"), TurnBy("15")}); }, 2500,
+         std::nullopt},
+        {"10 then -10 degrees", [this] { return InTurn({TurnBy("10"), TurnBy("-10")}); }, 0,
+         std::nullopt, 0.0015},
+        {"Deskew after 10 degrees",
+         [this] { return InTurn({TurnBy("10"), Deskew({0, 0}, {1000, 10})}); }, 1057,
+         std::nullopt},
+        {"Clockwise 90 after 10 degrees",
+         [this] { return InTurn({TurnBy("10"), Choose("actRotCW90")}); }, -8000, std::nullopt},
+        {"10 degrees after Clockwise 90",
+         [this] { return InTurn({Choose("actRotCW90"), TurnBy("10")}); }, -8000, std::nullopt},
+        {"Clockwise 90 five times",
+         [this] {
+             return InTurn(std::vector<std::function<void()>>(5, Choose("actRotCW90")));
+         },
+         -9000,
+         [](const TTarnRealPoint& p, double, double h) { return TTarnRealPoint{h - p.Y, p.X}; }},
     };
     const char* const refs[] = {"Sheet1!$B$2", "Sheet1!$B$3", "Sheet1!$B$4"};
     const char* const other = "Sheet1!$B$6";
@@ -443,7 +506,7 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         for (size_t i = 0; i < std::size(refs); ++i) {
             const THostCell* cell = saved.Find(refs[i]);
             ASSERT_NE(nullptr, cell) << refs[i];
-            EXPECT_EQ(TextPoints(cell->Takeoff), after[i]) << refs[i];
+            ExpectSamePoints(after[i], TextPoints(cell->Takeoff), c.stale, refs[i]);
             session_->SelectCell(refs[i]);
             control.Call("Print_Append", {TVariant::Str(cell->Takeoff)});
         }
@@ -460,15 +523,20 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         session_->OpenWorkbook(workbook);
         const char* const members[] = {"digitize_ContLen", "digitize_Area", "digitize_Count"};
         for (size_t i = 0; i < std::size(refs); ++i) {
-            EXPECT_EQ(after[i], TextPoints(TakeoffText(refs[i]))) << refs[i];
+            ExpectSamePoints(after[i], TextPoints(TakeoffText(refs[i])), c.stale, refs[i]);
             QImage shown;
             session_->QueueTakeoffStep(KeepPage(shown));
             session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
             session_->QueueTakeoff({}, {"Ctrl+F4"});
             ASSERT_EQ(1, session_->Takeoff(members[i])) << refs[i];
             ASSERT_FALSE(shown.isNull());
-            for (const TTarnRealPoint& is : after[i])
-                EXPECT_GT(DarkAround(shown, is), 0) << refs[i] << " at " << is.X << "," << is.Y;
+            EXPECT_EQ(turned.size(), shown.size()) << refs[i] << ": the page as it was turned";
+            for (size_t k = 0; k < after[i].size(); ++k) {
+                const TTarnRealPoint& is = after[i][k];
+                const int dark = DarkAround(page, before[i][k]);
+                EXPECT_NEAR(dark, DarkAround(shown, is), dark / 3 + 2)
+                    << refs[i] << " point " << k << " at " << is.X << "," << is.Y;
+            }
         }
         const std::string reopened = folder_.File("reopened.json");
         session_->SaveWorkbook(reopened);
