@@ -307,6 +307,74 @@ protected:
         }
         return run;
     }
+
+    // The body of FreeTurnsInTwoRunsGiveThePageShownAgain for the drawing `scan`, turned by
+    // `first` and then `second` degrees, `rotation` in all.
+    void FreeTurnsInTwoRuns(const std::string& scan, const char* first, const char* second,
+                            int rotation)
+    {
+        session_->SelectCell("Sheet1!$B$6");
+        Open("plan.tif");
+        QImage page;
+        session_->SelectCell("Sheet1!$B$2");
+        Open(scan, {KeepPage(page)});
+        ASSERT_FALSE(page.isNull());
+        Scale();
+        const auto [wallStart, wallEnd] = LongestRun(page, false);
+        session_->QueueTakeoff({wallStart, wallEnd}, {"Enter", "Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+        const std::string measured = folder_.File("measured.json");
+        session_->SaveWorkbook(measured);
+        THostWorkbook quantities;
+        quantities.Read(measured);
+
+        const auto turn = [this](const char* degrees, QImage* kept) {
+            session_->SelectCell("Sheet1!$B$9");
+            session_->QueueTakeoffStep(TurnBy(degrees));
+            if (kept)
+                session_->QueueTakeoffStep(KeepPage(*kept));
+            session_->QueueTakeoff({}, {"Alt+F4"});
+            EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
+        };
+        turn(first, nullptr);
+        session_->SelectCell("Sheet1!$B$6");
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        QImage turned;
+        turn(second, &turned);
+        ASSERT_FALSE(turned.isNull());
+        EXPECT_EQ(rotation, std::get<0>(Entry(1)));
+        EXPECT_EQ(TEntryTurn(0, 1700, 1100), Entry(0));
+        const std::vector<TTarnRealPoint> points = TextPoints(TakeoffText("Sheet1!$B$2"));
+        ASSERT_EQ(2u, points.size());
+        const std::string workbook = folder_.File("turned.json");
+        session_->SaveWorkbook(workbook);
+
+        Restart();
+        session_->OpenWorkbook(workbook);
+        QImage shown;
+        session_->SelectCell("Sheet1!$B$2");
+        session_->QueueTakeoffStep(KeepPage(shown));
+        session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(turned.size(), shown.size());
+        const TTarnRealPoint was[] = {wallStart, wallEnd};
+        for (size_t k = 0; k < points.size(); ++k) {
+            const int dark = DarkAround(page, was[k]);
+            EXPECT_GT(dark, 0) << "point " << k;
+            EXPECT_NEAR(dark, DarkAround(turned, points[k]), dark / 3 + 2) << "point " << k;
+            EXPECT_NEAR(dark, DarkAround(shown, points[k]), dark / 3 + 2) << "point " << k;
+        }
+        const std::string reopened = folder_.File("reopened.json");
+        session_->SaveWorkbook(reopened);
+        THostWorkbook again;
+        again.Read(reopened);
+        EXPECT_NEAR(quantities.Find("Sheet1!$B$2")->Quantity, again.Find("Sheet1!$B$2")->Quantity,
+                    0.01);
+        ExpectNoRotationError();
+    }
 };
 
 // A quarter turn of a raster drawing as it is opened, in a project with a PDF and another
@@ -549,76 +617,24 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
     }
 }
 
-// A scan turned by 10 degrees in one run and by 15 in a later one, with another drawing shown
-// between: the second turn turns the scan (not the drawing shown last) into the page that the
-// reopened workbook shows, and its wall length stays on the wall.
+// A scan (and a PDF page) turned by 10 degrees in one run and by 15 in a later one, with
+// another drawing shown between: the second turn turns that drawing (not the one shown last)
+// into the page that the reopened workbook shows, and its wall length stays on the wall. A PDF
+// page turned by a quarter turn and then by a free angle likewise.
 TEST_F(HostDrawingRotationTest, FreeTurnsInTwoRunsGiveThePageShownAgain)
 {
     const std::string fixtures = FixturesDir();
     if (fixtures.empty())
         GTEST_SKIP() << "../shared/fixtures is absent";
     const std::string scan = fixtures + "/tiff/libtiffnet_CCITT_2_circuit_drawing_g4.tif";
-    session_->SelectCell("Sheet1!$B$6");
-    Open("plan.tif");
-    QImage page;
-    session_->SelectCell("Sheet1!$B$2");
-    Open(scan, {KeepPage(page)});
-    ASSERT_FALSE(page.isNull());
-    Scale();
-    const auto [wallStart, wallEnd] = LongestRun(page, false);
-    session_->QueueTakeoff({wallStart, wallEnd}, {"Enter", "Ctrl+F4"});
-    ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
-    const std::string measured = folder_.File("measured.json");
-    session_->SaveWorkbook(measured);
-    THostWorkbook quantities;
-    quantities.Read(measured);
-
-    const auto turn = [this](const char* degrees, QImage* kept) {
-        session_->SelectCell("Sheet1!$B$9");
-        session_->QueueTakeoffStep(TurnBy(degrees));
-        if (kept)
-            session_->QueueTakeoffStep(KeepPage(*kept));
-        session_->QueueTakeoff({}, {"Alt+F4"});
-        EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
-    };
-    turn("10", nullptr);
-    session_->SelectCell("Sheet1!$B$6");
-    session_->QueueTakeoff({}, {"Ctrl+F4"});
-    ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
-    QImage turned;
-    turn("15", &turned);
-    ASSERT_FALSE(turned.isNull());
-    EXPECT_EQ(2500, std::get<0>(Entry(1)));
-    EXPECT_EQ(TEntryTurn(0, 1700, 1100), Entry(0));
-    const std::vector<TTarnRealPoint> points = TextPoints(TakeoffText("Sheet1!$B$2"));
-    ASSERT_EQ(2u, points.size());
-    const std::string workbook = folder_.File("turned.json");
-    session_->SaveWorkbook(workbook);
-
-    Restart();
-    session_->OpenWorkbook(workbook);
-    QImage shown;
-    session_->SelectCell("Sheet1!$B$2");
-    session_->QueueTakeoffStep(KeepPage(shown));
-    session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
-    session_->QueueTakeoff({}, {"Ctrl+F4"});
-    ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(turned.size(), shown.size());
-    const TTarnRealPoint was[] = {wallStart, wallEnd};
-    for (size_t k = 0; k < points.size(); ++k) {
-        const int dark = DarkAround(page, was[k]);
-        EXPECT_GT(dark, 0) << "point " << k;
-        EXPECT_NEAR(dark, DarkAround(turned, points[k]), dark / 3 + 2) << "point " << k;
-        EXPECT_NEAR(dark, DarkAround(shown, points[k]), dark / 3 + 2) << "point " << k;
+    const std::string pdf = folder_.File("plan.pdf");
+    const std::tuple<std::string, const char*, const char*, int> cases[] = {
+        {scan, "10", "15", 2500}, {pdf, "10", "15", 2500}, {pdf, "90", "-15", 7500}};
+    for (const auto& [file, first, second, rotation] : cases) {
+        SCOPED_TRACE(file + " " + first + " then " + second);
+        Restart();
+        FreeTurnsInTwoRuns(file, first, second, rotation);
     }
-    const std::string reopened = folder_.File("reopened.json");
-    session_->SaveWorkbook(reopened);
-    THostWorkbook again;
-    again.Read(reopened);
-    EXPECT_NEAR(quantities.Find("Sheet1!$B$2")->Quantity, again.Find("Sheet1!$B$2")->Quantity,
-                0.01);
-    ExpectNoRotationError();
 }
 
 // Dual scales of 3" across and 3/8" down on a scan: a 12" wall measured across reads 1.0 ft;
