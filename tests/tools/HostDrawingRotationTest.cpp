@@ -4,6 +4,7 @@
 // carries the drawing's takeoff with it, and dual scales follow the drawing's own axes.
 
 #include "tests/files/DrawingTestFiles.h"
+#include "tests/platform/cad/DxfTestFile.h"
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
@@ -237,6 +238,13 @@ protected:
                 points.push_back({std::stod(f[2]), std::stod(f[3])});
         }
         return points;
+    }
+
+    // A rotation as the same turn within half a turn either way.
+    static int WrappedRotation(int rotation)
+    {
+        const int r = ((rotation % 36000) + 36000) % 36000;
+        return r > 18000 ? r - 36000 : r;
     }
 
     // The same points, each coordinate within `within` (exactly the same for 0).
@@ -634,6 +642,81 @@ TEST_F(HostDrawingRotationTest, FreeTurnsInTwoRunsGiveThePageShownAgain)
         SCOPED_TRACE(file + " " + first + " then " + second);
         Restart();
         FreeTurnsInTwoRuns(file, first, second, rotation);
+    }
+}
+
+// A count at two corners of a CAD sheet, the sheet turned clockwise (once, and five times: a
+// whole turn and one more) in a later run: the count's points turn with the sheet and lie on
+// its corners on screen, in that run and once the workbook is opened again in a new session.
+TEST_F(HostDrawingRotationTest, CADTurnsKeepTheCountOnTheSheetsCornersThroughAReopen)
+{
+    test::TDxfTestFile sheet;
+    sheet.Begin("HEADER").G(9, "$INSUNITS").G(70, 4).End().Begin("ENTITIES");
+    sheet.Line("SHEET", 0, 0, 1220, 0).Line("SHEET", 1220, 0, 1220, 2440);
+    std::ofstream(folder_.File("sheet.dxf")) << sheet.End().Eof().Ascii();
+    // A window step: whether the shown sheet has dark pixels within 4 pixels of each point of
+    // `points`, each taken where the viewer puts it on screen.
+    const auto darkOnScreen = [this](const std::vector<TTarnRealPoint>& points,
+                                     std::vector<int>& dark) {
+        return [this, &points, &dark] {
+            // The whole sheet in view, as a person would look at it.
+            Window().Action("actZoomMax")->trigger();
+            TTarnCustomViewer& viewer = *Window().SelectedViewer();
+            const QImage shown = viewer.grab().toImage();
+            test::SaveTestScreenshot(Window());
+            dark.clear();
+            for (const TTarnRealPoint& p : points) {
+                const TPoint s = viewer.PointDrawingToScreen(p);
+                dark.push_back(DarkAround(shown, {s.X + 0.5, s.Y + 0.5}) > 0 ? 1 : 0);
+            }
+        };
+    };
+    const std::vector<int> onBoth{1, 1};
+    for (const int turns : {1, 5}) {
+        SCOPED_TRACE(std::to_string(turns) + " clockwise quarter turns");
+        Restart();
+        session_->SelectCell("Sheet1!$B$2");
+        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("sheet.dxf"));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        THostSession::QueueAnswer(1, "CAD Drawing Unit", "3.937");
+        ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+        const std::vector<TTarnRealPoint> corners{{1220, 0}, {1220, 2440}};
+        std::vector<int> dark;
+        session_->QueueTakeoff(corners, {});
+        session_->QueueTakeoffStep(darkOnScreen(corners, dark));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(onBoth, dark) << "before the turn";
+        ASSERT_EQ(corners, TextPoints(TakeoffText("Sheet1!$B$2")));
+
+        session_->SelectCell("Sheet1!$B$9");
+        for (int i = 0; i < turns; ++i)
+            session_->QueueTakeoffStep(Choose("actRotCW90"));
+        session_->QueueTakeoff({}, {"Alt+F4"});
+        EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(-9000, WrappedRotation(std::get<0>(Entry(0))));
+        const std::vector<TTarnRealPoint> turned = TextPoints(TakeoffText("Sheet1!$B$2"));
+        ASSERT_EQ(2u, turned.size());
+        EXPECT_NE(corners, turned);
+        session_->QueueTakeoffStep(darkOnScreen(turned, dark));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(onBoth, dark) << "after the turn";
+        const std::string workbook = folder_.File("cad-turned.json");
+        session_->SaveWorkbook(workbook);
+
+        Restart();
+        session_->OpenWorkbook(workbook);
+        EXPECT_EQ(turned, TextPoints(TakeoffText("Sheet1!$B$2")));
+        int shownRotation = 0;
+        session_->QueueTakeoffStep(darkOnScreen(turned, dark));
+        session_->QueueTakeoffStep(
+            [this, &shownRotation] { shownRotation = Window().SelectedViewer()->Rotation(); });
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(onBoth, dark) << "reopened";
+        EXPECT_EQ(-9000, WrappedRotation(shownRotation));
+        ExpectNoRotationError();
     }
 }
 
