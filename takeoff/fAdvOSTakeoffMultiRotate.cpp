@@ -26,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -176,6 +177,11 @@ void TfrmAdvOSTakeoffMulti::TakeViewerRotation()
     engine.SetSizeX(static_cast<int>(Round(extents.X)));
     engine.SetSizeY(static_cast<int>(Round(extents.Y)));
     SetGridFromViewer();
+    // A copy the drawing cache keeps of this page shows it as it was before the turn.
+    const std::string file = fSelectedViewer->FullFileName();
+    const int page = fSelectedViewer->PageNo();
+    if (!SelectedIsCAD() && DrawingCache.IsInCache(file, page) >= 0)
+        DrawingCache.RemoveEntry(file, page);
 }
 
 void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
@@ -224,19 +230,32 @@ void TfrmAdvOSTakeoffMulti::actRotResetExecute()
     fSelectedViewer->Invalidate();
 }
 
-// The drawing the open dialog opened last is read again, at the size its entry keeps (so
-// that its takeoff still fits): a raster page by its page, a vector PDF page at the dialog's
-// resolution.
+// The shown drawing is read again, at the size its entry keeps (so that its takeoff still
+// fits): a raster page by its page, a vector PDF page at the dialog's resolution. A drawing
+// shown from the drawing cache was not read by the open dialog, which may have read another
+// one since: that drawing is read by its entry's file, page, kind and resolution.
 void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
 {
     result = false;
     if (!fOpenDialog)
         return;
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
-    switch (buffer.LastOpen()) {
+    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const std::string shown = engine.FullDrawingFileName();
+    const bool other = !shown.empty() && buffer.LoadedDrawing() != shown;
+    TTarnOpenType kind = buffer.LastOpen();
+    if (other) {
+        if (engine.ViewerType() == tv_Raster)
+            kind = fo_LEAD;
+        else if (engine.ViewerType() == tv_Vector)
+            kind = fo_Vector;
+        else
+            return;
+    }
+    switch (kind) {
     case fo_LEAD: {
-        const std::string name = buffer.LoadedFileLEAD();
-        const int page = buffer.LoadedPageLEAD();
+        const std::string name = other ? shown : buffer.LoadedFileLEAD();
+        const int page = other ? std::max(engine.Page(), 1) : buffer.LoadedPageLEAD();
         buffer.SetLoadedFileLEAD("");
         result = buffer.LoadLead(name, page);
         double multiplier = TarnDrawListOS1.Acrobat_Multiplier();
@@ -245,9 +264,9 @@ void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
         break;
     }
     case fo_Vector: {
-        const std::string name = buffer.LoadedFileVector();
-        const int page = buffer.LoadedPageVector();
-        const int dpi = buffer.DPI();
+        const std::string name = other ? shown : buffer.LoadedFileVector();
+        const int page = other ? engine.Page() : buffer.LoadedPageVector();
+        const int dpi = other ? engine.DpiX() : buffer.DPI();
         buffer.SetLoadedFileVector("");
         result = buffer.LoadVector(name, page, dpi) == 1;
         break;

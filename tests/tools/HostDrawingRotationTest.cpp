@@ -720,6 +720,60 @@ TEST_F(HostDrawingRotationTest, CADTurnsKeepTheCountOnTheSheetsCornersThroughARe
     }
 }
 
+// A wall length on a scan, then another drawing read: the scan shown again comes from the
+// drawing cache, not from the open dialog, which read the other drawing last. Turned there by
+// 10 and then by 15 degrees in the length's own run, it is the scan that is read again and
+// turned, the length on its wall; Reset reads the scan again, unturned, the length back where
+// it was measured.
+TEST_F(HostDrawingRotationTest, ScanFromTheDrawingCacheIsTheOneTurnedAndReset)
+{
+    const std::string fixtures = FixturesDir();
+    if (fixtures.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    QImage page;
+    session_->SelectCell("Sheet1!$B$2");
+    Open(fixtures + "/tiff/libtiffnet_CCITT_2_circuit_drawing_g4.tif", {KeepPage(page)});
+    ASSERT_FALSE(page.isNull());
+    Scale();
+    const auto [wallStart, wallEnd] = LongestRun(page, false);
+    session_->QueueTakeoff({wallStart, wallEnd}, {"Enter", "Ctrl+F4"});
+    ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    const std::vector<TTarnRealPoint> measured = TextPoints(TakeoffText("Sheet1!$B$2"));
+    session_->SelectCell("Sheet1!$B$6");
+    Open("plan.tif");
+
+    QImage turned, reset;
+    session_->SelectCell("Sheet1!$B$2");
+    session_->QueueTakeoffStep(TurnBy("10"));
+    session_->QueueTakeoffStep(TurnBy("15"));
+    session_->QueueTakeoffStep(KeepPage(turned));
+    session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    EXPECT_EQ(2500, std::get<0>(Entry(0)));
+    const std::vector<TTarnRealPoint> moved = TextPoints(TakeoffText("Sheet1!$B$2"));
+    session_->QueueTakeoffStep(Choose("actRotReset"));
+    session_->QueueTakeoffStep(KeepPage(reset));
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    EXPECT_EQ(TEntryTurn(0, page.width(), page.height()), Entry(0));
+    const std::vector<TTarnRealPoint> back = TextPoints(TakeoffText("Sheet1!$B$2"));
+
+    ASSERT_FALSE(turned.isNull());
+    ASSERT_EQ(page.size(), reset.size());
+    ASSERT_EQ(2u, moved.size());
+    ASSERT_EQ(2u, back.size());
+    for (size_t k = 0; k < measured.size(); ++k) {
+        const int dark = DarkAround(page, measured[k]);
+        EXPECT_GT(dark, 0) << "point " << k;
+        EXPECT_NEAR(dark, DarkAround(turned, moved[k]), dark / 3 + 2) << "point " << k;
+        EXPECT_NEAR(dark, DarkAround(reset, back[k]), dark / 3 + 2) << "point " << k;
+        EXPECT_NEAR(measured[k].X, back[k].X, 0.01) << "point " << k;
+        EXPECT_NEAR(measured[k].Y, back[k].Y, 0.01) << "point " << k;
+    }
+    ExpectNoRotationError();
+}
+
 // Dual scales of 3" across and 3/8" down on a scan: a 12" wall measured across reads 1.0 ft;
 // after a quarter turn (or three) the same wall, now running down the screen, still reads 1.0
 // in a new cell, and so does the cell measured before the turn, also once the workbook is
