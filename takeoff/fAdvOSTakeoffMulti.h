@@ -547,6 +547,7 @@ private:
     // The points of the current drawing's takeoff and annotations follow the turn the
     // selected viewer just made by `turn`, the drawing having been `before` in size.
     void CarryTakeoff(int turn, TTarnRealPoint before);
+    bool RereadPage();
     void actRotOtherExecute();
     void actDeskewExecute();
     void actRotResetExecute();

@@ -62,7 +62,9 @@ bool TfrmAdvOSTakeoffMulti::LoadDrawing(const std::string& sFileName, int iPage)
     }
     if (result) {
         if (TarnDrawListOS1.ViewerType() == tv_Vector) {
-            LEADViewer->VectorImage()->QuickPDFToBitmap(true);
+            // A page the load turned by its stored angle keeps its turned pixels: it is only
+            // parsed, not drawn afresh.
+            LEADViewer->VectorImage()->QuickPDFToBitmap(LEADViewer->Rotation() == 0);
             HandlePDFLayers();
             // Only the parsed page tells a vector PDF from a PDF picture.
             ShowDrawingName();

@@ -8,6 +8,7 @@
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
+#include "display/TarnCustomViewer.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/PointList.h"
@@ -25,6 +26,7 @@
 #include <QScopedValueRollback>
 #include <QToolBar>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -35,6 +37,12 @@ namespace {
 constexpr int kDrawingHelpContext = 7180;
 constexpr int kRotateDialogHelpContext = 5660;
 constexpr TColor kRotateBackground = 0xFFFFFF;
+
+// `turn` (hundredths of a degree) as the same turn within half a turn either way.
+int WrappedTurn(int turn)
+{
+    return TTarnCustomViewer::addRotations(turn % 36000, 0);
+}
 
 } // namespace
 
@@ -140,7 +148,17 @@ void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
     const TScopeExit prompt([this] { SetPrompt(""); });
     SetPrompt("Rotating Image");
     const TTarnRealPoint before = fSelectedViewer->DrawingExtents();
-    fSelectedViewer->doRotate(angle, kRotateBackground);
+    // A page shown again is its file's page turned once by the whole stored angle; turned
+    // again by a free angle, a page so turned would grow twice and no longer be that page.
+    // It is read again and turned once by the sum instead.
+    const int turned = fSelectedViewer->Rotation();
+    const bool once = !fShowingStoredTurn && !SelectedIsCAD() && turned % 9000 != 0 &&
+                      angle % 9000 != 0 && RereadPage();
+    fSelectedViewer->doRotate(WrappedTurn(once ? turned + angle : angle), kRotateBackground);
+    // The raster page is turned again from its stored angle, which the imaging library takes
+    // only within one whole turn.
+    if (!SelectedIsCAD())
+        LEADViewer->SetRotation(WrappedTurn(LEADViewer->Rotation()));
     if (!fShowingStoredTurn)
         CarryTakeoff(angle, before);
     doRestoretoFullSize();
@@ -159,6 +177,11 @@ void TfrmAdvOSTakeoffMulti::TakeViewerRotation()
     engine.SetSizeX(static_cast<int>(Round(extents.X)));
     engine.SetSizeY(static_cast<int>(Round(extents.Y)));
     SetGridFromViewer();
+    // A copy the drawing cache keeps of this page shows it as it was before the turn.
+    const std::string file = fSelectedViewer->FullFileName();
+    const int page = fSelectedViewer->PageNo();
+    if (!SelectedIsCAD() && DrawingCache.IsInCache(file, page) >= 0)
+        DrawingCache.RemoveEntry(file, page);
 }
 
 void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
@@ -170,6 +193,16 @@ void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
     engine.DrawingListOS().MapDrawingPoints(
         drawing, SelectedIsCAD() ? CADTurnMap(turn)
                                  : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()));
+}
+
+// The shown raster page read again from its file, unturned.
+bool TfrmAdvOSTakeoffMulti::RereadPage()
+{
+    bool reread = false;
+    LEADViewerResetDrawing(reread);
+    if (reread)
+        LEADViewer->SetRotation(0);
+    return reread;
 }
 
 void TfrmAdvOSTakeoffMulti::actRotOtherExecute()
@@ -197,19 +230,32 @@ void TfrmAdvOSTakeoffMulti::actRotResetExecute()
     fSelectedViewer->Invalidate();
 }
 
-// The drawing the open dialog opened last is read again, at the size its entry keeps (so
-// that its takeoff still fits): a raster page by its page, a vector PDF page at the dialog's
-// resolution.
+// The shown drawing is read again, at the size its entry keeps (so that its takeoff still
+// fits): a raster page by its page, a vector PDF page at the dialog's resolution. A drawing
+// shown from the drawing cache was not read by the open dialog, which may have read another
+// one since: that drawing is read by its entry's file, page, kind and resolution.
 void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
 {
     result = false;
     if (!fOpenDialog)
         return;
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
-    switch (buffer.LastOpen()) {
+    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const std::string shown = engine.FullDrawingFileName();
+    const bool other = !shown.empty() && buffer.LoadedDrawing() != shown;
+    TTarnOpenType kind = buffer.LastOpen();
+    if (other) {
+        if (engine.ViewerType() == tv_Raster)
+            kind = fo_LEAD;
+        else if (engine.ViewerType() == tv_Vector)
+            kind = fo_Vector;
+        else
+            return;
+    }
+    switch (kind) {
     case fo_LEAD: {
-        const std::string name = buffer.LoadedFileLEAD();
-        const int page = buffer.LoadedPageLEAD();
+        const std::string name = other ? shown : buffer.LoadedFileLEAD();
+        const int page = other ? std::max(engine.Page(), 1) : buffer.LoadedPageLEAD();
         buffer.SetLoadedFileLEAD("");
         result = buffer.LoadLead(name, page);
         double multiplier = TarnDrawListOS1.Acrobat_Multiplier();
@@ -218,9 +264,9 @@ void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
         break;
     }
     case fo_Vector: {
-        const std::string name = buffer.LoadedFileVector();
-        const int page = buffer.LoadedPageVector();
-        const int dpi = buffer.DPI();
+        const std::string name = other ? shown : buffer.LoadedFileVector();
+        const int page = other ? engine.Page() : buffer.LoadedPageVector();
+        const int dpi = other ? engine.DpiX() : buffer.DPI();
         buffer.SetLoadedFileVector("");
         result = buffer.LoadVector(name, page, dpi) == 1;
         break;

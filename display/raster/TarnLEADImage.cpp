@@ -142,20 +142,22 @@ bool TTarnLEADImage::Grayscale(int nValue)
     return Record(RasterGrayScale(fBitmapHdl, nValue));
 }
 
+// The page's own pixels: a page that is drawn only when first needed (a PDF page) is drawn
+// before it is turned, resized or sharpened.
 bool TTarnLEADImage::RotateBitmap(int theAngle, TColor FillColor)
 {
     return Record(WithProgress(
-        [&] { return RasterRotate(fBitmapHdl, theAngle, RASTER_ROTATE_RESIZE, FillColor); }));
+        [&] { return RasterRotate(BitmapHdl(), theAngle, RASTER_ROTATE_RESIZE, FillColor); }));
 }
 
 bool TTarnLEADImage::Size(int X, int Y, int Resample)
 {
-    return Record(WithProgress([&] { return RasterResize(fBitmapHdl, X, Y, Resample); }));
+    return Record(WithProgress([&] { return RasterResize(BitmapHdl(), X, Y, Resample); }));
 }
 
 bool TTarnLEADImage::Sharpen(int iChange)
 {
-    return Record(WithProgress([&] { return RasterSharpen(fBitmapHdl, iChange); }));
+    return Record(WithProgress([&] { return RasterSharpen(BitmapHdl(), iChange); }));
 }
 
 bool TTarnLEADImage::Copy(int iFlags)

@@ -4,6 +4,7 @@
 // carries the drawing's takeoff with it, and dual scales follow the drawing's own axes.
 
 #include "tests/files/DrawingTestFiles.h"
+#include "tests/platform/cad/DxfTestFile.h"
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
@@ -14,8 +15,10 @@
 #include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
+#include "takeoff/dlgAdvRotate.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
+#include "ui/TarnAdvFloatEdit.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/dlgAdvShortcutEditor.h"
 #include "widgets/TarnAdvOfficeCheckBox.h"
@@ -166,6 +169,27 @@ protected:
         };
     }
 
+    // A window step: "Other..." turns by `degrees`, typed into the rotation dialog.
+    std::function<void()> TurnBy(const char* degrees)
+    {
+        return [this, degrees] {
+            script_->Push({"Rotation", [degrees](QDialog& d) {
+                               dynamic_cast<TdlgAdvRotate&>(d).edRotation->setText(degrees);
+                               return static_cast<int>(mrOk);
+                           }});
+            Window().Action("actRotOther")->trigger();
+        };
+    }
+
+    // One window step that runs `steps` in order.
+    static std::function<void()> InTurn(std::vector<std::function<void()>> steps)
+    {
+        return [steps] {
+            for (const std::function<void()>& step : steps)
+                step();
+        };
+    }
+
     // A window step: Deskew by the points `first` and `second`.
     std::function<void()> Deskew(const TTarnRealPoint& first, const TTarnRealPoint& second)
     {
@@ -219,6 +243,29 @@ protected:
         return points;
     }
 
+    // A rotation as the same turn within half a turn either way.
+    static int WrappedRotation(int rotation)
+    {
+        const int r = ((rotation % 36000) + 36000) % 36000;
+        return r > 18000 ? r - 36000 : r;
+    }
+
+    // The same points, each coordinate within `within` (exactly the same for 0).
+    static void ExpectSamePoints(const std::vector<TTarnRealPoint>& expected,
+                                 const std::vector<TTarnRealPoint>& actual, double within,
+                                 const std::string& where)
+    {
+        if (within == 0) {
+            EXPECT_EQ(expected, actual) << where;
+            return;
+        }
+        ASSERT_EQ(expected.size(), actual.size()) << where;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_NEAR(expected[k].X, actual[k].X, within) << where << " point " << k;
+            EXPECT_NEAR(expected[k].Y, actual[k].Y, within) << where << " point " << k;
+        }
+    }
+
     static std::vector<std::string> SplitFields(const std::string& line)
     {
         std::vector<std::string> fields;
@@ -270,6 +317,74 @@ protected:
             }
         }
         return run;
+    }
+
+    // The body of FreeTurnsInTwoRunsGiveThePageShownAgain for the drawing `scan`, turned by
+    // `first` and then `second` degrees, `rotation` in all.
+    void FreeTurnsInTwoRuns(const std::string& scan, const char* first, const char* second,
+                            int rotation)
+    {
+        session_->SelectCell("Sheet1!$B$6");
+        Open("plan.tif");
+        QImage page;
+        session_->SelectCell("Sheet1!$B$2");
+        Open(scan, {KeepPage(page)});
+        ASSERT_FALSE(page.isNull());
+        Scale();
+        const auto [wallStart, wallEnd] = LongestRun(page, false);
+        session_->QueueTakeoff({wallStart, wallEnd}, {"Enter", "Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+        const std::string measured = folder_.File("measured.json");
+        session_->SaveWorkbook(measured);
+        THostWorkbook quantities;
+        quantities.Read(measured);
+
+        const auto turn = [this](const char* degrees, QImage* kept) {
+            session_->SelectCell("Sheet1!$B$9");
+            session_->QueueTakeoffStep(TurnBy(degrees));
+            if (kept)
+                session_->QueueTakeoffStep(KeepPage(*kept));
+            session_->QueueTakeoff({}, {"Alt+F4"});
+            EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
+        };
+        turn(first, nullptr);
+        session_->SelectCell("Sheet1!$B$6");
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        QImage turned;
+        turn(second, &turned);
+        ASSERT_FALSE(turned.isNull());
+        EXPECT_EQ(rotation, std::get<0>(Entry(1)));
+        EXPECT_EQ(TEntryTurn(0, 1700, 1100), Entry(0));
+        const std::vector<TTarnRealPoint> points = TextPoints(TakeoffText("Sheet1!$B$2"));
+        ASSERT_EQ(2u, points.size());
+        const std::string workbook = folder_.File("turned.json");
+        session_->SaveWorkbook(workbook);
+
+        Restart();
+        session_->OpenWorkbook(workbook);
+        QImage shown;
+        session_->SelectCell("Sheet1!$B$2");
+        session_->QueueTakeoffStep(KeepPage(shown));
+        session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(turned.size(), shown.size());
+        const TTarnRealPoint was[] = {wallStart, wallEnd};
+        for (size_t k = 0; k < points.size(); ++k) {
+            const int dark = DarkAround(page, was[k]);
+            EXPECT_GT(dark, 0) << "point " << k;
+            EXPECT_NEAR(dark, DarkAround(turned, points[k]), dark / 3 + 2) << "point " << k;
+            EXPECT_NEAR(dark, DarkAround(shown, points[k]), dark / 3 + 2) << "point " << k;
+        }
+        const std::string reopened = folder_.File("reopened.json");
+        session_->SaveWorkbook(reopened);
+        THostWorkbook again;
+        again.Read(reopened);
+        EXPECT_NEAR(quantities.Find("Sheet1!$B$2")->Quantity, again.Find("Sheet1!$B$2")->Quantity,
+                    0.01);
+        ExpectNoRotationError();
     }
 };
 
@@ -335,10 +450,11 @@ TEST_F(HostDrawingRotationTest, QuarterTurnStaysWithItsDrawingThroughRunsAndAReo
 }
 
 // A scan of the sheets that already holds a wall length, an area and a count is turned while a
-// takeoff window shows it (clockwise, counter-clockwise, half a turn, deskewed): every point of
-// its takeoff turns with the page, onto the same detail of the sheet; the quantities stay; the
-// count on another drawing keeps its points. The host's stored texts follow, so that printing
-// and a reopened workbook find the points where they now lie.
+// takeoff window shows it (clockwise, counter-clockwise, half a turn, deskewed, and several
+// turns in a row, by free angles and quarter turns): every point of its takeoff turns with the
+// page, onto the same detail of the sheet; the quantities stay; the count on another drawing
+// keeps its points. The host's stored texts follow, so that printing and a reopened workbook
+// find the points where they now lie, on a page of the same size as the one turned.
 TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
 {
     const std::string fixtures = FixturesDir();
@@ -352,6 +468,10 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         int rotation;
         // How a point of a w x h page moves when the page turns, for the exact turns.
         std::optional<TMap> moves;
+        // How far the host's stored points may lie from the window's: a turn and its reverse
+        // leave the angle as it was, so the host does not read the texts again, while the
+        // points, kept with three decimals, come back to within a thousandth of a pixel.
+        double stale = 0;
     };
     const Case cases[] = {
         {"Clockwise 90", [this] { return Choose("actRotCW90"); }, -9000,
@@ -363,6 +483,25 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
              return TTarnRealPoint{w - p.X, h - p.Y};
          }},
         {"Deskew", [this] { return Deskew({0, 0}, {1000, 10}); }, 57, std::nullopt},
+        // A reopened page is turned once by the whole angle: the page shown after several
+        // turns must be that page, whatever turned it.
+        {"10 then 15 degrees", [this] { return InTurn({TurnBy("10"), TurnBy("15")}); }, 2500,
+         std::nullopt},
+        {"10 then -10 degrees", [this] { return InTurn({TurnBy("10"), TurnBy("-10")}); }, 0,
+         std::nullopt, 0.0015},
+        {"Deskew after 10 degrees",
+         [this] { return InTurn({TurnBy("10"), Deskew({0, 0}, {1000, 10})}); }, 1057,
+         std::nullopt},
+        {"Clockwise 90 after 10 degrees",
+         [this] { return InTurn({TurnBy("10"), Choose("actRotCW90")}); }, -8000, std::nullopt},
+        {"10 degrees after Clockwise 90",
+         [this] { return InTurn({Choose("actRotCW90"), TurnBy("10")}); }, -8000, std::nullopt},
+        {"Clockwise 90 five times",
+         [this] {
+             return InTurn(std::vector<std::function<void()>>(5, Choose("actRotCW90")));
+         },
+         -9000,
+         [](const TTarnRealPoint& p, double, double h) { return TTarnRealPoint{h - p.Y, p.X}; }},
     };
     const char* const refs[] = {"Sheet1!$B$2", "Sheet1!$B$3", "Sheet1!$B$4"};
     const char* const other = "Sheet1!$B$6";
@@ -446,7 +585,7 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         for (size_t i = 0; i < std::size(refs); ++i) {
             const THostCell* cell = saved.Find(refs[i]);
             ASSERT_NE(nullptr, cell) << refs[i];
-            EXPECT_EQ(TextPoints(cell->Takeoff), after[i]) << refs[i];
+            ExpectSamePoints(after[i], TextPoints(cell->Takeoff), c.stale, refs[i]);
             session_->SelectCell(refs[i]);
             control.Call("Print_Append", {TVariant::Str(cell->Takeoff)});
         }
@@ -463,15 +602,20 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         session_->OpenWorkbook(workbook);
         const char* const members[] = {"digitize_ContLen", "digitize_Area", "digitize_Count"};
         for (size_t i = 0; i < std::size(refs); ++i) {
-            EXPECT_EQ(after[i], TextPoints(TakeoffText(refs[i]))) << refs[i];
+            ExpectSamePoints(after[i], TextPoints(TakeoffText(refs[i])), c.stale, refs[i]);
             QImage shown;
             session_->QueueTakeoffStep(KeepPage(shown));
             session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
             session_->QueueTakeoff({}, {"Ctrl+F4"});
             ASSERT_EQ(1, session_->Takeoff(members[i])) << refs[i];
             ASSERT_FALSE(shown.isNull());
-            for (const TTarnRealPoint& is : after[i])
-                EXPECT_GT(DarkAround(shown, is), 0) << refs[i] << " at " << is.X << "," << is.Y;
+            EXPECT_EQ(turned.size(), shown.size()) << refs[i] << ": the page as it was turned";
+            for (size_t k = 0; k < after[i].size(); ++k) {
+                const TTarnRealPoint& is = after[i][k];
+                const int dark = DarkAround(page, before[i][k]);
+                EXPECT_NEAR(dark, DarkAround(shown, is), dark / 3 + 2)
+                    << refs[i] << " point " << k << " at " << is.X << "," << is.Y;
+            }
         }
         const std::string reopened = folder_.File("reopened.json");
         session_->SaveWorkbook(reopened);
@@ -482,6 +626,155 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         EXPECT_EQ(otherText, TakeoffText(other));
         ExpectNoRotationError();
     }
+}
+
+// A scan (and a PDF page) turned by 10 degrees in one run and by 15 in a later one, with
+// another drawing shown between: the second turn turns that drawing (not the one shown last)
+// into the page that the reopened workbook shows, and its wall length stays on the wall. A PDF
+// page turned by a quarter turn and then by a free angle likewise.
+TEST_F(HostDrawingRotationTest, FreeTurnsInTwoRunsGiveThePageShownAgain)
+{
+    const std::string fixtures = FixturesDir();
+    if (fixtures.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    const std::string scan = fixtures + "/tiff/libtiffnet_CCITT_2_circuit_drawing_g4.tif";
+    const std::string pdf = folder_.File("plan.pdf");
+    const std::tuple<std::string, const char*, const char*, int> cases[] = {
+        {scan, "10", "15", 2500}, {pdf, "10", "15", 2500}, {pdf, "90", "-15", 7500}};
+    for (const auto& [file, first, second, rotation] : cases) {
+        SCOPED_TRACE(file + " " + first + " then " + second);
+        Restart();
+        FreeTurnsInTwoRuns(file, first, second, rotation);
+    }
+}
+
+// A count at two corners of a CAD sheet, the sheet turned clockwise (once, and five times: a
+// whole turn and one more) in a later run: the count's points turn with the sheet and lie on
+// its corners on screen, in that run and once the workbook is opened again in a new session.
+TEST_F(HostDrawingRotationTest, CADTurnsKeepTheCountOnTheSheetsCornersThroughAReopen)
+{
+    test::TDxfTestFile sheet;
+    sheet.Begin("HEADER").G(9, "$INSUNITS").G(70, 4).End().Begin("ENTITIES");
+    sheet.Line("SHEET", 0, 0, 1220, 0).Line("SHEET", 1220, 0, 1220, 2440);
+    std::ofstream(folder_.File("sheet.dxf")) << sheet.End().Eof().Ascii();
+    // A window step: whether the shown sheet has dark pixels within 4 pixels of each point of
+    // `points`, each taken where the viewer puts it on screen.
+    const auto darkOnScreen = [this](const std::vector<TTarnRealPoint>& points,
+                                     std::vector<int>& dark) {
+        return [this, &points, &dark] {
+            // The whole sheet in view, as a person would look at it.
+            Window().Action("actZoomMax")->trigger();
+            TTarnCustomViewer& viewer = *Window().SelectedViewer();
+            const QImage shown = viewer.grab().toImage();
+            test::SaveTestScreenshot(Window());
+            dark.clear();
+            for (const TTarnRealPoint& p : points) {
+                const TPoint s = viewer.PointDrawingToScreen(p);
+                dark.push_back(DarkAround(shown, {s.X + 0.5, s.Y + 0.5}) > 0 ? 1 : 0);
+            }
+        };
+    };
+    const std::vector<int> onBoth{1, 1};
+    for (const int turns : {1, 5}) {
+        SCOPED_TRACE(std::to_string(turns) + " clockwise quarter turns");
+        Restart();
+        session_->SelectCell("Sheet1!$B$2");
+        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("sheet.dxf"));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        THostSession::QueueAnswer(1, "CAD Drawing Unit", "3.937");
+        ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+        const std::vector<TTarnRealPoint> corners{{1220, 0}, {1220, 2440}};
+        std::vector<int> dark;
+        session_->QueueTakeoff(corners, {});
+        session_->QueueTakeoffStep(darkOnScreen(corners, dark));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(onBoth, dark) << "before the turn";
+        ASSERT_EQ(corners, TextPoints(TakeoffText("Sheet1!$B$2")));
+
+        session_->SelectCell("Sheet1!$B$9");
+        for (int i = 0; i < turns; ++i)
+            session_->QueueTakeoffStep(Choose("actRotCW90"));
+        session_->QueueTakeoff({}, {"Alt+F4"});
+        EXPECT_EQ(2, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(-9000, WrappedRotation(std::get<0>(Entry(0))));
+        const std::vector<TTarnRealPoint> turned = TextPoints(TakeoffText("Sheet1!$B$2"));
+        ASSERT_EQ(2u, turned.size());
+        EXPECT_NE(corners, turned);
+        session_->QueueTakeoffStep(darkOnScreen(turned, dark));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(onBoth, dark) << "after the turn";
+        const std::string workbook = folder_.File("cad-turned.json");
+        session_->SaveWorkbook(workbook);
+
+        Restart();
+        session_->OpenWorkbook(workbook);
+        EXPECT_EQ(turned, TextPoints(TakeoffText("Sheet1!$B$2")));
+        int shownRotation = 0;
+        session_->QueueTakeoffStep(darkOnScreen(turned, dark));
+        session_->QueueTakeoffStep(
+            [this, &shownRotation] { shownRotation = Window().SelectedViewer()->Rotation(); });
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        ASSERT_EQ(1, session_->Takeoff("digitize_Count"));
+        EXPECT_EQ(onBoth, dark) << "reopened";
+        EXPECT_EQ(-9000, WrappedRotation(shownRotation));
+        ExpectNoRotationError();
+    }
+}
+
+// A wall length on a scan, then another drawing read: the scan shown again comes from the
+// drawing cache, not from the open dialog, which read the other drawing last. Turned there by
+// 10 and then by 15 degrees in the length's own run, it is the scan that is read again and
+// turned, the length on its wall; Reset reads the scan again, unturned, the length back where
+// it was measured.
+TEST_F(HostDrawingRotationTest, ScanFromTheDrawingCacheIsTheOneTurnedAndReset)
+{
+    const std::string fixtures = FixturesDir();
+    if (fixtures.empty())
+        GTEST_SKIP() << "../shared/fixtures is absent";
+    QImage page;
+    session_->SelectCell("Sheet1!$B$2");
+    Open(fixtures + "/tiff/libtiffnet_CCITT_2_circuit_drawing_g4.tif", {KeepPage(page)});
+    ASSERT_FALSE(page.isNull());
+    Scale();
+    const auto [wallStart, wallEnd] = LongestRun(page, false);
+    session_->QueueTakeoff({wallStart, wallEnd}, {"Enter", "Ctrl+F4"});
+    ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    const std::vector<TTarnRealPoint> measured = TextPoints(TakeoffText("Sheet1!$B$2"));
+    session_->SelectCell("Sheet1!$B$6");
+    Open("plan.tif");
+
+    QImage turned, reset;
+    session_->SelectCell("Sheet1!$B$2");
+    session_->QueueTakeoffStep(TurnBy("10"));
+    session_->QueueTakeoffStep(TurnBy("15"));
+    session_->QueueTakeoffStep(KeepPage(turned));
+    session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    EXPECT_EQ(2500, std::get<0>(Entry(0)));
+    const std::vector<TTarnRealPoint> moved = TextPoints(TakeoffText("Sheet1!$B$2"));
+    session_->QueueTakeoffStep(Choose("actRotReset"));
+    session_->QueueTakeoffStep(KeepPage(reset));
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    EXPECT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    EXPECT_EQ(TEntryTurn(0, page.width(), page.height()), Entry(0));
+    const std::vector<TTarnRealPoint> back = TextPoints(TakeoffText("Sheet1!$B$2"));
+
+    ASSERT_FALSE(turned.isNull());
+    ASSERT_EQ(page.size(), reset.size());
+    ASSERT_EQ(2u, moved.size());
+    ASSERT_EQ(2u, back.size());
+    for (size_t k = 0; k < measured.size(); ++k) {
+        const int dark = DarkAround(page, measured[k]);
+        EXPECT_GT(dark, 0) << "point " << k;
+        EXPECT_NEAR(dark, DarkAround(turned, moved[k]), dark / 3 + 2) << "point " << k;
+        EXPECT_NEAR(dark, DarkAround(reset, back[k]), dark / 3 + 2) << "point " << k;
+        EXPECT_NEAR(measured[k].X, back[k].X, 0.01) << "point " << k;
+        EXPECT_NEAR(measured[k].Y, back[k].Y, 0.01) << "point " << k;
+    }
+    ExpectNoRotationError();
 }
 
 // Dual scales of 3" across and 3/8" down on a scan: a 12" wall measured across reads 1.0 ft;
