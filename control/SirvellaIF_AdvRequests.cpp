@@ -214,15 +214,34 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
     // Only OK keeps what the request writes into the stored cell and what its run takes,
     // moves, copies or deletes; any other end leaves the cell as the request found it.
     std::optional<TTarnCellSnapshot> before;
+    // A page turned in the run stays turned whatever the end, and its takeoff moves with it:
+    // the cell kept for putting back moves too.
+    struct TFollowTurns {
+        TTarnDrawingListOS* list = nullptr;
+        void Stop()
+        {
+            if (list != nullptr)
+                list->OnDrawingPointsMapped = nullptr;
+            list = nullptr;
+        }
+        ~TFollowTurns() { Stop(); }
+    } followTurns;
     const auto putBack = [&] {
+        followTurns.Stop();
         if (result != mrOk && before)
             before->Restore(*DrawingList());
         before.reset();
     };
     try {
         if (CheckStoredTakeoffRead() && CheckDrawingLoaded() && CheckScaleSet()) {
-            if (const TTarnDrawingListOS* list = DrawingList())
+            if (TTarnDrawingListOS* list = DrawingList()) {
                 before.emplace(*list, fCurrentCell_Info->CellRef);
+                followTurns.list = list;
+                list->OnDrawingPointsMapped = [&before](int drawing, const TDrawingPointMap& map) {
+                    if (before)
+                        before->FollowTurn(drawing, map);
+                };
+            }
             // A moved cell's old line is put back by `before` unless the run is accepted.
             SendCellToTakeoff(true);
             result = (fController.get()->*Takeoff)(Quantity);

@@ -56,7 +56,17 @@ void TTarnCellSnapshot::Restore(TTarnCustomDrawingList& list) const
     if (TTarnPointList* points = cells->pointlist()) {
         points->Assign(fPoints);
         points->SetPointCount(fPointCount);
+        if (fTurned && points->Count() > 0)
+            cells->updateMinMax();
     }
+}
+
+void TTarnCellSnapshot::FollowTurn(int drawing, const TDrawingPointMap& map)
+{
+    if (drawing != fDrawing || fPoints.Count() == 0)
+        return;
+    fPoints.MapPoints(map);
+    fTurned = true;
 }
 
 } // namespace tarn

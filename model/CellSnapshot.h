@@ -28,6 +28,9 @@ public:
     // line and the points it had, a line removed since added again; nothing more when its
     // drawing is gone.
     void Restore(TTarnCustomDrawingList& list) const;
+    // The cell's drawing `drawing` was turned since: the points kept move with it (by `map`),
+    // so that a cell put back lies on the turned page as every other cell of that drawing.
+    void FollowTurn(int drawing, const TDrawingPointMap& map);
 
 private:
     int fDrawing = -1;
@@ -37,6 +40,8 @@ private:
     std::string fLine;
     TTarnPointList fPoints;
     int fPointCount = 0;
+    // Set once the kept points were moved: the line's extents are then taken from them.
+    bool fTurned = false;
 };
 
 } // namespace tarn

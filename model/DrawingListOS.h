@@ -237,6 +237,9 @@ public:
     std::string getXRefSearchPaths(int ADrawingNo) const;
 
     TDescriptionChangeEvent OnDescriptionChange;
+    // After MapDrawingPoints moved a drawing's takeoff: the drawing and the map, for a copy of
+    // a cell kept elsewhere (a run's snapshot) to follow the turn.
+    std::function<void(int, const TDrawingPointMap&)> OnDrawingPointsMapped;
 
 private:
     template <class T> void ChangeAndWrite(T& field, const T& v)

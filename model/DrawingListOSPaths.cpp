@@ -249,13 +249,14 @@ void TTarnDrawingListOS::MapDrawingPoints(int iIndex, const TDrawingPointMap& ma
         throw EStringListError::IndexOutOfBounds(iIndex);
     if (TTarnCustomCellList* cells = getCells(iIndex))
         cells->MapPoints(map);
-    const std::string comments = getDrawingComments(iIndex);
-    if (comments.empty())
-        return;
-    TAnnotation annotations;
-    annotations.SetText(comments);
-    annotations.MapPoints(map);
-    setDrawingComments(iIndex, annotations.Text());
+    if (const std::string comments = getDrawingComments(iIndex); !comments.empty()) {
+        TAnnotation annotations;
+        annotations.SetText(comments);
+        annotations.MapPoints(map);
+        setDrawingComments(iIndex, annotations.Text());
+    }
+    if (OnDrawingPointsMapped)
+        OnDrawingPointsMapped(iIndex, map);
 }
 
 void TTarnDrawingListOS::setXRefSearchPaths(int ADrawingNo, const std::string& Value)

@@ -543,9 +543,10 @@ TEST_F(HostDrawingRotationTest, TakeoffTurnsWithItsScanThroughPrintAndReopen)
         THostWorkbook quantities;
         quantities.Read(measured);
 
-        // The turn, in the window of a new count that is then closed.
+        // The turn, in the run of the measured count, which is then closed: the page stays
+        // turned, so the count's own points go with it as the others do.
         QImage turned;
-        session_->SelectCell("Sheet1!$B$9");
+        session_->SelectCell(refs[2]);
         session_->QueueTakeoffStep(c.turn());
         session_->QueueTakeoffStep(KeepPage(turned));
         session_->QueueTakeoff({}, {"Alt+F4"});
