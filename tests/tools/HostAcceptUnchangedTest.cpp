@@ -41,16 +41,6 @@ protected:
         ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
     }
 
-    // The Scale request on the current cell, answered with the factor `factor`.
-    void Scale(const std::string& factor)
-    {
-        THostSession::QueueAnswer(1, "AutoScale", "");
-        THostSession::QueueAnswer(1, "Scale", factor);
-        const THostCallResult call = session_->Invoke("digitize_Scale", DISPATCH_METHOD, {});
-        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
-        ASSERT_EQ(1, call.Value.lVal);
-    }
-
     // `member` on the current cell with the clicks and keys queued: its result and quantity.
     std::pair<int, double> Request(const std::string& member,
                                    const std::vector<TTarnRealPoint>& points,

@@ -379,6 +379,15 @@ TEST_F(HostCancelledTakeoffTest, FirstRunEndedWithoutOkLeavesANewCellHoldingNoth
          "takeoff 864,3000 1728,3000 Alt+F4",
          "takeoff Ctrl+F4",
          "1 Length=0"},
+        {"the first new cell after the workbook was opened again, a count ended with Alt+F4",
+         "B8",
+         {"save \"" + folder_.File("early.json") + "\"",
+          "open \"" + folder_.File("early.json") + "\"", "set SRC \"Sheet1!$B$8\"",
+          "set VisibleDrawingIndex 0"},
+         "digitize_Count",
+         "takeoff 1000,1400 1100,1400 Alt+F4",
+         "takeoff 1200,1400 Ctrl+F4",
+         "1 Count=1"},
     };
     const std::string noCell = "\\r\\n2,";
     const auto select = [this](const TCase& c) {
@@ -476,6 +485,12 @@ TEST_F(HostCancelledTakeoffTest, ObjectToolsInACancelledFirstRunLeaveNothing)
         RecordRun(during);
         session_->QueueTakeoff({}, {"Alt+F4"});
         EXPECT_EQ(2, Request("digitize_Area").first);
+        // Before its Cancel the run held what the tool made of the room: nothing once deleted,
+        // else the room (twice once copied).
+        if (c.Name == std::string("Delete Selected Object"))
+            EXPECT_TRUE(during.empty());
+        else
+            EXPECT_GE(during.size(), room.size());
         EXPECT_EQ(fresh, DrawingData());
         EXPECT_EQ(0u, PointLines(DrawingData()));
 

@@ -65,16 +65,6 @@ protected:
         return FromBSTR(session_->Control().Get("DrawingData").bstrVal);
     }
 
-    // A Scale request on the current cell that gives it the factor `factor`.
-    void Scale(const std::string& factor)
-    {
-        THostSession::QueueAnswer(1, "AutoScale", "");
-        THostSession::QueueAnswer(1, "Scale", factor);
-        const THostCallResult call = session_->Invoke("digitize_Scale", DISPATCH_METHOD, {});
-        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
-        ASSERT_EQ(1, call.Value.lVal);
-    }
-
     // A length run on cell `ref` by `clicks`, ended by `ending`: the request's result.
     int Length(const std::string& ref, const std::vector<TTarnRealPoint>& clicks,
                const std::string& ending = "Ctrl+F4")

@@ -734,6 +734,7 @@ TEST_F(HostScriptQuantityTest, ANewProjectIsRefusedWhileTheWorkbookHoldsTakeoffC
     const char* const calls[] = {
         "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=2\\r\\n\"",
         "set DefaultData \"//Drawing Data//\\r\\nVersion=3\\r\\n\"",
+        "set DrawingData \"//Drawing Data//\\r\\nVersion=3\\r\\n\"",
         "call NewProject",
         "call Clear",
         "call Load \"\"",

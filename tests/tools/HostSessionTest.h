@@ -6,6 +6,7 @@
 #include "tools/host/HostSession.h"
 
 #include "Components/oem/FormatSettings.h"
+#include "control/com/ComTypes.h"
 #include "control/update/TarnUpdate.h"
 #include "platform/settings/RegistryStore.h"
 #include "platform/shell/ScriptedAnswers.h"
@@ -42,6 +43,17 @@ protected:
         TRegistryStore::Instance().SetFolder(savedRegistry_);
         for (const auto& [folder, name] : THostFolder::kFolders)
             ::unsetenv(SpecialFolderVariable(folder));
+    }
+
+    // The Scale request on the current cell, its AutoScale note accepted and the scale dialog
+    // given the factor `factor`; it must answer 1.
+    void Scale(const std::string& factor)
+    {
+        THostSession::QueueAnswer(1, "AutoScale", "");
+        THostSession::QueueAnswer(1, "Scale", factor);
+        const THostCallResult call = session_->Invoke("digitize_Scale", DISPATCH_METHOD, {});
+        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
+        ASSERT_EQ(1, call.Value.lVal);
     }
 
     THostFolder folder_;
