@@ -343,6 +343,9 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Select("F5");
              Run("takeoff 100,700 300,700 300,900 100,900 Enter Alt+F4");
              EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
+             Select("J5");
+             Run("takeoff 100,300 900,300 Alt+F4");
+             EXPECT_EQ("2 Length=0", Run("call digitize_SecLen 0"));
              Select("G5");
              session_->QueueTakeoff({{1100, 700}, {1300, 700}, {1300, 900}, {1100, 900}},
                                     {"Enter"});
@@ -353,7 +356,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Trigger("actTOStopCopy");
              session_->QueueTakeoff({}, {"Alt+F4"});
              EXPECT_EQ("2 Area=0", Run("call digitize_Area 0"));
-             empty_.insert({"D5", "E5", "F5", "G5"});
+             empty_.insert({"D5", "E5", "F5", "G5", "J5"});
          }},
         {"the new cells measured after their cancelled first runs",
          [&] {
