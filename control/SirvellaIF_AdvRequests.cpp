@@ -216,18 +216,15 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
     std::optional<TTarnCellSnapshot> before;
     // A page turned in the run stays turned whatever the end, and its takeoff moves with it:
     // the cell kept for putting back moves too.
-    struct TFollowTurns {
-        TTarnDrawingListOS* list = nullptr;
-        void Stop()
-        {
-            if (list != nullptr)
-                list->OnDrawingPointsMapped = nullptr;
-            list = nullptr;
-        }
-        ~TFollowTurns() { Stop(); }
-    } followTurns;
+    TTarnDrawingListOS* followed = nullptr;
+    const auto stopFollowing = [&followed]() noexcept {
+        if (followed != nullptr)
+            followed->OnDrawingPointsMapped = nullptr;
+        followed = nullptr;
+    };
+    const TScopeExit following(stopFollowing);
     const auto putBack = [&] {
-        followTurns.Stop();
+        stopFollowing();
         if (result != mrOk && before)
             before->Restore(*DrawingList());
         before.reset();
@@ -236,7 +233,7 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
         if (CheckStoredTakeoffRead() && CheckDrawingLoaded() && CheckScaleSet()) {
             if (TTarnDrawingListOS* list = DrawingList()) {
                 before.emplace(*list, fCurrentCell_Info->CellRef);
-                followTurns.list = list;
+                followed = list;
                 list->OnDrawingPointsMapped = [&before](int drawing, const TDrawingPointMap& map) {
                     if (before)
                         before->FollowTurn(drawing, map);

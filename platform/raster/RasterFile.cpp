@@ -319,9 +319,9 @@ double QtLeastDataBytes(const QByteArray& head, const QByteArray& format, const 
 {
     const double w = size.width(), h = size.height();
     if (format == "png")
-        return std::ceil(w * bits / 8) * h / 2064;
+        return std::ceil(w * bits / 8) * h / (2 * RASTER_DEFLATE_MOST_BYTES_PER_BYTE);
     if (format == "jpeg" || format == "jpg")
-        return w * h / 1024;
+        return w * h / RASTER_JPEG_MOST_PIXELS_PER_BYTE;
     if (format == "bmp" && StartsWith(head, "BM") && head.size() >= 34 && Le32(head, 14) >= 40) {
         const int compression = Le32(head, 30);
         const int fileBits = Le16(head, 28);
@@ -602,7 +602,7 @@ int RasterFileInfo(const std::string& fileName, TRasterFileInfo& info, int flags
             rc = RASTER_ERR_PAGE_NOT_FOUND;
         // As the page is checked when it is loaded (Group 4 takes at least a bit a row).
         const qint64 data = QFileInfo(QString::fromStdString(fileName)).size() - kCalsHeaderBytes;
-        if (rc == RASTER_SUCCESS && (data <= 0 || h.height / 8 > data))
+        if (rc == RASTER_SUCCESS && (data <= 0 || h.height / RASTER_FAX_MOST_ROWS_PER_BYTE > data))
             rc = RASTER_ERR_FILE_CORRUPT;
         if (rc == RASTER_SUCCESS)
             rc = RasterCheckPageSize(h.width, h.height, 1);

@@ -48,6 +48,13 @@ constexpr int64_t RASTER_MAX_PAGE_BYTES = int64_t{1} << 31;
 // RASTER_ERR_TOO_LARGE.
 int RasterCheckPageSize(int64_t width, int64_t height, int bitsPerPixel);
 
+// The most a coder packs into one byte of coded data, which bounds the page a file's bytes
+// can hold: Deflate gives at most this many bytes of pixels for one; JPEG takes at least a bit
+// for each block of 64 pixels; the fax codes take at least a bit for each row.
+constexpr double RASTER_DEFLATE_MOST_BYTES_PER_BYTE = 1032;
+constexpr double RASTER_JPEG_MOST_PIXELS_PER_BYTE = 1024;
+constexpr double RASTER_FAX_MOST_ROWS_PER_BYTE = 8;
+
 struct TRasterFileInfo {
     int Format = rffUnknown;
     std::string Name;

@@ -290,17 +290,17 @@ double LeastDataBytes(const PageFields& f)
     case COMPRESSION_CCITTRLEW:
     case COMPRESSION_CCITTFAX3:
     case COMPRESSION_CCITTFAX4:
-        return h / 8;
+        return h / RASTER_FAX_MOST_ROWS_PER_BYTE;
     case COMPRESSION_PACKBITS:
         return stored / 64;
     case COMPRESSION_LZW:
         return stored / 4096;
     case COMPRESSION_ADOBE_DEFLATE:
     case COMPRESSION_DEFLATE:
-        return stored / 1032;
+        return stored / RASTER_DEFLATE_MOST_BYTES_PER_BYTE;
     case COMPRESSION_JPEG:
     case COMPRESSION_OJPEG:
-        return w * h / 1024;
+        return w * h / RASTER_JPEG_MOST_PIXELS_PER_BYTE;
     default:
         return 0;
     }
