@@ -111,13 +111,27 @@ void TSirvella_IF_Adv::CellDefaultsFromDrawing(TTarnCellInfoOS& Cell)
         Cell.LineWidth = list->LineWidth();
         Cell.PointStyle = list->PointStyle();
         Cell.Style = list->Style();
-        Cell.Units = list->GetUnits();
-        Cell.Scale = list->Scale();
-        Cell.Factor = list->Factor();
-        Cell.ScaleY = list->ScaleY();
-        Cell.FactorY = list->FactorY();
-        Cell.ScaleSkew = list->ScaleSkew();
-        Cell.DualScale = list->DualScale();
+        // The drawing's own scale is the one last set or measured by on it, whichever path
+        // shows the drawing; the line its cell list stands on may be another cell's or the
+        // "**" line, which keeps the scale the drawing was opened at. Only a drawing stored
+        // without a scale of its own leaves the scale to its cells.
+        if (!list->Scale_Dwg().empty() && list->Factor_Dwg() != 0) {
+            Cell.Units = list->Units_Dwg();
+            Cell.Scale = list->Scale_Dwg();
+            Cell.Factor = list->Factor_Dwg();
+            Cell.ScaleY = list->ScaleY_Dwg();
+            Cell.FactorY = list->FactorY_Dwg();
+            Cell.ScaleSkew = list->ScaleSkew_Dwg();
+            Cell.DualScale = list->DualScale_Dwg();
+        } else {
+            Cell.Units = list->GetUnits();
+            Cell.Scale = list->Scale();
+            Cell.Factor = list->Factor();
+            Cell.ScaleY = list->ScaleY();
+            Cell.FactorY = list->FactorY();
+            Cell.ScaleSkew = list->ScaleSkew();
+            Cell.DualScale = list->DualScale();
+        }
         Cell.Rounding = list->Rounding();
         Cell.RoundUp = list->RoundUp();
         Cell.Zoom = list->Zoom();

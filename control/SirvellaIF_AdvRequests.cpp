@@ -12,6 +12,7 @@
 #include "model/CellSnapshot.h"
 #include "model/DrawingListOS.h"
 #include "model/PointList.h"
+#include "model/TarnBaseConst.h"
 #include "model/TarnScreenConst.h"
 #include "platform/core/ScopeExit.h"
 #include "takeoff/TakeoffRunRules.h"
@@ -341,8 +342,11 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         moved = SendCellToTakeoff();
         IF_Takeoff->Engine()->SetTabletAction(kind);
         IF_Takeoff->SetUnits(iUnits);
-        IF_Takeoff->SetScale(sScale);
-        IF_Takeoff->SetScaleY(sScaleY);
+        // A factor given without its scale's name is named as the scale dialog names a typed
+        // factor: a cell stored with no name would be refused by every request after this one.
+        IF_Takeoff->SetScale(sScale.empty() ? LookupScaleName(iUnits, fFactor).Name : sScale);
+        IF_Takeoff->SetScaleY(
+            sScaleY.empty() && cell.DualScale ? LookupScaleName(iUnits, fFactorY).Name : sScaleY);
         IF_Takeoff->SetFactor(fFactor);
         IF_Takeoff->SetFactorY(fFactorY);
         VerticalScaleFollows(*IF_Takeoff);
@@ -414,6 +418,10 @@ int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AMana
     if (!ScaleAccepted(result))
         return result;
 
+    // A scale measured on the drawing was measured on its "**" line, where the controller was
+    // left: a typed scale and a measured one are the current cell's alike.
+    if (!AKeepSRC && !AManager)
+        PointTakeoffAtCurrentCell();
     // With dual scales the vertical run may have changed the units and the skew.
     const int units = dual ? y.Units : x.Units;
     const double skew = dual ? y.Skew : x.Skew;

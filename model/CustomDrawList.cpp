@@ -86,14 +86,24 @@ int TTarnCustomDrawList::Units() const
     return fUnits;
 }
 
+// The scale setters below write the drawing list whenever there is one: it holds the drawing's
+// and its current cell's values, and the engine's own field only what it was given last, maybe
+// on another drawing or cell. A value equal to the field can still differ from the drawing's.
+template <class T, class Get, class Set>
+void TTarnCustomDrawList::SetScaleSetting(T& field, const T& value, Get get, Set set)
+{
+    const bool changed = !(value == field) || (fDrawingList && !((fDrawingList->*get)() == value));
+    if (fDrawingList)
+        (fDrawingList->*set)(value);
+    field = value;
+    if (changed)
+        setEdit();
+}
+
 void TTarnCustomDrawList::SetUnits(int value)
 {
-    if (value == fUnits)
-        return;
-    if (fDrawingList)
-        fDrawingList->SetUnits(value);
-    fUnits = value;
-    setEdit();
+    SetScaleSetting(fUnits, value, &TTarnCustomDrawingList::GetUnits,
+                    &TTarnCustomDrawingList::SetUnits);
 }
 
 std::string TTarnCustomDrawList::Scale() const
@@ -108,12 +118,8 @@ std::string TTarnCustomDrawList::Scale() const
 
 void TTarnCustomDrawList::SetScale(const std::string& value)
 {
-    if (value == fScale)
-        return;
-    if (fDrawingList)
-        fDrawingList->SetScale(value);
-    fScale = value;
-    setEdit();
+    SetScaleSetting(fScale, value, &TTarnCustomDrawingList::Scale,
+                    &TTarnCustomDrawingList::SetScale);
 }
 
 double TTarnCustomDrawList::Factor() const
@@ -125,12 +131,8 @@ double TTarnCustomDrawList::Factor() const
 
 void TTarnCustomDrawList::SetFactor(double value)
 {
-    if (value == fFactor)
-        return;
-    if (fDrawingList)
-        fDrawingList->SetFactor(value);
-    fFactor = value;
-    setEdit();
+    SetScaleSetting(fFactor, value, &TTarnCustomDrawingList::Factor,
+                    &TTarnCustomDrawingList::SetFactor);
 }
 
 std::string TTarnCustomDrawList::YScale() const
@@ -145,12 +147,8 @@ std::string TTarnCustomDrawList::YScale() const
 
 void TTarnCustomDrawList::SetYScale(const std::string& value)
 {
-    if (value == fScaleY)
-        return;
-    if (fDrawingList)
-        fDrawingList->SetScaleY(value);
-    fScaleY = value;
-    setEdit();
+    SetScaleSetting(fScaleY, value, &TTarnCustomDrawingList::ScaleY,
+                    &TTarnCustomDrawingList::SetScaleY);
 }
 
 double TTarnCustomDrawList::FactorY() const
@@ -162,12 +160,8 @@ double TTarnCustomDrawList::FactorY() const
 
 void TTarnCustomDrawList::SetFactorY(double value)
 {
-    if (value == fFactorY)
-        return;
-    if (fDrawingList)
-        fDrawingList->SetFactorY(value);
-    fFactorY = value;
-    setEdit();
+    SetScaleSetting(fFactorY, value, &TTarnCustomDrawingList::FactorY,
+                    &TTarnCustomDrawingList::SetFactorY);
 }
 
 double TTarnCustomDrawList::ScaleSkew() const
@@ -179,14 +173,10 @@ double TTarnCustomDrawList::ScaleSkew() const
 
 void TTarnCustomDrawList::SetScaleSkew(double value)
 {
-    if (value == fScaleSkew)
-        return;
-    if (fDrawingList)
-        fDrawingList->SetScaleSkew(value);
-    fScaleSkew = value;
+    SetScaleSetting(fScaleSkew, value, &TTarnCustomDrawingList::ScaleSkew,
+                    &TTarnCustomDrawingList::SetScaleSkew);
     fSlopeX = std::tan(value);
     fSlopeY = std::tan(value + std::numbers::pi / 2);
-    setEdit();
 }
 
 bool TTarnCustomDrawList::DualScale() const

@@ -693,6 +693,10 @@ private:
     std::optional<double> CirclePart(int s);
     std::optional<double> RectanglePart(int s);
     void ReportAreaPart(double part, TAreaExtents& ext);
+    // One scale setting: the drawing list's (its getter `get`, setter `set`) whenever there is
+    // a list, and the engine's own field.
+    template <class T, class Get, class Set>
+    void SetScaleSetting(T& field, const T& value, Get get, Set set);
 
     TTarnCustomDrawingList* fDrawingList = nullptr;
     TAnnotation fAnnotation;

@@ -121,6 +121,7 @@ public:
     double Factor_Dwg() const { return fDwg.Factor; }
     const std::string& ScaleY_Dwg() const { return fDwg.ScaleY; }
     double FactorY_Dwg() const { return fDwg.FactorY; }
+    double ScaleSkew_Dwg() const { return fDwg.ScaleSkew; }
     bool DualScale_Dwg() const { return fDwg.DualScale; }
     int Rounding_Dwg() const { return fDwg.Rounding; }
     bool RoundUp_Dwg() const { return fDwg.RoundUp; }

@@ -117,15 +117,32 @@ TEST(DrawListCore, ReadThroughAccessorsPreferTheDrawing)
     e.List.SetFactor(96);
     EXPECT_EQ(e.Scale(), "1/8\"");
     EXPECT_EQ(e.Factor(), 96);
-    // Setters write the drawing, and nothing when the engine's own value is unchanged.
+    // Setters write the drawing also when the engine's own value is unchanged: that value is
+    // only the one it was given last, here 120 while the drawing holds 96. An edit is raised
+    // when the drawing or the engine held another value.
     int edits = 0;
     e.OnSetEdit = [&](TObject*) { ++edits; };
     e.SetFactor(120);
-    EXPECT_EQ(e.List.Factor(), 96);
-    EXPECT_EQ(edits, 0);
+    EXPECT_EQ(e.List.Factor(), 120);
+    EXPECT_EQ(edits, 1);
+    e.SetFactor(120);
+    EXPECT_EQ(edits, 1);
     e.SetFactor(48);
     EXPECT_EQ(e.List.Factor(), 48);
-    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(edits, 2);
+    // The same for every scale setting the engine keeps a copy of.
+    e.SetYScale("1/4\"");
+    e.SetFactorY(48);
+    e.SetScaleSkew(0.25);
+    e.List.SetScaleY("1/2\"");
+    e.List.SetFactorY(24);
+    e.List.SetScaleSkew(0);
+    e.SetYScale("1/4\"");
+    e.SetFactorY(48);
+    e.SetScaleSkew(0.25);
+    EXPECT_EQ(e.List.ScaleY(), "1/4\"");
+    EXPECT_EQ(e.List.FactorY(), 48);
+    EXPECT_EQ(e.List.ScaleSkew(), 0.25);
 }
 
 TEST(DrawListCore, SkewSetsBothSlopes)

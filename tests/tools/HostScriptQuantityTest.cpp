@@ -4,7 +4,7 @@
 // and never read as other numbers.
 
 #include "tests/platform/cad/DxfTestFile.h"
-#include "tests/tools/HostTestSupport.h"
+#include "tests/tools/HostScriptTest.h"
 #include "tools/host/HostValues.h"
 
 #include <QFile>
@@ -50,7 +50,7 @@ std::string RoomThenSheet()
            OpenSheet(kMillimetreInFeet);
 }
 
-class HostScriptQuantityTest : public ::testing::Test {
+class HostScriptQuantityTest : public THostScriptTest {
 protected:
     HostScriptQuantityTest()
     {
@@ -64,47 +64,6 @@ protected:
             sheet.Line("SHEET", a[0], a[1], b[0], b[1]);
         }
         std::ofstream(folder.File("sheet.dxf")) << sheet.End().Eof().Ascii();
-    }
-
-    // Runs `text` as a script; its printed lines.
-    std::vector<std::string> Run(const std::string& name, const std::string& text)
-    {
-        const std::string script = folder.File(name);
-        std::ofstream(script) << text;
-        last = folder.RunScript(script);
-        EXPECT_EQ(0, last.ExitCode) << last.Err;
-        return folder.Lines(last.Out);
-    }
-
-    // The printed value of the n-th (from 0) line of a statement.
-    static std::string Value(const std::vector<std::string>& lines, const std::string& statement,
-                             int n = 0)
-    {
-        for (const std::string& line : lines)
-            if (line.rfind(statement + " -> ", 0) == 0 && n-- == 0)
-                return line.substr(statement.size() + 4);
-        return "<no line for " + statement + ">";
-    }
-
-    // The saved workbook's cell `ref`.
-    QJsonObject SavedCell(const std::string& book, const std::string& ref)
-    {
-        QFile file(QString::fromStdString(folder.File(book)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << book;
-        for (const QJsonValue cell :
-             QJsonDocument::fromJson(file.readAll()).object().value("cells").toArray())
-            if (cell.toObject().value("ref").toString().toStdString() == ref)
-                return cell.toObject();
-        ADD_FAILURE() << "no cell " << ref << " in " << book;
-        return {};
-    }
-
-    // The workbook `book` of the test's folder.
-    QJsonObject ReadBook(const std::string& book)
-    {
-        QFile file(QString::fromStdString(folder.File(book)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << book;
-        return QJsonDocument::fromJson(file.readAll()).object();
     }
 
     // Writes `book` as `name` with the takeoff texts of the cells in `takeoffs` replaced, as a
@@ -126,9 +85,6 @@ protected:
         ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         out.write(QJsonDocument(book).toJson());
     }
-
-    THostFolder folder;
-    THostRun last;
 };
 
 // A length read back from the workbook is measured from its points on the first request of

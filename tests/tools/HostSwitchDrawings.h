@@ -4,7 +4,7 @@
 
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/pdf/PdfTestFile.h"
-#include "tests/tools/HostTestSupport.h"
+#include "tests/tools/HostScriptTest.h"
 
 #include <QFile>
 #include <QImage>
@@ -134,28 +134,13 @@ inline std::string Measure(const std::string& cell, int drawing = -1,
 }
 
 // Scripts run on the drawings above, each by a host process of its own.
-class THostDrawingsTest : public ::testing::Test {
+class THostDrawingsTest : public THostScriptTest {
 protected:
     THostDrawingsTest() { WriteSwitchDrawings(folder); }
 
     std::vector<std::string> Run(const std::string& text)
     {
-        const std::string script = folder.File("drawings.script");
-        std::ofstream(script) << text;
-        last = folder.RunScript(script);
-        EXPECT_EQ(0, last.ExitCode) << last.Err;
-        return folder.Lines(last.Out);
-    }
-
-    // The printed values of every line of a statement, in order.
-    static std::vector<std::string> Values(const std::vector<std::string>& lines,
-                                           const std::string& statement)
-    {
-        std::vector<std::string> values;
-        for (const std::string& line : lines)
-            if (line.rfind(statement + " -> ", 0) == 0)
-                values.push_back(line.substr(statement.size() + 4));
-        return values;
+        return THostScriptTest::Run("drawings.script", text);
     }
 
     // Reference, quantity and measured points (the takeoff text's point lines; its view fields
@@ -177,9 +162,6 @@ protected:
         }
         return cells;
     }
-
-    THostFolder folder;
-    THostRun last;
 };
 
 } // namespace tarn::testing_support

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace tarn::testing_support {
 namespace {
@@ -166,38 +167,63 @@ TEST_F(HostWindowTest, AreaButtonTakesOffTheSelectedCellAndTheRowShowsIt)
     test::SaveScreenshot(window, "host_window_area_takeoff");
 }
 
-// The Scale button on a measured cell: the row, and the workbook saved and read back, show
-// the cell at the new scale with its quantity measured again and the control's new text.
+// The Scale button on a measured cell, the new scale typed or measured on the sheet: the row,
+// and the workbook saved and read back, show the cell at the new scale with its quantity
+// measured again and the control's new text.
 TEST_F(HostWindowTest, ScaleButtonOnAMeasuredCellStoresItAtTheNewScale)
 {
-    session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
-    THostWindow window(*session_);
-    window.show();
-    TakeOffRoom(window, 1);
-    const double measured = session_->Workbook().Find("Sheet1!$B$3")->Quantity;
+    struct TCase {
+        const char* Name;
+        std::function<void()> Answer;
+    };
+    const TCase cases[] = {
+        {"typed", [] { AnswerScale("48"); }},
+        // An inch of the sample plan (576 pixels) measured as 4'.
+        {"measured",
+         [this] {
+             AnswerScale("AutoScale");
+             THostSession::QueueAnswer(1, "Scale", "");
+             session_->QueueTakeoff({{1152, 4248}, {1728, 4248}}, {});
+             THostSession::QueueAnswer(1, "Scale Distance", "4");
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        session_->OpenWorkbook(TARN_HOST_SAMPLE_DIR "/Sample.takeoff.json");
+        THostWindow window(*session_);
+        window.show();
+        TakeOffRoom(window, 1);
+        const double measured = session_->Workbook().Find("Sheet1!$B$3")->Quantity;
 
-    // 1/8" to 1/4": every length halves, the area is a quarter.
-    THostSession::QueueAnswer(1, "AutoScale", "");
-    THostSession::QueueAnswer(1, "Scale", "48");
-    window.SelectRow(1);
-    window.Button("Scale")->click();
-    EXPECT_TRUE(script_->PendingCaptions().empty());
+        // 1/8" to 1/4": every length halves, the area is a quarter.
+        c.Answer();
+        window.SelectRow(1);
+        window.Button("Scale")->click();
+        EXPECT_TRUE(script_->PendingCaptions().empty());
 
-    const THostCell* cell = session_->Workbook().Find("Sheet1!$B$3");
-    ASSERT_NE(nullptr, cell);
-    EXPECT_NEAR(measured / 4, cell->Quantity, 1e-9 * measured);
-    EXPECT_EQ(FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal), cell->Takeoff);
-    QTableWidget& table = *window.Table();
-    EXPECT_EQ("1/4\"", table.item(1, 2)->text().toStdString());
-    EXPECT_EQ(FloatToStr(cell->Quantity), table.item(1, 3)->text().toStdString());
-    test::SaveScreenshot(window, "host_window_scale_measured_cell");
+        const THostCell* cell = session_->Workbook().Find("Sheet1!$B$3");
+        ASSERT_NE(nullptr, cell);
+        EXPECT_NEAR(measured / 4, cell->Quantity, 1e-9 * measured);
+        EXPECT_EQ(FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal), cell->Takeoff);
+        QTableWidget& table = *window.Table();
+        EXPECT_EQ("1/4\"", table.item(1, 2)->text().toStdString());
+        EXPECT_EQ(FloatToStr(cell->Quantity), table.item(1, 3)->text().toStdString());
+        test::SaveScreenshot(window, QString("host_window_scale_%1_on_measured_cell").arg(c.Name));
 
-    session_->SaveWorkbook(folder_.File("scaled.json"));
-    THostWorkbook read;
-    read.Read(folder_.File("scaled.json"));
-    ASSERT_NE(nullptr, read.Find("Sheet1!$B$3"));
-    EXPECT_EQ(cell->Quantity, read.Find("Sheet1!$B$3")->Quantity);
-    EXPECT_EQ(cell->Takeoff, read.Find("Sheet1!$B$3")->Takeoff);
+        session_->SaveWorkbook(folder_.File("scaled.json"));
+        THostWorkbook read;
+        read.Read(folder_.File("scaled.json"));
+        ASSERT_NE(nullptr, read.Find("Sheet1!$B$3"));
+        EXPECT_EQ(cell->Quantity, read.Find("Sheet1!$B$3")->Quantity);
+        EXPECT_EQ(cell->Takeoff, read.Find("Sheet1!$B$3")->Takeoff);
+        // The text holds the new scale: the cell opened again measures the quarter.
+        session_->SelectCell("Sheet1!$B$4");
+        session_->SelectCell("Sheet1!$B$3");
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        EXPECT_EQ(1, session_->Takeoff("digitize_Area"));
+        EXPECT_NEAR(measured / 4, session_->Workbook().Find("Sheet1!$B$3")->Quantity,
+                    1e-9 * measured);
+    }
 }
 
 // The Scale button whose measuring run turns the scan that already holds an area: the area's

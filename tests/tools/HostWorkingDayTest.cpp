@@ -1,8 +1,10 @@
 // A day's work in one host session, as an estimator does it: cells on the pages of a drawing
 // set (two sheet sizes), on a second PDF, on a scan and on a DXF; between them drawings
 // switched, an open page chosen again, runs cancelled (first runs of new cells among them),
-// drawings rotated and deskewed, scales changed and set by Scale requests, a cell restyled, a
-// print, the workbook saved and reopened. After every step the workbook is saved and read back
+// drawings rotated and deskewed (one in a new cell's cancelled first run), scales changed, typed
+// into Scale requests, measured on the sheet and given without a name, dual scales, a cell
+// restyled, a print, the workbook saved and reopened, and at the end read by a new host
+// process. After every step the workbook is saved and read back
 // first: each stored cell must hold what the control holds for it and the quantity of what was
 // drawn on its sheet, and a cell that holds nothing is stored with nothing. Then every cell is
 // reopened and accepted as it stands: each must give that quantity and the takeoff text it was
@@ -113,6 +115,10 @@ protected:
         // A scan at 200 pixels per inch, and a smaller one scanned crooked.
         WriteTestTiff(folder_.File("scan.tif"), 1700, 1400, 1);
         WriteTestTiff(folder_.File("crooked.tif"), 1000, 600, 1);
+        // Two more scans at 200 pixels per inch: one opened for a new cell whose first run
+        // turns it, one measured by dual scales.
+        WriteTestTiff(folder_.File("turned.tif"), 1000, 600, 1);
+        WriteTestTiff(folder_.File("dual.tif"), 1000, 600, 1);
         // A DXF in millimetres: a 1220 mm edge.
         test::TDxfTestFile dxf;
         dxf.Begin("HEADER").G(9, "$INSUNITS").G(70, 4).End().Begin("ENTITIES");
@@ -202,7 +208,8 @@ protected:
         for (int drawing = 0; drawing < count; ++drawing) {
             const auto [kept, added] = turns_.emplace(drawing, Turn(drawing));
             if (!added) {
-                EXPECT_EQ(kept->second, Turn(drawing)) << "drawing " << drawing << " after " << after;
+                EXPECT_EQ(kept->second, Turn(drawing))
+                    << "drawing " << drawing << " after " << after;
             }
         }
     }
@@ -220,7 +227,8 @@ protected:
             const std::string where = cell + " saved after " + after;
             const THostCell* stored = saved.Find("Sheet1!$" + cell);
             ASSERT_NE(nullptr, stored) << where;
-            EXPECT_NEAR(day.Quantity, stored->Quantity, 5e-4 * std::max(1.0, day.Quantity)) << where;
+            EXPECT_NEAR(day.Quantity, stored->Quantity, 5e-4 * std::max(1.0, day.Quantity))
+                << where;
             Select(cell);
             EXPECT_EQ(Run("get DrawingData"), QuoteText(stored->Takeoff)) << where;
         }
@@ -260,6 +268,65 @@ protected:
         day.Text = Run("get DrawingData");
     }
 
+    // A Scale request whose dialog measures by its AutoScale button: `first` to `second` is
+    // `distance` (the Scale Distance dialog's answer). The AutoScale note comes as for Scale.
+    void MeasureScale(const std::string& first, const std::string& second,
+                      const std::string& distance, bool autoScaleNote)
+    {
+        if (autoScaleNote)
+            Run("answer 1 \"AutoScale\"");
+        Run("answer 1 \"Scale\" \"AutoScale\"");
+        Run("answer 1 \"Scale\"");
+        Run("takeoff " + first + " " + second);
+        Run("answer 1 \"Scale Distance\" \"" + distance + "\"");
+        ASSERT_EQ("1", Run("call digitize_Scale"));
+    }
+
+    // The drawing's dual-scale flag switched on by the host writing its entry (the flag is the
+    // 33rd field after the key).
+    void DualScalesOn(int drawing)
+    {
+        std::string entry = FromBSTR(
+            session_->Control().Get("DrawingInfo", {TVariant::I4(drawing)}).Deref().bstrVal);
+        entry.erase(entry.find_first_of("\r\n"));
+        size_t at = entry.find('=');
+        for (int field = 1; field < 33 && at != std::string::npos; ++field)
+            at = entry.find(',', at + 1);
+        ASSERT_NE(std::string::npos, at) << entry;
+        entry.replace(at + 1, 1, "1");
+        session_->Control().Set("DrawingInfo", {TVariant::I4(drawing), TVariant::Str(entry)});
+    }
+
+    // The workbook saved and read by a new host process: every cell opened there and accepted
+    // as it stands gives its quantity, and a new cell on each drawing of `newCells` takes the
+    // scale given with it.
+    void ExpectNewProcessReadsTheWorkbook(const std::map<int, std::string>& newCells)
+    {
+        const std::string book = folder_.File("process.json");
+        Run("save \"" + book + "\"");
+        std::string script = "open \"" + book + "\"\n";
+        for (const auto& [cell, day] : cells_)
+            script += "set SRC \"Sheet1!$" + cell + "\"\ntakeoff Ctrl+F4\ncall " + day.Member +
+                      " 0\n";
+        for (const auto& [drawing, scale] : newCells)
+            script += "set SRC \"Sheet1!$Z" + std::to_string(drawing + 1) +
+                      "\"\nset VisibleDrawingIndex " + std::to_string(drawing) +
+                      "\nget CellScale\n";
+        std::ofstream(folder_.File("process.script")) << script;
+        const THostRun run = folder_.RunScript(folder_.File("process.script"));
+        ASSERT_EQ(0, run.ExitCode) << run.Err;
+        std::vector<std::string> answers;
+        for (const std::string& line : folder_.Lines(run.Out))
+            if (line.rfind("call digitize_", 0) == 0 || line.rfind("get CellScale", 0) == 0)
+                answers.push_back(line.substr(line.find(" -> ") + 4));
+        ASSERT_EQ(cells_.size() + newCells.size(), answers.size()) << run.Out;
+        auto answer = answers.begin();
+        for (const auto& [cell, day] : cells_)
+            ExpectQuantity(*answer++, day.Quantity, cell + " in a new process");
+        for (const auto& [drawing, scale] : newCells)
+            EXPECT_EQ(QuoteText(scale), *answer++) << "a new cell on drawing " << drawing;
+    }
+
     TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
 
     // A window step: the action `name` is chosen.
@@ -283,6 +350,9 @@ protected:
     std::set<std::string> empty_;
     std::map<int, std::string> turns_;
     int scan_ = -1;
+    // The scans opened for the turn in a cancelled first run and for dual scales.
+    int turned_ = -1;
+    int dual_ = -1;
 };
 
 TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
@@ -454,10 +524,62 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Measure("B9", "digitize_Area", "576,576 1728,576 1728,1152 576,1152 Enter Ctrl+F4",
                      32);
          }},
+        {"the pad's scale set again by measuring an inch of its page as 8'",
+         [&] {
+             Select("B9");
+             MeasureScale("576,1728", "1152,1728", "8", false);
+             EXPECT_EQ("\"1/8\\\"\"", Run("get CellScale"));
+             Rescaled("B9", 128);
+         }},
+        {"a new scan opened for a new cell whose first run turns it a quarter and is cancelled",
+         [&] {
+             Open("K2", "turned.tif");
+             turned_ = std::stoi(Run("get DrawingCount")) - 1;
+             Scale(96);
+             Trigger("actRotCW90");
+             Run("takeoff Alt+F4");
+             EXPECT_EQ("2 Length=0", Run("call digitize_ContLen 0"));
+             EXPECT_EQ(std::to_string(turned_), Run("get VisibleDrawingIndex"));
+             Measure("K2", "digitize_ContLen", "100,100 100,500 Enter Ctrl+F4", 16);
+             EXPECT_EQ("\"1/8\\\"\"", Run("get CellScale"));
+         }},
+        {"dual scales on a scan, one cell rescaled, a page at the vertical factor, the other "
+         "reopened, then a new cell",
+         [&] {
+             // Opened on L1; the cell chosen after the switch is the first on the scan.
+             Open("L1", "dual.tif");
+             dual_ = std::stoi(Run("get DrawingCount")) - 1;
+             DualScalesOn(dual_);
+             Select("L2");
+             Run("answer 1 \"AutoScale\"");
+             Run("answer 6 \"Multiple Scales\"");
+             Run("answer 1 \"Horizontal Scale\" 48");
+             Run("answer 1 \"Vertical Scale\" 96");
+             ASSERT_EQ("1", Run("call digitize_Scale"));
+             // An inch down the scan: 8' at 1/8".
+             Measure("L2", "digitize_ContLen", "100,100 100,300 Enter Ctrl+F4", 8);
+             Measure("L3", "digitize_ContLen", "300,100 300,300 Enter Ctrl+F4", 8);
+             Select("L2");
+             EXPECT_NEAR(
+                 2, std::stod(Run("call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24")),
+                 1e-9);
+             Rescaled("L2", 2);
+             // The room on page 1 is at 1/8", the scan's vertical factor.
+             Select("B2");
+             Run("takeoff Ctrl+F4");
+             ExpectQuantity(Run("call digitize_Area 0"), 300, "B2");
+             Select("L3");
+             Run("takeoff Ctrl+F4");
+             ExpectQuantity(Run("call digitize_ContLen 0"), 8, "L3");
+             Select("L4");
+             EXPECT_EQ("\"1/4\\\"-1/8\\\"\"", Run("get CellScale"));
+             Measure("L4", "digitize_ContLen", "500,100 500,300 Enter Ctrl+F4", 8);
+         }},
         {"the run on the scan rescaled to 1/4\" while the scan is shown",
          [&] {
              Select("C5");
-             EXPECT_NEAR(20, std::stod(Run("call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48")), 0.01);
+             EXPECT_NEAR(20, std::stod(Run("call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48")),
+                         0.01);
              Rescaled("C5", 20);
          }},
         {"a Scale request on the measured run on the scan, and on a new cell",
@@ -491,8 +613,35 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
         {"the wall on page 2 rescaled to 1/8\" while another drawing is shown",
          [&] {
              Select("B3");
-             EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")), 0.01);
+             EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")),
+                         0.01);
              Rescaled("B3", 40);
+         }},
+        {"page 2 rescaled through a cell, a cell elsewhere measured, then page 2 chosen again "
+         "as Already Loaded for a new cell whose run is cancelled, and a new cell after it",
+         [&] {
+             Select("B7");
+             EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")),
+                         0.01);
+             Rescaled("B7", 40);
+             Select("B5");
+             Run("takeoff Ctrl+F4");
+             ExpectQuantity(Run("call digitize_Count 0"), 3, "B5");
+             Open("M3", "set.pdf", 2, "answer 1 \"Already Loaded\"", false);
+             EXPECT_EQ("\"1/8\\\"\"", Run("get CellScale"));
+             Run("takeoff 864,1728 Alt+F4");
+             EXPECT_EQ("2 Count=0", Run("call digitize_Count 0"));
+             empty_.insert("M3");
+             Select("M4");
+             EXPECT_EQ("\"1/8\\\"\"", Run("get CellScale"));
+             Measure("M4", "digitize_SecLen", "864,864 5184,864 Ctrl+F4", 40);
+         }},
+        {"a factor changed with no scale name on the length on the crooked scan",
+         [&] {
+             Select("C8");
+             EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"\" \"\" 192 192")), 0.01);
+             EXPECT_EQ("\"1/16\\\"\"", Run("get CellScale"));
+             Rescaled("C8", 40);
          }},
         {"the scan's cells printed to a PDF through the preview, the new cell at 1/4\" current",
          [&] {
@@ -541,6 +690,15 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              Select("B4");
              EXPECT_NEAR(128, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")), 0.01);
              Rescaled("B4", 128);
+         }},
+        {"the workbook read by a new host process",
+         [&] {
+             // The scales each drawing was last measured by: the turned scan's, the dual
+             // scan's as its last cell L4 has them, page 2's as M4 has it.
+             Select("M4");
+             const int page2 = std::stoi(Run("get VisibleDrawingIndex"));
+             ExpectNewProcessReadsTheWorkbook(
+                 {{turned_, "1/8\""}, {dual_, "1/4\"-1/8\""}, {page2, "1/8\""}});
          }},
     };
     for (const TStep& step : steps) {

@@ -561,13 +561,21 @@ void THostSession::RereadTakeoffs()
 {
     const std::string ref = currentRef_;
     const int32_t shown = control_.Get("AbsoluteDrawingIndex").lVal;
+    // A cell that holds no takeoff yet lies on the drawing opened or chosen for it, which no
+    // stored text records: selected again after the other cells, it would take the drawing
+    // of the cell read last.
+    const bool newCell = control_.Get("NewCell").boolVal != VARIANT_FALSE;
+    const int32_t ownDrawing = control_.Get("VisibleDrawingIndex").lVal;
     for (THostCell& cell : workbook_.Cells)
         if (!cell.Takeoff.empty()) {
             SelectCell(cell.Ref);
             cell.Takeoff = FromBSTR(control_.Get("DrawingData").Deref().bstrVal);
         }
-    if (!ref.empty())
-        SelectCellShowing(ref, shown);
+    if (ref.empty())
+        return;
+    SelectCellShowing(ref, shown);
+    if (newCell && ownDrawing >= 0 && control_.Get("VisibleDrawingIndex").lVal != ownDrawing)
+        control_.Set("VisibleDrawingIndex", {TVariant::I4(ownDrawing)});
 }
 
 std::shared_ptr<bool> THostSession::GuardTakeoffWindow()
