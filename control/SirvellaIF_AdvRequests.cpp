@@ -41,6 +41,8 @@ const char* const kAutoScaleText =
     "This drawing format does not provide enough information to guarantee that the scales "
     "shown on the drawing are correct.\n\nPlease use autoscaling to set the scale from a known "
     "dimension.";
+const char* const kUnitsCodeMessage =
+    "Units must be 1 (architectural), 2 (metric) or 3 (engineering).";
 const char* const kMultipleScalesText =
     "This drawing is specified as using separate horizontal and vertical scales. Do you want to "
     "set both scales?\nIf you only set one, it will be used for both the horizontal and the "
@@ -331,6 +333,13 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         // only where the cell has one.
         if (!IsScaleFactor(fFactor) || (cell.DualScale && !IsScaleFactor(fFactorY))) {
             ShowMessage("", kScaleNumberMessage, mtWarning);
+            result = 2.0;
+            return;
+        }
+        // Nor do units no scale table knows: every request after this one would refuse the
+        // cell, and every new cell on its drawing, as having no scale.
+        if (iUnits < 1 || iUnits > 3) {
+            ShowMessage("", kUnitsCodeMessage, mtWarning);
             result = 2.0;
             return;
         }

@@ -133,6 +133,34 @@ TEST_F(HostDrawingScaleTest, AFactorChangedWithoutANameIsNamedAndMeasuresAgain)
     EXPECT_EQ("1 Length=40", Value(next, "call digitize_ContLen 0"));
 }
 
+// Units no scale table knows are refused, as a factor the scale dialog refuses is: the cell
+// keeps its scale and measures as before, and so does a new cell on its drawing.
+TEST_F(HostDrawingScaleTest, AScaleChangeInUnknownUnitsIsRefused)
+{
+    for (const char* units : {"0", "4", "7"}) {
+        SCOPED_TRACE(units);
+        const std::string change =
+            "call digitize_ChangeScale " + std::string(units) + " \"1/4\\\"\" \"\" 48 48";
+        const std::vector<std::string> day =
+            Run("day.script", "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements("plan.pdf", "96") +
+                                  kWall + change +
+                                  "\nget Units\n"
+                                  "get CellScale\n"
+                                  "takeoff Ctrl+F4\n"
+                                  "call digitize_ContLen 0\n"
+                                  "set SRC \"Sheet1!$C$2\"\n" +
+                                  kWall);
+        EXPECT_EQ("2", Value(day, change));
+        EXPECT_NE(std::string::npos, last.Err.find("Units must be 1 (architectural), 2 (metric) "
+                                                   "or 3 (engineering)."))
+            << last.Err;
+        EXPECT_EQ("1", Value(day, "get Units"));
+        EXPECT_EQ("\"1/8\\\"\"", Value(day, "get CellScale"));
+        EXPECT_EQ("1 Length=20", Value(day, "call digitize_ContLen 0", 1));
+        EXPECT_EQ("1 Length=20", Value(day, "call digitize_ContLen 0", 2)) << "a new cell";
+    }
+}
+
 // A drawing rescaled to 1/4" through one of its cells while another cell there stays at 1/32",
 // then shown again for a new cell whose run is cancelled, through the open dialog ("Already
 // Loaded") or by its index: a new cell after it measures at 1/4" either way, and so does one
