@@ -1,0 +1,176 @@
+// A turn of the drawing in the run of a measured cell that then ends with OK: whatever the
+// cell's kind and whichever turn (deskew, quarter, half, another angle), the run answers the
+// cell's quantity and the workbook stores it with the cell's own takeoff text, its points
+// turned with the page; the next run answers the same.
+
+#include "tests/files/DrawingTestFiles.h"
+#include "tests/support/Screenshot.h"
+#include "tests/tools/HostSessionTest.h"
+#include "tests/tools/TakeoffWindowSteps.h"
+
+#include "control/com/ComTypes.h"
+#include "takeoff/dlgAdvRotate.h"
+#include "takeoff/fAdvOSTakeoffMulti.h"
+#include "tools/host/HostWorkbook.h"
+#include "ui/TarnAdvFloatEdit.h"
+
+#include <QAction>
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarn::testing_support {
+namespace {
+
+class HostTurnInMeasuredRunTest : public THostSessionTest {
+protected:
+    HostTurnInMeasuredRunTest()
+    {
+        // 1700 x 1100 pixels at 200 dpi.
+        WriteTestTiff(folder_.File("scan.tif"), 1700, 1100, 1);
+        script_->Clear();
+    }
+
+    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
+
+    // scan.tif opened on the current cell at 1/4" = 1'-0": 200 pixels are 4 feet.
+    void OpenScan()
+    {
+        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("scan.tif"));
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        THostSession::QueueAnswer(2, "AutoScale", "");
+        ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+        Scale("48");
+    }
+
+    // The request `member` on the current cell, from the quantity the workbook holds: its
+    // result and the quantity it answered.
+    std::pair<int, double> Request(const std::string& member)
+    {
+        const THostCell* cell = session_->Workbook().Find(session_->CurrentRef());
+        const THostCallResult call = session_->Invoke(
+            member, DISPATCH_METHOD, {TVariant::R8(cell != nullptr ? cell->Quantity : 0)});
+        EXPECT_TRUE(call.Succeeded()) << call.FailureText();
+        return {call.Value.lVal, call.InOut.size() == 1 ? call.InOut[0].second.Deref().dblVal : -1};
+    }
+
+    // How many point lines a takeoff text holds.
+    static size_t PointLines(const std::string& text)
+    {
+        size_t n = 0;
+        for (size_t at = text.find("\r\n3,"); at != std::string::npos;
+             at = text.find("\r\n3,", at + 1))
+            ++n;
+        return n;
+    }
+
+    // A window step: "Other..." turns by `degrees`, typed into the rotation dialog.
+    std::function<void()> TurnBy(const char* degrees)
+    {
+        return [this, degrees] {
+            script_->Push({"Rotation", [degrees](QDialog& d) {
+                               dynamic_cast<TdlgAdvRotate&>(d).edRotation->setText(degrees);
+                               return static_cast<int>(mrOk);
+                           }});
+            Window().Action("actRotOther")->trigger();
+        };
+    }
+
+    std::function<void()> Choose(const char* action)
+    {
+        return [this, action] { Window().Action(action)->trigger(); };
+    }
+};
+
+TEST_F(HostTurnInMeasuredRunTest, RunWhoseOnlyChangeIsATurnAnswersAndStoresTheCellsQuantity)
+{
+    struct TKind {
+        const char* Ref;
+        const char* Member;
+        std::vector<TTarnRealPoint> Clicks;
+        std::vector<std::string> Keys;
+        double Quantity;
+        // Point lines of its takeoff text: an area's closing line repeats its first point.
+        size_t Lines;
+    };
+    const TKind kinds[] = {
+        {"Sheet1!$B$2", "digitize_Count", {{300, 300}, {700, 500}, {1100, 300}}, {}, 3, 3},
+        // 800 + 400 pixels: 24 feet.
+        {"Sheet1!$B$3", "digitize_ContLen", {{200, 200}, {1000, 200}, {1000, 600}}, {"Enter"},
+         24, 3},
+        // Two segments of 800 and 400 pixels.
+        {"Sheet1!$B$4",
+         "digitize_SecLen",
+         {{200, 800}, {1000, 800}, {1200, 200}, {1200, 600}},
+         {"Enter"},
+         24,
+         4},
+        // 400 x 200 pixels: 8 by 4 feet.
+        {"Sheet1!$B$5", "digitize_Area", {{200, 200}, {600, 200}, {600, 400}, {200, 400}},
+         {"Enter"}, 32, 5},
+    };
+    struct TTurn {
+        const char* Name;
+        std::function<std::function<void()>()> Step;
+    };
+    const TTurn turns[] = {
+        {"Deskew",
+         [this] {
+             return std::function<void()>(
+                 [this] { DeskewByTwoPoints(Window(), {100, 100}, {1500, 130}); });
+         }},
+        // OK before the second point: no turn, and the run ends as its kind ends.
+        {"Deskew left after its first point",
+         [this] {
+             return std::function<void()>([this] {
+                 THostSession::QueueAnswer(1, "Align Drawing", "");
+                 Window().Action("actDeskew")->trigger();
+                 Window().ClickAt({100, 100});
+             });
+         }},
+        {"Clockwise 90", [this] { return Choose("actRotCW90"); }},
+        {"Clockwise 180", [this] { return Choose("actRotCW180"); }},
+        {"Other... 10 degrees", [this] { return TurnBy("10"); }},
+    };
+    for (const TTurn& turn : turns) {
+        for (const TKind& kind : kinds) {
+            SCOPED_TRACE(std::string(turn.Name) + ", " + kind.Member);
+            session_->SelectCell(kind.Ref);
+            if (session_->Workbook().Find(kind.Ref) == nullptr) {
+                if (std::string(kind.Ref) == "Sheet1!$B$2")
+                    OpenScan();
+                std::vector<std::string> keys = kind.Keys;
+                keys.push_back("Ctrl+F4");
+                session_->QueueTakeoff(kind.Clicks, keys);
+                const std::pair<int, double> measured = Request(kind.Member);
+                ASSERT_EQ(1, measured.first);
+                ASSERT_NEAR(kind.Quantity, measured.second, 1e-9);
+            }
+            script_->Clear();
+            session_->QueueTakeoffStep(turn.Step());
+            session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
+            session_->QueueTakeoff({}, {"Ctrl+F4"});
+            const std::pair<int, double> turned = Request(kind.Member);
+            EXPECT_EQ(1, turned.first);
+            EXPECT_NEAR(kind.Quantity, turned.second, 1e-3);
+            for (const TDialogRequest& asked : script_->Asked())
+                EXPECT_NE("Save Drawing Changes", asked.Caption) << "no file is saved in a takeoff";
+
+            const THostCell* stored = session_->Workbook().Find(kind.Ref);
+            ASSERT_NE(nullptr, stored);
+            EXPECT_NEAR(kind.Quantity, stored->Quantity, 1e-3);
+            EXPECT_EQ(kind.Lines, PointLines(stored->Takeoff)) << stored->Takeoff;
+            EXPECT_EQ(stored->Takeoff,
+                      FromBSTR(session_->Control().Get("DrawingData").Deref().bstrVal));
+
+            session_->QueueTakeoff({}, {"Ctrl+F4"});
+            const std::pair<int, double> again = Request(kind.Member);
+            EXPECT_EQ(1, again.first);
+            EXPECT_NEAR(kind.Quantity, again.second, 1e-3);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarn::testing_support
