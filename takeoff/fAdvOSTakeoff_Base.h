@@ -188,6 +188,8 @@ protected:
     void actCloseArea_EndLineExecute() override;
     void PopupCancelClick() override;
     virtual void SetViewerTools(QAction* action, TOSMouseAction mouseAction, int toolNumber);
+    // The engine's hit test of object selection at a drawing point.
+    virtual void HitTest(TTarnRealPoint drawingPoint);
     // The scale question, asked when the scale message arrives.
     void AskScaleQuestion();
     void DrawRubberBand(TTarnRealPoint point);
