@@ -1,7 +1,7 @@
 #pragma once
 // The hit radius of a pick on a viewer: how far, in drawing units, the pick reaches around the
 // pointer. It spans a fixed number of screen pixels, so it follows the drawing shown, its
-// units, its zoom and its turn at the moment of the pick.
+// units and its zoom at the moment of the pick.
 
 namespace tarn {
 

@@ -250,6 +250,7 @@ void TfrmAdvOSTakeoff_Base::ResumeDeskewedRun()
     StartPointInput();
     SetFirstPoint(run.FirstPoint);
     ResetMouseAction();
+    UpdateStatusPanels();
     ShowDrawActionPrompt(run.LastAction);
     GuardedStoredPoints([&] { ReCalculate(run.Action); });
     UpdateActions();

@@ -9,13 +9,10 @@
 #include "tests/tools/TakeoffWindowSteps.h"
 
 #include "control/com/ComTypes.h"
-#include "takeoff/dlgAdvRotate.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
-#include "ui/TarnAdvFloatEdit.h"
 
 #include <QAction>
-#include <QDialog>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,37 +41,10 @@ protected:
         Scale("48");
     }
 
-    // The request `member` on the current cell, from the quantity the workbook holds: its
-    // result and the quantity it answered.
-    std::pair<int, double> Request(const std::string& member)
-    {
-        const THostCell* cell = session_->Workbook().Find(session_->CurrentRef());
-        const THostCallResult call = session_->Invoke(
-            member, DISPATCH_METHOD, {TVariant::R8(cell != nullptr ? cell->Quantity : 0)});
-        EXPECT_TRUE(call.Succeeded()) << call.FailureText();
-        return {call.Value.lVal, call.InOut.size() == 1 ? call.InOut[0].second.Deref().dblVal : -1};
-    }
-
-    // How many point lines a takeoff text holds.
-    static size_t PointLines(const std::string& text)
-    {
-        size_t n = 0;
-        for (size_t at = text.find("\r\n3,"); at != std::string::npos;
-             at = text.find("\r\n3,", at + 1))
-            ++n;
-        return n;
-    }
-
     // A window step: "Other..." turns by `degrees`, typed into the rotation dialog.
     std::function<void()> TurnBy(const char* degrees)
     {
-        return [this, degrees] {
-            script_->Push({"Rotation", [degrees](QDialog& d) {
-                               dynamic_cast<TdlgAdvRotate&>(d).edRotation->setText(degrees);
-                               return static_cast<int>(mrOk);
-                           }});
-            Window().Action("actRotOther")->trigger();
-        };
+        return [this, degrees] { TurnByDegrees(Window(), degrees); };
     }
 
     std::function<void()> Choose(const char* action)
@@ -97,8 +67,12 @@ TEST_F(HostTurnInMeasuredRunTest, RunWhoseOnlyChangeIsATurnAnswersAndStoresTheCe
     const TKind kinds[] = {
         {"Sheet1!$B$2", "digitize_Count", {{300, 300}, {700, 500}, {1100, 300}}, {}, 3, 3},
         // 800 + 400 pixels: 24 feet.
-        {"Sheet1!$B$3", "digitize_ContLen", {{200, 200}, {1000, 200}, {1000, 600}}, {"Enter"},
-         24, 3},
+        {"Sheet1!$B$3",
+         "digitize_ContLen",
+         {{200, 200}, {1000, 200}, {1000, 600}},
+         {"Enter"},
+         24,
+         3},
         // Two segments of 800 and 400 pixels.
         {"Sheet1!$B$4",
          "digitize_SecLen",
@@ -107,8 +81,12 @@ TEST_F(HostTurnInMeasuredRunTest, RunWhoseOnlyChangeIsATurnAnswersAndStoresTheCe
          24,
          4},
         // 400 x 200 pixels: 8 by 4 feet.
-        {"Sheet1!$B$5", "digitize_Area", {{200, 200}, {600, 200}, {600, 400}, {200, 400}},
-         {"Enter"}, 32, 5},
+        {"Sheet1!$B$5",
+         "digitize_Area",
+         {{200, 200}, {600, 200}, {600, 400}, {200, 400}},
+         {"Enter"},
+         32,
+         5},
     };
     struct TTurn {
         const char* Name;
@@ -117,8 +95,9 @@ TEST_F(HostTurnInMeasuredRunTest, RunWhoseOnlyChangeIsATurnAnswersAndStoresTheCe
     const TTurn turns[] = {
         {"Deskew",
          [this] {
-             return std::function<void()>(
-                 [this] { DeskewByTwoPoints(Window(), {100, 100}, {1500, 130}); });
+             return std::function<void()>([this] {
+                 DeskewByTwoPoints(Window(), {100, 100}, {1500, 130});
+             });
          }},
         // OK before the second point: no turn, and the run ends as its kind ends.
         {"Deskew left after its first point",
