@@ -8,7 +8,6 @@
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
-#include "control/com/ComTypes.h"
 #include "model/PointList.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostScript.h"
@@ -51,18 +50,24 @@ protected:
     // The scan at 1/4" = 1'-0" (200 pixels are 4 feet) with a count on it, and the CAD sheet.
     void OpenDrawings()
     {
-        for (const std::string& statement :
-             {std::string("set SRC \"Sheet1!$B$2\""),
-              "answer 1 \"Open Drawing File\" \"" + folder_.File("scan.tif") + "\"",
-              std::string("takeoff Ctrl+F4"), std::string("answer 2 \"AutoScale\""),
-              std::string("call digitize_OpenDwgFile"), std::string("answer 1 \"AutoScale\""),
-              std::string("answer 1 \"Scale\" 48"), std::string("call digitize_Scale"),
-              std::string("set SRC \"Sheet1!$B$3\""), std::string("takeoff 1500,1000 Ctrl+F4"),
-              std::string("call digitize_Count 0"), std::string("set SRC \"Sheet1!$B$4\""),
-              "answer 1 \"Open Drawing File\" \"" + folder_.File("sheet.dxf") + "\"",
-              std::string("takeoff Ctrl+F4"),
-              std::string("answer 1 \"CAD Drawing Unit\" \"0.00328084\""),
-              std::string("call digitize_OpenDwgFile")})
+        const std::vector<std::string> statements{
+            "set SRC \"Sheet1!$B$2\"",
+            "answer 1 \"Open Drawing File\" \"" + folder_.File("scan.tif") + "\"",
+            "takeoff Ctrl+F4",
+            "answer 2 \"AutoScale\"",
+            "call digitize_OpenDwgFile",
+            "answer 1 \"AutoScale\"",
+            "answer 1 \"Scale\" 48",
+            "call digitize_Scale",
+            "set SRC \"Sheet1!$B$3\"",
+            "takeoff 1500,1000 Ctrl+F4",
+            "call digitize_Count 0",
+            "set SRC \"Sheet1!$B$4\"",
+            "answer 1 \"Open Drawing File\" \"" + folder_.File("sheet.dxf") + "\"",
+            "takeoff Ctrl+F4",
+            "answer 1 \"CAD Drawing Unit\" \"0.00328084\"",
+            "call digitize_OpenDwgFile"};
+        for (const std::string& statement : statements)
             Run(statement);
     }
 
@@ -115,8 +120,8 @@ protected:
 };
 
 // Two lines on the scan, 12 and 18 feet; the click on the first line's first point lies 100
-// pixels (about 12 screen pixels at the fitted view, far more at the CAD sheet's) from the
-// second line's first point.
+// pixels from the second line's first point: some 46 screen pixels in the fitted view, beyond
+// a pick's reach there, but within the reach of 8 screen pixels on the CAD sheet.
 TEST_F(HostObjectPickTest, ToolsActOnThePieceUnderTheClickAfterACadDrawing)
 {
     const TTarnRealPoint first{300, 300};

@@ -90,44 +90,41 @@ TEST_F(HostTurnInMeasuredRunTest, RunWhoseOnlyChangeIsATurnAnswersAndStoresTheCe
     };
     struct TTurn {
         const char* Name;
-        std::function<std::function<void()>()> Step;
+        std::function<void()> Step;
     };
     const TTurn turns[] = {
         {"Deskew",
          [this] {
-             return std::function<void()>([this] {
-                 DeskewByTwoPoints(Window(), {100, 100}, {1500, 130});
-             });
+             DeskewByTwoPoints(Window(), {100, 100}, {1500, 130});
          }},
         // OK before the second point: no turn, and the run ends as its kind ends.
         {"Deskew left after its first point",
          [this] {
-             return std::function<void()>([this] {
-                 THostSession::QueueAnswer(1, "Align Drawing", "");
-                 Window().Action("actDeskew")->trigger();
-                 Window().ClickAt({100, 100});
-             });
+             THostSession::QueueAnswer(1, "Align Drawing", "");
+             Window().Action("actDeskew")->trigger();
+             Window().ClickAt({100, 100});
          }},
-        {"Clockwise 90", [this] { return Choose("actRotCW90"); }},
-        {"Clockwise 180", [this] { return Choose("actRotCW180"); }},
-        {"Other... 10 degrees", [this] { return TurnBy("10"); }},
+        {"Clockwise 90", Choose("actRotCW90")},
+        {"Clockwise 180", Choose("actRotCW180")},
+        {"Other... 10 degrees", TurnBy("10")},
     };
+    session_->SelectCell(kinds[0].Ref);
+    OpenScan();
+    for (const TKind& kind : kinds) {
+        session_->SelectCell(kind.Ref);
+        std::vector<std::string> keys = kind.Keys;
+        keys.push_back("Ctrl+F4");
+        session_->QueueTakeoff(kind.Clicks, keys);
+        const std::pair<int, double> measured = Request(kind.Member);
+        ASSERT_EQ(1, measured.first) << kind.Member;
+        ASSERT_NEAR(kind.Quantity, measured.second, 1e-9) << kind.Member;
+    }
     for (const TTurn& turn : turns) {
         for (const TKind& kind : kinds) {
             SCOPED_TRACE(std::string(turn.Name) + ", " + kind.Member);
             session_->SelectCell(kind.Ref);
-            if (session_->Workbook().Find(kind.Ref) == nullptr) {
-                if (std::string(kind.Ref) == "Sheet1!$B$2")
-                    OpenScan();
-                std::vector<std::string> keys = kind.Keys;
-                keys.push_back("Ctrl+F4");
-                session_->QueueTakeoff(kind.Clicks, keys);
-                const std::pair<int, double> measured = Request(kind.Member);
-                ASSERT_EQ(1, measured.first);
-                ASSERT_NEAR(kind.Quantity, measured.second, 1e-9);
-            }
             script_->Clear();
-            session_->QueueTakeoffStep(turn.Step());
+            session_->QueueTakeoffStep(turn.Step);
             session_->QueueTakeoffStep([this] { test::SaveTestScreenshot(Window()); });
             session_->QueueTakeoff({}, {"Ctrl+F4"});
             const std::pair<int, double> turned = Request(kind.Member);
