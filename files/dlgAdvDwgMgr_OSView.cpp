@@ -4,6 +4,7 @@
 
 #include "files/dlgAdvDwgMgr_OS.h"
 
+#include "display/SelectionRadius.h"
 #include "display/cad/TarnAdvDXFViewer.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
@@ -113,9 +114,7 @@ void TdlgAdvDwgMgr_OS::ViewerStatusChange()
 {
     if (!fSelectedViewer)
         return;
-    const TTarnRealPoint p0 = fSelectedViewer->PointScreenToDrawing({0, 0});
-    const TTarnRealPoint p8 = fSelectedViewer->PointScreenToDrawing({8, 0});
-    Annotation1.SelectionRadius = p8.X - p0.X;
+    Annotation1.SelectionRadius = SelectionRadius(*fSelectedViewer);
     DrawList->SelectRadius = Annotation1.SelectionRadius;
     Annotation1.Zoom = AnnotationZoom();
     // Zoom to Selection acts for one zoom only.

@@ -401,6 +401,10 @@ void TTarnCustomDrawList::SetShowPoints(bool value)
     if (value == fShowPoints)
         return;
     fShowPoints = value;
+    // A selection starts with nothing picked: a line picked before may be another cell's, or
+    // no longer where it was.
+    if (value)
+        fSelectedPoint = -1;
     ShowPointAction = taNone;
     Draw();
     if (OnStatusChange)

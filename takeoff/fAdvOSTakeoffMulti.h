@@ -367,6 +367,11 @@ protected:
     void ViewerResize(TTarnCustomViewer* viewer);
     void ViewChanged();
     void SetViewerTools(QAction* action, TOSMouseAction mouseAction, int toolNumber) override;
+    // The engine's selection radius from the selected viewer as it shows its drawing now. A
+    // radius kept from a status change may be another drawing's (a CAD sheet's units) or
+    // another view's: the viewer shown again reports no change.
+    void TakeSelectRadius();
+    void HitTest(TTarnRealPoint drawingPoint) override;
     // Engine events.
     void TarnDrawListOS1ChangeCell();
     void TarnDrawListOS1TestDrawingLoaded(bool& loaded);

@@ -308,6 +308,7 @@ bool TfrmAdvOSTakeoffMulti::EditMouseMove(TShiftState, int screenX, int screenY)
         DragBand(AdjustTakeoffPoint(p.X, p.Y, false, fEditObject.ObjectType()));
         return true;
     }
+    TakeSelectRadius();
     engine.SetSelectRad(engine.SelectRadius);
     PaintOnViewer([&] { engine.TestEditPoint(p.X, p.Y); });
     fEditObject.SetSelectedPoint(engine.SelectedPoint());

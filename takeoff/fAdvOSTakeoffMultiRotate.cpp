@@ -296,6 +296,7 @@ void TfrmAdvOSTakeoffMulti::actDeskewExecute()
     if (answer != mrOk)
         return;
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    KeepRunForDeskew();
     // The two points go to the shown drawing's own entry without a cell, so that the turn is
     // written to that drawing.
     engine.SelectDrawingNoCellEntry();

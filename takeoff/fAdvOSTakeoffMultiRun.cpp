@@ -6,6 +6,7 @@
 
 #include "Components/oem/TarnPaths.h"
 #include "Components/oem/TarnStrings.h"
+#include "display/SelectionRadius.h"
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvNoFile.h"
@@ -586,13 +587,23 @@ void TfrmAdvOSTakeoffMulti::ViewerStatusChange(TTarnCustomViewer* viewer)
         return;
     BandOff();
     ViewChanged();
-    TarnDrawListOS1.SelectRadius =
-        viewer->PointScreenToDrawing({8, 0}).X - viewer->PointScreenToDrawing({0, 0}).X;
+    TakeSelectRadius();
     const double scale = SelectedIsCAD() ? viewer->Scale() * 0.5 : viewer->Scale() / 100 * 2;
     TarnDrawListOS1.Annotation().Zoom = scale * viewer->DpiX() / ScreenMetrics().PixelsPerInch;
     DrawingComments.Zoom = TarnDrawListOS1.Annotation().Zoom;
     if (actZoomSelection->isChecked())
         actZoomSelection->trigger();
+}
+
+void TfrmAdvOSTakeoffMulti::TakeSelectRadius()
+{
+    TarnDrawListOS1.SelectRadius = SelectionRadius(*fSelectedViewer);
+}
+
+void TfrmAdvOSTakeoffMulti::HitTest(TTarnRealPoint p)
+{
+    TakeSelectRadius();
+    TfrmAdvOSTakeoff_Base::HitTest(p);
 }
 
 void TfrmAdvOSTakeoffMulti::ViewerResize(TTarnCustomViewer* viewer)

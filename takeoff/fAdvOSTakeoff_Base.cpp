@@ -326,12 +326,17 @@ void TfrmAdvOSTakeoff_Base::ClickAt(TTarnRealPoint p)
     ButtonEvent(ba_NoAction, p);
 }
 
+void TfrmAdvOSTakeoff_Base::HitTest(TTarnRealPoint p)
+{
+    fDrawList->TestPoint(p.X, p.Y);
+}
+
 void TfrmAdvOSTakeoff_Base::HandleButton(TButtonAction button, TButtonAction previous,
                                          TTarnRealPoint p)
 {
     if (fDrawList && fDrawList->ShowPoints() && fTabletAction != taMovePoint) {
         if (button == ba_NoAction || button == ba_NoButton || button == ba_Point) {
-            fDrawList->TestPoint(p.X, p.Y);
+            HitTest(p);
         } else {
             fDrawList->SetShowPoints(false);
             actSelectObject->setChecked(false);

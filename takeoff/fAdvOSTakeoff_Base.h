@@ -9,6 +9,9 @@
 #include "display/TarnRubberband.h"
 #include "takeoff/fAdvDigCtrl_vb.h"
 
+#include <optional>
+#include <string>
+
 class QStatusBar;
 
 namespace tarn {
@@ -29,6 +32,10 @@ public:
     virtual void RestoreView() {}
     // Puts back the entity snap and selection a scale or deskew run set aside.
     virtual void RestoreEntityOptions() {}
+    // A measuring run that a deskew interrupts goes on once the drawing is turned: its action,
+    // its cell and where its point input stood are kept meanwhile, as the deskew's two points
+    // go to the drawing's entry without a cell.
+    void KeepRunForDeskew();
     // Turns the drawing so that the line between the two points (drawing inches, or
     // centimetres for metric drawings) becomes horizontal; the level with the drawing does it.
     virtual void DeskewFromPoints(const RXYCoord& first, const RXYCoord& second)
@@ -181,6 +188,8 @@ protected:
     void actCloseArea_EndLineExecute() override;
     void PopupCancelClick() override;
     virtual void SetViewerTools(QAction* action, TOSMouseAction mouseAction, int toolNumber);
+    // The engine's hit test of object selection at a drawing point.
+    virtual void HitTest(TTarnRealPoint drawingPoint);
     // The scale question, asked when the scale message arrives.
     void AskScaleQuestion();
     void DrawRubberBand(TTarnRealPoint point);
@@ -201,6 +210,16 @@ private:
     void RelabelSnapGridMenu();
     // ButtonEvent's work between taking the engine's cursor away and drawing it again.
     void HandleButton(TButtonAction button, TButtonAction previous, TTarnRealPoint drawingPoint);
+    // The run KeepRunForDeskew kept takes its cell, its action and its point input back.
+    void ResumeDeskewedRun();
+
+    struct TDeskewedRun {
+        TTabletAction Action;
+        std::string SRC;
+        bool FirstPoint;
+        TDrawAction LastAction;
+    };
+    std::optional<TDeskewedRun> fDeskewedRun;
 };
 
 } // namespace tarn

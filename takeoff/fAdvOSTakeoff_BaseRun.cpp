@@ -31,6 +31,7 @@ constexpr int MsgScaleQuestion = 0x465;
 int TfrmAdvOSTakeoff_Base::StartFunction(const std::string& sCaption, TTabletAction tAction)
 {
     fStoredPointErrorShown = false;
+    fDeskewedRun.reset();
     sbDigitizer->setSizeGripEnabled(true);
     sbInfo[3]->clear();
     if (tAction != taNone && !GetDrawingLoaded()) {
@@ -221,9 +222,38 @@ void TfrmAdvOSTakeoff_Base::FinishTakeoffInput()
                 points->Clear();
         }
         fButton = ba_NoButton;
+        if (fDeskewedRun) {
+            ResumeDeskewedRun();
+            // OK before the second point ends the run as its own kind ends.
+            if (fClosing)
+                FinishTakeoffInput();
+        }
         return;
     }
     TfrmAdvDigCtrl_VB::FinishTakeoffInput();
+}
+
+void TfrmAdvOSTakeoff_Base::KeepRunForDeskew()
+{
+    if (!fDrawList || !IsMeasuringAction(fTabletAction))
+        return;
+    fDeskewedRun = TDeskewedRun{fTabletAction, fDrawList->SRC(), GetFirstPoint(), LastDrawAction()};
+}
+
+void TfrmAdvOSTakeoff_Base::ResumeDeskewedRun()
+{
+    const TDeskewedRun run = *fDeskewedRun;
+    fDeskewedRun.reset();
+    fDrawList->ChangeSRC(run.SRC);
+    fTabletAction = run.Action;
+    mnuEdit->setEnabled(true);
+    StartPointInput();
+    SetFirstPoint(run.FirstPoint);
+    ResetMouseAction();
+    UpdateStatusPanels();
+    ShowDrawActionPrompt(run.LastAction);
+    GuardedStoredPoints([&] { ReCalculate(run.Action); });
+    UpdateActions();
 }
 
 void TfrmAdvOSTakeoff_Base::AskScaleQuestion()

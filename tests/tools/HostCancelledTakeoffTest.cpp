@@ -66,28 +66,7 @@ protected:
         ASSERT_TRUE(session_->Invoke("digitize_Scale", DISPATCH_METHOD, {}).Succeeded());
     }
 
-    // The request `member` on the current cell, from the quantity the workbook holds, with
-    // whatever was queued: its result and the quantity it answered.
-    std::pair<int, double> Request(const std::string& member)
-    {
-        const THostCell* cell = session_->Workbook().Find(session_->CurrentRef());
-        const THostCallResult call = session_->Invoke(
-            member, DISPATCH_METHOD, {TVariant::R8(cell != nullptr ? cell->Quantity : 0)});
-        EXPECT_TRUE(call.Succeeded()) << call.FailureText();
-        return {call.Value.lVal, call.InOut.size() == 1 ? call.InOut[0].second.Deref().dblVal : -1};
-    }
-
     std::string DrawingData() { return FromBSTR(session_->Control().Get("DrawingData").bstrVal); }
-
-    // How many point lines a takeoff text holds.
-    static size_t PointLines(const std::string& data)
-    {
-        size_t n = 0;
-        for (size_t at = data.find("\r\n3,"); at != std::string::npos;
-             at = data.find("\r\n3,", at + 1))
-            ++n;
-        return n;
-    }
 
     // The point lines of the engine's current cell, read inside a run.
     std::vector<std::string> RunPoints()

@@ -15,10 +15,8 @@
 #include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
-#include "takeoff/dlgAdvRotate.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
-#include "ui/TarnAdvFloatEdit.h"
 #include "ui/ShortCutKeys.h"
 #include "ui/dlgAdvShortcutEditor.h"
 #include "widgets/TarnAdvOfficeCheckBox.h"
@@ -172,13 +170,7 @@ protected:
     // A window step: "Other..." turns by `degrees`, typed into the rotation dialog.
     std::function<void()> TurnBy(const char* degrees)
     {
-        return [this, degrees] {
-            script_->Push({"Rotation", [degrees](QDialog& d) {
-                               dynamic_cast<TdlgAdvRotate&>(d).edRotation->setText(degrees);
-                               return static_cast<int>(mrOk);
-                           }});
-            Window().Action("actRotOther")->trigger();
-        };
+        return [this, degrees] { TurnByDegrees(Window(), degrees); };
     }
 
     // One window step that runs `steps` in order.

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace tarn::testing_support {
 
@@ -54,6 +55,27 @@ protected:
         const THostCallResult call = session_->Invoke("digitize_Scale", DISPATCH_METHOD, {});
         ASSERT_TRUE(call.Succeeded()) << call.FailureText();
         ASSERT_EQ(1, call.Value.lVal);
+    }
+
+    // The takeoff request `member` on the current cell, from the quantity the workbook holds,
+    // with whatever was queued: its result and the quantity it answered.
+    std::pair<int, double> Request(const std::string& member)
+    {
+        const THostCell* cell = session_->Workbook().Find(session_->CurrentRef());
+        const THostCallResult call = session_->Invoke(
+            member, DISPATCH_METHOD, {TVariant::R8(cell != nullptr ? cell->Quantity : 0)});
+        EXPECT_TRUE(call.Succeeded()) << call.FailureText();
+        return {call.Value.lVal, call.InOut.size() == 1 ? call.InOut[0].second.Deref().dblVal : -1};
+    }
+
+    // How many point lines a takeoff text holds.
+    static size_t PointLines(const std::string& data)
+    {
+        size_t n = 0;
+        for (size_t at = data.find("\r\n3,"); at != std::string::npos;
+             at = data.find("\r\n3,", at + 1))
+            ++n;
+        return n;
     }
 
     THostFolder folder_;
