@@ -62,22 +62,31 @@ int AskUser(TBrenn_IF_Adv& form, const std::string& caption, const std::string& 
     return answer;
 }
 
-// The controller's scale as it was. The units go back first: the scale setter looks its name
-// up in the units' table and the factor setter divides by the units' drawing inch.
+// The controller's scale as it was, and its drawing's own, which the controller's setters write
+// too. The units go back first: the scale setter looks its name up in the units' table and the
+// factor setter divides by the units' drawing inch.
 struct TControllerScale {
     explicit TControllerScale(const TTarnAdvDigitizer_InterfaceOSM& controller)
         : scale(controller.Scale()), factor(controller.Factor()), units(controller.Units())
     {
+        if (const TTarnAdvDrawListOS* engine = controller.Engine()) {
+            drawing = engine->DrawingListOS().DrawingNo();
+            drawingScale = engine->DrawingListOS().getDrawingScaleOf(drawing);
+        }
     }
     void PutBack(TTarnAdvDigitizer_InterfaceOSM& controller) const
     {
         controller.SetUnits(units);
         controller.SetScale(scale);
         controller.SetFactor(factor);
+        if (TTarnAdvDrawListOS* engine = controller.Engine())
+            engine->DrawingListOS().putDrawingScale(drawing, drawingScale);
     }
     std::string scale;
     double factor;
     int units;
+    int drawing = -1;
+    TTarnDrawingListOS::TDrawingScale drawingScale;
 };
 
 // The current cell becomes the cell list's current line. What belongs to the points stays
@@ -170,8 +179,16 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff(bool OwnL
     // Without a drawing there is nothing to apply, and the window would go looking for a
     // drawing file of no name.
     if (TTarnAdvDrawListOS* engine = IF_Takeoff->Engine();
-        engine != nullptr && cell.DrawingIndex >= 0)
+        engine != nullptr && cell.DrawingIndex >= 0) {
+        // The cell is measured by its own scale, which applying it writes into its drawing
+        // too; the drawing keeps the scale it was last given or measured by until a request
+        // on the cell is accepted (ReadTakeoffResult, the scale requests).
+        TTarnDrawingListOS& list = engine->DrawingListOS();
+        const int drawing = list.DrawingNo();
+        const TTarnDrawingListOS::TDrawingScale kept = list.getDrawingScaleOf(drawing);
         engine->ApplySettings();
+        list.putDrawingScale(drawing, kept);
+    }
     return moved;
 }
 
@@ -206,6 +223,11 @@ void TSirvella_IF_Adv::ReadTakeoffResult(int Result, TTabletAction Kind)
     cell.ExtractFromString(4, cells->CellString());
     cell.TabletAction = Kind;
     list->SetLastTakeoffCell(cell.CellRef);
+    // The drawing was measured by the cell's scale: a new cell on it takes that scale.
+    const bool dual = cell.DualScale;
+    list->putDrawingScale(list->DrawingNo(),
+                          {cell.Units, cell.Scale, cell.Factor, dual ? cell.ScaleY : cell.Scale,
+                           dual ? cell.FactorY : cell.Factor, dual ? cell.ScaleSkew : 0, dual});
 }
 
 // --- Takeoffs -------------------------------------------------------------------------------
@@ -306,11 +328,20 @@ int TSirvella_IF_Adv::digitize_Scale()
         if (const TTarnCustomCellList* cells = engine.DrawingListOS().celllist();
             cells != nullptr && cells->CursorOn(cell.CellRef))
             cell.TabletAction = engine.TabletAction();
+        TTarnDrawingListOS& list = engine.DrawingListOS();
+        // The dialog's units reach the cell and its drawing as they are chosen; without the
+        // dialog's OK both are put back as they were.
+        const TTarnCellSnapshot before(list, cell.CellRef);
+        const TTarnDrawingListOS::TDrawingScale drawingScale =
+            list.getDrawingScaleOf(cell.DrawingIndex);
         moved = SendCellToTakeoff();
         engine.SetTabletAction(cell.TabletAction);
-        TTarnDrawingListOS& list = engine.DrawingListOS();
         const int result =
             ShowScaleDialog(false, list.getDrawingDualScale(cell.DrawingIndex), false);
+        if (!ScaleAccepted(result)) {
+            before.Restore(list);
+            list.putDrawingScale(cell.DrawingIndex, drawingScale);
+        }
         PutMovedCellBack(moved.get());
         list.PurgePhantoms();
         return result;
@@ -411,7 +442,15 @@ int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AMana
     x.Scale = fLastUnits == fProjectUnits ? fLastScale : IF_Takeoff->Scale();
     x.Factor = fLastUnits == fProjectUnits ? fLastFactor : IF_Takeoff->Factor();
     x.Skew = !x.Scale.empty() ? IF_Takeoff->ScaleSkew() : 0;
+    // A scale measured on the drawing is measured on its "**" line, where the controller is
+    // left: it goes back to the cell after each dialog, so that the vertical dialog starts from
+    // the cell's scales and a typed scale and a measured one are the cell's alike.
+    const auto backToCell = [&] {
+        if (!AKeepSRC && !AManager)
+            PointTakeoffAtCurrentCell();
+    };
     int result = RunScaleDialog(dialog, kind, dual, true, x);
+    backToCell();
     TScaleRun y = x;
     if (ScaleAccepted(result)) {
         fLastUnits = x.Units;
@@ -423,14 +462,11 @@ int TSirvella_IF_Adv::ShowScaleDialog(bool AKeepSRC, bool ADualScale, bool AMana
         y.Scale = !x.Scale.empty() ? IF_Takeoff->ScaleY() : IF_Takeoff->Scale();
         y.Factor = !x.Scale.empty() ? IF_Takeoff->FactorY() : IF_Takeoff->Factor();
         result = RunScaleDialog(dialog, kind, dual, false, y);
+        backToCell();
     }
     if (!ScaleAccepted(result))
         return result;
 
-    // A scale measured on the drawing was measured on its "**" line, where the controller was
-    // left: a typed scale and a measured one are the current cell's alike.
-    if (!AKeepSRC && !AManager)
-        PointTakeoffAtCurrentCell();
     // With dual scales the vertical run may have changed the units and the skew.
     const int units = dual ? y.Units : x.Units;
     const double skew = dual ? y.Skew : x.Skew;

@@ -129,6 +129,18 @@ void TTarnAdvDrawListOS::SelectDrawingNoCellEntry()
     fDrawScale = 1;
     if (cells->FindCellInfo("**") < 0)
         cells->newCellInfo("**");
+    // The line stands for the drawing itself: a run on it shows and measures by the drawing's
+    // own scale, not the one the line was given when it was made.
+    const TTarnDrawingListOS& list = *fDrawingListOS;
+    if (!list.Scale_Dwg().empty() && list.Factor_Dwg() != 0) {
+        cells->SetUnits(list.Units_Dwg());
+        cells->SetScale(list.Scale_Dwg());
+        cells->SetFactor(list.Factor_Dwg());
+        cells->SetDualScale(list.DualScale_Dwg());
+        cells->SetScaleY(list.ScaleY_Dwg());
+        cells->SetFactorY(list.FactorY_Dwg());
+        cells->SetScaleSkew(list.ScaleSkew_Dwg());
+    }
     if (TTarnPointList* points = CurrentList(); points && points->Count() > 0)
         points->SetIndex(0);
 }

@@ -343,6 +343,32 @@ bool TTarnDrawingListOS::getHidden(int i) const
     return InRange(i) && EntryField(Get(i), 29) == "1";
 }
 
+TTarnDrawingListOS::TDrawingScale TTarnDrawingListOS::getDrawingScaleOf(int i) const
+{
+    return {getDrawingUnits(i),   getDrawingScale(i),     getDrawingFactor(i),
+            getDrawingScaleY(i),  getDrawingFactorY(i),   getDrawingScaleSkew(i),
+            getDrawingDualScale(i)};
+}
+
+void TTarnDrawingListOS::putDrawingScale(int i, const TDrawingScale& scale)
+{
+    if (!InRange(i))
+        return;
+    const int current = fDrawingNo;
+    if (current != i)
+        SetDrawingNo(i);
+    fDwg.Units = scale.Units;
+    fDwg.Scale = scale.Scale;
+    fDwg.Factor = scale.Factor;
+    fDwg.ScaleY = scale.ScaleY;
+    fDwg.FactorY = scale.FactorY;
+    fDwg.ScaleSkew = scale.ScaleSkew;
+    fDwg.DualScale = scale.DualScale;
+    WriteDrawingEntry();
+    if (current != i)
+        SetDrawingIndex(current);
+}
+
 double TTarnDrawingListOS::getDrawingFactor(int i) const
 {
     return InRange(i) ? fields::DecimalOr(EntryField(Get(i), 9), 0) : 0;

@@ -175,6 +175,21 @@ public:
     // The older form whose key is the full file name and the page.
     void LoadDrawingInfo(const std::string& DrawingInfo) override;
 
+    // The scale entry i holds: the drawing's own, which a new cell on it takes. Put back into
+    // the entry alone, it leaves the cursor, the cells and every other field as they are; an
+    // index out of range reads the defaults and writes nothing.
+    struct TDrawingScale {
+        int Units = 1;
+        std::string Scale;
+        double Factor = 0;
+        std::string ScaleY;
+        double FactorY = 0;
+        double ScaleSkew = 0;
+        bool DualScale = false;
+    };
+    TDrawingScale getDrawingScaleOf(int i) const;
+    void putDrawingScale(int i, const TDrawingScale& scale);
+
     // Readers of one field of entry i; defaults out of range.
     bool getDrawingDualScale(int i) const override;
     std::string getDrawingScale(int i) const override;

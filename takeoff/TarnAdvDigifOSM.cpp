@@ -258,17 +258,22 @@ int TTarnAdvDigitizer_InterfaceOSM::Digitize_Scale_N(int& iUnits, std::string& s
     // The owner hands its hint setting to the controller.
     window.SetShowHint(fShowHint);
 
+    // The measured scale is handed to the scale dialog that asked for it; the drawing takes it
+    // only with that dialog's OK, so the run leaves the drawing's own scale as it found it.
+    const int drawing = list.DrawingNo();
+    const TTarnDrawingListOS::TDrawingScale kept = list.getDrawingScaleOf(drawing);
     int result = 3;
     {
         TShortcutsOff shortcuts(window.actDeleteLast, window.actCloseArea_EndLine);
         result = window.StartFunction(Caption + "(Scale)", taScale);
     }
-    if (result != 1)
-        return result;
-    nFactor = Factor();
-    nSkew = window.Skew();
-    iUnits = window.Units();
-    sScale = LookupScaleName(iUnits, nFactor).Name;
+    if (result == 1) {
+        nFactor = Factor();
+        nSkew = window.Skew();
+        iUnits = window.Units();
+        sScale = LookupScaleName(iUnits, nFactor).Name;
+    }
+    list.putDrawingScale(drawing, kept);
     return result;
 }
 

@@ -41,8 +41,6 @@ protected:
         Step([this] {
             if (!Engine().ShowPoints())
                 window.Action("actSelectObject")->trigger();
-            if (Engine().SelectRadius <= 0)
-                Engine().SelectRadius = 8;
         });
         Hover(x, y);
     }

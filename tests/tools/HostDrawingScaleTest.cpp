@@ -7,7 +7,6 @@
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/tools/HostScriptTest.h"
 
-#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,16 +22,6 @@ protected:
     {
         WriteHostTestPlan(folder.File("plan.pdf"));
         WriteTestTiff(folder.File("scan.tif"), 1000, 600, 1);
-    }
-
-    // The quantity of a takeoff answer such as "1 Length=40"; NaN for an answer of another
-    // result.
-    static double Quantity(const std::string& answer)
-    {
-        const size_t equals = answer.find('=');
-        if (answer.rfind("1 ", 0) != 0 || equals == std::string::npos)
-            return std::nan("");
-        return std::stod(answer.substr(equals + 1));
     }
 
     // The stored quantity and the scale field of the cell line of `ref` in the workbook `book`.
@@ -302,6 +291,8 @@ TEST_F(HostDrawingScaleTest, ADualScaleCellOpenedAgainGivesItsDrawingBothItsScal
     EXPECT_EQ("1 Length=8", Value(day, "call digitize_ContLen 0", 3)) << "B3 opened again";
     EXPECT_EQ("\"1/4\\\"-1/8\\\"\"", Value(day, "get CellScale"));
     EXPECT_EQ("1 Length=8", Value(day, "call digitize_ContLen 0", 4)) << "a new cell";
+    EXPECT_EQ(std::make_pair(2.0, std::string("1/2\"")), Stored("book.json", "Sheet1!$B$2"));
+    EXPECT_EQ(std::make_pair(8.0, std::string("1/4\"")), Stored("book.json", "Sheet1!$B$4"));
 
     const std::vector<std::string> next = Run("next.script", std::string("open \"book.json\"\n"
                                                                          "set SRC \"Sheet1!$B$3\"\n"
@@ -310,6 +301,116 @@ TEST_F(HostDrawingScaleTest, ADualScaleCellOpenedAgainGivesItsDrawingBothItsScal
                                                                  down);
     EXPECT_EQ("\"1/4\\\"-1/8\\\"\"", Value(next, "get CellScale"));
     EXPECT_EQ("1 Length=8", Value(next, "call digitize_ContLen 0"));
+}
+
+// A sheet at 1/32" holds B2 and B3; B2 is rescaled to 1/4". A request on B3 that is not
+// accepted shows the sheet at B3's 1/32" while it runs, but leaves the sheet at 1/4": a new
+// cell after it measures at 1/4", in the session and in a new process, and B3 keeps its own.
+TEST_F(HostDrawingScaleTest, ARequestNotAcceptedLeavesItsDrawingAtItsScale)
+{
+    struct TCase {
+        const char* Name;
+        const char* Request;
+        const char* Answer;
+        // Which line of the request's statement is its own: the script measures with
+        // digitize_ContLen twice and scales once before it.
+        int Nth;
+    };
+    const TCase cases[] = {
+        {"a cancelled run", "takeoff 864,1728 Alt+F4\ncall digitize_ContLen 0\n", "2 Length=0", 2},
+        {"a Scale request cancelled after measuring",
+         "answer 1 \"AutoScale\"\n"
+         "answer 2 \"Scale\" \"AutoScale\"\n"
+         "answer 1 \"Scale\"\n"
+         "takeoff 864,1728 1728,1728\n"
+         "answer 1 \"Scale Distance\" \"16\"\n"
+         "call digitize_Scale\n",
+         "2", 1},
+        {"a print declined at its title block",
+         "answer 2 \"Title Block Entries\"\ncall digitize_Print\n", "2", 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string request = c.Request;
+        const std::string call = request.substr(request.rfind("call "));
+        const std::vector<std::string> day =
+            Run("day.script", "set SRC \"Sheet1!$B$2\"\n" +
+                                  OpenScaledStatements("plan.pdf", "384") + kWall +
+                                  "set SRC \"Sheet1!$B$3\"\n"
+                                  "takeoff 864,2484 3024,2484 Enter Ctrl+F4\n"
+                                  "call digitize_ContLen 0\n"
+                                  "set SRC \"Sheet1!$B$2\"\n"
+                                  "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48\n"
+                                  "set SRC \"Sheet1!$B$3\"\n" +
+                                  request +
+                                  "get CellScale\n"
+                                  "set SRC \"Sheet1!$B$5\"\n"
+                                  "get CellScale\n" +
+                                  kWall + "save \"book.json\"\n");
+        EXPECT_EQ(c.Answer, Value(day, call.substr(0, call.size() - 1), c.Nth));
+        EXPECT_EQ("\"1/32\\\"\"", Value(day, "get CellScale")) << "B3";
+        EXPECT_EQ("\"1/4\\\"\"", Value(day, "get CellScale", 1)) << "a new cell";
+        EXPECT_EQ("1 Length=10", Values(day, "call digitize_ContLen 0").back());
+        EXPECT_EQ(std::make_pair(80.0, std::string("1/32\"")), Stored("book.json", "Sheet1!$B$3"));
+        EXPECT_EQ(std::make_pair(10.0, std::string("1/4\"")), Stored("book.json", "Sheet1!$B$5"));
+
+        const std::vector<std::string> next = Run("next.script", "open \"book.json\"\n"
+                                                                 "set SRC \"Sheet1!$B$3\"\n"
+                                                                 "set SRC \"Sheet1!$B$6\"\n"
+                                                                 "get CellScale\n");
+        EXPECT_EQ("\"1/4\\\"\"", Value(next, "get CellScale"));
+    }
+}
+
+// A dual-scale cell at 1/2"-1/2" given 1" across, typed or measured on the scan, and the
+// vertical scale accepted as the dialog offers it: the dialog offers the cell's own 1/2", so
+// the cell is at 1"-1/2" either way and an inch down it measures 2'.
+TEST_F(HostDrawingScaleTest, TheVerticalScaleDialogStartsFromTheCellsOwnScale)
+{
+    struct TCase {
+        const char* Name;
+        const char* Horizontal;
+    };
+    const TCase cases[] = {
+        {"typed", "answer 1 \"Horizontal Scale\" 12\n"},
+        // An inch of the scan (200 pixels) measured as 1'.
+        {"measured", "answer 1 \"Horizontal Scale\" \"AutoScale\"\n"
+                     "answer 1 \"Scale\"\n"
+                     "takeoff 100,500 300,500\n"
+                     "answer 1 \"Scale Distance\" \"1\"\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string> day =
+            Run("day.script",
+                std::string(
+                    "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=1\\r\\n"
+                    "DefaultUseDualScale=1\\r\\nDefaultDualScale=1\\r\\n\"\n"
+                    "set SRC \"Sheet1!$B$2\"\n"
+                    "answer 1 \"Open Drawing File\" \"scan.tif\"\n"
+                    "takeoff Ctrl+F4\n"
+                    "answer 1 \"AutoScale\"\n"
+                    "answer 6 \"Multiple Scales\"\n"
+                    "answer 1 \"Horizontal Scale\" 48\n"
+                    "answer 1 \"Vertical Scale\" 96\n"
+                    "call digitize_OpenDwgFile\n"
+                    "takeoff 100,100 100,300 Enter Ctrl+F4\n"
+                    "call digitize_ContLen 0\n"
+                    "call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24\n"
+                    "answer 1 \"AutoScale\"\n"
+                    "answer 6 \"Multiple Scales\"\n") +
+                    c.Horizontal +
+                    "answer 1 \"Vertical Scale\"\n"
+                    "call digitize_Scale\n"
+                    "get CellScale\n"
+                    "takeoff Ctrl+F4\n"
+                    "call digitize_ContLen 0\n"
+                    "save \"book.json\"\n");
+        EXPECT_EQ("1", Value(day, "call digitize_Scale"));
+        EXPECT_EQ("\"1\\\"-1/2\\\"\"", Value(day, "get CellScale"));
+        EXPECT_EQ("1 Length=2", Value(day, "call digitize_ContLen 0", 1));
+        EXPECT_EQ(2.0, Stored("book.json", "Sheet1!$B$2").first);
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "tools/host/HostWorkbook.h"
 #include "widgets/TarnAdvGlowButton.h"
 #include "widgets/TarnAdvOfficeCheckBox.h"
+#include "widgets/TarnAdvOfficeRadioGroup.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -129,6 +130,51 @@ TEST_F(HostScaleRequestTest, CancelledScaleOfACellOnTheFirstDrawingKeepsItsTakeo
         return at == std::string::npos ? std::string() : data.substr(at);
     };
     EXPECT_EQ(points(roomData), points(DrawingData()));
+}
+
+// Units chosen in the Scale dialog reach the cell and its drawing at once (a scale measured in
+// the dialog is measured in them); the dialog cancelled puts both back: the cell opened again,
+// and a new cell on its drawing, have the units and the scale they had, and measure by them.
+TEST_F(HostScaleRequestTest, UnitsChosenInACancelledScaleDialogChangeNothing)
+{
+    session_->SelectCell("Sheet1!$B$2");
+    Open("plan.pdf", "AutoScale", "", 2);
+    Scale("96");
+    // The wall of the room: 2.5" at 1/8".
+    ASSERT_EQ(1, Length("Sheet1!$B$2", {{864, 864}, {3024, 864}}));
+    ASSERT_EQ(20, Kept("Sheet1!$B$2"));
+
+    const size_t unanswered = script_->Unanswered().size();
+    THostSession::QueueAnswer(1, "AutoScale", "");
+    script_->Push({"Scale", [](QDialog& d) {
+                       auto& dialog = dynamic_cast<TdlgAdvScale_base&>(d);
+                       dialog.rgUnits->SetItemIndex(1);
+                       dialog.rgUnits->OnClick(dialog.rgUnits);
+                       test::SaveTestScreenshot(dialog);
+                       return static_cast<int>(mrCancel);
+                   }});
+    // Called as the add-in calls it: the host's own store after a Scale request measures the
+    // cell again when its text changed, which would write the cell back over what the
+    // cancelled dialog left in it.
+    EXPECT_EQ(2, session_->Control().Call("digitize_Scale").Deref().lVal);
+    EXPECT_EQ(unanswered, script_->Unanswered().size());
+    EXPECT_EQ(0u, script_->Pending());
+
+    const auto units = [this] { return session_->Control().Get("Units").Deref().lVal; };
+    const auto cellScale = [this] {
+        return FromBSTR(session_->Control().Get("CellScale").Deref().bstrVal);
+    };
+    for (const char* ref : {"Sheet1!$B$2", "Sheet1!$B$3"}) {
+        SCOPED_TRACE(ref);
+        session_->SelectCell("Sheet1!$C$9");
+        session_->SelectCell(ref);
+        EXPECT_EQ(1, units());
+        EXPECT_EQ("1/8\"", cellScale());
+        EXPECT_EQ(1, Length(ref, ref == std::string("Sheet1!$B$2")
+                                     ? std::vector<TTarnRealPoint>{}
+                                     : std::vector<TTarnRealPoint>{{864, 864}, {3024, 864}}));
+        EXPECT_EQ(20, Kept(ref));
+    }
 }
 
 // Dual scales switched on for a drawing after its one scale was set, as the estimator does it
