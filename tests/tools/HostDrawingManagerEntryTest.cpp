@@ -1,0 +1,106 @@
+// The drawing manager's preview on a measured project: it shows each drawing as its file is
+// and leaves the drawing's entry (resolution, size, turned size) as the takeoff was measured
+// on it. A file that no longer fits its entry is told as the takeoff window tells it, and no
+// quantity changes, in the process nor in the workbook saved.
+
+#include "tests/tools/HostSwitchDrawings.h"
+
+#include <functional>
+
+namespace tarn::testing_support {
+namespace {
+
+class HostDrawingManagerEntryTest : public THostDrawingsTest {
+protected:
+    // The lines of the last run's standard error that start with "unanswered: ", the test's
+    // folder written "<dir>", each with the lines of its text.
+    std::vector<std::string> Unanswered() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : folder.Lines(last.Err)) {
+            if (line.rfind("unanswered: ", 0) == 0)
+                found.push_back(line);
+            else if (!found.empty() && line.rfind("takeoff-host:", 0) != 0 &&
+                     line.find("propagateSizeHints") == std::string::npos)
+                found.back() += "\n" + line;
+        }
+        return found;
+    }
+};
+
+// The host's Manage Drawings button, the manager closed with OK as soon as it shows.
+const std::string kManager = "answer 1 \"Sirvella XL Project/Drawing Manager\"\n"
+                             "call digitize_ManageDrawings false\n";
+
+// A drawing measured and saved, then its file replaced under its name (or left as it is), and
+// the workbook opened again in a new process with the manager opened first: the entry the host
+// reads after the manager's OK is the one measured on, the cell reopened and accepted keeps its
+// quantity in the process and in the workbook, and the manager tells what changed, once.
+TEST_F(HostDrawingManagerEntryTest, TheManagerKeepsTheEntryAndTellsAReplacedFile)
+{
+    const auto twiceTheResolution = [this] { WritePlanJpeg(folder.File("plan.jpg"), 2); };
+    const auto legalSize = [this] {
+        test::WriteTestFile(folder.File("set.pdf"),
+                            SwitchTestPdf({{"/MediaBox [0 0 612 1008]", "72 801 180 135 re S"}}));
+    };
+    // plan.jpg turned a quarter clockwise as it is opened: its entry keeps the turned size.
+    const std::string turnedOpen = "answer 1 \"Open Drawing File\" \"plan.jpg\"\n"
+                                   "takeoff \"Clockwise 90\" Ctrl+F4\n"
+                                   "answer 2 \"Save Drawing Changes\"\n"
+                                   "answer 2 \"AutoScale\"\n"
+                                   "call digitize_OpenDwgFile\n"
+                                   "answer 1 \"AutoScale\"\n"
+                                   "answer 1 \"Scale\" 48\n"
+                                   "call digitize_Scale\n";
+    const struct {
+        const char* Name;
+        std::string Open;
+        const char* Edge;
+        const char* Length;
+        std::function<void()> Replace;
+        const char* Told; // empty: the file still fits and nothing is told
+    } cases[] = {
+        {"plan.jpg at twice its resolution", OpenScaled("plan.jpg", 1, 48), "100,100 700,100",
+         "1 Length=24", twiceTheResolution,
+         "it is now 200 dpi, 3400 x 2200 pixels (it was 100 dpi, 1700 x 1100 pixels)"},
+        {"set.pdf on a longer sheet", OpenScaled("set.pdf", 1, 48), "864,864 3024,864",
+         "1 Length=10", legalSize,
+         "it is now 864 dpi, 7344 x 12096 pixels (it was 864 dpi, 7344 x 9504 pixels)"},
+        {"plan.jpg turned a quarter, unchanged", turnedOpen, "1000,100 1000,700", "1 Length=24",
+         [] {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteSwitchDrawings(folder);
+        const std::vector<std::string> measured =
+            Run("set SRC \"Sheet1!$B$2\"\n" + c.Open + Measure("B$2", 0, c.Edge) +
+                "get DrawingInfo 0\nsave \"book.json\"\n");
+        ASSERT_EQ(std::vector<std::string>({c.Length}), Values(measured, "call digitize_ContLen 0"));
+        const std::vector<std::string> entry = Values(measured, "get DrawingInfo 0");
+        c.Replace();
+
+        const std::vector<std::string> lines =
+            Run("open \"book.json\"\n" + kManager + "get DrawingInfo 0\n" + Measure("B$2") +
+                "save \"again.json\"\n");
+        EXPECT_EQ(std::vector<std::string>({"true"}),
+                  Values(lines, "call digitize_ManageDrawings false"));
+        EXPECT_EQ(entry, Values(lines, "get DrawingInfo 0"));
+        EXPECT_EQ(std::vector<std::string>({c.Length}), Values(lines, "call digitize_ContLen 0"));
+        EXPECT_EQ(SavedCells("book.json"), SavedCells("again.json"));
+
+        const std::vector<std::string> unanswered = Unanswered();
+        if (!*c.Told) {
+            EXPECT_EQ(std::vector<std::string>{}, unanswered);
+            continue;
+        }
+        EXPECT_EQ(1u, unanswered.size()) << last.Err;
+        for (const std::string& told : unanswered) {
+            EXPECT_EQ(0u, told.find("unanswered: Drawing Changed: The drawing file\n<dir>/"))
+                << told;
+            EXPECT_NE(std::string::npos, told.find(c.Told)) << told;
+        }
+    }
+}
+
+} // namespace
+} // namespace tarn::testing_support
