@@ -195,8 +195,9 @@ void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
     if (turn == 0 || drawing < 0)
         return;
     engine.DrawingListOS().MapDrawingPoints(
-        drawing, SelectedIsCAD() ? CADTurnMap(turn)
-                                 : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()));
+        drawing, {SelectedIsCAD() ? CADTurnMap(turn)
+                                  : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()),
+                  engine.ExtentControl()});
 }
 
 // The shown raster page read again from its file, unturned.
