@@ -1,11 +1,21 @@
-// The drawing manager's preview on a measured project: it shows each drawing as its file is
-// and leaves the drawing's entry (resolution, size, turned size) as the takeoff was measured
-// on it. A file that no longer fits its entry is told as the takeoff window tells it, and no
-// quantity changes, in the process nor in the workbook saved.
+// The drawing manager's preview on a measured project: it shows each drawing's file and leaves
+// the drawing's entry (resolution, size, turned size) as the takeoff was measured on it. A file
+// that no longer fits its entry is shown at the entry's resolution and told as the takeoff
+// window tells it, and no quantity changes, in the process nor in the workbook saved.
 
+#include "tests/support/Screenshot.h"
+#include "tests/tools/HostSessionTest.h"
 #include "tests/tools/HostSwitchDrawings.h"
 
+#include "control/com/ComTypes.h"
+#include "display/raster/TarnLEADImage.h"
+#include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/dlgAdvDwgMgr_OS.h"
+
+#include <QCoreApplication>
+#include <QTest>
 #include <functional>
+#include <tuple>
 
 namespace tarn::testing_support {
 namespace {
@@ -100,6 +110,75 @@ TEST_F(HostDrawingManagerEntryTest, TheManagerKeepsTheEntryAndTellsAReplacedFile
             EXPECT_NE(std::string::npos, told.find(c.Told)) << told;
         }
     }
+}
+
+// The same replaced photo in the manager of a host in this process: the preview shows it at the
+// resolution its entry keeps (half the file's pixels each way), names it in "Drawing Changed",
+// and the entry comes back from the manager unchanged.
+class HostDrawingManagerPreviewTest : public THostSessionTest {
+protected:
+    HostDrawingManagerPreviewTest()
+    {
+        WritePlanJpeg(folder_.File("plan.jpg"), 1);
+        script_->Clear();
+    }
+    std::string Entry()
+    {
+        return FromBSTR(
+            session_->Control().Get("DrawingInfo", {TVariant::I4(0)}).Deref().bstrVal);
+    }
+};
+
+TEST_F(HostDrawingManagerPreviewTest, TheReplacedFileIsShownAtItsEntrysResolution)
+{
+    session_->SelectCell("Sheet1!$B$2");
+    THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("plan.jpg"));
+    THostSession::QueueAnswer(2, "AutoScale", "");
+    session_->QueueTakeoff({}, {"Ctrl+F4"});
+    ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
+    Scale("48");
+    session_->QueueTakeoff({{100, 100}, {700, 100}}, {"Enter", "Ctrl+F4"});
+    ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
+    const std::string entry = Entry();
+    const std::string workbook = folder_.File("book.json");
+    session_->SaveWorkbook(workbook);
+    WritePlanJpeg(folder_.File("plan.jpg"), 2);
+
+    session_.reset();
+    session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+    script_->Clear();
+    session_->OpenWorkbook(workbook);
+    TTarnCustomViewer* shown = nullptr;
+    int width = 0, height = 0, dpi = 0;
+    TScriptedAnswers::Instance().Push(
+        {"Sirvella XL Project/Drawing Manager", [&](QDialog& d) {
+             auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return manager.SelectedViewer() != nullptr; }));
+             shown = manager.SelectedViewer();
+             const TTarnLEADImage* image = manager.LEADViewer->LEADImage();
+             width = image->BitmapWidth();
+             height = image->BitmapHeight();
+             dpi = image->BitmapXRes();
+             manager.pcMain->setCurrentWidget(manager.tsDrawings);
+             QCoreApplication::processEvents();
+             test::SaveTestScreenshot(manager);
+             return static_cast<int>(mrOk);
+         }});
+    const THostCallResult call =
+        session_->Invoke("digitize_ManageDrawings", DISPATCH_METHOD, {TVariant::Bool(false)});
+    ASSERT_TRUE(call.Succeeded()) << call.FailureText();
+    EXPECT_NE(nullptr, shown);
+    EXPECT_EQ(std::make_tuple(1700, 1100, 100), std::make_tuple(width, height, dpi));
+    EXPECT_EQ(entry, Entry());
+    // The message comes as the preview shows, before the manager takes its answer: nobody
+    // answers it.
+    std::vector<std::string> told;
+    for (const TDialogRequest& asked : script_->Unanswered())
+        if (asked.Caption == "Drawing Changed")
+            told.push_back(asked.Text);
+    ASSERT_EQ(1u, told.size());
+    EXPECT_NE(std::string::npos, told[0].find(folder_.File("plan.jpg"))) << told[0];
+    EXPECT_NE(std::string::npos, told[0].find("it is now 200 dpi, 3400 x 2200 pixels")) << told[0];
 }
 
 } // namespace
