@@ -73,13 +73,21 @@ TEST(CellExtents, ATurnedCellKeepsTheExtentsOfItsPointsDrawnOnTheTurnedPage)
         TDrawingPointMap Map;
         int Width, Height; // of the turned scan
     } turns[] = {
-        {"clockwise", [](const TTarnRealPoint& p) { return TTarnRealPoint{1100 - p.Y, p.X}; },
+        {"clockwise",
+         [](const TTarnRealPoint& p) {
+             return TTarnRealPoint{1100 - p.Y, p.X};
+         },
          1100, 1700},
         {"counterclockwise",
-         [](const TTarnRealPoint& p) { return TTarnRealPoint{p.Y, 1700 - p.X}; }, 1100, 1700},
+         [](const TTarnRealPoint& p) {
+             return TTarnRealPoint{p.Y, 1700 - p.X};
+         },
+         1100, 1700},
         {"half a turn",
-         [](const TTarnRealPoint& p) { return TTarnRealPoint{1700 - p.X, 1100 - p.Y}; }, 1700,
-         1100},
+         [](const TTarnRealPoint& p) {
+             return TTarnRealPoint{1700 - p.X, 1100 - p.Y};
+         },
+         1700, 1100},
     };
     for (const auto& t : turns) {
         SCOPED_TRACE(t.Name);
@@ -171,9 +179,9 @@ TEST(CellExtents, NoBoundIsEverMinusOne)
 TEST(CellExtents, DrawnExtentsLeaveOutWhatDrawingLeavesOut)
 {
     TTarnPointList points;
-    for (const char* line : {"8,100,100", "9,200,100", "10,5000,5000", "20,150,150,2,0",
-                             "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Check 9000",
-                             "22,0,0"})
+    for (const char* line :
+         {"8,100,100", "9,200,100", "10,5000,5000", "20,150,150,2,0",
+          "27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0", "21,0,0,Check 9000", "22,0,0"})
         points.Add(line);
     // From the first point, a quarter of the 100-pixel width before it and three quarters
     // after, a third of the height before and two thirds after; the second point a tenth past.

@@ -477,8 +477,8 @@ TEST(DrawingListOS, MapDrawingPointsMovesPositionsOfThatDrawingOnly)
     l.celllist()->pointlist()->SetIndex(3);
     const std::string other = l.getDrawingInfo(1) + l.getCells(1)->Get(0);
 
-    l.MapDrawingPoints(
-        0, {[](const TTarnRealPoint& p) { return TTarnRealPoint{1000 - p.Y, p.X}; }, {800, 600}});
+    const auto quarter = [](const TTarnRealPoint& p) { return TTarnRealPoint{1000 - p.Y, p.X}; };
+    l.MapDrawingPoints(0, {quarter, {800, 600}});
 
     std::vector<std::string> moved;
     for (int i = 0; i < points.Count(); ++i)

@@ -25,8 +25,8 @@ struct TMenuLook {
 
 void PrintTo(const TMenuLook& look, std::ostream* os)
 {
-    *os << "{loaded " << look.Loaded << ", Other... " << look.Other << ", Deskew... "
-        << look.Deskew << ", \"" << look.Information << "\"}";
+    *os << "{loaded " << look.Loaded << ", Other... " << look.Other << ", Deskew... " << look.Deskew
+        << ", \"" << look.Information << "\"}";
 }
 
 // Loaded, both items offered, and the information names the page.

@@ -48,12 +48,8 @@ const std::string kManager = "answer 1 \"Sirvella XL Project/Drawing Manager\"\n
 // quantity in the process and in the workbook, and the manager tells what changed, once.
 TEST_F(HostDrawingManagerEntryTest, TheManagerKeepsTheEntryAndTellsAReplacedFile)
 {
-    const auto twiceTheResolution = [this] { WritePlanJpeg(folder.File("plan.jpg"), 2); };
-    const auto legalSize = [this] {
-        test::WriteTestFile(folder.File("set.pdf"),
-                            SwitchTestPdf({{"/MediaBox [0 0 612 1008]", "72 801 180 135 re S"}}));
-    };
-    // plan.jpg turned a quarter clockwise as it is opened: its entry keeps the turned size.
+    // plan.jpg turned a quarter clockwise as it is opened, its file left as it is: its entry
+    // keeps the turned size, and nothing is told.
     const std::string turnedOpen = "answer 1 \"Open Drawing File\" \"plan.jpg\"\n"
                                    "takeoff \"Clockwise 90\" Ctrl+F4\n"
                                    "answer 2 \"Save Drawing Changes\"\n"
@@ -62,30 +58,16 @@ TEST_F(HostDrawingManagerEntryTest, TheManagerKeepsTheEntryAndTellsAReplacedFile
                                    "answer 1 \"AutoScale\"\n"
                                    "answer 1 \"Scale\" 48\n"
                                    "call digitize_Scale\n";
-    const struct {
-        const char* Name;
-        std::string Open;
-        const char* Edge;
-        const char* Length;
-        std::function<void()> Replace;
-        const char* Told; // empty: the file still fits and nothing is told
-    } cases[] = {
-        {"plan.jpg at twice its resolution", OpenScaled("plan.jpg", 1, 48), "100,100 700,100",
-         "1 Length=24", twiceTheResolution,
-         "it is now 200 dpi, 3400 x 2200 pixels (it was 100 dpi, 1700 x 1100 pixels)"},
-        {"set.pdf on a longer sheet", OpenScaled("set.pdf", 1, 48), "864,864 3024,864",
-         "1 Length=10", legalSize,
-         "it is now 864 dpi, 7344 x 12096 pixels (it was 864 dpi, 7344 x 9504 pixels)"},
-        {"plan.jpg turned a quarter, unchanged", turnedOpen, "1000,100 1000,700", "1 Length=24",
-         [] {}, ""},
-    };
+    std::vector<TReplacedDrawing> cases = ReplacedDrawings(folder);
+    cases.push_back({"plan.jpg turned", turnedOpen, "1000,100 1000,700", "1 Length=24", [] {}, ""});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteSwitchDrawings(folder);
         const std::vector<std::string> measured =
             Run("set SRC \"Sheet1!$B$2\"\n" + c.Open + Measure("B$2", 0, c.Edge) +
                 "get DrawingInfo 0\nsave \"book.json\"\n");
-        ASSERT_EQ(std::vector<std::string>({c.Length}), Values(measured, "call digitize_ContLen 0"));
+        ASSERT_EQ(std::vector<std::string>({c.Length}),
+                  Values(measured, "call digitize_ContLen 0"));
         const std::vector<std::string> entry = Values(measured, "get DrawingInfo 0");
         c.Replace();
 
@@ -124,8 +106,7 @@ protected:
     }
     std::string Entry()
     {
-        return FromBSTR(
-            session_->Control().Get("DrawingInfo", {TVariant::I4(0)}).Deref().bstrVal);
+        return FromBSTR(session_->Control().Get("DrawingInfo", {TVariant::I4(0)}).Deref().bstrVal);
     }
 };
 
@@ -144,9 +125,7 @@ TEST_F(HostDrawingManagerPreviewTest, TheReplacedFileIsShownAtItsEntrysResolutio
     session_->SaveWorkbook(workbook);
     WritePlanJpeg(folder_.File("plan.jpg"), 2);
 
-    session_.reset();
-    session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
-    script_->Clear();
+    Restart();
     session_->OpenWorkbook(workbook);
     TTarnCustomViewer* shown = nullptr;
     int width = 0, height = 0, dpi = 0;

@@ -8,6 +8,7 @@
 #include "tests/tools/HostSessionTest.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "Components/oem/TarnStrings.h"
 #include "control/com/ComTypes.h"
 #include "model/LineList.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
@@ -36,14 +37,6 @@ protected:
     HostTurnedExtentsTest()
     {
         WriteTestTiff(folder_.File("scan.tif"), 1700, 1100, 1);
-        script_->Clear();
-    }
-
-    // A new host, as after the person closed the program and started it again.
-    void Restart()
-    {
-        session_.reset();
-        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
         script_->Clear();
     }
 
@@ -97,31 +90,26 @@ protected:
         for (const std::string& line : SplitLines(text)) {
             if (line.rfind("2,", 0) != 0)
                 continue;
-            const std::vector<std::string> f = Fields(line.substr(line.find('=') + 1));
-            if (f.size() >= 4)
-                return {f[0], f[1], f[2], f[3]};
+            std::string rest = line.substr(line.find('=') + 1);
+            TStoredExtents e;
+            for (std::string* field : {&e.MinX, &e.MaxX, &e.MinY, &e.MaxY})
+                *field = NextCommaToken(rest);
+            return e;
         }
         return {};
     }
     static std::vector<TTarnRealPoint> Points(const std::string& text)
     {
         std::vector<TTarnRealPoint> points;
-        for (const std::string& line : SplitLines(text))
-            if (line.rfind("3,", 0) == 0) {
-                const std::vector<std::string> f = Fields(line);
-                points.push_back({std::stod(f[2]), std::stod(f[3])});
-            }
+        for (const std::string& line : SplitLines(text)) {
+            if (line.rfind("3,", 0) != 0)
+                continue;
+            std::string rest = line.substr(2);
+            NextCommaToken(rest);
+            const double x = std::stod(NextCommaToken(rest));
+            points.push_back({x, std::stod(NextCommaToken(rest))});
+        }
         return points;
-    }
-    static std::vector<std::string> Fields(const std::string& line)
-    {
-        std::vector<std::string> fields;
-        size_t start = 0;
-        for (size_t comma; (comma = line.find(',', start)) != std::string::npos;
-             start = comma + 1)
-            fields.push_back(line.substr(start, comma - start));
-        fields.push_back(line.substr(start));
-        return fields;
     }
 
     // Whole numbers other than -1 that hold every point.
@@ -136,8 +124,7 @@ protected:
             EXPECT_NE(-1, bound) << where << ": " << ::testing::PrintToString(e);
         for (const TTarnRealPoint& p : points) {
             EXPECT_TRUE(minX <= p.X && p.X <= maxX && minY <= p.Y && p.Y <= maxY)
-                << where << ": " << p.X << "," << p.Y << " outside "
-                << ::testing::PrintToString(e);
+                << where << ": " << p.X << "," << p.Y << " outside " << ::testing::PrintToString(e);
         }
     }
 };
