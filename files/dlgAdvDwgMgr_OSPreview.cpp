@@ -411,7 +411,7 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
         // Acrobat is never present here: its drawings take the vector way and are fitted,
         // without the question about Acrobat.
         image.SetDoNotParse(false);
-        if (buffer.LoadVector(file, page, unshown ? -1 : fList->DpiX()) != 1)
+        if (buffer.LoadVector(file, page, unshown || fList->DpiX() <= 0 ? -1 : fList->DpiX()) != 1)
             return false;
         type = tv_Vector;
         read = extent();
