@@ -259,9 +259,9 @@ int TSirvella_IF_Adv::TakeoffRequest(TTabletAction Kind, TControllerTakeoff Take
             if (TTarnDrawingListOS* list = DrawingList()) {
                 before.emplace(*list, fCurrentCell_Info->CellRef);
                 followed = list;
-                list->OnDrawingPointsMapped = [&before](int drawing, const TDrawingPointMap& map) {
+                list->OnDrawingPointsMapped = [&before](int drawing, const TDrawingTurn& turn) {
                     if (before)
-                        before->FollowTurn(drawing, map);
+                        before->FollowTurn(drawing, turn);
                 };
             }
             // A moved cell's old line is put back by `before` unless the run is accepted.

@@ -16,6 +16,7 @@
 // pending, so a failed show stores that drawing's own comments back unchanged.
 
 #include "display/TarnCursors.h"
+#include "files/DrawingFileChange.h"
 #include "files/dlgAdvDwgMgr_Base.h"
 #include "files/dlgShellOpenAdv.h"
 #include "model/Annotation.h"
@@ -296,6 +297,9 @@ private:
     bool LocateMissingFile();
     bool LoadRaster(bool Reload);
     bool LoadPdf(bool Reload);
+    // A drawing's file read again: "Drawing Changed" when it no longer fits the entry, which
+    // stays as it is (`read` as the file gives it, `shown` as the preview shows it).
+    void TellIfFileChanged(const TDrawingExtent& read, const TDrawingExtent& shown, bool resized);
     bool LoadCad();
     void FinishShow();
     void FitViewer(TTarnCustomViewer* viewer);

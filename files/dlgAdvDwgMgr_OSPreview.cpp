@@ -12,6 +12,7 @@
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/pdf/TarnVectorImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/DrawingFileChange.h"
 #include "files/DwgMgrRules.h"
 #include "files/dlgAdvNoFile.h"
 #include "files/dlgAdvUpdateDrawing.h"
@@ -346,9 +347,13 @@ bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
         return false;
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
     TTarnVectorImage& image = buffer.LeadImage();
-    if (buffer.Reloaded() || fList->FirstOpen()) {
+    const auto extent = [&image] {
+        return TDrawingExtent{image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()};
+    };
+    if (fList->FirstOpen()) {
+        // A drawing never shown takes what its file gives.
         LEADViewer->SetRotation(0);
-        double m = fList->FirstOpen() ? -1.0 : fList->Acrobat_Multiplier();
+        double m = -1.0;
         if (OnResizeTif)
             OnResizeTif(m, this);
         fList->SetAcrobat_Multiplier(m);
@@ -356,6 +361,18 @@ bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
         fList->SetDpiY(image.BitmapYRes());
         fList->SetSizeX(image.BitmapWidth());
         fList->SetSizeY(image.BitmapHeight());
+    } else if (buffer.Reloaded()) {
+        // The entry is what the drawing's takeoff was measured on: the file is shown at its
+        // resolution, unturned until the show turns it, and told when it no longer fits.
+        LEADViewer->SetRotation(0);
+        const TDrawingExtent read = extent();
+        double m = fList->Acrobat_Multiplier();
+        const std::optional<double> kept = ReplacedRasterMultiplier(m, fList->DpiX(), read.Dpi);
+        if (kept)
+            m = *kept;
+        if (OnResizeTif)
+            OnResizeTif(m, this);
+        TellIfFileChanged(read, extent(), kept.has_value());
     }
     LEADViewer->SetLEADImage(&image);
     LEADViewer->SetDrawingLoaded(true);
@@ -372,12 +389,20 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
     TTarnVectorImage& image = buffer.LeadImage();
     const std::string file = fList->FileName();
     const int page = fList->Page();
+    const auto extent = [&image] {
+        return TDrawingExtent{image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()};
+    };
+    // A drawing never shown takes what its file gives. Any other is shown at its entry's
+    // resolution, and its file is told when it no longer fits. (A vector page keeps the
+    // multiplier -1 whenever it is shown, so the multiplier tells nothing here.)
+    const bool unshown = fList->FirstOpen();
     LEADViewer->SetDrawingLoaded(false);
     LEADViewer->SetDrawingLoadError(true);
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
     fOpenDialog->SetEnableAcrobat(buffer.AcrobatEnabled() && UseAcrobat);
     buffer.SetAcrobatMultiplier(fList->Acrobat_Multiplier());
     TTarnViewerType type = fList->ViewerType();
+    TDrawingExtent read;
     switch (type) {
     case tv_Default:
     case tv_Vector:
@@ -386,15 +411,17 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
         // Acrobat is never present here: its drawings take the vector way and are fitted,
         // without the question about Acrobat.
         image.SetDoNotParse(false);
-        if (buffer.LoadVector(file, page, -1) != 1)
+        if (buffer.LoadVector(file, page, unshown || fList->DpiX() <= 0 ? -1 : fList->DpiX()) != 1)
             return false;
         type = tv_Vector;
+        read = extent();
         break;
     default:
         buffer.SetUsePDFEngine(false);
         if (!buffer.LoadLead(file, page))
             return false;
         type = tv_Raster;
+        read = extent();
         if (fList->Acrobat_Multiplier() > 0 && !fList->FirstOpen() && image.BitmapXRes() > 0) {
             double m = static_cast<double>(fList->DpiX()) / image.BitmapXRes() *
                        fList->Acrobat_Multiplier();
@@ -403,12 +430,14 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
         break;
     }
     LEADViewer->SetViewerType(type);
-    if (buffer.Reloaded() || fList->Acrobat_Multiplier() == -1.0) {
+    if (unshown) {
         fList->SetAcrobat_Multiplier(buffer.AcrobatMultiplier());
         fList->SetDpiX(image.BitmapXRes());
         fList->SetDpiY(image.BitmapYRes());
         fList->SetSizeX(image.BitmapWidth());
         fList->SetSizeY(image.BitmapHeight());
+    } else if (buffer.Reloaded()) {
+        TellIfFileChanged(read, extent(), false);
     }
     if (buffer.Reloaded()) {
         LEADViewer->SetRotation(0);
@@ -424,6 +453,15 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
     if (type == tv_Vector)
         LoadPDFLayers(page);
     return true;
+}
+
+void TdlgAdvDwgMgr_OS::TellIfFileChanged(const TDrawingExtent& read, const TDrawingExtent& shown,
+                                         bool resized)
+{
+    const TDrawingExtent entry{fList->DpiX(), fList->SizeX(), fList->SizeY()};
+    if (const std::optional<std::string> text = DrawingChangedMessage(
+            fList->FileName(), entry, fList->Rotation(), read, shown, resized))
+        ShowMessage(kDrawingChangedCaption, *text, mtWarning, TMsgDlgButtons{mbOK});
 }
 
 bool TdlgAdvDwgMgr_OS::LoadCad()

@@ -1,9 +1,8 @@
 #include "model/AdvDrawListOS.h"
 
 #include "Components/oem/TarnNumbers.h"
+#include "model/CellExtents.h"
 #include "platform/core/ScopeExit.h"
-
-#include <cmath>
 
 namespace tarn {
 
@@ -344,29 +343,32 @@ void TTarnAdvDrawListOS::Draw()
 
 // --- Extents ------------------------------------------------------------------------------
 
-void TTarnAdvDrawListOS::GrowExtent(double a, int size, bool isX)
+TExtentControl TTarnAdvDrawListOS::ExtentControl() const
+{
+    const TLinkedControl* control = LinkedControl();
+    return control ? TExtentControl{control->Width(), control->Height()} : TExtentControl{};
+}
+
+void TTarnAdvDrawListOS::GrowCellExtent(double a, bool isX)
 {
     TTarnCustomCellList* cells = CurrentCells();
     if (!cells)
         return;
     double max = isX ? cells->MaxX() : cells->MaxY();
     double min = isX ? cells->MinX() : cells->MinY();
+    const TExtentControl control = ExtentControl();
     bool changed = false;
-    if (max == -1) {
-        max = isX ? a + (size / 4) * 3 : a + (size / 3) * 2;
-        min = isX ? a - size / 4 : a - size / 3;
-        changed = true;
+    // A cell without extents on this axis (a new one, or one whose stored extents did not
+    // read back) takes them from all its points, as drawing them gives them.
+    if (!HasExtent(min, max)) {
+        if (const TTarnPointList* points = CurrentList()) {
+            const TCellExtents drawn = DrawnExtents(*points, control);
+            min = isX ? drawn.MinX : drawn.MinY;
+            max = isX ? drawn.MaxX : drawn.MaxY;
+            changed = true;
+        }
     }
-    // The margin is a tenth of the coordinate's size: scaling by 1.1 and 0.9 would move a
-    // negative (CAD) coordinate's bound to the wrong side of it and grow again at every point.
-    if (max < a) {
-        max = static_cast<double>(Round(a + std::fabs(a) * 0.1));
-        changed = true;
-    }
-    if (a < min) {
-        min = static_cast<double>(Round(a - std::fabs(a) * 0.1));
-        changed = true;
-    }
+    changed = GrowExtent(min, max, a, isX ? control.Width : control.Height, isX) || changed;
     if (!changed)
         return;
     if (isX) {
@@ -381,12 +383,12 @@ void TTarnAdvDrawListOS::GrowExtent(double a, int size, bool isX)
 
 void TTarnAdvDrawListOS::GrowExtentsX(int x)
 {
-    GrowExtent(x, LinkedControl() ? LinkedControl()->Width() : 0, true);
+    GrowCellExtent(x, true);
 }
 
 void TTarnAdvDrawListOS::GrowExtentsY(int y)
 {
-    GrowExtent(y, LinkedControl() ? LinkedControl()->Height() : 0, false);
+    GrowCellExtent(y, false);
 }
 
 } // namespace tarn

@@ -11,6 +11,7 @@
 // list holds a line for that cell part.
 
 #include "model/AdvCustomDrawListVB.h"
+#include "model/CellExtents.h"
 #include "model/DrawingListOS.h"
 
 #include <memory>
@@ -112,6 +113,8 @@ public:
     void SetDrawScale(double value) { fDisplayDrawScale = value; }
     TLinkedControl* PaintBox() const { return LinkedControl(); }
     void SetPaintBox(TLinkedControl* control) { SetLinkedControl(control); }
+    // The paint box as the extents of a cell's points are grown on it; 0 × 0 without one.
+    TExtentControl ExtentControl() const;
     bool IsCAD() const { return fIsCAD; }
     void SetIsCAD(bool value) { fIsCAD = value; }
     bool PDFMode = false;
@@ -294,7 +297,8 @@ private:
     // Pixels per axis unit from dots per inch: per centimetre on a metric axis.
     void SetResolutionFromDpi(int dpiX, int dpiY);
     TTarnCellListOS* CurrentCellsOS() const;
-    void GrowExtent(double a, int size, bool isX);
+    // One axis of the current cell's extents grown to take the whole coordinate a.
+    void GrowCellExtent(double a, bool isX);
     // Reading one cell of a drawing data text; false when reading stops.
     bool ReadCell(const std::vector<std::string>& lines, size_t& next,
                   const std::string& AppendCell);

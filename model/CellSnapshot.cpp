@@ -56,17 +56,17 @@ void TTarnCellSnapshot::Restore(TTarnCustomDrawingList& list) const
     if (TTarnPointList* points = cells->pointlist()) {
         points->Assign(fPoints);
         points->SetPointCount(fPointCount);
-        if (fTurned && points->Count() > 0)
-            cells->updateMinMax();
+        if (fTurnedOn && points->Count() > 0)
+            cells->SetExtents(DrawnExtents(*points, *fTurnedOn));
     }
 }
 
-void TTarnCellSnapshot::FollowTurn(int drawing, const TDrawingPointMap& map)
+void TTarnCellSnapshot::FollowTurn(int drawing, const TDrawingTurn& turn)
 {
     if (drawing != fDrawing || fPoints.Count() == 0)
         return;
-    fPoints.MapPoints(map);
-    fTurned = true;
+    fPoints.MapPoints(turn.Map);
+    fTurnedOn = turn.Control;
 }
 
 } // namespace tarn

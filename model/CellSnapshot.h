@@ -4,8 +4,10 @@
 // with OK puts the cell back from it, so that nothing the request wrote into the cell, nor
 // anything its run took, moved, copied, turned or deleted, reaches the cell's stored text.
 
+#include "model/CellExtents.h"
 #include "model/PointList.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,10 @@ public:
     // line and the points it had, a line removed since added again; nothing more when its
     // drawing is gone.
     void Restore(TTarnCustomDrawingList& list) const;
-    // The cell's drawing `drawing` was turned since: the points kept move with it (by `map`),
-    // so that a cell put back lies on the turned page as every other cell of that drawing.
-    void FollowTurn(int drawing, const TDrawingPointMap& map);
+    // The cell's drawing `drawing` was turned since: the points kept move with it (by the
+    // turn's map), so that a cell put back lies on the turned page as every other cell of that
+    // drawing, with the extents drawing its points there gives.
+    void FollowTurn(int drawing, const TDrawingTurn& turn);
 
 private:
     int fDrawing = -1;
@@ -40,8 +43,9 @@ private:
     std::string fLine;
     TTarnPointList fPoints;
     int fPointCount = 0;
-    // Set once the kept points were moved: the line's extents are then taken from them.
-    bool fTurned = false;
+    // The control of the last turn the kept points followed: the line's extents are then
+    // grown from them on it.
+    std::optional<TExtentControl> fTurnedOn;
 };
 
 } // namespace tarn

@@ -202,6 +202,14 @@ void TTarnCustomCellList::PurgePhantoms()
         fCellInfo->AttachPointList(nullptr);
 }
 
+void TTarnCustomCellList::SetExtents(const TCellExtents& extents)
+{
+    SetMinX(extents.MinX);
+    SetMinY(extents.MinY);
+    SetMaxX(extents.MaxX);
+    SetMaxY(extents.MaxY);
+}
+
 void TTarnCustomCellList::updateMinMax()
 {
     TTarnPointList* points = fCellInfo->pointlist();
@@ -215,7 +223,7 @@ void TTarnCustomCellList::updateMinMax()
     SetMaxY(maxY);
 }
 
-void TTarnCustomCellList::MapPoints(const TDrawingPointMap& map)
+void TTarnCustomCellList::MapPoints(const TDrawingTurn& turn)
 {
     const int cell = fCellIndex;
     const TTarnPointList* current = fCellInfo->pointlist();
@@ -224,9 +232,9 @@ void TTarnCustomCellList::MapPoints(const TDrawingPointMap& map)
         TTarnPointList* points = Objects(i);
         if (!points || points->Count() == 0)
             continue;
-        points->MapPoints(map);
+        points->MapPoints(turn.Map);
         SetCellIndex(i);
-        updateMinMax();
+        SetExtents(DrawnExtents(*points, turn.Control));
     }
     if (cell != fCellIndex)
         SetCellIndex(cell);

@@ -7,6 +7,7 @@
 // The cursor never refers to a freed point list: deleting or purging the current line
 // re-reads the line now at the cursor, or clears the cursor when none is left there.
 
+#include "model/CellExtents.h"
 #include "model/CustomCellInfo.h"
 
 #include <memory>
@@ -67,9 +68,12 @@ public:
     virtual void PurgePhantoms();
     // Sets the extents from the current points.
     void updateMinMax();
-    // Carries the points of every item through map (the drawing was turned): each item's
-    // point lines and extents follow. The cursor stays on its item and point.
-    void MapPoints(const TDrawingPointMap& map);
+    // The current item's extents, as its stored line keeps them.
+    void SetExtents(const TCellExtents& extents);
+    // Carries the points of every item through the turn's map: each item's point lines
+    // follow, and its extents become what drawing them on the turned drawing gives. The cursor
+    // stays on its item and point.
+    void MapPoints(const TDrawingTurn& turn);
 
     std::string CellRef() const { return fCellInfo->CellRef; }
     void SetCellRef(const std::string& value);

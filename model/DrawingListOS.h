@@ -246,16 +246,17 @@ public:
     void setDrawingComments(int iIndex, const std::string& Value);
     void setXRefSearchPaths(int ADrawingNo, const std::string& Value);
     // The drawing iIndex was turned: the points of its takeoff items and of its comments,
-    // arrows and highlights move to map's points, so that they stay on what they mark.
-    // Nothing of other drawings changes.
-    void MapDrawingPoints(int iIndex, const TDrawingPointMap& map);
+    // arrows and highlights move to the turn's map, so that they stay on what they mark, and
+    // each item's extents are grown from its points on the turn's control. Nothing of other
+    // drawings changes.
+    void MapDrawingPoints(int iIndex, const TDrawingTurn& turn);
     // One path per line (each ended by a line break) when the text holds ";".
     std::string getXRefSearchPaths(int ADrawingNo) const;
 
     TDescriptionChangeEvent OnDescriptionChange;
-    // After MapDrawingPoints moved a drawing's takeoff: the drawing and the map, for a copy of
-    // a cell kept elsewhere (a run's snapshot) to follow the turn.
-    std::function<void(int, const TDrawingPointMap&)> OnDrawingPointsMapped;
+    // After MapDrawingPoints moved a drawing's takeoff: the drawing and the turn, for a copy
+    // of a cell kept elsewhere (a run's snapshot) to follow it.
+    std::function<void(int, const TDrawingTurn&)> OnDrawingPointsMapped;
 
 private:
     template <class T> void ChangeAndWrite(T& field, const T& v)

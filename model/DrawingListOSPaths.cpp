@@ -243,20 +243,20 @@ void TTarnDrawingListOS::setDrawingComments(int iIndex, const std::string& Value
     fEntries[static_cast<size_t>(iIndex)].Comments = Value;
 }
 
-void TTarnDrawingListOS::MapDrawingPoints(int iIndex, const TDrawingPointMap& map)
+void TTarnDrawingListOS::MapDrawingPoints(int iIndex, const TDrawingTurn& turn)
 {
     if (!InRange(iIndex))
         throw EStringListError::IndexOutOfBounds(iIndex);
     if (TTarnCustomCellList* cells = getCells(iIndex))
-        cells->MapPoints(map);
+        cells->MapPoints(turn);
     if (const std::string comments = getDrawingComments(iIndex); !comments.empty()) {
         TAnnotation annotations;
         annotations.SetText(comments);
-        annotations.MapPoints(map);
+        annotations.MapPoints(turn.Map);
         setDrawingComments(iIndex, annotations.Text());
     }
     if (OnDrawingPointsMapped)
-        OnDrawingPointsMapped(iIndex, map);
+        OnDrawingPointsMapped(iIndex, turn);
 }
 
 void TTarnDrawingListOS::setXRefSearchPaths(int ADrawingNo, const std::string& Value)

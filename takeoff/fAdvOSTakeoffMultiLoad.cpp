@@ -9,6 +9,7 @@
 #include "display/layers/TarnLayerPanel_II.h"
 #include "display/pdf/TarnVectorImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+#include "files/DrawingFileChange.h"
 #include "files/dlgAdvSelPageL.h"
 #include "files/dlgShellOpenAdv.h"
 #include "platform/core/ScopeExit.h"
@@ -401,9 +402,9 @@ void TfrmAdvOSTakeoffMulti::TellIfFileChanged(const std::string& fileName,
 {
     const TTarnAdvDrawListN& engine = TarnDrawListOS1;
     const TDrawingExtent entry{engine.DpiX(), engine.SizeX(), engine.SizeY()};
-    if (!resolutionChanged && !DrawingFileChanged(entry, shown, engine.Rotation()))
-        return;
-    ShowMessage("Drawing Changed", DrawingChangedText(fileName, entry, read), mtWarning, {mbOK});
+    if (const std::optional<std::string> text = DrawingChangedMessage(
+            fileName, entry, engine.Rotation(), read, shown, resolutionChanged))
+        ShowMessage(kDrawingChangedCaption, *text, mtWarning, {mbOK});
 }
 
 bool TfrmAdvOSTakeoffMulti::IsDrawingResized() const

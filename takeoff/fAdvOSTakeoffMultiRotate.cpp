@@ -154,6 +154,10 @@ void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
     const int turned = fSelectedViewer->Rotation();
     const bool once = !fShowingStoredTurn && !SelectedIsCAD() && turned % 9000 != 0 &&
                       angle % 9000 != 0 && RereadPage();
+    // A read that failed freed the page: nothing is left to turn, and the drawing keeps the
+    // turn it has.
+    if (!once && !SelectedIsCAD() && LEADViewer->DrawingLoadError())
+        return;
     fSelectedViewer->doRotate(WrappedTurn(once ? turned + angle : angle), kRotateBackground);
     // The raster page is turned again from its stored angle, which the imaging library takes
     // only within one whole turn.
@@ -191,8 +195,9 @@ void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
     if (turn == 0 || drawing < 0)
         return;
     engine.DrawingListOS().MapDrawingPoints(
-        drawing, SelectedIsCAD() ? CADTurnMap(turn)
-                                 : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()));
+        drawing, {SelectedIsCAD() ? CADTurnMap(turn)
+                                  : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()),
+                  engine.ExtentControl()});
 }
 
 // The shown raster page read again from its file, unturned.
@@ -224,6 +229,11 @@ void TfrmAdvOSTakeoffMulti::actRotResetExecute()
     const int turned = fSelectedViewer->Rotation();
     const TTarnRealPoint before = fSelectedViewer->DrawingExtents();
     fSelectedViewer->ResetDrawing();
+    // The page could not be read again: the drawing stays turned as it was, with its takeoff.
+    if (fSelectedViewer->DrawingLoadError()) {
+        fSelectedViewer->SetRotation(turned);
+        return;
+    }
     if (fSelectedViewer->Rotation() == 0)
         CarryTakeoff(-turned, before);
     TakeViewerRotation();
@@ -279,10 +289,17 @@ void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
         break;
     }
     default:
-        break;
+        return;
     }
-    if (result)
+    // The read marked the viewer as loading: it ends loaded, or with a load error, so that no
+    // wait for the drawing runs on and nothing turns a page the failed read freed.
+    if (result) {
         LEADViewer->UpdateDrawingBitmap();
+        LEADViewer->SetDrawingLoaded(true);
+    } else {
+        LEADViewer->SetDrawingLoaded(false);
+        LEADViewer->SetDrawingLoadError(true);
+    }
 }
 
 // --- Deskew ---------------------------------------------------------------------------------

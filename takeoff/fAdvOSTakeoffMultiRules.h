@@ -3,12 +3,12 @@
 // takes, the blank sheet of a missing drawing, the takeoff size warning, the CAD factor and
 // drawing name panels, the drawing information text, entity takeoff and auto-scroll edges.
 
+#include "files/DrawingFileChange.h"
 #include "model/DrawAction.h"
 #include "model/TarnBaseConst.h"
 #include "model/TarnScreenConst.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace tarn {
@@ -41,28 +41,6 @@ std::string UnexpectedViewerText(const std::string& loadName);
 // a stored m > 0 as it is (PDF: times entryDpi / bitmapDpi), -1 for a PDF entryDpi /
 // bitmapDpi, anything else 1 (unscaled).
 double ReopenMultiplier(double stored, bool isPDF, int entryDpi, int bitmapDpi);
-
-// A raster file read again for its entry, resized by `multiplier`: when that no longer gives
-// the entry's resolution (the file was replaced under its name by one of another resolution),
-// the multiplier that shows it at the entry's resolution, so that the takeoff on it keeps its
-// quantities; none while the file still fits, or when either resolution is unknown.
-std::optional<double> ReplacedRasterMultiplier(double multiplier, int entryDpi, int bitmapDpi);
-
-// A drawing as its entry has it or as its file now gives it: resolution and pixel size.
-struct TDrawingExtent {
-    int Dpi = 0;
-    int Width = 0;
-    int Height = 0;
-};
-// Whether a file read again for its entry no longer fits it: `shown` is the file as the window
-// shows it (resized, unturned), `rotation` the entry's in hundredths of a degree. Sizes are
-// compared turned as the entry holds them, only for a drawing turned by quarters; a pixel of
-// rounding is no change.
-bool DrawingFileChanged(const TDrawingExtent& entry, const TDrawingExtent& shown, int rotation);
-// "The drawing file ... no longer matches ...": what the file is now (`file`, as read) and
-// what the entry was measured at.
-std::string DrawingChangedText(const std::string& fileName, const TDrawingExtent& entry,
-                               const TDrawingExtent& file);
 
 // The largest zoom of a raster image in percent: min(RoundTo(262144 / larger side, 2) * 100,
 // 400).

@@ -88,8 +88,11 @@ TEST_F(DwgMgrPreviewTest, RasterOpeningsPassTheMultiplierAndWriteResolutionAndSi
     mgr.lbDrawingsClick();
     EXPECT_EQ(1u, asked.size());
 
+    // The entry of a page resized by half: its resolution is half the file's.
     List().SetDrawingIndex(0);
     List().SetAcrobat_Multiplier(0.5);
+    List().SetDpiX(100);
+    List().SetDpiY(100);
     Show(1);
     Show(0);
     ASSERT_EQ(3u, asked.size());

@@ -452,8 +452,8 @@ TEST(DrawingListOS, CommentLinesAndSearchPaths)
 
 // A turned drawing carries its takeoff and annotations: every line that is a position moves,
 // the rest of each line (a circle's or a comment's look) stays; comment texts and fonts stay
-// whatever digits they hold; the cells' extents follow; other drawings keep theirs; the
-// cursor stays on its cell and point.
+// whatever digits they hold; the cells' extents are those drawing the moved points gives;
+// other drawings keep theirs; the cursor stays on its cell and point.
 TEST(DrawingListOS, MapDrawingPointsMovesPositionsOfThatDrawingOnly)
 {
     TestDrawingList l;
@@ -477,7 +477,8 @@ TEST(DrawingListOS, MapDrawingPointsMovesPositionsOfThatDrawingOnly)
     l.celllist()->pointlist()->SetIndex(3);
     const std::string other = l.getDrawingInfo(1) + l.getCells(1)->Get(0);
 
-    l.MapDrawingPoints(0, [](const TTarnRealPoint& p) { return TTarnRealPoint{1000 - p.Y, p.X}; });
+    const auto quarter = [](const TTarnRealPoint& p) { return TTarnRealPoint{1000 - p.Y, p.X}; };
+    l.MapDrawingPoints(0, {quarter, {800, 600}});
 
     std::vector<std::string> moved;
     for (int i = 0; i < points.Count(); ++i)
@@ -492,8 +493,12 @@ TEST(DrawingListOS, MapDrawingPointsMovesPositionsOfThatDrawingOnly)
               "23,900,100,2,0,65535,255\r\n24,900,200,\r\n25,800,200\r\n");
     EXPECT_EQ(l.celllist()->CellIndex(), 0);
     EXPECT_EQ(points.Index(), 3);
-    EXPECT_EQ(l.celllist()->MinX(), 950);
-    EXPECT_EQ(l.celllist()->MaxY(), 40);
+    // Drawn on an 800 × 600 control from the first point (980, 10): 980 - 200 … 980 + 600
+    // across, 10 - 200 … 10 + 400 down, which hold every other point.
+    EXPECT_EQ(l.celllist()->MinX(), 780);
+    EXPECT_EQ(l.celllist()->MaxX(), 1580);
+    EXPECT_EQ(l.celllist()->MinY(), -190);
+    EXPECT_EQ(l.celllist()->MaxY(), 410);
     EXPECT_EQ(TTarnPointList().ParsePoint(l.celllist()->pointlist()->Get(0)).X, 980);
     l.celllist()->SetCellIndex(1);
     EXPECT_EQ(l.celllist()->pointlist()->Get(0), "2,992,7");

@@ -119,26 +119,7 @@ TEST_F(HostDrawingFilesTest, BlankStandsInForAMissingDrawingOfEveryKind)
 // resolution the takeoff was measured at.
 TEST_F(HostDrawingFilesTest, AFileReplacedUnderItsNameIsToldAndKeepsItsQuantities)
 {
-    const auto twiceTheResolution = [this] { WritePlanJpeg(folder.File("plan.jpg"), 2); };
-    const auto legalSize = [this] {
-        test::WriteTestFile(folder.File("set.pdf"),
-                            SwitchTestPdf({{"/MediaBox [0 0 612 1008]", "72 801 180 135 re S"}}));
-    };
-    const struct {
-        const char* Name;
-        std::string Open;
-        const char* Edge;
-        const char* Length;
-        std::function<void()> Replace;
-        const char* Told;
-    } cases[] = {
-        {"plan.jpg", OpenScaled("plan.jpg", 1, 48), "100,100 700,100", "1 Length=24",
-         twiceTheResolution,
-         "it is now 200 dpi, 3400 x 2200 pixels (it was 100 dpi, 1700 x 1100 pixels)"},
-        {"set.pdf", OpenScaled("set.pdf", 1, 48), "864,864 3024,864", "1 Length=10", legalSize,
-         "it is now 864 dpi, 7344 x 12096 pixels (it was 864 dpi, 7344 x 9504 pixels)"},
-    };
-    for (const auto& c : cases) {
+    for (const TReplacedDrawing& c : ReplacedDrawings(folder)) {
         SCOPED_TRACE(c.Name);
         WriteSwitchDrawings(folder);
         const std::vector<std::string> measured =

@@ -51,14 +51,6 @@ protected:
         script_->Clear();
     }
 
-    // A new host, as after the person closed the program and started it again.
-    void Restart()
-    {
-        session_.reset();
-        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
-        script_->Clear();
-    }
-
     TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
 
     // Opens `file` on the current cell as the host's Open Drawing button does; `steps` run in

@@ -46,6 +46,14 @@ protected:
             ::unsetenv(SpecialFolderVariable(folder));
     }
 
+    // A new host, as after the person closed the program and started it again.
+    void Restart()
+    {
+        session_.reset();
+        session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
+        script_->Clear();
+    }
+
     // The Scale request on the current cell, its AutoScale note accepted and the scale dialog
     // given the factor `factor`; it must answer 1.
     void Scale(const std::string& factor)

@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +132,35 @@ inline std::string Measure(const std::string& cell, int drawing = -1,
         text += "set VisibleDrawingIndex " + std::to_string(drawing) + "\n";
     return text + "takeoff " + (clicks.empty() ? "" : clicks + " ") +
            "Ctrl+F4\ncall digitize_ContLen 0\n";
+}
+
+// A drawing above measured along its rectangle's top edge, then its file replaced under its
+// name by one that no longer fits the drawing's entry: how it is opened and scaled, the edge,
+// the length measured, how the file is replaced, and what "Drawing Changed" says of it.
+struct TReplacedDrawing {
+    const char* Name;
+    std::string Open;
+    const char* Edge;
+    const char* Length;
+    std::function<void()> Replace;
+    const char* Told;
+};
+
+// plan.jpg replaced by the same photo at twice its resolution, and set.pdf by a one-page file
+// whose page is longer.
+inline std::vector<TReplacedDrawing> ReplacedDrawings(const THostFolder& folder)
+{
+    return {
+        {"plan.jpg", OpenScaled("plan.jpg", 1, 48), "100,100 700,100", "1 Length=24",
+         [&folder] { WritePlanJpeg(folder.File("plan.jpg"), 2); },
+         "it is now 200 dpi, 3400 x 2200 pixels (it was 100 dpi, 1700 x 1100 pixels)"},
+        {"set.pdf", OpenScaled("set.pdf", 1, 48), "864,864 3024,864", "1 Length=10",
+         [&folder] {
+             test::WriteTestFile(folder.File("set.pdf"), SwitchTestPdf({{"/MediaBox [0 0 612 1008]",
+                                                                         "72 801 180 135 re S"}}));
+         },
+         "it is now 864 dpi, 7344 x 12096 pixels (it was 864 dpi, 7344 x 9504 pixels)"},
+    };
 }
 
 // Scripts run on the drawings above, each by a host process of its own.
