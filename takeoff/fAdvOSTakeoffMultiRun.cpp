@@ -28,6 +28,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -370,6 +371,15 @@ bool TfrmAdvOSTakeoffMulti::ViewerShowsEngineDrawing(TTarnCustomViewer* viewer) 
            viewer->PageNo() == TarnDrawListOS1.Page();
 }
 
+bool TfrmAdvOSTakeoffMulti::StoredViewShown()
+{
+    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    const double scale = fSelectedViewer->Scale();
+    // A cell keeps its zoom to four significant figures.
+    return fSelectedViewer->ZoomOrigin() == engine.ZoomOrigin() &&
+           std::abs(scale - engine.Zoom()) <= std::abs(scale) * 5e-4;
+}
+
 bool TfrmAdvOSTakeoffMulti::GetDrawingLoaded() const
 {
     const TTarnAdvDrawListN& engine = TarnDrawListOS1;
@@ -396,10 +406,12 @@ bool TfrmAdvOSTakeoffMulti::ShowDrawing(const std::string& sFileName, int iPage)
             target->PageNo() == iPage) {
             if (target == LEADViewer)
                 HandlePDFLayers();
-            // The drawing shows the view of the cell shown before; this cell has its own.
+            // The drawing shows the view of the cell shown before; this cell has its own. A
+            // stored view that is the one shown is left as it is, so that a view shown fitted
+            // stays the fit and is fitted again to this window's area.
             if (engine.Zoom() == -1)
                 doRestoretoFullSize();
-            else
+            else if (!StoredViewShown())
                 ApplyStoredView();
             return true;
         }
