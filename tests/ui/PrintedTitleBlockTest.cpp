@@ -41,11 +41,11 @@ std::vector<TCellInk> TitleCells(const QImage& page, int ppi)
         return QRect(QPoint(left + space, t + line),
                      QPoint(right - space - 1, (row == 3 ? page.height() : t + r) - line));
     };
-    std::vector<TCellInk> cells{{"job", cell(0, 0, page.width())},
-                                {"location", cell(0, 1, page.width())},
-                                {"print scale", cell(0, 3, c)},
-                                {"program", cell(c, 3, page.width() - c)},
-                                {"date", cell(page.width() - c, 3, page.width())}};
+    std::vector<TCellInk> cells{{"job", cell(0, 0, page.width()), {}},
+                                {"location", cell(0, 1, page.width()), {}},
+                                {"print scale", cell(0, 3, c), {}},
+                                {"program", cell(c, 3, page.width() - c), {}},
+                                {"date", cell(page.width() - c, 3, page.width()), {}}};
     for (TCellInk& each : cells)
         each.Ink = InkIn(page, each.Cell);
     return cells;
