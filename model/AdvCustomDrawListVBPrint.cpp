@@ -39,23 +39,18 @@ bool IsPrintedMarkupLine(TDrawAction a)
     return (a >= daAnnotateStart && a <= daHighlightEnd) || a == daAnnotateFont;
 }
 
-// The canvas's font made as much smaller as `text` needs to fit a cell of `width` x `height`
-// pixels: the rows keep their height whatever the print font, so a large font is fitted to
-// them instead of being cut.
-void FitFontToCell(TCanvas& canvas, const std::string& text, int width, int height)
+// The canvas's font made as much smaller as it needs for a line of text ("Hp") to fit a row
+// `height` pixels high: the rows keep their height whatever the print font, so a large font
+// is fitted to them instead of being cut at the top and bottom.
+void FitFontToRow(TCanvas& canvas, int height)
 {
-    const auto fits = [&] {
-        return canvas.TextHeight("Hp") <= height && canvas.TextWidth(text) <= width;
-    };
     int pixels = std::abs(canvas.Font.Height);
-    if (pixels <= 1 || fits())
+    const int lineHeight = canvas.TextHeight("Hp");
+    if (pixels <= 1 || lineHeight <= height)
         return;
-    const double shrink =
-        std::min(static_cast<double>(height) / std::max(1, canvas.TextHeight("Hp")),
-                 static_cast<double>(width) / std::max(1, canvas.TextWidth(text)));
-    pixels = std::max(1, static_cast<int>(pixels * shrink));
+    pixels = std::max(1, pixels * height / lineHeight);
     canvas.Font.Height = -pixels;
-    while (pixels > 1 && !fits())
+    while (pixels > 1 && canvas.TextHeight("Hp") > height)
         canvas.Font.Height = -(--pixels);
 }
 
@@ -447,7 +442,7 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
     theCanvas.MoveTo(x2, T + 3 * r);
     theCanvas.LineTo(x2, B);
 
-    // Each text in `font`, fitted to its cell, centred in its row of height r.
+    // Each text in `font`, fitted to its row, centred in it and clipped to its cell.
     const TCanvasFont printFont = theCanvas.Font;
     const auto writeCell = [&](int left, int row, int right, const std::string& text,
                                const TCanvasFont& font) {
@@ -455,7 +450,7 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
         const TRect cell{left + iSpace, top + inset, right - iSpace,
                          (row == 3 ? B : top + r) - inset};
         theCanvas.Font = font;
-        FitFontToCell(theCanvas, text, cell.Width(), cell.Height());
+        FitFontToRow(theCanvas, cell.Height());
         const int v = (r - theCanvas.TextHeight("Hp")) / 2;
         theCanvas.TextRect(cell, cell.Left, top + v, text);
     };

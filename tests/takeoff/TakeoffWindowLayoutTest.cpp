@@ -256,6 +256,18 @@ protected:
         return shown;
     }
 
+    // A one-line DXF drawing deep in folders of long names, its own name long too.
+    std::string DeepDxf()
+    {
+        const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
+        std::filesystem::create_directories(dir.File(deep));
+        test::TDxfTestFile plan;
+        plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).End().Eof();
+        const std::string dxf = dir.File(deep + "/A-201 Floor plan level 2 architectural.dxf");
+        testing_support::WriteAll(dxf, plan.Ascii());
+        return dxf;
+    }
+
     ScopedFormatSettings format{TFormatSettings{'.', ','}};
     ScopedScreenMetrics screenMetrics{{96, 1280, 1024, {0, 0, 1280, 1024}}};
     ScopedScriptedAnswers script;
@@ -266,13 +278,9 @@ protected:
 
 TEST_F(AcceptingWindowTest, TheDrawingNameIsShortenedToItsPanel)
 {
-    const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
-    std::filesystem::create_directories(dir.File(deep));
-    test::TDxfTestFile plan;
-    plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).End().Eof();
-    const std::string dxf = dir.File(deep + "/A-201 Floor plan level 2 architectural.dxf");
-    testing_support::WriteAll(dxf, plan.Ascii());
-    const std::string pdf = dir.File(deep + "/A-301 Sections and elevations.pdf");
+    const std::string dxf = DeepDxf();
+    const std::string pdf =
+        (std::filesystem::path(dxf).parent_path() / "A-301 Sections and elevations.pdf").string();
     testing_support::WriteTestPdf(pdf, 2);
     struct Case {
         const char* Name;
@@ -308,13 +316,7 @@ TEST_F(AcceptingWindowTest, TheDrawingNameIsShortenedToItsPanel)
 // last words and extension) is read in it, whole.
 TEST_F(AcceptingWindowTest, AtSixHundredFortyPixelsTheDrawingNameIsStillRead)
 {
-    const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
-    std::filesystem::create_directories(dir.File(deep));
-    test::TDxfTestFile plan;
-    plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).End().Eof();
-    const std::string dxf = dir.File(deep + "/A-201 Floor plan level 2 architectural.dxf");
-    testing_support::WriteAll(dxf, plan.Ascii());
-    const std::vector<TShownName> looks = Accept(dxf, 0, 800, 640, "name_panel_640");
+    const std::vector<TShownName> looks = Accept(DeepDxf(), 0, 800, 640, "name_panel_640");
     ASSERT_EQ(2u, looks.size());
     const TShownName& narrow = looks[1];
     EXPECT_EQ(narrow.Due, narrow.Text);

@@ -12,7 +12,6 @@
 #include "widgets/TarnAdvEdit.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -209,12 +208,7 @@ TEST_F(PrintPreviewTest, ThePrintFontIsTheFontOfThePrintedTexts)
     std::vector<int> widths;
     Show([&](TfrmAdvPrintPrvwOSM& p) {
         for (int points : {6, 12, 28}) {
-            script->Push({"Font", [points](QDialog& d) {
-                              static_cast<QFontDialog&>(d).setCurrentFont(
-                                  QFontDatabase::font("DejaVu Sans", "Book", points));
-                              return int(QDialog::Accepted);
-                          }});
-            p.btnFont->click();
+            ChooseFont(points);
             p.btnPrint->click();
             ASSERT_EQ(widths.size() + 1, printer.Printed.size());
             const TPageBitmap& page = *printer.Printed.back().Picture;

@@ -1,10 +1,8 @@
 // The title block of a printed sheet as the paper shows it: its rows keep their height, so a
-// print font too large for them is fitted to each text's cell instead of being cut, and a font
-// chosen upright prints upright.
+// print font too large for them is fitted to the rows instead of being cut, and a font chosen
+// upright prints upright.
 
 #include "tests/ui/PrintPreviewTest.h"
-
-#include <QFontDatabase>
 
 namespace tarn::preview_test {
 namespace {
@@ -57,12 +55,7 @@ protected:
     // dialog as a person does, and answers the page.
     QImage PrintWithFont(TfrmAdvPrintPrvwOSM& p, int points)
     {
-        script->Push({"Font", [points](QDialog& d) {
-                          static_cast<QFontDialog&>(d).setCurrentFont(
-                              QFontDatabase::font("DejaVu Sans", "Book", points));
-                          return int(QDialog::Accepted);
-                      }});
-        p.btnFont->click();
+        ChooseFont(points);
         p.btnPrint->click();
         return ImageOf(*printer.Printed.back().Picture);
     }
@@ -71,7 +64,7 @@ protected:
 // Whatever the print font, every text lies whole inside its cell: its ink stays clear of the
 // cell's edges, where the cell cuts it. A small font keeps its size; a large one is made as
 // large as the row lets it be.
-TEST_F(PrintedTitleBlockTest, EveryTextIsFittedToItsCellAndNoneIsCut)
+TEST_F(PrintedTitleBlockTest, EveryTextIsFittedToItsRowAndNoneIsCut)
 {
     const ScopedReportPixelsPerInch hundred(100);
     Prepare({Line()});
