@@ -383,8 +383,6 @@ protected:
     void ShowVectorTools(bool show);
     // The stored zoom and origin applied to the selected viewer, or the full view.
     void ApplyStoredView();
-    // Whether the selected viewer shows the stored zoom and origin already.
-    bool StoredViewShown();
     // Draws on the selected viewer's overlay through the engine's canvas.
     void PaintOnViewer(const std::function<void()>& draw);
     void HandlePDFLayers();

@@ -272,8 +272,11 @@ void TfrmAdvOSTakeoffMulti::WatchViewerArea()
 
 void TfrmAdvOSTakeoffMulti::RefitToViewerArea()
 {
+    // A cell keeps its zoom to four significant figures: the fit of a window before this one,
+    // stored with a cell and applied again, still counts as the fit.
+    const double scale = fSelectedViewer->Scale();
     if (isVisible() && !fRestoring && fSelectedViewer->DrawingLoaded() &&
-        fSelectedViewer->Scale() == fFitScale)
+        std::abs(scale - fFitScale) <= std::abs(fFitScale) * 5e-4)
         doRestoretoFullSize();
 }
 
@@ -371,15 +374,6 @@ bool TfrmAdvOSTakeoffMulti::ViewerShowsEngineDrawing(TTarnCustomViewer* viewer) 
            viewer->PageNo() == TarnDrawListOS1.Page();
 }
 
-bool TfrmAdvOSTakeoffMulti::StoredViewShown()
-{
-    const TTarnAdvDrawListN& engine = TarnDrawListOS1;
-    const double scale = fSelectedViewer->Scale();
-    // A cell keeps its zoom to four significant figures.
-    return fSelectedViewer->ZoomOrigin() == engine.ZoomOrigin() &&
-           std::abs(scale - engine.Zoom()) <= std::abs(scale) * 5e-4;
-}
-
 bool TfrmAdvOSTakeoffMulti::GetDrawingLoaded() const
 {
     const TTarnAdvDrawListN& engine = TarnDrawListOS1;
@@ -406,12 +400,10 @@ bool TfrmAdvOSTakeoffMulti::ShowDrawing(const std::string& sFileName, int iPage)
             target->PageNo() == iPage) {
             if (target == LEADViewer)
                 HandlePDFLayers();
-            // The drawing shows the view of the cell shown before; this cell has its own. A
-            // stored view that is the one shown is left as it is, so that a view shown fitted
-            // stays the fit and is fitted again to this window's area.
+            // The drawing shows the view of the cell shown before; this cell has its own.
             if (engine.Zoom() == -1)
                 doRestoretoFullSize();
-            else if (!StoredViewShown())
+            else
                 ApplyStoredView();
             return true;
         }
