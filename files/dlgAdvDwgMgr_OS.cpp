@@ -201,7 +201,8 @@ void TdlgAdvDwgMgr_OS::CreateDrawingsPage()
     CreateListPanel(listPanel);
     pnlLayersViewer = new QWidget(splList);
     CreateViewerPanel(pnlLayersViewer);
-    splList->setSizes({330, 400});
+    splList->setStretchFactor(1, 1);
+    fListPanelWidth = new TKeptPanelWidth(splList, listPanel, 330);
 }
 
 void TdlgAdvDwgMgr_OS::CreateListPanel(QWidget* parent)
@@ -377,8 +378,7 @@ void TdlgAdvDwgMgr_OS::CreatePopupMenu()
 void TdlgAdvDwgMgr_OS::RestoreFormSettings()
 {
     TdlgAdvDwgMgr_Base::RestoreFormSettings();
-    splList->setSizes(
-        {fSaver->restoreInteger("List Panel Size", 330), std::max(100, width() - 330)});
+    fListPanelWidth->SetWidth(fSaver->restoreInteger("List Panel Size", 330));
     fLayerPanelWidth->SetWidth(fSaver->restoreInteger("Layer Panel Width", 78));
     Action("actShowLayers")->setChecked(fSaver->restoreBool("Show Layer Panel", true));
     // Restoring the choice runs the action.
@@ -389,7 +389,7 @@ void TdlgAdvDwgMgr_OS::RestoreFormSettings()
 void TdlgAdvDwgMgr_OS::SaveFormSettings()
 {
     TdlgAdvDwgMgr_Base::SaveFormSettings();
-    fSaver->saveInteger("List Panel Size", splList->sizes().value(0, 330));
+    fSaver->saveInteger("List Panel Size", fListPanelWidth->Width());
     fSaver->saveInteger("Layer Panel Width", fLayerPanelWidth->Width());
     fSaver->saveBool("Show Layer Panel", Action("actShowLayers")->isChecked());
     fSaver->saveBool("Show All Drawings", Action("actShowHidden")->isChecked());
@@ -923,6 +923,7 @@ void TdlgAdvDwgMgr_OS::SetShortcutsToTakeoffWindow()
 
 void TdlgAdvDwgMgr_OS::EnterDrawingsPage()
 {
+    FitViewerOnShow();
     if (lbDrawings->count() == 0) {
         if (QWidget* load = atbDrawing->widgetForAction(Action("actOpenDrawing")))
             load->setFocus();
@@ -976,10 +977,7 @@ void TdlgAdvDwgMgr_OS::FormShow()
         SetSelectedViewer(LEADViewer);
         fShown = false;
     }
-    if (fRestoreOnShow && fSelectedViewer) {
-        fRestoreOnShow = false;
-        FitViewer(fSelectedViewer);
-    }
+    FitViewerOnShow();
     PostMessage(this, ShownMessage, 0, 0);
 }
 

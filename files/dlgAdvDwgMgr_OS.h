@@ -303,6 +303,8 @@ private:
     bool LoadCad();
     void FinishShow();
     void FitViewer(TTarnCustomViewer* viewer);
+    // Fits the selected viewer when a fit waits for it to show.
+    void FitViewerOnShow();
     void ViewerResized(TTarnCustomViewer* viewer);
     // The drawing's comments become the annotation component's.
     void TakeComments(int drawing);
@@ -325,6 +327,8 @@ private:
     TTarnCustomViewer* fSelectedViewer = nullptr;
     std::unique_ptr<TTarnAdvAnnotateDlg> fAnnotateDlg;
     int fSelectedCount = 1;
+    // The list panel's width as restored or as last dragged ("List Panel Size").
+    TKeptPanelWidth* fListPanelWidth = nullptr;
     // The layer panel's width as restored or as last dragged ("Layer Panel Width").
     TKeptPanelWidth* fLayerPanelWidth = nullptr;
     bool fShown = false;

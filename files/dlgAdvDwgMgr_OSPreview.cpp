@@ -561,7 +561,9 @@ bool TdlgAdvDwgMgr_OS::ViewerLoadEnded(const TTarnCustomViewer& viewer) const
 
 void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)
 {
-    if (!isVisible()) {
+    // A viewer on a page not shown (the window hidden, or the Project page in front) has no
+    // size of its own yet: it is fitted when it shows.
+    if (!viewer->isVisible()) {
         fRestoreOnShow = true;
         return;
     }
@@ -574,6 +576,14 @@ void TdlgAdvDwgMgr_OS::FitViewer(TTarnCustomViewer* viewer)
         if (fitted)
             Guarded([&] { ViewerResized(fitted); });
     });
+}
+
+void TdlgAdvDwgMgr_OS::FitViewerOnShow()
+{
+    if (!fRestoreOnShow || !fSelectedViewer)
+        return;
+    fRestoreOnShow = false;
+    FitViewer(fSelectedViewer);
 }
 
 void TdlgAdvDwgMgr_OS::ViewerResized(TTarnCustomViewer* viewer)

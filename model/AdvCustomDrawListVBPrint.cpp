@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <utility>
@@ -36,6 +37,21 @@ std::string WithoutFirstTwo(const std::string& name)
 bool IsPrintedMarkupLine(TDrawAction a)
 {
     return (a >= daAnnotateStart && a <= daHighlightEnd) || a == daAnnotateFont;
+}
+
+// The canvas's font made as much smaller as it needs for a line of text ("Hp") to fit a row
+// `height` pixels high: the rows keep their height whatever the print font, so a large font
+// is fitted to them instead of being cut at the top and bottom.
+void FitFontToRow(TCanvas& canvas, int height)
+{
+    int pixels = std::abs(canvas.Font.Height);
+    const int lineHeight = canvas.TextHeight("Hp");
+    if (pixels <= 1 || lineHeight <= height)
+        return;
+    pixels = std::max(1, pixels * height / lineHeight);
+    canvas.Font.Height = -pixels;
+    while (pixels > 1 && canvas.TextHeight("Hp") > height)
+        canvas.Font.Height = -(--pixels);
 }
 
 } // namespace
@@ -417,7 +433,6 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
     const int c = (R - L) / 4;
     const int x1 = L + c;
     const int x2 = R - c;
-    int v = (r - theCanvas.TextHeight("Hp")) / 2;
     theCanvas.Rectangle(L, T, R, T + r);
     theCanvas.Rectangle(L, T + r, R, T + 2 * r);
     theCanvas.Rectangle(L, T + 2 * r, R, T + 3 * r);
@@ -427,23 +442,27 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
     theCanvas.MoveTo(x2, T + 3 * r);
     theCanvas.LineTo(x2, B);
 
-    theCanvas.TextRect({L + iSpace, T + inset, R - iSpace, T + r - inset}, L + iSpace, T + v,
-                       ReportTitle1 + " " + Job);
-    theCanvas.TextRect({L + iSpace, T + r + inset, R - iSpace, T + 2 * r - inset}, L + iSpace,
-                       T + r + v, ReportTitle2 + " " + Location);
-    theCanvas.TextRect({L + iSpace, T + 2 * r + inset, R - iSpace, T + 3 * r - inset}, L + iSpace,
-                       T + 2 * r + v, ReportTitle3 + " " + Measurement);
-    theCanvas.TextRect({L + iSpace, T + 3 * r + inset, x1 - iSpace, B - inset}, L + iSpace,
-                       T + 3 * r + v, "Print Scale: " + sScale);
-    const int points = theCanvas.Font.Size();
-    theCanvas.Font.SetSize(8);
-    v = (r - theCanvas.TextHeight("Hp")) / 2;
-    theCanvas.TextRect({x1 + iSpace, T + 3 * r + inset, x2 - iSpace, B - inset}, x1 + iSpace,
-                       T + 3 * r + v, AppProgram);
-    theCanvas.Font.SetSize(points);
-    v = (r - theCanvas.TextHeight("Hp")) / 2;
-    theCanvas.TextRect({x2 + iSpace, T + 3 * r + inset, R - iSpace, B - inset}, x2 + iSpace,
-                       T + 3 * r + v, "Date: " + FormatShortDate(Today(), FormatSettings()));
+    // Each text in `font`, fitted to its row, centred in it and clipped to its cell.
+    const TCanvasFont printFont = theCanvas.Font;
+    const auto writeCell = [&](int left, int row, int right, const std::string& text,
+                               const TCanvasFont& font) {
+        const int top = T + row * r;
+        const TRect cell{left + iSpace, top + inset, right - iSpace,
+                         (row == 3 ? B : top + r) - inset};
+        theCanvas.Font = font;
+        FitFontToRow(theCanvas, cell.Height());
+        const int v = (r - theCanvas.TextHeight("Hp")) / 2;
+        theCanvas.TextRect(cell, cell.Left, top + v, text);
+    };
+    TCanvasFont programFont = printFont;
+    programFont.SetSize(8);
+    writeCell(L, 0, R, ReportTitle1 + " " + Job, printFont);
+    writeCell(L, 1, R, ReportTitle2 + " " + Location, printFont);
+    writeCell(L, 2, R, ReportTitle3 + " " + Measurement, printFont);
+    writeCell(L, 3, x1, "Print Scale: " + sScale, printFont);
+    writeCell(x1, 3, x2, AppProgram, programFont);
+    writeCell(x2, 3, R, "Date: " + FormatShortDate(Today(), FormatSettings()), printFont);
+    theCanvas.Font = printFont;
 }
 
 } // namespace tarn

@@ -29,6 +29,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -272,8 +273,11 @@ void TfrmAdvOSTakeoffMulti::WatchViewerArea()
 
 void TfrmAdvOSTakeoffMulti::RefitToViewerArea()
 {
+    // A cell keeps its zoom to four significant figures: the fit of a window before this one,
+    // stored with a cell and applied again, still counts as the fit.
+    const double scale = fSelectedViewer->Scale();
     if (isVisible() && !fRestoring && fSelectedViewer->DrawingLoaded() &&
-        fSelectedViewer->Scale() == fFitScale)
+        std::abs(scale - fFitScale) <= std::abs(fFitScale) * 5e-4)
         doRestoretoFullSize();
 }
 

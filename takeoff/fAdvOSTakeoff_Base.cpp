@@ -96,6 +96,7 @@ TfrmAdvOSTakeoff_Base::TfrmAdvOSTakeoff_Base(QWidget* parent) : TfrmAdvDigCtrl_V
     RubberBand.SetEnabled(true);
     CreateOnScreenMenus();
     LayoutStatusPanels();
+    statusBar()->installEventFilter(this);
 }
 
 TfrmAdvOSTakeoff_Base::~TfrmAdvOSTakeoff_Base() = default;

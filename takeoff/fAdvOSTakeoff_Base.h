@@ -98,7 +98,8 @@ public:
     // Asks whether the changed drawing of a taNone run is saved before the window closes;
     // false keeps the window open.
     bool ConfirmCloseWithChanges();
-    // Sizes the panels of the two status bars (done once, at creation).
+    // Sizes the panels of the two status bars (at creation, and as the window's status bar
+    // changes width).
     void LayoutStatusPanels();
 
     // Gives the selected viewer the takeoff cursor in use; the level with the viewers does.
@@ -174,6 +175,7 @@ public:
     QAction* actViewTakeoffSelection = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void RestoreFormSettings(TTarnSaver& saver) override;
     void SaveFormSettings(TTarnSaver& saver) override;
     void PrepareRun() override;

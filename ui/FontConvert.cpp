@@ -2,6 +2,8 @@
 
 #include "Components/oem/TarnNumbers.h"
 
+#include <QFontInfo>
+
 namespace tarn {
 
 namespace {
@@ -24,6 +26,13 @@ QFont ToQFont(const TarnFont& font)
     q.setItalic(font.Has(fsItalic));
     q.setUnderline(font.Has(fsUnderline));
     q.setStrikeOut(font.Has(fsStrikeOut));
+    return q;
+}
+
+QFont ToDialogQFont(const TarnFont& font)
+{
+    QFont q = ToQFont(font);
+    q.setStyleName(QFontInfo(q).styleName());
     return q;
 }
 

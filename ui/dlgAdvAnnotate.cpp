@@ -246,7 +246,7 @@ void TdlgAdvAnnotate::btnHelpClick()
 
 void TdlgAdvAnnotate::btnFontClick()
 {
-    QFontDialog dialog(ToQFont(annotateFont_), this);
+    QFontDialog dialog(ToDialogQFont(annotateFont_), this);
     dialog.setWindowTitle("Font");
     dialog.setOption(QFontDialog::ScalableFonts);
     const int result = ExecModal(dialog);

@@ -190,7 +190,7 @@ void TfrmAdvPrintPrvw::btnFontClick()
     const TBusyScope busy(*this);
     if (!IsStandardFontColor(fPrintFont.Color))
         fPrintFont.Color = clBlack;
-    QFontDialog dialog(ToQFont(fPrintFont), this);
+    QFontDialog dialog(ToDialogQFont(fPrintFont), this);
     dialog.setWindowTitle("Font");
     dialog.setOption(QFontDialog::ScalableFonts);
     if (ExecModal(dialog) == QDialog::Accepted)

@@ -131,11 +131,13 @@ bool TfrmAdvCMagPan_Base::event(QEvent* event)
 void TfrmAdvCMagPan_Base::DeferredStart()
 {
     const QScopedValueRollback<bool> zoomChange(fZoomChange, true);
+    // A hidden panel is not laid out: it is shown in the main area first, so that the drawing
+    // is fitted to the panel as it shows, not to the size it was created with.
+    PaintBox1->show();
+    AlignControls(this);
     if (PaintBox1->Navigator()->Graphic())
         FitView();
     FMaxZoom = PaintBox1->Navigator()->InitScale() * 50;
-    PaintBox1->show();
-    AlignControls(this);
 }
 
 void TfrmAdvCMagPan_Base::FormResize()

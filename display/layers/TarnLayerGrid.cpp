@@ -102,6 +102,14 @@ TTarnLayerGrid::TTarnLayerGrid(QWidget* parent) : QTableWidget(parent)
     connect(this, &QTableWidget::currentCellChanged, this, [this] { viewport()->update(); });
 }
 
+bool TTarnLayerGrid::viewportEvent(QEvent* event)
+{
+    const bool handled = QTableWidget::viewportEvent(event);
+    if (event->type() == QEvent::Resize && OnRowsAreaResize)
+        RunHandler([this] { OnRowsAreaResize(); });
+    return handled;
+}
+
 void TTarnLayerGrid::SetImages(const TImageList* images)
 {
     fImages = images;

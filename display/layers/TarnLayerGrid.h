@@ -59,8 +59,13 @@ public:
 
     // A click on a cell: display row and column.
     std::function<void(int ARow, int ACol)> OnClickCell;
+    // The area the rows are drawn in changed size.
+    std::function<void()> OnRowsAreaResize;
 
     void SetComponentStyle(TTMSStyle style) override;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QTableWidgetItem* Cell(int col, int row);

@@ -125,6 +125,9 @@ TTarnLayerPanel_II::TTarnLayerPanel_II(QWidget* parent) : TAdvPanel(parent)
     Grid->setColumnWidth(1, h + 2);
     Grid->NameColumn = 2;
     Grid->OnClickCell = [this](int row, int col) { Guarded([&] { GridClickCell(row, col); }); };
+    // The names' room changes with the rows' area, also when the grid is laid out after the
+    // panel (a grid shown again) or a scroll bar comes or goes.
+    Grid->OnRowsAreaResize = [this] { SizeNameColumn(); };
     AlignControls(this);
     LayoutButtons();
     SizeNameColumn();
@@ -135,6 +138,7 @@ TTarnLayerPanel_II::~TTarnLayerPanel_II()
     fOCGArray.clear();
     fViewer = nullptr;
     Grid->OnClickCell = nullptr;
+    Grid->OnRowsAreaResize = nullptr;
     Grid->SetImages(nullptr);
 }
 

@@ -41,6 +41,7 @@ void TfrmAdvLPan::SetDrawingRect(const TRect& Value)
     TfrmAdvLMagPan_Base::SetDrawingRect(Value);
     fDrawingRect = Value;
     fPictureRect = Value;
+    fPageShown = false;
     if (Value.Width() != 0 && Value.Height() != 0)
         Reshape();
 }
@@ -79,12 +80,15 @@ void TfrmAdvLPan::timResizeTimer()
 
 void TfrmAdvLPan::PaintBox1Paint()
 {
-    if (timResize().Enabled())
+    // The timer holds the page back while a person resizes the window; a page not shown yet
+    // is painted at once.
+    if (timResize().Enabled() && fPageShown)
         return;
     ClearPaintBox();
     if (OnPaintDrawing && isVisible() && fDrawingRect.Width() > 0 && fDrawingRect.Height() > 0) {
         QPainter painter(&PaintBox1->Canvas());
         OnPaintDrawing(painter, fDrawingRect, PaintBoxRect(), this);
+        fPageShown = true;
     }
     if (HasOverviewRect())
         DrawOverviewRect();

@@ -69,6 +69,8 @@ private:
     int fPanRectRight = 0;
     int fPanRectBottom = 0;
     bool fResizing = false;
+    // The page has been painted since the drawing rectangle was set.
+    bool fPageShown = false;
     int fPanX = 0;
     int fPanY = 0;
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDir>
+#include <QImage>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -25,15 +26,22 @@ inline void FinishRenderedViews(QWidget& widget)
             QMetaObject::invokeMethod(object, "WaitUntilRendered", Qt::DirectConnection);
 }
 
-// Grabs the widget as it is now and returns the file written (empty when it could not be).
-inline QString SaveScreenshot(QWidget& widget, const QString& name)
+// Keeps a picture that is not a window (a printed page, say) beside the screenshots; returns
+// the file written (empty when it could not be).
+inline QString SaveImage(const QImage& image, const QString& name)
 {
-    FinishRenderedViews(widget);
     const QDir dir(QStringLiteral(TARN_SCREENSHOT_DIR));
     if (!dir.mkpath(QStringLiteral(".")))
         return {};
     const QString file = dir.filePath(name + QStringLiteral(".png"));
-    return widget.grab().save(file, "PNG") ? file : QString();
+    return image.save(file, "PNG") ? file : QString();
+}
+
+// Grabs the widget as it is now and returns the file written (empty when it could not be).
+inline QString SaveScreenshot(QWidget& widget, const QString& name)
+{
+    FinishRenderedViews(widget);
+    return SaveImage(widget.grab().toImage(), name);
 }
 
 // Names the picture after the running test, numbered when a test shows several windows:

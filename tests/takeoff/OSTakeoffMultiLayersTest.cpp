@@ -397,12 +397,15 @@ TEST_F(OSTakeoffMultiCADTest, FitWithTheLayerPanelOpenShowsTheWholeDrawingBeside
         std::string File;
         // Drawing points at the drawing's edges; none: the page's corners.
         std::vector<TTarnRealPoint> Edges;
+        // A cell of the drawing: a cell's takeoff lies on one drawing.
+        const char* Cell;
     };
     const std::vector<Case> cases{
         {"dxf",
          Dxf("plan.dxf", test::LayeredDrawing()),
-         {{0, 0}, {1000, 1000}, {1500, 1550}, {2200, 200}, {3150, 1000}}},
-        {"pdf", Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf"), {}},
+         {{0, 0}, {1000, 1000}, {1500, 1550}, {2200, 200}, {3150, 1000}},
+         "L1"},
+        {"pdf", Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf"), {}, "L2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -432,7 +435,7 @@ TEST_F(OSTakeoffMultiCADTest, FitWithTheLayerPanelOpenShowsTheWholeDrawingBeside
                                  : QRect());
             test::SaveScreenshot(window, QString("multi_layers_fit_%1_%2").arg(c.Name, when));
         };
-        RunOn(c.File, 1, "L1", taCount, [&] {
+        RunOn(c.File, 1, c.Cell, taCount, [&] {
             look("opened");
             window.Action("actViewLayerList")->trigger();
             look("panel_closed");
@@ -471,10 +474,12 @@ TEST_F(OSTakeoffMultiCADTest, TheFirstPaintOfARunShowsTheFittedView)
     struct Case {
         const char* Name;
         std::string File;
+        // A cell of the drawing: a cell's takeoff lies on one drawing.
+        const char* Cell;
     };
     const std::vector<Case> cases{
-        {"dxf", Dxf("plan.dxf", test::LayeredDrawing())},
-        {"pdf", Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf")},
+        {"dxf", Dxf("plan.dxf", test::LayeredDrawing()), "P1"},
+        {"pdf", Fixture("pdf/pdfjs_test-plusminus_ansiC_3ocg.pdf"), "P2"},
     };
     struct TView {
         double Zoom = 0;
@@ -518,7 +523,7 @@ TEST_F(OSTakeoffMultiCADTest, TheFirstPaintOfARunShowsTheFittedView)
         } first(window, viewNow);
         std::optional<TView>& firstPaint = first.View;
         TView firstUp, settled;
-        RunOn(c.File, 1, "P1", taCount, [&] {
+        RunOn(c.File, 1, c.Cell, taCount, [&] {
             firstUp = viewNow();
             test::SaveScreenshot(window, QString("multi_first_view_%1").arg(c.Name));
             for (int i = 0; i < 5; ++i)

@@ -107,22 +107,27 @@ protected:
             std::string File;
             int Page;
             TTabletAction Action;
+            // A cell of the drawing: a cell's takeoff lies on one drawing.
+            const char* Cell;
+            // The viewer type the status bar names for the drawing.
+            const char* Kind;
         };
         // A drawing deep in folders of long names, as a project's drawings often are.
         const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
         std::filesystem::create_directories(dir.File(deep));
         const std::string scan = Tiff(deep + "/A-201 Floor plan level 2.tif", 1000, 800);
         const std::vector<Run> runs{
-            {"tif", scan, 1, taArea},
-            {"pdf", WallsPdf(dir.File("plan.pdf")), 1, taArea},
-            {"dxf", Dxf("plan.dxf", test::LayeredDrawing()), 0, taArea},
-            {"turn", scan, 1, taRotateDeskew},
+            {"tif", scan, 1, taArea, "A1", "Raster"},
+            {"pdf", WallsPdf(dir.File("plan.pdf")), 1, taArea, "A2", "Vector PDF"},
+            {"dxf", Dxf("plan.dxf", test::LayeredDrawing()), 0, taArea, "A3", "CAD"},
+            {"turn", scan, 1, taRotateDeskew, "A1", "Raster"},
         };
         for (const Run& r : runs) {
             SCOPED_TRACE(r.Name);
             std::vector<std::string> faults{"not shown"};
             QSize shown;
-            RunOn(r.File, r.Page, "A1", r.Action, [&] {
+            std::string kind, rounding, prompt;
+            RunOn(r.File, r.Page, r.Cell, r.Action, [&] {
                 // The rows follow the toolbars the run shows once their layouts settle.
                 const bool settled =
                     QTest::qWaitFor([&] { return HiddenOrClipped(window).empty(); }, 2000);
@@ -133,9 +138,15 @@ protected:
                     ProcessMessages();
                 test::SaveScreenshot(
                     window, QString("takeoff_layout_%1_%2x%3").arg(r.Name).arg(width).arg(height));
+                kind = window.sbInfo[2]->text().toStdString();
+                rounding = window.sbDigitizerPanels[2]->text().toStdString();
+                prompt = window.sbDigitizerPanels[3]->text().toStdString();
             });
             EXPECT_EQ(QSize(width, height), shown);
             EXPECT_EQ(std::vector<std::string>(), faults) << FaultLines(faults);
+            EXPECT_EQ(r.Kind, kind);
+            EXPECT_EQ("Round: None", rounding);
+            EXPECT_FALSE(prompt.empty()) << "the run says what to do";
         }
     }
 };
@@ -245,6 +256,18 @@ protected:
         return shown;
     }
 
+    // A one-line DXF drawing deep in folders of long names, its own name long too.
+    std::string DeepDxf()
+    {
+        const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
+        std::filesystem::create_directories(dir.File(deep));
+        test::TDxfTestFile plan;
+        plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).End().Eof();
+        const std::string dxf = dir.File(deep + "/A-201 Floor plan level 2 architectural.dxf");
+        testing_support::WriteAll(dxf, plan.Ascii());
+        return dxf;
+    }
+
     ScopedFormatSettings format{TFormatSettings{'.', ','}};
     ScopedScreenMetrics screenMetrics{{96, 1280, 1024, {0, 0, 1280, 1024}}};
     ScopedScriptedAnswers script;
@@ -255,13 +278,9 @@ protected:
 
 TEST_F(AcceptingWindowTest, TheDrawingNameIsShortenedToItsPanel)
 {
-    const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
-    std::filesystem::create_directories(dir.File(deep));
-    test::TDxfTestFile plan;
-    plan.Begin("ENTITIES").Line("0", 0, 0, 1000, 0).End().Eof();
-    const std::string dxf = dir.File(deep + "/A-201 Floor plan level 2 architectural.dxf");
-    testing_support::WriteAll(dxf, plan.Ascii());
-    const std::string pdf = dir.File(deep + "/A-301 Sections and elevations.pdf");
+    const std::string dxf = DeepDxf();
+    const std::string pdf =
+        (std::filesystem::path(dxf).parent_path() / "A-301 Sections and elevations.pdf").string();
     testing_support::WriteTestPdf(pdf, 2);
     struct Case {
         const char* Name;
@@ -290,6 +309,22 @@ TEST_F(AcceptingWindowTest, TheDrawingNameIsShortenedToItsPanel)
                 EXPECT_LT(shown.Ink, shown.PanelRight - 1) << shown.Text;
             }
         }
+}
+
+// A window made 640 pixels wide still names its drawing: the name panel keeps as much room as
+// the style name panel has at larger sizes, taking it from that panel, and the name's end (its
+// last words and extension) is read in it, whole.
+TEST_F(AcceptingWindowTest, AtSixHundredFortyPixelsTheDrawingNameIsStillRead)
+{
+    const std::vector<TShownName> looks = Accept(DeepDxf(), 0, 800, 640, "name_panel_640");
+    ASSERT_EQ(2u, looks.size());
+    const TShownName& narrow = looks[1];
+    EXPECT_EQ(narrow.Due, narrow.Text);
+    // "Dwg: ..." and the name's last characters, a dozen of them at least.
+    EXPECT_TRUE(narrow.Text.ends_with("tectural.dxf")) << narrow.Text;
+    EXPECT_LE(narrow.TextWidth, narrow.Room) << narrow.Text;
+    // The ink ends inside the panel, the extension's last letter clear of the edge.
+    EXPECT_LT(narrow.Ink, narrow.PanelRight - 1) << narrow.Text;
 }
 
 // The window opens inside the screen's work area (here an 800 x 600 screen with a panel at its

@@ -185,6 +185,23 @@ TEST_F(AnnotateDialogTest, UnusableFontIsReportedAndNotTaken)
         << dialog.FontInfo();
 }
 
+// The font dialog opens on the comment's font as it is: an upright DejaVu Sans (whose upright
+// face is named "Book") accepted as shown stays upright in the stored font.
+TEST_F(AnnotateDialogTest, AnUprightFontAcceptedInTheFontDialogStaysUpright)
+{
+    dialog.SetFontInfo("1,255,-16,DejaVu Sans,0,0,12,0,0,0,0");
+    EXPECT_TRUE(Run([&](TdlgAdvAnnotate& form) {
+        script->Push({"Font", [](QDialog&) { return int(QDialog::Accepted); }});
+        form.btnFont->click();
+        form.memAnnotate->setPlainText("Note");
+        tarn::test::SaveScreenshot(form, "CommentPropertiesUprightFont");
+        return mrOk;
+    }));
+    // Neither bold nor italic, underlined nor struck out.
+    EXPECT_TRUE(dialog.FontInfo().ends_with(",-16,DejaVu Sans,0,0,12,0,0,0,0"))
+        << dialog.FontInfo();
+}
+
 TEST_F(AnnotateDialogTest, HelpShowsItsTopicAndKeepsTheCommentOpen)
 {
     dialog.SetText("Typed so far");

@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QImage>
 #include <QLabel>
@@ -282,6 +283,18 @@ protected:
                           return 1;
                       }});
         return preview->ShowModal();
+    }
+
+    // Picks upright DejaVu Sans at `points` in the Font dialog of the preview's Font button, as
+    // a person picks it there: the family, its "Book" face and a size.
+    void ChooseFont(int points)
+    {
+        script->Push({"Font", [points](QDialog& d) {
+                          static_cast<QFontDialog&>(d).setCurrentFont(
+                              QFontDatabase::font("DejaVu Sans", "Book", points));
+                          return int(QDialog::Accepted);
+                      }});
+        preview->btnFont->click();
     }
 
     // A line from (100, 100) to (700, 100), in red.

@@ -207,26 +207,21 @@ TEST_F(PrintPreviewTest, ThePrintFontIsTheFontOfThePrintedTexts)
     };
     std::vector<int> widths;
     Show([&](TfrmAdvPrintPrvwOSM& p) {
-        for (int points : {6, 28}) {
-            script->Push({"Font", [points](QDialog& d) {
-                              static_cast<QFontDialog&>(d).setCurrentFont(
-                                  QFont("DejaVu Sans", points));
-                              return int(QDialog::Accepted);
-                          }});
-            p.btnFont->click();
+        for (int points : {6, 12, 28}) {
+            ChooseFont(points);
             p.btnPrint->click();
             ASSERT_EQ(widths.size() + 1, printer.Printed.size());
             const TPageBitmap& page = *printer.Printed.back().Picture;
-            page.SavePNG(QString(QStringLiteral(TARN_SCREENSHOT_DIR) + "/PrintedSheetFont%1.png")
-                             .arg(points)
-                             .toStdString());
+            tarn::test::SaveImage(ImageOf(page), QString("PrintedSheetFont%1").arg(points));
             widths.push_back(titleWidth(page));
         }
     });
-    ASSERT_EQ(2u, widths.size());
+    ASSERT_EQ(3u, widths.size());
     ASSERT_GT(widths[0], 10) << "the title is printed";
-    // 28 points against 6: close to 4.7 times as wide.
-    EXPECT_GT(widths[1], 3.5 * widths[0]) << widths[0] << " " << widths[1];
+    // 12 points against 6: close to twice as wide. 28 points are more than the title block's
+    // rows hold: the title is fitted to its row, still wider than at 12.
+    EXPECT_GT(widths[1], 1.7 * widths[0]) << widths[0] << " " << widths[1];
+    EXPECT_GT(widths[2], widths[1]) << widths[1] << " " << widths[2];
 }
 
 TEST_F(PrintPreviewTest, PrintSetupChoicesAreUsedByTheLayoutAndEveryPrintThatFollows)

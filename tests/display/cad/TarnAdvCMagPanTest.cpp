@@ -197,6 +197,31 @@ TEST_F(CadMagPanTest, TheFrameLiesOnTheScreenPointsOfTheVisibleRectangle)
     EXPECT_EQ(pan.PanRect(), MakeFRect(100, 400, 500, 100));
 }
 
+// The pan window is an overview: shown, with nothing else done, it draws the whole drawing
+// fitted to its panel, as large as the panel lets it be and centred in it.
+TEST_F(CadMagPanTest, ThePanWindowShowsTheWholeDrawingFittedAtOnce)
+{
+    TfrmAdvCPan& form = ShowPan();
+    test::SaveScreenshot(form, "CAD Pan Window Fitted");
+    const QImage shown = form.PaintBox1->grab().toImage();
+    // The red frame and diagonal of the drawing.
+    QRect drawing;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (const QRgb c = shown.pixel(x, y);
+                qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100)
+                drawing |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(drawing.isNull()) << "the drawing is drawn";
+    const QRect panel = shown.rect();
+    EXPECT_TRUE(panel.contains(drawing));
+    EXPECT_TRUE(drawing.width() >= panel.width() * 9 / 10 ||
+                drawing.height() >= panel.height() * 9 / 10)
+        << drawing.width() << " x " << drawing.height() << " in " << panel.width() << " x "
+        << panel.height();
+    EXPECT_LE(std::abs((drawing.left() - panel.left()) - (panel.right() - drawing.right())), 2);
+    EXPECT_LE(std::abs((drawing.top() - panel.top()) - (panel.bottom() - drawing.bottom())), 2);
+}
+
 TEST_F(CadMagPanTest, AClickWithoutContinuousPanningPansOnceToThePointUnderThePointer)
 {
     TfrmAdvCPan& form = ShowPan();
