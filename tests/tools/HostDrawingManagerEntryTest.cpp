@@ -13,6 +13,7 @@
 #include "files/dlgAdvDwgMgr_OS.h"
 
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <tuple>
