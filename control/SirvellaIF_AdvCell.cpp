@@ -111,10 +111,10 @@ void TSirvella_IF_Adv::CellDefaultsFromDrawing(TTarnCellInfoOS& Cell)
         Cell.LineWidth = list->LineWidth();
         Cell.PointStyle = list->PointStyle();
         Cell.Style = list->Style();
-        // The drawing's own scale is the one last set or measured by on it, whichever path
-        // shows the drawing; the line its cell list stands on may be another cell's or the
-        // "**" line, which keeps the scale the drawing was opened at. Only a drawing stored
-        // without a scale of its own leaves the scale to its cells.
+        // A new cell takes its drawing's own scale (the scale the drawing was last given, or
+        // last measured by in an accepted run), whichever path shows the drawing. The line its
+        // cell list stands on may be any cell's. Only a drawing stored without a scale of its
+        // own leaves the scale to that line.
         if (!list->Scale_Dwg().empty() && list->Factor_Dwg() != 0) {
             Cell.Units = list->Units_Dwg();
             Cell.Scale = list->Scale_Dwg();

@@ -360,6 +360,10 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
     std::unique_ptr<TTarnCellSnapshot> moved;
     Guarded([&] {
         TTarnCellInfoOS& cell = *fCurrentCell_Info;
+        if (!CheckStoredTakeoffRead()) {
+            result = 2.0;
+            return;
+        }
         // A factor the scale run would refuse leaves the cell as it is; the vertical one counts
         // only where the cell has one.
         if (!IsScaleFactor(fFactor) || (cell.DualScale && !IsScaleFactor(fFactorY))) {
@@ -374,7 +378,7 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
             result = 2.0;
             return;
         }
-        if (!CheckStoredTakeoffRead() || !CheckDrawingLoaded() || !CheckScaleSet()) {
+        if (!CheckDrawingLoaded() || !CheckScaleSet()) {
             result = 2.0;
             return;
         }

@@ -24,6 +24,12 @@ protected:
         WriteTestTiff(folder.File("scan.tif"), 1000, 600, 1);
     }
 
+    // `statements` run by a new host process on the workbook the test saved as book.json.
+    std::vector<std::string> ReadBack(const std::string& statements)
+    {
+        return Run("next.script", "open \"book.json\"\n" + statements);
+    }
+
     // The stored quantity and the scale field of the cell line of `ref` in the workbook `book`.
     std::pair<double, std::string> Stored(const std::string& book, const std::string& ref) const
     {
@@ -46,22 +52,35 @@ protected:
 
 const char* const kWall = "takeoff 864,864 3024,864 Enter Ctrl+F4\ncall digitize_ContLen 0\n";
 
+// A project of dual scales: B2 opens the scan at 1/4" across and 1/8" down and measures an
+// inch down it, 8'.
+const std::string kDualScan =
+    "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=1\\r\\n"
+    "DefaultUseDualScale=1\\r\\nDefaultDualScale=1\\r\\n\"\n"
+    "set SRC \"Sheet1!$B$2\"\n"
+    "answer 1 \"Open Drawing File\" \"scan.tif\"\n"
+    "takeoff Ctrl+F4\n"
+    "answer 1 \"AutoScale\"\n"
+    "answer 6 \"Multiple Scales\"\n"
+    "answer 1 \"Horizontal Scale\" 48\n"
+    "answer 1 \"Vertical Scale\" 96\n"
+    "call digitize_OpenDwgFile\n"
+    "takeoff 100,100 100,300 Enter Ctrl+F4\n"
+    "call digitize_ContLen 0\n";
+
 // A measured wall given 1/16" by a typed factor and by measuring an inch of sheet as 16': the
 // cell, its text and a new cell on its drawing take it, and so does the workbook read back.
 TEST_F(HostDrawingScaleTest, AScaleSetOnAMeasuredCellIsTheCellsTypedOrMeasured)
 {
     struct TCase {
         const char* Name;
-        const char* Rescale;
+        std::string Rescale;
     };
     const TCase cases[] = {
         {"typed", "answer 1 \"AutoScale\"\nanswer 1 \"Scale\" 192\ncall digitize_Scale\n"},
-        {"measured", "answer 1 \"AutoScale\"\n"
-                     "answer 1 \"Scale\" \"AutoScale\"\n"
-                     "answer 1 \"Scale\"\n"
-                     "takeoff 864,2484 1728,2484\n"
-                     "answer 1 \"Scale Distance\" \"16\"\n"
-                     "call digitize_Scale\n"},
+        {"measured", "answer 1 \"AutoScale\"\n" +
+                         MeasuredScaleAnswers("Scale", "864,2484", "1728,2484", "16") +
+                         "call digitize_Scale\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -82,13 +101,12 @@ TEST_F(HostDrawingScaleTest, AScaleSetOnAMeasuredCellIsTheCellsTypedOrMeasured)
         EXPECT_EQ("1 Length=40", Value(day, "call digitize_ContLen 0", 1));
         EXPECT_EQ(std::make_pair(40.0, std::string("1/16\"")), Stored("book.json", "Sheet1!$B$2"));
 
-        const std::vector<std::string> next = Run("next.script", "open \"book.json\"\n"
-                                                                 "set SRC \"Sheet1!$B$2\"\n"
-                                                                 "get CellScale\n"
-                                                                 "takeoff Ctrl+F4\n"
-                                                                 "call digitize_ContLen 0\n"
-                                                                 "set SRC \"Sheet1!$C$2\"\n"
-                                                                 "get CellScale\n");
+        const std::vector<std::string> next = ReadBack("set SRC \"Sheet1!$B$2\"\n"
+                                                       "get CellScale\n"
+                                                       "takeoff Ctrl+F4\n"
+                                                       "call digitize_ContLen 0\n"
+                                                       "set SRC \"Sheet1!$C$2\"\n"
+                                                       "get CellScale\n");
         EXPECT_EQ("\"1/16\\\"\"", Value(next, "get CellScale"));
         EXPECT_EQ("1 Length=40", Value(next, "call digitize_ContLen 0"));
         EXPECT_EQ("\"1/16\\\"\"", Value(next, "get CellScale", 1)) << "a new cell";
@@ -115,10 +133,9 @@ TEST_F(HostDrawingScaleTest, AFactorChangedWithoutANameIsNamedAndMeasuresAgain)
     EXPECT_EQ("1 Length=40", Value(day, "call digitize_ContLen 0", 2));
     EXPECT_EQ(std::make_pair(40.0, std::string("1/16\"")), Stored("book.json", "Sheet1!$B$2"));
 
-    const std::vector<std::string> next = Run("next.script", "open \"book.json\"\n"
-                                                             "set SRC \"Sheet1!$B$2\"\n"
-                                                             "takeoff Ctrl+F4\n"
-                                                             "call digitize_ContLen 0\n");
+    const std::vector<std::string> next = ReadBack("set SRC \"Sheet1!$B$2\"\n"
+                                                   "takeoff Ctrl+F4\n"
+                                                   "call digitize_ContLen 0\n");
     EXPECT_EQ("1 Length=40", Value(next, "call digitize_ContLen 0"));
 }
 
@@ -203,11 +220,10 @@ TEST_F(HostDrawingScaleTest, ADrawingShownAgainKeepsTheScaleItWasGivenLast)
         EXPECT_EQ(std::make_pair(10.0, std::string("1/4\"")), Stored("book.json", "Sheet1!$B$5"));
         EXPECT_EQ(std::make_pair(80.0, std::string("1/32\"")), Stored("book.json", "Sheet1!$B$3"));
 
-        const std::vector<std::string> next = Run("next.script", "open \"book.json\"\n"
-                                                                 "set SRC \"Sheet1!$B$3\"\n"
-                                                                 "set SRC \"Sheet1!$B$6\"\n"
-                                                                 "get CellScale\n" +
-                                                                     std::string(kWall));
+        const std::vector<std::string> next = ReadBack("set SRC \"Sheet1!$B$3\"\n"
+                                                       "set SRC \"Sheet1!$B$6\"\n"
+                                                       "get CellScale\n" +
+                                                       std::string(kWall));
         EXPECT_EQ("\"1/4\\\"\"", Value(next, "get CellScale"));
         EXPECT_EQ("1 Length=10", Value(next, "call digitize_ContLen 0"));
     }
@@ -235,11 +251,10 @@ TEST_F(HostDrawingScaleTest, ATurnInACancelledFirstRunLeavesTheNewCellOnItsScan)
     EXPECT_EQ("\"1/8\\\"\"", Value(day, "get CellScale"));
     EXPECT_EQ(std::make_pair(16.0, std::string("1/8\"")), Stored("book.json", "Sheet1!$C$2"));
 
-    const std::vector<std::string> next = Run("next.script", "open \"book.json\"\n"
-                                                             "set SRC \"Sheet1!$C$2\"\n"
-                                                             "get VisibleDrawingIndex\n"
-                                                             "takeoff Ctrl+F4\n"
-                                                             "call digitize_ContLen 0\n");
+    const std::vector<std::string> next = ReadBack("set SRC \"Sheet1!$C$2\"\n"
+                                                   "get VisibleDrawingIndex\n"
+                                                   "takeoff Ctrl+F4\n"
+                                                   "call digitize_ContLen 0\n");
     EXPECT_EQ("1", Value(next, "get VisibleDrawingIndex"));
     EXPECT_EQ("1 Length=16", Value(next, "call digitize_ContLen 0"));
 }
@@ -251,40 +266,28 @@ TEST_F(HostDrawingScaleTest, ADualScaleCellOpenedAgainGivesItsDrawingBothItsScal
 {
     const char* const down = "takeoff 500,100 500,300 Enter Ctrl+F4\ncall digitize_ContLen 0\n";
     const std::vector<std::string> day = Run(
-        "day.script",
-        std::string("set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=1\\r\\n"
-                    "DefaultUseDualScale=1\\r\\nDefaultDualScale=1\\r\\n\"\n"
-                    "set SRC \"Sheet1!$B$2\"\n"
-                    "answer 1 \"Open Drawing File\" \"scan.tif\"\n"
-                    "takeoff Ctrl+F4\n"
-                    "answer 1 \"AutoScale\"\n"
-                    "answer 6 \"Multiple Scales\"\n"
-                    "answer 1 \"Horizontal Scale\" 48\n"
-                    "answer 1 \"Vertical Scale\" 96\n"
-                    "call digitize_OpenDwgFile\n"
-                    "takeoff 100,100 100,300 Enter Ctrl+F4\n"
-                    "call digitize_ContLen 0\n"
-                    "set SRC \"Sheet1!$B$3\"\n"
-                    "takeoff 300,100 300,300 Enter Ctrl+F4\n"
-                    "call digitize_ContLen 0\n"
-                    "set SRC \"Sheet1!$B$2\"\n"
-                    "call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24\n"
-                    "set SRC \"Sheet1!$C$2\"\n"
-                    "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
-                    "takeoff Ctrl+F4\n"
-                    "answer 1 \"AutoScale\"\n"
-                    "answer 7 \"Multiple Scales\"\n"
-                    "answer 1 \"Scale\" 96\n"
-                    "call digitize_OpenDwgFile\n"
-                    "takeoff 864,864 864,1728 Enter Ctrl+F4\n"
-                    "call digitize_ContLen 0\n"
-                    "set SRC \"Sheet1!$B$3\"\n"
-                    "takeoff Ctrl+F4\n"
-                    "call digitize_ContLen 0\n"
-                    "set SRC \"Sheet1!$B$4\"\n"
-                    "set VisibleDrawingIndex 0\n"
-                    "get CellScale\n") +
-            down + "save \"book.json\"\n");
+        "day.script", kDualScan +
+                          std::string("set SRC \"Sheet1!$B$3\"\n"
+                                      "takeoff 300,100 300,300 Enter Ctrl+F4\n"
+                                      "call digitize_ContLen 0\n"
+                                      "set SRC \"Sheet1!$B$2\"\n"
+                                      "call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24\n"
+                                      "set SRC \"Sheet1!$C$2\"\n"
+                                      "answer 1 \"Open Drawing File\" \"plan.pdf\"\n"
+                                      "takeoff Ctrl+F4\n"
+                                      "answer 1 \"AutoScale\"\n"
+                                      "answer 7 \"Multiple Scales\"\n"
+                                      "answer 1 \"Scale\" 96\n"
+                                      "call digitize_OpenDwgFile\n"
+                                      "takeoff 864,864 864,1728 Enter Ctrl+F4\n"
+                                      "call digitize_ContLen 0\n"
+                                      "set SRC \"Sheet1!$B$3\"\n"
+                                      "takeoff Ctrl+F4\n"
+                                      "call digitize_ContLen 0\n"
+                                      "set SRC \"Sheet1!$B$4\"\n"
+                                      "set VisibleDrawingIndex 0\n"
+                                      "get CellScale\n") +
+                          down + "save \"book.json\"\n");
     EXPECT_EQ("1 Length=8", Value(day, "call digitize_ContLen 0", 1)) << "B3";
     EXPECT_EQ("2", Value(day, "call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24"));
     EXPECT_EQ("1 Length=8", Value(day, "call digitize_ContLen 0", 2)) << "the page at 1/8\"";
@@ -294,11 +297,10 @@ TEST_F(HostDrawingScaleTest, ADualScaleCellOpenedAgainGivesItsDrawingBothItsScal
     EXPECT_EQ(std::make_pair(2.0, std::string("1/2\"")), Stored("book.json", "Sheet1!$B$2"));
     EXPECT_EQ(std::make_pair(8.0, std::string("1/4\"")), Stored("book.json", "Sheet1!$B$4"));
 
-    const std::vector<std::string> next = Run("next.script", std::string("open \"book.json\"\n"
-                                                                         "set SRC \"Sheet1!$B$3\"\n"
-                                                                         "set SRC \"Sheet1!$B$5\"\n"
-                                                                         "get CellScale\n") +
-                                                                 down);
+    const std::vector<std::string> next = ReadBack(std::string("set SRC \"Sheet1!$B$3\"\n"
+                                                               "set SRC \"Sheet1!$B$5\"\n"
+                                                               "get CellScale\n") +
+                                                   down);
     EXPECT_EQ("\"1/4\\\"-1/8\\\"\"", Value(next, "get CellScale"));
     EXPECT_EQ("1 Length=8", Value(next, "call digitize_ContLen 0"));
 }
@@ -310,7 +312,7 @@ TEST_F(HostDrawingScaleTest, ARequestNotAcceptedLeavesItsDrawingAtItsScale)
 {
     struct TCase {
         const char* Name;
-        const char* Request;
+        std::string Request;
         const char* Answer;
         // Which line of the request's statement is its own: the script measures with
         // digitize_ContLen twice and scales once before it.
@@ -319,19 +321,16 @@ TEST_F(HostDrawingScaleTest, ARequestNotAcceptedLeavesItsDrawingAtItsScale)
     const TCase cases[] = {
         {"a cancelled run", "takeoff 864,1728 Alt+F4\ncall digitize_ContLen 0\n", "2 Length=0", 2},
         {"a Scale request cancelled after measuring",
-         "answer 1 \"AutoScale\"\n"
-         "answer 2 \"Scale\" \"AutoScale\"\n"
-         "answer 1 \"Scale\"\n"
-         "takeoff 864,1728 1728,1728\n"
-         "answer 1 \"Scale Distance\" \"16\"\n"
-         "call digitize_Scale\n",
+         "answer 1 \"AutoScale\"\n" +
+             MeasuredScaleAnswers("Scale", "864,1728", "1728,1728", "16", 2) +
+             "call digitize_Scale\n",
          "2", 1},
         {"a print declined at its title block",
          "answer 2 \"Title Block Entries\"\ncall digitize_Print\n", "2", 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string request = c.Request;
+        const std::string& request = c.Request;
         const std::string call = request.substr(request.rfind("call "));
         const std::vector<std::string> day =
             Run("day.script", "set SRC \"Sheet1!$B$2\"\n" +
@@ -354,10 +353,9 @@ TEST_F(HostDrawingScaleTest, ARequestNotAcceptedLeavesItsDrawingAtItsScale)
         EXPECT_EQ(std::make_pair(80.0, std::string("1/32\"")), Stored("book.json", "Sheet1!$B$3"));
         EXPECT_EQ(std::make_pair(10.0, std::string("1/4\"")), Stored("book.json", "Sheet1!$B$5"));
 
-        const std::vector<std::string> next = Run("next.script", "open \"book.json\"\n"
-                                                                 "set SRC \"Sheet1!$B$3\"\n"
-                                                                 "set SRC \"Sheet1!$B$6\"\n"
-                                                                 "get CellScale\n");
+        const std::vector<std::string> next = ReadBack("set SRC \"Sheet1!$B$3\"\n"
+                                                       "set SRC \"Sheet1!$B$6\"\n"
+                                                       "get CellScale\n");
         EXPECT_EQ("\"1/4\\\"\"", Value(next, "get CellScale"));
     }
 }
@@ -369,36 +367,21 @@ TEST_F(HostDrawingScaleTest, TheVerticalScaleDialogStartsFromTheCellsOwnScale)
 {
     struct TCase {
         const char* Name;
-        const char* Horizontal;
+        std::string Horizontal;
     };
     const TCase cases[] = {
         {"typed", "answer 1 \"Horizontal Scale\" 12\n"},
         // An inch of the scan (200 pixels) measured as 1'.
-        {"measured", "answer 1 \"Horizontal Scale\" \"AutoScale\"\n"
-                     "answer 1 \"Scale\"\n"
-                     "takeoff 100,500 300,500\n"
-                     "answer 1 \"Scale Distance\" \"1\"\n"},
+        {"measured", MeasuredScaleAnswers("Horizontal Scale", "100,500", "300,500", "1")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::vector<std::string> day =
             Run("day.script",
-                std::string(
-                    "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=1\\r\\n"
-                    "DefaultUseDualScale=1\\r\\nDefaultDualScale=1\\r\\n\"\n"
-                    "set SRC \"Sheet1!$B$2\"\n"
-                    "answer 1 \"Open Drawing File\" \"scan.tif\"\n"
-                    "takeoff Ctrl+F4\n"
-                    "answer 1 \"AutoScale\"\n"
-                    "answer 6 \"Multiple Scales\"\n"
-                    "answer 1 \"Horizontal Scale\" 48\n"
-                    "answer 1 \"Vertical Scale\" 96\n"
-                    "call digitize_OpenDwgFile\n"
-                    "takeoff 100,100 100,300 Enter Ctrl+F4\n"
-                    "call digitize_ContLen 0\n"
-                    "call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24\n"
-                    "answer 1 \"AutoScale\"\n"
-                    "answer 6 \"Multiple Scales\"\n") +
+                kDualScan +
+                    std::string("call digitize_ChangeScale 1 \"1/2\\\"\" \"1/2\\\"\" 24 24\n"
+                                "answer 1 \"AutoScale\"\n"
+                                "answer 6 \"Multiple Scales\"\n") +
                     c.Horizontal +
                     "answer 1 \"Vertical Scale\"\n"
                     "call digitize_Scale\n"

@@ -264,19 +264,7 @@ TEST_F(HostScaleRequestTest, DualScalesSwitchedOnLaterMeasureByTheVerticalScaleN
     const TSwitch switches[] = {
         {"in the drawing manager", [&] { manage(false); }},
         {"in the drawing manager, which then sets both scales", [&] { manage(true); }, true},
-        {"by the host writing the drawing's entry",
-         [&] {
-             // The dual flag is the 33rd field after the key.
-             std::string entry =
-                 FromBSTR(session_->Control().Get("DrawingInfo", {TVariant::I4(0)}).bstrVal);
-             entry.erase(entry.find_last_not_of("\r\n") + 1);
-             size_t at = entry.find('=');
-             for (int field = 1; field < 33 && at != std::string::npos; ++field)
-                 at = entry.find(',', at + 1);
-             ASSERT_NE(std::string::npos, at) << entry;
-             entry.replace(at + 1, 1, "1");
-             session_->Control().Set("DrawingInfo", {TVariant::I4(0), TVariant::Str(entry)});
-         }},
+        {"by the host writing the drawing's entry", [&] { SwitchDualScalesOn(0); }},
     };
 
     for (const TSetup& setup : setups) {

@@ -86,6 +86,21 @@ protected:
         return n;
     }
 
+    // The dual-scale flag of drawing `drawing` switched on by the host writing the drawing's
+    // entry (the flag is the 33rd field after the key).
+    void SwitchDualScalesOn(int drawing)
+    {
+        std::string entry = FromBSTR(
+            session_->Control().Get("DrawingInfo", {TVariant::I4(drawing)}).Deref().bstrVal);
+        entry.erase(entry.find_last_not_of("\r\n") + 1);
+        size_t at = entry.find('=');
+        for (int field = 1; field < 33 && at != std::string::npos; ++field)
+            at = entry.find(',', at + 1);
+        ASSERT_NE(std::string::npos, at) << entry;
+        entry.replace(at + 1, 1, "1");
+        session_->Control().Set("DrawingInfo", {TVariant::I4(drawing), TVariant::Str(entry)});
+    }
+
     THostFolder folder_;
     ScopedFormatSettings format_{TFormatSettings{'.', ','}};
     ScopedUpdateServer loopback_{"127.0.0.1:9"};

@@ -177,11 +177,8 @@ protected:
     // follow the window) of every cell of a saved workbook, one line each.
     std::vector<std::string> SavedCells(const std::string& book) const
     {
-        QFile file(QString::fromStdString(folder.File(book)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << book;
         std::vector<std::string> cells;
-        for (const QJsonValue value :
-             QJsonDocument::fromJson(file.readAll()).object().value("cells").toArray()) {
+        for (const QJsonValue value : ReadBook(book).value("cells").toArray()) {
             const QJsonObject cell = value.toObject();
             std::string line = cell.value("ref").toString().toStdString() + " " +
                                std::to_string(cell.value("quantity").toDouble());

@@ -143,4 +143,19 @@ inline std::string OpenScaledStatements(const std::string& file, const std::stri
            "call digitize_Scale\n";
 }
 
+// Script statements that answer the scale dialog captioned `caption` with its AutoScale
+// button (the dialog then ends with `result`): the takeoff window's question accepted, `first`
+// and `second` clicked (drawing points "x,y") and their distance given as `distance` in the
+// Scale Distance dialog.
+inline std::string MeasuredScaleAnswers(const std::string& caption, const std::string& first,
+                                        const std::string& second, const std::string& distance,
+                                        int result = 1)
+{
+    return "answer " + std::to_string(result) + " \"" + caption +
+           "\" \"AutoScale\"\n"
+           "answer 1 \"Scale\"\n"
+           "takeoff " +
+           first + " " + second + "\nanswer 1 \"Scale Distance\" \"" + distance + "\"\n";
+}
+
 } // namespace tarn::testing_support

@@ -245,6 +245,15 @@ protected:
         }
     }
 
+    // The measured cell `cell` opened again and accepted as it stands gives its quantity.
+    void Accept(const std::string& cell, const std::string& where)
+    {
+        const TDayCell& day = cells_.at(cell);
+        Select(cell);
+        Run("takeoff Ctrl+F4");
+        ExpectQuantity(Run("call " + day.Member + " 0"), day.Quantity, where);
+    }
+
     // Every cell reopened and accepted as it stands gives its quantity and keeps its text.
     void ExpectEveryCellAsMeasured(const std::string& after)
     {
@@ -253,8 +262,7 @@ protected:
             Select(cell);
             EXPECT_EQ(WithoutView(day.Text), WithoutView(Run("get DrawingData")))
                 << where << " (as selected)";
-            Run("takeoff Ctrl+F4");
-            ExpectQuantity(Run("call " + day.Member + " 0"), day.Quantity, where);
+            Accept(cell, where);
             EXPECT_EQ(WithoutView(day.Text), WithoutView(Run("get DrawingData")))
                 << where << " (accepted)";
         }
@@ -269,32 +277,17 @@ protected:
     }
 
     // A Scale request whose dialog measures by its AutoScale button: `first` to `second` is
-    // `distance` (the Scale Distance dialog's answer). The AutoScale note comes as for Scale.
+    // `distance`. The AutoScale note comes as for Scale.
     void MeasureScale(const std::string& first, const std::string& second,
                       const std::string& distance, bool autoScaleNote)
     {
         if (autoScaleNote)
             Run("answer 1 \"AutoScale\"");
-        Run("answer 1 \"Scale\" \"AutoScale\"");
-        Run("answer 1 \"Scale\"");
-        Run("takeoff " + first + " " + second);
-        Run("answer 1 \"Scale Distance\" \"" + distance + "\"");
+        for (const std::string& statement :
+             SplitLines(MeasuredScaleAnswers("Scale", first, second, distance)))
+            if (!statement.empty())
+                Run(statement);
         ASSERT_EQ("1", Run("call digitize_Scale"));
-    }
-
-    // The drawing's dual-scale flag switched on by the host writing its entry (the flag is the
-    // 33rd field after the key).
-    void DualScalesOn(int drawing)
-    {
-        std::string entry = FromBSTR(
-            session_->Control().Get("DrawingInfo", {TVariant::I4(drawing)}).Deref().bstrVal);
-        entry.erase(entry.find_first_of("\r\n"));
-        size_t at = entry.find('=');
-        for (int field = 1; field < 33 && at != std::string::npos; ++field)
-            at = entry.find(',', at + 1);
-        ASSERT_NE(std::string::npos, at) << entry;
-        entry.replace(at + 1, 1, "1");
-        session_->Control().Set("DrawingInfo", {TVariant::I4(drawing), TVariant::Str(entry)});
     }
 
     // The workbook saved and read by a new host process: every cell opened there and accepted
@@ -350,7 +343,8 @@ protected:
     std::set<std::string> empty_;
     std::map<int, std::string> turns_;
     int scan_ = -1;
-    // The scans opened for the turn in a cancelled first run and for dual scales.
+    // The scans opened for the turn in a cancelled first run and for dual scales; no drawing
+    // of the day is hidden, so their visible and absolute indexes agree.
     int turned_ = -1;
     int dual_ = -1;
 };
@@ -511,9 +505,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
         {"a length and an area on the turned and deskewed scan",
          [&] {
              // Its count accepted as it stands shows the scan, which new cells then lie on.
-             Select("B8");
-             Run("takeoff Ctrl+F4");
-             ExpectQuantity(Run("call digitize_Count 0"), 2, "B8");
+             Accept("B8", "B8");
              Measure("C8", "digitize_ContLen", "200,200 700,200 Enter Ctrl+F4", 20);
              Measure("D8", "digitize_Area", "200,300 400,300 400,500 200,500 Enter Ctrl+F4", 64);
          }},
@@ -534,7 +526,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
         {"a new scan opened for a new cell whose first run turns it a quarter and is cancelled",
          [&] {
              Open("K2", "turned.tif");
-             turned_ = std::stoi(Run("get DrawingCount")) - 1;
+             turned_ = std::stoi(Run("get VisibleDrawingIndex"));
              Scale(96);
              Trigger("actRotCW90");
              Run("takeoff Alt+F4");
@@ -548,8 +540,8 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
          [&] {
              // Opened on L1; the cell chosen after the switch is the first on the scan.
              Open("L1", "dual.tif");
-             dual_ = std::stoi(Run("get DrawingCount")) - 1;
-             DualScalesOn(dual_);
+             dual_ = std::stoi(Run("get VisibleDrawingIndex"));
+             SwitchDualScalesOn(dual_);
              Select("L2");
              Run("answer 1 \"AutoScale\"");
              Run("answer 6 \"Multiple Scales\"");
@@ -565,12 +557,8 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
                  1e-9);
              Rescaled("L2", 2);
              // The room on page 1 is at 1/8", the scan's vertical factor.
-             Select("B2");
-             Run("takeoff Ctrl+F4");
-             ExpectQuantity(Run("call digitize_Area 0"), 300, "B2");
-             Select("L3");
-             Run("takeoff Ctrl+F4");
-             ExpectQuantity(Run("call digitize_ContLen 0"), 8, "L3");
+             Accept("B2", "B2");
+             Accept("L3", "L3");
              Select("L4");
              EXPECT_EQ("\"1/4\\\"-1/8\\\"\"", Run("get CellScale"));
              Measure("L4", "digitize_ContLen", "500,100 500,300 Enter Ctrl+F4", 8);
@@ -624,9 +612,7 @@ TEST_F(HostWorkingDayTest, EveryCellKeepsItsQuantityAndTextThroughTheDay)
              EXPECT_NEAR(40, std::stod(Run("call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96")),
                          0.01);
              Rescaled("B7", 40);
-             Select("B5");
-             Run("takeoff Ctrl+F4");
-             ExpectQuantity(Run("call digitize_Count 0"), 3, "B5");
+             Accept("B5", "B5");
              Open("M3", "set.pdf", 2, "answer 1 \"Already Loaded\"", false);
              EXPECT_EQ("\"1/8\\\"\"", Run("get CellScale"));
              Run("takeoff 864,1728 Alt+F4");
