@@ -39,18 +39,24 @@ bool IsPrintedMarkupLine(TDrawAction a)
     return (a >= daAnnotateStart && a <= daHighlightEnd) || a == daAnnotateFont;
 }
 
-// The canvas's font made as much smaller as it needs for a line of text ("Hp") to fit a row
-// `height` pixels high: the rows keep their height whatever the print font, so a large font
-// is fitted to them instead of being cut at the top and bottom.
-void FitFontToRow(TCanvas& canvas, int height)
+// The canvas's font made as much smaller as it needs for `text` to fit `width` x `height`
+// pixels: its advance within the width and a line of it ("Hp") within the height. The title
+// block's cells keep their size whatever the print font, so a text too large for its cell is
+// fitted to it instead of being cut.
+void FitFontToCell(TCanvas& canvas, const std::string& text, int width, int height)
 {
+    const auto fits = [&] {
+        return canvas.TextHeight("Hp") <= height && canvas.TextWidth(text) <= std::max(0, width);
+    };
     int pixels = std::abs(canvas.Font.Height);
-    const int lineHeight = canvas.TextHeight("Hp");
-    if (pixels <= 1 || lineHeight <= height)
+    if (pixels <= 1 || fits())
         return;
-    pixels = std::max(1, pixels * height / lineHeight);
+    const double shrink =
+        std::min(static_cast<double>(height) / std::max(1, canvas.TextHeight("Hp")),
+                 static_cast<double>(width) / std::max(1, canvas.TextWidth(text)));
+    pixels = std::clamp(static_cast<int>(pixels * shrink), 1, pixels);
     canvas.Font.Height = -pixels;
-    while (pixels > 1 && canvas.TextHeight("Hp") > height)
+    while (pixels > 1 && !fits())
         canvas.Font.Height = -(--pixels);
 }
 
@@ -442,7 +448,9 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
     theCanvas.MoveTo(x2, T + 3 * r);
     theCanvas.LineTo(x2, B);
 
-    // Each text in `font`, fitted to its row, centred in it and clipped to its cell.
+    // Each text at the place a line of `font`, fitted to the row, is centred at; written in that
+    // font made as much smaller as the text needs to fit its cell, so that a text made smaller
+    // for its length keeps its place, and clipped to the cell.
     const TCanvasFont printFont = theCanvas.Font;
     const auto writeCell = [&](int left, int row, int right, const std::string& text,
                                const TCanvasFont& font) {
@@ -450,8 +458,9 @@ void TTarnAdvCustomDrawListVB::PrintTitleBlock(TCanvas& theCanvas, const TRect& 
         const TRect cell{left + iSpace, top + inset, right - iSpace,
                          (row == 3 ? B : top + r) - inset};
         theCanvas.Font = font;
-        FitFontToRow(theCanvas, cell.Height());
+        FitFontToCell(theCanvas, "", cell.Width(), cell.Height());
         const int v = (r - theCanvas.TextHeight("Hp")) / 2;
+        FitFontToCell(theCanvas, text, cell.Width(), cell.Height());
         theCanvas.TextRect(cell, cell.Left, top + v, text);
     };
     TCanvasFont programFont = printFont;

@@ -593,6 +593,14 @@ TEST_F(PrintSheetTest, TitleBlockHasFourRowsTwoDividersAndFiveTextsInTheirCells)
     }
     EXPECT_EQ(8, texts[4].Font.Size()) << "the program in 8 points";
     EXPECT_EQ(-20, canvas.Font.Height) << "font size restored";
+    // Each text fits its cell in the font it is written in: the scale and the date, too long
+    // for theirs in the print font, in that font made smaller, at the same place.
+    for (size_t i = 0; i < texts.size(); ++i) {
+        canvas.Font = texts[i].Font;
+        EXPECT_LE(canvas.TextWidth(texts[i].Text), expected[i].cell.Width()) << texts[i].Text;
+        EXPECT_LE(canvas.TextHeight("Hp"), expected[i].cell.Height()) << texts[i].Text;
+    }
+    EXPECT_EQ(-20, texts[0].Font.Height) << "a text that fits keeps the print font";
 }
 
 TEST(PrintPageTurnTest, ALandscapePageTurnsWithEveryPixelInPlace)

@@ -123,10 +123,14 @@ inline TColor PixelOf(const QImage& image, int x, int y)
     return RGB(qRed(c), qGreen(c), qBlue(c));
 }
 
+inline bool IsDark(QRgb c)
+{
+    return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+}
+
 inline bool IsDark(const QImage& image, int x, int y)
 {
-    const QRgb c = image.pixel(x, y);
-    return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+    return IsDark(image.pixel(x, y));
 }
 
 inline bool IsRed(const QImage& image, int x, int y)
@@ -189,17 +193,25 @@ inline int RunFrom(const QImage& image, QPoint from, QPoint step, bool (*test)(Q
     return n;
 }
 
-// The bounding box of the pixels of `band` (rows from top to bottom, as fractions of the
-// height) that pass `test`.
-inline QRect BoxOf(const QImage& image, double top, double bottom, bool (*test)(QRgb))
+// The bounding box of the pixels of `area` that pass `test`.
+inline QRect BoxOf(const QImage& image, const QRect& area, bool (*test)(QRgb))
 {
     QRect box;
-    const int last = static_cast<int>(image.height() * bottom);
-    for (int y = static_cast<int>(image.height() * top); y < last; ++y)
-        for (int x = 0; x < image.width(); ++x)
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
             if (test(image.pixel(x, y)))
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// The same for the band of rows from `top` to `bottom`, as fractions of the height.
+inline QRect BoxOf(const QImage& image, double top, double bottom, bool (*test)(QRgb))
+{
+    return BoxOf(image,
+                 QRect(QPoint(0, static_cast<int>(image.height() * top)),
+                       QPoint(image.width() - 1, static_cast<int>(image.height() * bottom) - 1)),
+                 test);
 }
 
 // The first PDF page rendered at 50 dpi by pdftoppm.

@@ -1,6 +1,6 @@
-// The title block of a printed sheet as the paper shows it: its rows keep their height, so a
-// print font too large for them is fitted to the rows instead of being cut, and a font chosen
-// upright prints upright.
+// The title block of a printed sheet as the paper shows it: its cells keep their size, so a
+// text too large for its cell in the print font is fitted to the cell instead of being cut, and
+// a font chosen upright prints upright.
 
 #include "tests/ui/PrintPreviewTest.h"
 
@@ -13,17 +13,6 @@ struct TCellInk {
     QRect Cell;
     QRect Ink;
 };
-
-// The dark pixels inside `cell`.
-QRect InkIn(const QImage& page, const QRect& cell)
-{
-    QRect ink;
-    for (int y = cell.top(); y <= cell.bottom(); ++y)
-        for (int x = cell.left(); x <= cell.right(); ++x)
-            if (IsDark(page, x, y))
-                ink |= QRect(x, y, 1, 1);
-    return ink;
-}
 
 // The cells that hold text on a page printed at `ppi` pixels per inch, no wider than 8 inches:
 // the title block is the bottom inch in four rows of equal height, the last one parted at a
@@ -45,43 +34,58 @@ std::vector<TCellInk> TitleCells(const QImage& page, int ppi)
                                 {"program", cell(c, 3, page.width() - c), {}},
                                 {"date", cell(page.width() - c, 3, page.width()), {}}};
     for (TCellInk& each : cells)
-        each.Ink = InkIn(page, each.Cell);
+        each.Ink = BoxOf(page, each.Cell, IsDark);
     return cells;
 }
 
 class PrintedTitleBlockTest : public PrintPreviewTest {
 protected:
-    // Prints the sheet once with the print font DejaVu Sans at `points`, chosen in the font
-    // dialog as a person does, and answers the page.
-    QImage PrintWithFont(TfrmAdvPrintPrvwOSM& p, int points)
+    // Prints the sheet once in the print font as it is and answers the page.
+    QImage PrintPage(TfrmAdvPrintPrvwOSM& p)
     {
-        ChooseFont(points);
         p.btnPrint->click();
         return ImageOf(*printer.Printed.back().Picture);
     }
 };
 
-// Whatever the print font, every text lies whole inside its cell: its ink stays clear of the
-// cell's edges, where the cell cuts it. A small font keeps its size; a large one is made as
-// large as the row lets it be.
+// Whatever the print font, the paper's resolution, the scale's name and the date, every text
+// lies whole inside its cell: its ink stays clear of the cell's edges, where the cell cuts it.
+// A small font keeps its size; a large one is made as large as the row and the cell let it be.
 TEST_F(PrintedTitleBlockTest, EveryTextIsFittedToItsRowAndNoneIsCut)
 {
-    const ScopedReportPixelsPerInch hundred(100);
+    // A two-digit month and day: the widest date the short date format writes.
+    const ScopedClock december({2025, 12, 14});
     Prepare({Line()});
+    const struct {
+        int Ppi;
+        int Points;
+    } cases[] = {{100, 6}, {100, 12}, {100, 28}, {100, 48}, {300, 14}};
+    // Scale names as the scale lists give them, and the preview's name for cells of several.
+    const char* const scales[] = {"1/8\"", "1:100", "1 1/2\"", "15/16\"", "1:10000", "Multiple"};
     std::vector<int> jobHeights;
     Show([&](TfrmAdvPrintPrvwOSM& p) {
-        for (int points : {6, 12, 28, 48}) {
-            SCOPED_TRACE(std::to_string(points) + " points");
-            const QImage page = PrintWithFont(p, points);
-            test::SaveImage(page, QString("PrintedTitleBlock%1").arg(points));
-            for (const TCellInk& c : TitleCells(page, 100)) {
-                SCOPED_TRACE(c.Name);
-                ASSERT_FALSE(c.Ink.isNull()) << "the text is printed";
-                EXPECT_GT(c.Ink.top(), c.Cell.top()) << "cut at the top";
-                EXPECT_LT(c.Ink.bottom(), c.Cell.bottom()) << "cut at the bottom";
-                EXPECT_LT(c.Ink.right(), c.Cell.right()) << "cut at the right";
+        for (const auto& c : cases) {
+            const ScopedReportPixelsPerInch ppi(c.Ppi);
+            ChooseFont(c.Points);
+            for (size_t s = 0; s < std::size(scales); ++s) {
+                SCOPED_TRACE(std::to_string(c.Points) + " points at " + std::to_string(c.Ppi) +
+                             " ppi, scale " + scales[s]);
+                p.PrintScale = scales[s];
+                const QImage page = PrintPage(p);
+                if (s + 1 == std::size(scales))
+                    test::SaveImage(page.copy(0, page.height() - c.Ppi, page.width(), c.Ppi),
+                                    QString("PrintedTitleBlock%1at%2").arg(c.Points).arg(c.Ppi));
+                const std::vector<TCellInk> cells = TitleCells(page, c.Ppi);
+                for (const TCellInk& cell : cells) {
+                    SCOPED_TRACE(cell.Name);
+                    ASSERT_FALSE(cell.Ink.isNull()) << "the text is printed";
+                    EXPECT_GT(cell.Ink.top(), cell.Cell.top()) << "cut at the top";
+                    EXPECT_LT(cell.Ink.bottom(), cell.Cell.bottom()) << "cut at the bottom";
+                    EXPECT_LT(cell.Ink.right(), cell.Cell.right()) << "cut at the right";
+                }
+                if (c.Ppi == 100 && s == 0)
+                    jobHeights.push_back(cells[0].Ink.height());
             }
-            jobHeights.push_back(TitleCells(page, 100)[0].Ink.height());
         }
     });
     ASSERT_EQ(4u, jobHeights.size());
@@ -138,8 +142,7 @@ TEST_F(PrintedTitleBlockTest, AnUprightPrintFontAcceptedInTheFontDialogPrintsUpr
                               return int(QDialog::Accepted);
                           }});
             p.btnFont->click();
-            p.btnPrint->click();
-            const QImage page = ImageOf(*printer.Printed.back().Picture);
+            const QImage page = PrintPage(p);
             test::SaveImage(page.copy(0, page.height() - 300, page.width(), 300),
                             QString("PrintedTitleBlockUpright%1").arg(leans.size() + 1));
             leans.push_back(JobTextLean(page, 300));
@@ -148,8 +151,7 @@ TEST_F(PrintedTitleBlockTest, AnUprightPrintFontAcceptedInTheFontDialogPrintsUpr
         TarnFont oblique = upright;
         oblique.Include(fsItalic);
         p.SetPrintFont(oblique);
-        p.btnPrint->click();
-        leans.push_back(JobTextLean(ImageOf(*printer.Printed.back().Picture), 300));
+        leans.push_back(JobTextLean(PrintPage(p), 300));
     });
     ASSERT_EQ(3u, leans.size());
     EXPECT_LE(std::abs(leans[0]), 1) << "accepted as shown";
