@@ -121,6 +121,9 @@ void TfrmAdvDigCtrl_VB::PrepareRun()
 {
     if (fTabletAction == taPrint && fDrawList)
         fDrawList->Preview();
+    // The window outlives its runs: a run whose action has no prompt of its own (turning the
+    // drawing, accepting it) shows none, not the one the run before ended with.
+    SetPrompt("");
     ShowDrawActionPrompt(daNone);
     fEndingHighlight = false;
     RestoreSettings();

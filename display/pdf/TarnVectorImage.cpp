@@ -51,6 +51,8 @@ TTarnVectorImage::~TTarnVectorImage() = default;
 
 void TTarnVectorImage::ForgetPDFPage()
 {
+    // No document of the library is shown, though the library keeps its documents open.
+    fPDFDocument = -1;
     fPagePending = false;
     fPendingPage = 0;
     fBitmapVisibility = -1;
@@ -103,7 +105,6 @@ bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
     fDrawingBitmap = TRasterBitmap{};
     ForgetPDFPage();
     FileInfo() = TRasterFileInfo{};
-    fPDFDocument = -1;
     if (!QuickPDF)
         throw ePDFException("QuickPDF not assigned");
     QByteArray bytes = AStream.readAll();
@@ -113,12 +114,13 @@ bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
     }
     const int document = QuickPDF->SelectedDocument();
     QuickPDF->SelectDocument(document);
+    fPDFDocument = document;
     if (UsingPDFLibrary || IsVector()) {
         QuickPDF->SelectPage(iPage);
-        fPDFDocument = document;
         TTarnLEADImage::SetPage(-1);
         return true;
     }
+    fPDFDocument = -1;
     Record(pdfNotVectorDocument);
     QuickPDF->RemoveDocument(document);
     return false;
@@ -502,7 +504,9 @@ double TTarnVectorImage::PageWidth() const
 
 bool TTarnVectorImage::IsVector() const
 {
-    if (!QuickPDF || QuickPDF->DocumentCount() < 1 || QuickPDF->GetOCGConfigOrderCount(1) < 1)
+    // A raster page is none of the library's documents, whichever one the library selects.
+    if (!QuickPDF || fPDFDocument < 1 || QuickPDF->DocumentCount() < 1 ||
+        QuickPDF->GetOCGConfigOrderCount(1) < 1)
         return false;
     const int page = Page();
     if (!QuickPDF->GetPageParsed(page))

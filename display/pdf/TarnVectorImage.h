@@ -84,6 +84,8 @@ public:
     int PageRotation() const;
     // Whole inches.
     double PageWidth() const;
+    // The page has layers and entities; false while the source shows no document of the
+    // library (a raster page).
     bool IsVector() const;
     bool PageParsed() const;
 
@@ -166,7 +168,7 @@ public:
     bool Copy(int iFlags) override;
 
 private:
-    // Drops the page due for rendering and its tiles.
+    // Drops the PDF page shown: its document, the page due for rendering and its tiles.
     void ForgetPDFPage();
     // Whole-page pixels rendered before a layer was shown or hidden become due again.
     void DropStalePixels();

@@ -111,22 +111,30 @@ protected:
             const char* Cell;
             // The viewer type the status bar names for the drawing.
             const char* Kind;
+            // The prompt the run starts with: an area's first point, none for turning.
+            const char* Prompt;
+            // The Vector PDF toolbar: only for a page with vector entities.
+            bool VectorTools;
         };
         // A drawing deep in folders of long names, as a project's drawings often are.
         const std::string deep = "North wing drawings/Level 2/Architectural/Issued for tender";
         std::filesystem::create_directories(dir.File(deep));
         const std::string scan = Tiff(deep + "/A-201 Floor plan level 2.tif", 1000, 800);
+        const char* const area = "Select first point on perimeter of area.";
         const std::vector<Run> runs{
-            {"tif", scan, 1, taArea, "A1", "Raster"},
-            {"pdf", WallsPdf(dir.File("plan.pdf")), 1, taArea, "A2", "Vector PDF"},
-            {"dxf", Dxf("plan.dxf", test::LayeredDrawing()), 0, taArea, "A3", "CAD"},
-            {"turn", scan, 1, taRotateDeskew, "A1", "Raster"},
+            {"tif", scan, 1, taArea, "A1", "Raster", area, false},
+            {"pdf", WallsPdf(dir.File("plan.pdf")), 1, taArea, "A2", "Vector PDF", area, true},
+            {"dxf", Dxf("plan.dxf", test::LayeredDrawing()), 0, taArea, "A3", "CAD", area, false},
+            {"turn", scan, 1, taRotateDeskew, "A1", "Raster", "", false},
         };
         for (const Run& r : runs) {
             SCOPED_TRACE(r.Name);
             std::vector<std::string> faults{"not shown"};
             QSize shown;
             std::string kind, rounding, prompt;
+            bool vectorTools = false, drawingTools = false;
+            // The Drawing toolbar's rotations that cannot be used.
+            std::vector<std::string> rotationsOff;
             RunOn(r.File, r.Page, r.Cell, r.Action, [&] {
                 // The rows follow the toolbars the run shows once their layouts settle.
                 const bool settled =
@@ -141,12 +149,22 @@ protected:
                 kind = window.sbInfo[2]->text().toStdString();
                 rounding = window.sbDigitizerPanels[2]->text().toStdString();
                 prompt = window.sbDigitizerPanels[3]->text().toStdString();
+                vectorTools = window.atbVector->isVisible();
+                drawingTools = window.atbDrawing->isVisible();
+                if (drawingTools)
+                    for (QAction* rotation : window.atbDrawing->actions())
+                        if (!rotation->isEnabled())
+                            rotationsOff.push_back(rotation->text().toStdString());
             });
             EXPECT_EQ(QSize(width, height), shown);
             EXPECT_EQ(std::vector<std::string>(), faults) << FaultLines(faults);
             EXPECT_EQ(r.Kind, kind);
             EXPECT_EQ("Round: None", rounding);
-            EXPECT_FALSE(prompt.empty()) << "the run says what to do";
+            EXPECT_EQ(r.Prompt, prompt);
+            EXPECT_EQ(r.VectorTools, vectorTools);
+            EXPECT_EQ(r.Action == taRotateDeskew, drawingTools);
+            // A scan turns whichever drawings were shown before it.
+            EXPECT_EQ(std::vector<std::string>(), rotationsOff);
         }
     }
 };

@@ -466,29 +466,45 @@ TEST_F(TarnVectorImageTest, APageCopiedOverAnotherKeepsItsOwnResolution)
     EXPECT_EQ(image.BitmapHdl().Height(), 792);
 }
 
+// The raster page has no layers or entities of its own, though the library keeps the PDF
+// open and selected.
 TEST_F(TarnVectorImageTest, ARasterPageAfterAPdfPageIsThatRasterPage)
 {
     Open(TwoLayerDoc(), 72);
     ASSERT_EQ(image.BitmapWidth(), 612);
     ASSERT_FALSE(image.PageBitmapRendered());
+    ASSERT_TRUE(image.IsVector());
     QImage scan(40, 30, QImage::Format_Grayscale8);
     scan.fill(90);
     const std::string png =
         (std::filesystem::temp_directory_path() / "tarn_vector_scan.png").string();
     ASSERT_TRUE(scan.save(QString::fromStdString(png)));
-    image.UsingPDFLibrary = false;
+    const auto expectScan = [&](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(image.BitmapWidth(), 40);
+        EXPECT_EQ(image.BitmapHeight(), 30);
+        EXPECT_EQ(QColor(image.BitmapHdl().PixelRgb(5, 5)).red(), 90);
+        EXPECT_EQ(image.PDFDocument(), -1);
+        EXPECT_FALSE(image.IsVector());
+        EXPECT_GT(lib.SelectedDocument(), 0) << "the library keeps the PDF";
+    };
 
-    // Through the raster loading and through a copy of a raster image alike.
+    // Through the raster loading, a copy of a raster image and a copy of a page source that
+    // holds a raster page (as the drawing cache keeps one) alike.
+    image.UsingPDFLibrary = false;
     ASSERT_TRUE(image.LoadFile(png, 1));
-    EXPECT_EQ(image.BitmapWidth(), 40);
-    EXPECT_EQ(image.BitmapHeight(), 30);
-    EXPECT_EQ(QColor(image.BitmapHdl().PixelRgb(5, 5)).red(), 90);
+    expectScan("loaded");
     TTarnLEADImage raster;
     ASSERT_TRUE(raster.LoadFile(png, 1));
     Open(TwoLayerDoc(), 72);
     image.Assign(raster);
-    EXPECT_EQ(image.BitmapWidth(), 40);
-    EXPECT_EQ(QColor(image.BitmapHdl().PixelRgb(5, 5)).red(), 90);
+    expectScan("copied from a raster image");
+    TTarnVectorImage cached;
+    cached.QuickPDF = &lib;
+    ASSERT_TRUE(cached.LoadFile(png, 1));
+    Open(TwoLayerDoc(), 72);
+    image.Assign(cached);
+    expectScan("copied from a page source");
     std::filesystem::remove(png);
 }
 
