@@ -99,8 +99,9 @@ public:
     // false keeps the window open.
     bool ConfirmCloseWithChanges();
     // Sizes the panels of the two status bars (at creation, and as the window's status bar
-    // changes width).
+    // changes width or the style name panel its text).
     void LayoutStatusPanels();
+    void ShowStyleName() override;
 
     // Gives the selected viewer the takeoff cursor in use; the level with the viewers does.
     virtual void RestoreTakeoffCursor() {}

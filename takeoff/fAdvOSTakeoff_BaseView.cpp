@@ -16,8 +16,6 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
-#include <algorithm>
-
 namespace tarn {
 
 void TfrmAdvOSTakeoff_Base::CreateOnScreenMenus()
@@ -92,9 +90,10 @@ void TfrmAdvOSTakeoff_Base::MainMenuPopup()
 // sbDigitizer: every panel but the last one width div (panels + 2), the last three times that,
 // which the bar's stretch factors give whatever the texts. sbInfo: panel 3 holds the longest
 // scale and factor text, panel 2 a viewer type name, panel 1 twice that, panel 0 the rest.
-// A bar too narrow for these to leave the drawing name as much room as panel 1 has (a window
-// a few hundred pixels wide) gives the name panel 1's room first. Sizes follow the bars'
-// widths without ever widening the window.
+// In a bar too narrow for these to leave the drawing name as much room as panel 1 has (a
+// window a few hundred pixels wide) an empty panel 1 (no style name shown) gives the name its
+// room; a style name keeps it. Sizes follow the bars' widths and panel 1's text without ever
+// widening the window.
 void TfrmAdvOSTakeoff_Base::LayoutStatusPanels()
 {
     const int n = static_cast<int>(sbDigitizerPanels.size());
@@ -108,10 +107,17 @@ void TfrmAdvOSTakeoff_Base::LayoutStatusPanels()
     const int type = metrics.horizontalAdvance("Raster (PDF)W");
     sbInfo[3]->setFixedWidth(scale);
     sbInfo[2]->setFixedWidth(type);
-    const int nameAndStyle = statusBar()->width() - scale - type;
-    sbInfo[1]->setFixedWidth(std::clamp(nameAndStyle - 2 * type, 0, 2 * type));
+    sbInfo[1]->setFixedWidth(2 * type);
+    const bool nameNarrow = statusBar()->width() - scale - type < 4 * type;
+    sbInfo[1]->setVisible(!(nameNarrow && sbInfo[1]->text().isEmpty()));
     sbInfo[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbInfo[0]->setMinimumWidth(0);
+}
+
+void TfrmAdvOSTakeoff_Base::ShowStyleName()
+{
+    TfrmAdvDigCtrl_VB::ShowStyleName();
+    LayoutStatusPanels();
 }
 
 bool TfrmAdvOSTakeoff_Base::eventFilter(QObject* watched, QEvent* event)

@@ -210,6 +210,54 @@ TEST_F(OSTakeoffMultiStyleSetTest, PaletteClickUnderTheHelpCursorShowsHelpOnly)
     EXPECT_EQ(65280u, Engine().LineColor());
 }
 
+// In a window 640 pixels wide the style name panel keeps its room while it shows a style's
+// name, which is read whole; with styles not in use it is empty and gives its room to the
+// drawing name, which then reaches the viewer type panel as that panel reaches the scale's.
+TEST_F(OSTakeoffMultiStyleSetTest, AtSixHundredFortyPixelsOnlyAnEmptyStylePanelGivesItsRoomToTheName)
+{
+    const std::string scan = Tiff("A-201 Floor plan level 2 architectural.tif", 600, 400);
+    for (const bool useStyles : {true, false}) {
+        SCOPED_TRACE(useStyles ? "styles in use" : "styles not in use");
+        window.SetUseStyles(useStyles);
+        Drawing(scan, 1);
+        Cell("A1", taArea);
+        bool styleShown = false;
+        std::string style;
+        int styleWidth = 0, styleText = 0, styleRoom = 0, typeWidth = 0;
+        // The gaps between the name and the type panel and between the type and scale panel.
+        int nameGap = 0, typeGap = 0;
+        Step([&] {
+            if (useStyles)
+                window.SetStyle(4);
+            window.resize(640, window.height());
+            QCoreApplication::processEvents();
+            tarn::test::SaveScreenshot(window, useStyles ? "status_bar_640_styles"
+                                                         : "status_bar_640_no_styles");
+            const QLabel& panel = *window.sbInfo[1];
+            styleShown = panel.isVisible();
+            style = panel.text().toStdString();
+            styleWidth = panel.width();
+            styleText = panel.fontMetrics().horizontalAdvance(panel.text());
+            styleRoom = panel.contentsRect().width();
+            const QRect name = window.sbInfo[0]->geometry();
+            const QRect type = window.sbInfo[2]->geometry();
+            typeWidth = type.width();
+            nameGap = type.left() - name.right();
+            typeGap = window.sbInfo[3]->geometry().left() - type.right();
+        });
+        Trigger("actCancel");
+        Run(taArea);
+        EXPECT_EQ(useStyles, styleShown);
+        if (useStyles) {
+            EXPECT_EQ("Interior", style);
+            EXPECT_EQ(2 * typeWidth, styleWidth) << "its room at any size";
+            EXPECT_LE(styleText, styleRoom) << "read whole";
+        } else {
+            EXPECT_EQ(typeGap, nameGap) << "no empty panel between the name and the type";
+        }
+    }
+}
+
 // Walls in red, glazing in green and doors in blue, each cell of the drawing taken off in
 // its own style and holding that style's look, as the window stores it.
 class OSTakeoffMultiAllCellsStyleTest : public OSTakeoffMultiTest {
