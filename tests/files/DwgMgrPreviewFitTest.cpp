@@ -3,18 +3,20 @@
 // keeps its width from one opening to the next.
 
 #include "tests/files/DwgMgrTestSupport.h"
+#include "tests/support/RectText.h"
 #include "tests/support/Screenshot.h"
 
 #include "display/TarnCustomViewer.h"
 
+#include <QApplication>
 #include <QSplitter>
-#include <QTest>
 
 #include <cstdlib>
 
 namespace tarn {
 namespace {
 
+using test::RectText;
 using testing_support::DwgMgrFixture;
 
 class DwgMgrPreviewFitTest : public DwgMgrFixture {
@@ -54,10 +56,27 @@ QRect DrawingShown(TTarnCustomViewer& viewer, const QRect& area)
     return drawing;
 }
 
-std::string Text(const QRect& r)
+// The selected viewer's drawing area, in its own pixels.
+QRect ViewerArea(TTarnCustomViewer& viewer)
 {
-    return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ")-(" +
-           std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
+    return {QPoint(0, 0), QSize(viewer.ViewerSize().X, viewer.ViewerSize().Y)};
+}
+
+// Runs the events the window has pending, round after round, until a round leaves the
+// preview's drawing where it was, in the same viewer (at most twenty rounds): the picture the
+// window keeps.
+void RunEventsUntilThePreviewStays(TdlgAdvDwgMgr_OS& mgr)
+{
+    const auto shown = [&mgr] {
+        TTarnCustomViewer* viewer = mgr.SelectedViewer();
+        return std::pair(viewer, viewer ? DrawingShown(*viewer, ViewerArea(*viewer)) : QRect());
+    };
+    for (int round = 0; round < 20; ++round) {
+        const auto before = shown();
+        QApplication::processEvents();
+        if (shown() == before)
+            return;
+    }
 }
 
 // The host chooses the drawing before the manager shows, with Scroll Bars as the takeoff window
@@ -85,24 +104,25 @@ TEST_F(DwgMgrPreviewFitTest, TheDrawingChosenBeforeShowingIsShownFittedAtOnce)
             mgr.show();
             ASSERT_EQ(mgr.tsProject, mgr.pcMain->currentWidget());
             mgr.pcMain->setCurrentWidget(mgr.tsDrawings);
-            for (const char* when : {"shown", "settled"}) {
+            for (const bool settled : {false, true}) {
+                const std::string when = settled ? "settled" : "shown";
                 SCOPED_TRACE(when);
+                if (settled)
+                    RunEventsUntilThePreviewStays(mgr);
                 TTarnCustomViewer* viewer = mgr.SelectedViewer();
                 ASSERT_NE(nullptr, viewer);
-                const QRect area(QPoint(0, 0),
-                                 QSize(viewer->ViewerSize().X, viewer->ViewerSize().Y));
+                const QRect area = ViewerArea(*viewer);
                 const QRect shown = DrawingShown(*viewer, area);
                 test::SaveScreenshot(mgr, QString::fromStdString(shot + "_" + when));
                 ASSERT_FALSE(shown.isNull()) << "the drawing is drawn";
-                EXPECT_TRUE(area.contains(shown)) << Text(shown) << " in " << Text(area);
+                EXPECT_TRUE(area.contains(shown)) << RectText(shown) << " in " << RectText(area);
                 EXPECT_TRUE(shown.width() >= area.width() * 9 / 10 ||
                             shown.height() >= area.height() * 9 / 10)
-                    << Text(shown) << " in " << Text(area);
+                    << RectText(shown) << " in " << RectText(area);
                 EXPECT_LE(std::abs(shown.left() + shown.right() - area.right()), 4)
-                    << Text(shown) << " in " << Text(area);
+                    << RectText(shown) << " in " << RectText(area);
                 EXPECT_LE(std::abs(shown.top() + shown.bottom() - area.bottom()), 4)
-                    << Text(shown) << " in " << Text(area);
-                QTest::qWait(20);
+                    << RectText(shown) << " in " << RectText(area);
             }
             mgr.done(1);
             QApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "display/layers/LayerTexts.h"
 #include "platform/settings/IniFile.h"
 #include "tests/display/layers/LayerNameRows.h"
+#include "tests/support/RectText.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TextContrast.h"
 #include "widgets/TarnAdvLabel.h"
@@ -447,18 +448,10 @@ TEST_F(OSTakeoffMultiCADTest, FitWithTheLayerPanelOpenShowsTheWholeDrawingBeside
             SCOPED_TRACE(i);
             EXPECT_EQ(i != 1, !panels[i].isNull()) << "the panel is open";
             const QRect area = viewers[i].adjusted(-1, -1, 1, 1);
-            const auto text = [](const QRect& r) {
-                return QString("(%1, %2)-(%3, %4)")
-                    .arg(r.left())
-                    .arg(r.top())
-                    .arg(r.right())
-                    .arg(r.bottom())
-                    .toStdString();
-            };
             EXPECT_TRUE(area.contains(drawn[i]))
-                << text(drawn[i]) << " drawn, viewer " << text(viewers[i]);
+                << test::RectText(drawn[i]) << " drawn, viewer " << test::RectText(viewers[i]);
             EXPECT_FALSE(drawn[i].intersects(panels[i]))
-                << text(drawn[i]) << " drawn, panel " << text(panels[i]);
+                << test::RectText(drawn[i]) << " drawn, panel " << test::RectText(panels[i]);
             EXPECT_TRUE(drawn[i].width() >= viewers[i].width() * 8 / 10 ||
                         drawn[i].height() >= viewers[i].height() * 8 / 10)
                 << "fitted to the area";

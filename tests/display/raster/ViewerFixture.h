@@ -4,6 +4,7 @@
 // box at screen points computed from drawing points.
 
 #include "../../platform/raster/RasterTestImages.h"
+#include "ShownViewer.h"
 #include "TestVectorViewer.h"
 
 #include <QCoreApplication>
@@ -28,16 +29,8 @@ protected:
     void SetUp() override
     {
         LoadTarnCursors(1.0);
-        image.BitmapHdl() = GreyBitmap(1000, 500, PagePixel);
-        image.UpdateDPI(200, 200);
-        image.UpdateDrawingBitmap();
         image.SetMaxZoom(400);
-        viewer.resize(400, 400);
-        viewer.SetLEADImage(&image);
-        viewer.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-        viewer.SetDrawingLoaded(true);
-        viewer.RestoreToFullSize();
+        ASSERT_TRUE(ShowPageFitted(viewer, image, GreyBitmap(1000, 500, PagePixel), 200, 400));
         QCoreApplication::processEvents();
     }
 

@@ -2,15 +2,13 @@
 // painted at once, not only once a resize has run its timer out.
 
 #include "display/raster/TarnPaintBox.h"
-#include "display/takeoff/TarnAdvLPan.h"
+#include "tests/display/raster/ShownViewer.h"
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
 #include "tests/platform/raster/RasterTestImages.h"
 #include "tests/platform/settings/TempFolder.h"
 #include "tests/support/Screenshot.h"
 #include "widgets/ScreenInfo.h"
 
-#include <QCoreApplication>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace tarn {
@@ -28,23 +26,13 @@ TEST(PanWindowFirstShow, ShowsTheWholePageFittedAsSoonAsItIsShown)
     ScopedScreenMetrics screen{TScreenMetrics{}};
     testing_support::TempFolder settings;
     TTarnLEADImage image;
-    image.BitmapHdl() = test::GreyBitmap(1200, 800, FramedPagePixel);
-    image.UpdateDPI(200, 200);
-    image.UpdateDrawingBitmap();
     test::TestAdvVectorViewer viewer;
     viewer.SetININame(settings.File("Tarn.ini"));
-    viewer.resize(400, 400);
-    viewer.SetLEADImage(&image);
-    viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    viewer.SetDrawingLoaded(true);
-    viewer.RestoreToFullSize();
+    ASSERT_TRUE(test::ShowPageFitted(viewer, image, test::GreyBitmap(1200, 800, FramedPagePixel),
+                                     200, 400));
 
-    viewer.SetPanWindowVisible(true);
-    TfrmAdvLPan* pan = viewer.PanWindow()->PanForm();
+    TfrmAdvLPan* pan = viewer.OpenPanWindow();
     ASSERT_NE(nullptr, pan);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pan));
-    QCoreApplication::processEvents();
     test::SaveScreenshot(*pan, "PanWindowFirstShown");
 
     // The frame's black lies along every edge of the paint box: the page fills it. (The blue

@@ -1,6 +1,7 @@
 #include "display/AdvTrackBar.h"
 #include "display/PostedMessage.h"
 #include "display/raster/TarnPaintBox.h"
+#include "tests/display/raster/ShownViewer.h"
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
 #include "tests/platform/raster/RasterTestImages.h"
 #include "tests/platform/settings/TempFolder.h"
@@ -42,29 +43,19 @@ protected:
     void SetUp() override
     {
         LoadTarnCursors(1.0);
-        image.BitmapHdl() = test::GreyBitmap(1000, 500, PagePixel);
-        image.UpdateDPI(200, 200);
-        image.UpdateDrawingBitmap();
         image.SetMaxZoom(400);
         viewer.SetININame(settings.File("Tarn.ini"));
         viewer.SetMagPanMessageHandle(&messages);
-        viewer.resize(400, 400);
-        viewer.SetLEADImage(&image);
-        viewer.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-        viewer.SetDrawingLoaded(true);
-        viewer.RestoreToFullSize();
+        ASSERT_TRUE(
+            test::ShowPageFitted(viewer, image, test::GreyBitmap(1000, 500, PagePixel), 200, 400));
         QCoreApplication::processEvents();
     }
+    // The pan window once it is on the screen and its resize timer has run out.
     TfrmAdvLPan* ShowPan()
     {
-        viewer.SetPanWindowVisible(true);
-        TfrmAdvLPan* form = viewer.PanWindow()->PanForm();
-        if (form != nullptr) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
-            QCoreApplication::processEvents();
+        TfrmAdvLPan* form = viewer.OpenPanWindow();
+        if (form != nullptr)
             form->timResize().Elapse();
-        }
         return form;
     }
     void PanMouse(TfrmAdvLPan* form, QEvent::Type type, int x, int y)

@@ -1,10 +1,10 @@
 #include "display/takeoff/TarnDrawingCache.h"
 #include "tests/display/pdf/PdfParseTestDoc.h"
+#include "tests/display/raster/ShownViewer.h"
 #include "tests/display/takeoff/TestAdvVectorViewer.h"
 #include "tests/platform/raster/RasterTestImages.h"
 #include "widgets/ScreenInfo.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,15 +95,9 @@ protected:
     void SetUp() override
     {
         LoadTarnCursors(1.0);
-        image.BitmapHdl() = test::GreyBitmap(300, 200, [](int x, int y) { return (x + y) % 256; });
-        image.UpdateDPI(100, 100);
-        image.UpdateDrawingBitmap();
-        viewer.resize(300, 300);
-        viewer.SetLEADImage(&image);
-        viewer.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-        viewer.SetDrawingLoaded(true);
-        viewer.RestoreToFullSize();
+        const TRasterBitmap page =
+            test::GreyBitmap(300, 200, [](int x, int y) { return (x + y) % 256; });
+        ASSERT_TRUE(test::ShowPageFitted(viewer, image, page, 100, 300));
         cache.SetVectorViewer(&viewer);
         cache.SetMaxCacheCount(8);
         cache.OnStartLoad = [this](TTarnViewerType t, TObject*) { Log("start", t); };

@@ -1,8 +1,12 @@
 #pragma once
-// The takeoff raster/PDF viewer for tests: the pan-in-progress flag can be read and the
-// pan-zoom timer's settling run at once.
+// The takeoff raster/PDF viewer for tests: the pan-in-progress flag can be read, the pan-zoom
+// timer's settling run at once and the pan window opened.
 
+#include "display/takeoff/TarnAdvLPan.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
+
+#include <QCoreApplication>
+#include <QTest>
 
 namespace tarn::test {
 
@@ -12,6 +16,17 @@ public:
     bool PanInProgress() const { return fPanInProgress; }
     // What the pan-zoom timer does 250 ms after painting settled.
     void Settle() { PanZoomTimer().Elapse(); }
+    // Opens the pan window as a person does: its form once it is on the screen and the events
+    // of its showing have run; null when it did not come on the screen.
+    TfrmAdvLPan* OpenPanWindow()
+    {
+        SetPanWindowVisible(true);
+        TfrmAdvLPan* form = PanWindow()->PanForm();
+        if (form == nullptr || !QTest::qWaitForWindowExposed(form))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return form;
+    }
 };
 
 } // namespace tarn::test
