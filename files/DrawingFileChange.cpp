@@ -1,5 +1,7 @@
 #include "files/DrawingFileChange.h"
 
+#include "display/raster/TarnLEADImage.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -13,6 +15,11 @@ std::optional<double> ReplacedRasterMultiplier(double multiplier, int entryDpi, 
     if (std::abs(bitmapDpi * m - entryDpi) <= 1)
         return std::nullopt;
     return static_cast<double>(entryDpi) / bitmapDpi;
+}
+
+TDrawingExtent ImageExtent(const TTarnLEADImage& image)
+{
+    return {image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()};
 }
 
 bool DrawingFileChanged(const TDrawingExtent& entry, const TDrawingExtent& shown, int rotation)

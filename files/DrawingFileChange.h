@@ -9,6 +9,8 @@
 
 namespace tarn {
 
+class TTarnLEADImage;
+
 // A raster file read again for its entry, resized by `multiplier`: when that no longer gives
 // the entry's resolution (the file was replaced under its name by one of another resolution),
 // the multiplier that shows it at the entry's resolution, so that the takeoff on it keeps its
@@ -21,6 +23,8 @@ struct TDrawingExtent {
     int Width = 0;
     int Height = 0;
 };
+// The page `image` holds now, as its file or the resize of it gives it.
+TDrawingExtent ImageExtent(const TTarnLEADImage& image);
 // Whether a file read again for its entry no longer fits it: `shown` is the file as the window
 // shows it (resized, unturned), `rotation` the entry's in hundredths of a degree. Sizes are
 // compared turned as the entry holds them, only for a drawing turned by quarters; a pixel of

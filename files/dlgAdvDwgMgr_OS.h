@@ -140,7 +140,7 @@ public:
     void LoadPDFLayers(int Page);
     void SetHatchState(bool checked);
     bool LayerPanelShown() const;
-    // The viewers' status feedback: selection radius and zoom of the annotations.
+    // The viewers' status feedback: selection radius, and a zoom ends Zoom to Selection.
     void ViewerStatusChange();
     // A wheel step at a point of the window's client area; true when the raster/PDF viewer
     // took it.
@@ -310,7 +310,11 @@ private:
     void TakeComments(int drawing);
     // The annotation component's text becomes the pending drawing's comments.
     void StorePendingComments();
+    // The zoom comments are drawn at and the pick radius, both taken from the selected viewer
+    // as it shows its drawing at the moment they are used: a viewer shown or zoomed without a
+    // status change would otherwise leave those of the drawing shown before.
     double AnnotationZoom() const;
+    void TakeSelectRadius();
     TPoint DrawingToScreen(double x, double y) const;
     TTarnRealPoint ScreenToDrawing(int x, int y) const;
     void DrawAnnotations();

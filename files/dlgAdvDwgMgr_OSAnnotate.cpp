@@ -299,6 +299,7 @@ void TdlgAdvDwgMgr_OS::ViewerMouseMove(int X, int Y)
     const TTarnRealPoint P = ScreenToDrawing(X, Y);
     const TCursor cursor = fCursorMode;
     if (cursor == crTarnSelect) {
+        TakeSelectRadius();
         Annotation1.TestSelection(P, P);
         return;
     }

@@ -347,9 +347,6 @@ bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
         return false;
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
     TTarnVectorImage& image = buffer.LeadImage();
-    const auto extent = [&image] {
-        return TDrawingExtent{image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()};
-    };
     if (fList->FirstOpen()) {
         // A drawing never shown takes what its file gives.
         LEADViewer->SetRotation(0);
@@ -365,14 +362,14 @@ bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
         // The entry is what the drawing's takeoff was measured on: the file is shown at its
         // resolution, unturned until the show turns it, and told when it no longer fits.
         LEADViewer->SetRotation(0);
-        const TDrawingExtent read = extent();
+        const TDrawingExtent read = ImageExtent(image);
         double m = fList->Acrobat_Multiplier();
         const std::optional<double> kept = ReplacedRasterMultiplier(m, fList->DpiX(), read.Dpi);
         if (kept)
             m = *kept;
         if (OnResizeTif)
             OnResizeTif(m, this);
-        TellIfFileChanged(read, extent(), kept.has_value());
+        TellIfFileChanged(read, ImageExtent(image), kept.has_value());
     }
     LEADViewer->SetLEADImage(&image);
     LEADViewer->SetDrawingLoaded(true);
@@ -389,9 +386,6 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
     TTarnVectorImage& image = buffer.LeadImage();
     const std::string file = fList->FileName();
     const int page = fList->Page();
-    const auto extent = [&image] {
-        return TDrawingExtent{image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()};
-    };
     // A drawing never shown takes what its file gives. Any other is shown at its entry's
     // resolution, and its file is told when it no longer fits. (A vector page keeps the
     // multiplier -1 whenever it is shown, so the multiplier tells nothing here.)
@@ -414,14 +408,14 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
         if (buffer.LoadVector(file, page, unshown || fList->DpiX() <= 0 ? -1 : fList->DpiX()) != 1)
             return false;
         type = tv_Vector;
-        read = extent();
+        read = ImageExtent(image);
         break;
     default:
         buffer.SetUsePDFEngine(false);
         if (!buffer.LoadLead(file, page))
             return false;
         type = tv_Raster;
-        read = extent();
+        read = ImageExtent(image);
         if (fList->Acrobat_Multiplier() > 0 && !fList->FirstOpen() && image.BitmapXRes() > 0) {
             double m = static_cast<double>(fList->DpiX()) / image.BitmapXRes() *
                        fList->Acrobat_Multiplier();
@@ -437,7 +431,7 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
         fList->SetSizeX(image.BitmapWidth());
         fList->SetSizeY(image.BitmapHeight());
     } else if (buffer.Reloaded()) {
-        TellIfFileChanged(read, extent(), false);
+        TellIfFileChanged(read, ImageExtent(image), false);
     }
     if (buffer.Reloaded()) {
         LEADViewer->SetRotation(0);

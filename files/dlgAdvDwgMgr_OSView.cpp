@@ -110,13 +110,17 @@ double TdlgAdvDwgMgr_OS::AnnotationZoom() const
     return z * fSelectedViewer->DpiX() / ScreenMetrics().PixelsPerInch;
 }
 
+void TdlgAdvDwgMgr_OS::TakeSelectRadius()
+{
+    Annotation1.SelectionRadius = SelectionRadius(*fSelectedViewer);
+    DrawList->SelectRadius = Annotation1.SelectionRadius;
+}
+
 void TdlgAdvDwgMgr_OS::ViewerStatusChange()
 {
     if (!fSelectedViewer)
         return;
-    Annotation1.SelectionRadius = SelectionRadius(*fSelectedViewer);
-    DrawList->SelectRadius = Annotation1.SelectionRadius;
-    Annotation1.Zoom = AnnotationZoom();
+    TakeSelectRadius();
     // Zoom to Selection acts for one zoom only.
     QAction* zoomSel = Action("actZoomSel");
     if (zoomSel->isChecked())

@@ -351,34 +351,20 @@ TExtentControl TTarnAdvDrawListOS::ExtentControl() const
 
 void TTarnAdvDrawListOS::GrowCellExtent(double a, bool isX)
 {
-    TTarnCustomCellList* cells = CurrentCells();
-    if (!cells)
-        return;
-    double max = isX ? cells->MaxX() : cells->MaxY();
-    double min = isX ? cells->MinX() : cells->MinY();
-    const TExtentControl control = ExtentControl();
-    bool changed = false;
-    // A cell without extents on this axis (a new one, or one whose stored extents did not
-    // read back) takes them from all its points, as drawing them gives them.
-    if (!HasExtent(min, max)) {
-        if (const TTarnPointList* points = CurrentList()) {
-            const TCellExtents drawn = DrawnExtents(*points, control);
-            min = isX ? drawn.MinX : drawn.MinY;
-            max = isX ? drawn.MaxX : drawn.MaxY;
-            changed = true;
+    GrowCellAxis(isX, [this, a, isX](double& min, double& max, int size) {
+        bool changed = false;
+        // A cell without extents on this axis (a new one, or one whose stored extents did not
+        // read back) takes them from all its points, as drawing them gives them.
+        if (!HasExtent(min, max)) {
+            if (const TTarnPointList* points = CurrentList()) {
+                const TCellExtents drawn = DrawnExtents(*points, ExtentControl());
+                min = isX ? drawn.MinX : drawn.MinY;
+                max = isX ? drawn.MaxX : drawn.MaxY;
+                changed = true;
+            }
         }
-    }
-    changed = GrowExtent(min, max, a, isX ? control.Width : control.Height, isX) || changed;
-    if (!changed)
-        return;
-    if (isX) {
-        cells->SetMaxX(max);
-        cells->SetMinX(min);
-    } else {
-        cells->SetMaxY(max);
-        cells->SetMinY(min);
-    }
-    SetRedraw(true);
+        return GrowExtent(min, max, a, size, isX) || changed;
+    });
 }
 
 void TTarnAdvDrawListOS::GrowExtentsX(int x)

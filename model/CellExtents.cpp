@@ -7,10 +7,10 @@
 
 namespace tarn {
 
-bool GrowExtent(double& min, double& max, double a, int size, bool isX)
+bool GrowBounds(double& min, double& max, double a, int size, bool isX, bool unset)
 {
     bool changed = false;
-    if (!HasExtent(min, max)) {
+    if (unset) {
         max = isX ? a + (size / 4) * 3 : a + (size / 3) * 2;
         min = isX ? a - size / 4 : a - size / 3;
         changed = true;
@@ -25,6 +25,12 @@ bool GrowExtent(double& min, double& max, double a, int size, bool isX)
         min = static_cast<double>(Round(a - std::fabs(a) * 0.1));
         changed = true;
     }
+    return changed;
+}
+
+bool GrowExtent(double& min, double& max, double a, int size, bool isX)
+{
+    const bool changed = GrowBounds(min, max, a, size, isX, !HasExtent(min, max));
     // A bound that would be the stored "no extent" moves one further out: it still holds a.
     if (min == kNoExtent)
         min = kNoExtent - 1;

@@ -40,9 +40,13 @@ constexpr bool HasExtent(double min, double max)
 }
 
 // One axis's bounds grown to take the whole coordinate `a` drawn on a control `size` pixels
-// across that axis: bounds without an extent become a − size div 4 … a + (size div 4) × 3
-// across (X) and a − size div 3 … a + (size div 3) × 2 down (Y); a coordinate beyond a bound
-// moves it a tenth of the coordinate's size past it. True when a bound changed.
+// across that axis: bounds without an extent (`unset`, by whatever mark the cells keep for
+// that) become a − size div 4 … a + (size div 4) × 3 across (X) and a − size div 3 …
+// a + (size div 3) × 2 down (Y); a coordinate beyond a bound moves it a tenth of the
+// coordinate's size past it. True when a bound changed.
+bool GrowBounds(double& min, double& max, double a, int size, bool isX, bool unset);
+
+// GrowBounds for bounds whose "no extent" is kNoExtent: no bound is left at kNoExtent.
 bool GrowExtent(double& min, double& max, double a, int size, bool isX);
 
 // The extents that drawing the points of `points` in order on `control` gives a cell without

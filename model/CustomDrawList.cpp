@@ -2,6 +2,7 @@
 
 #include "Components/oem/TarnNumbers.h"
 #include "Components/oem/TarnStrings.h"
+#include "model/CellExtents.h"
 #include "model/LineList.h"
 #include "platform/core/Unicode.h"
 
@@ -516,48 +517,39 @@ void TTarnCustomDrawList::ChangeSRC(const std::string& newSRC)
 
 // --- Extents ------------------------------------------------------------------------------
 
-void TTarnCustomDrawList::GrowExtentsX(int x)
+void TTarnCustomDrawList::GrowCellAxis(
+    bool isX, const std::function<bool(double& min, double& max, int size)>& grow)
 {
     TTarnCustomCellList* cells = CurrentCells();
     if (!cells)
         return;
-    int w = fLinkedControl ? fLinkedControl->Width() : 0;
-    double a = x;
-    if (cells->MaxX() == kUnsetExtent) {
-        cells->SetMaxX(a + (w / 4) * 3);
-        cells->SetMinX(a - w / 4);
-        fRedraw = true;
+    double min = isX ? cells->MinX() : cells->MinY();
+    double max = isX ? cells->MaxX() : cells->MaxY();
+    const int size = !fLinkedControl ? 0 : isX ? fLinkedControl->Width() : fLinkedControl->Height();
+    if (!grow(min, max, size))
+        return;
+    if (isX) {
+        cells->SetMaxX(max);
+        cells->SetMinX(min);
+    } else {
+        cells->SetMaxY(max);
+        cells->SetMinY(min);
     }
-    if (cells->MaxX() < a) {
-        cells->SetMaxX(static_cast<double>(Round(a + std::fabs(a) * 0.1)));
-        fRedraw = true;
-    }
-    if (cells->MinX() > a) {
-        cells->SetMinX(static_cast<double>(Round(a - std::fabs(a) * 0.1)));
-        fRedraw = true;
-    }
+    fRedraw = true;
+}
+
+void TTarnCustomDrawList::GrowExtentsX(int x)
+{
+    GrowCellAxis(true, [x](double& min, double& max, int size) {
+        return GrowBounds(min, max, x, size, true, max == kUnsetExtent);
+    });
 }
 
 void TTarnCustomDrawList::GrowExtentsY(int y)
 {
-    TTarnCustomCellList* cells = CurrentCells();
-    if (!cells)
-        return;
-    int h = fLinkedControl ? fLinkedControl->Height() : 0;
-    double a = y;
-    if (cells->MaxY() == kUnsetExtent) {
-        cells->SetMaxY(a + (h / 3) * 2);
-        cells->SetMinY(a - h / 3);
-        fRedraw = true;
-    }
-    if (cells->MaxY() < a) {
-        cells->SetMaxY(static_cast<double>(Round(a + std::fabs(a) * 0.1)));
-        fRedraw = true;
-    }
-    if (cells->MinY() > a) {
-        cells->SetMinY(static_cast<double>(Round(a - std::fabs(a) * 0.1)));
-        fRedraw = true;
-    }
+    GrowCellAxis(false, [y](double& min, double& max, int size) {
+        return GrowBounds(min, max, y, size, false, max == kUnsetExtent);
+    });
 }
 
 } // namespace tarn

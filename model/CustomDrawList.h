@@ -490,6 +490,10 @@ protected:
     // Extents of the current cell for a new point (rounded page pixels); may set Redraw.
     virtual void GrowExtentsX(int x);
     virtual void GrowExtentsY(int y);
+    // One axis of the current cell's extents (across when isX) handed to `grow` with the
+    // linked control's size along it; when `grow` answers that it changed them, the cell takes
+    // them and Redraw is set.
+    void GrowCellAxis(bool isX, const std::function<bool(double& min, double& max, int size)>& grow);
 
     // Draw hooks: point capture and editing call these where the takeoff on screen changes.
     // The engine's own state (start point, point count of the primitive) is kept by the

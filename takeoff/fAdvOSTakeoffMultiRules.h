@@ -3,7 +3,6 @@
 // takes, the blank sheet of a missing drawing, the takeoff size warning, the CAD factor and
 // drawing name panels, the drawing information text, entity takeoff and auto-scroll edges.
 
-#include "files/DrawingFileChange.h"
 #include "model/DrawAction.h"
 #include "model/TarnBaseConst.h"
 #include "model/TarnScreenConst.h"

@@ -7,26 +7,33 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <filesystem>
+#include <functional>
 
 namespace tarn {
 namespace {
 
 using testing_support::OSTakeoffMultiTest;
 
-// What the Drawing menu offers and the first line of Drawing Information, as a person finds
-// them.
+// What the Drawing menu offers, the first line of Drawing Information and the zoom panel, as a
+// person finds them, with the viewer's turn and zoom they should tell.
 struct TMenuLook {
     bool Loaded = false;
     bool Other = false;
     bool Deskew = false;
     std::string Information;
+    std::string ZoomPanel;
+    double Zoom = 0;
+    int Rotation = 0;
 };
 
 void PrintTo(const TMenuLook& look, std::ostream* os)
 {
     *os << "{loaded " << look.Loaded << ", Other... " << look.Other << ", Deskew... " << look.Deskew
-        << ", \"" << look.Information << "\"}";
+        << ", \"" << look.Information << "\", \"" << look.ZoomPanel << "\" at zoom " << look.Zoom
+        << ", turned " << look.Rotation << "}";
 }
 
 // Loaded, both items offered, and the information names the page.
@@ -63,13 +70,40 @@ protected:
             OpenDrawingMenu();
             window.mnuDrawing->close();
             window.mnuDeskew->trigger();
-            window.ClickAt({100, 100});
-            window.ClickAt({900, 100 + rise});
+            ClickOnViewer(100, 100);
+            ClickOnViewer(900, 100 + rise);
             QCoreApplication::sendPostedEvents(&window, 0);
         });
     }
 
     void OpenDrawingMenu() { window.mnuDrawing->popup(window.mapToGlobal(QPoint(40, 40))); }
+
+    // A left click at a drawing point through the viewer's own mouse events: the pointer moves
+    // there, presses and releases.
+    void ClickOnViewer(double x, double y)
+    {
+        QWidget* box = window.LEADViewer->PaintBox();
+        const TPoint p = Screen(x, y);
+        const QPointF at(p.X, p.Y);
+        const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, box->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &event);
+        };
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    }
+
+    // One notch of the wheel up over the middle of the viewer; the viewer zooms when its wheel
+    // timer elapses.
+    void WheelUpOverViewer()
+    {
+        const QPoint at = window.LEADViewer->mapTo(&window, window.LEADViewer->rect().center());
+        QWheelEvent event(QPointF(at), QPointF(window.mapToGlobal(at)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&window, &event);
+        window.LEADViewer->WheelTimer().Elapse();
+    }
 
     // A step that opens the Drawing menu and asks for Drawing Information; the menu closes.
     void LookAtMenu(std::vector<TMenuLook>& looks)
@@ -81,6 +115,9 @@ protected:
             look.Other = window.Action("actRotOther")->isEnabled();
             look.Deskew = window.mnuDeskew->isEnabled();
             window.mnuDrawing->close();
+            look.ZoomPanel = window.sbDigitizerPanels[0]->text().toStdString();
+            look.Zoom = window.LEADViewer->Scale();
+            look.Rotation = window.LEADViewer->Rotation();
             script->Push(mrOk, "Drawing Information");
             window.ShowDrawingInformation();
             const std::vector<TDialogRequest> asked = Asked();
@@ -119,7 +156,8 @@ protected:
 // Two deskews by free angles (the second reads the page again and turns it once by the sum),
 // then a quarter turn: the page stays loaded. The Drawing menu offers Deskew and Other..., and
 // Drawing Information describes the page, in that run and in the next run of the window, which
-// opens at once on the turned page.
+// opens at once on the turned page and where a zoom, a quarter turn and Reset act on it and the
+// zoom panel tells each zoom.
 TEST_F(OSTakeoffMultiRereadTest, APageReadAgainStaysLoadedInThatRunAndTheNext)
 {
     ShowScan();
@@ -135,13 +173,32 @@ TEST_F(OSTakeoffMultiRereadTest, APageReadAgainStaysLoadedInThatRunAndTheNext)
     ASSERT_EQ(1u, looks.size());
     EXPECT_PRED1(ShowsThePage, looks[0]) << "in the run that read the page again";
 
-    LookAtMenu(looks);
+    const struct {
+        const char* Name;
+        std::function<void()> Act;
+        int Rotation; // after the act
+    } nextRun[] = {
+        {"as the next run opens", [] {}, rotation},
+        {"a wheel zoom", [this] { WheelUpOverViewer(); }, rotation},
+        {"a quarter turn", [this] { window.Action("actRotCW90")->trigger(); }, rotation - 9000},
+        {"Reset", [this] { window.Action("actRotReset")->trigger(); }, 0},
+    };
+    for (const auto& row : nextRun) {
+        Step(row.Act);
+        LookAtMenu(looks);
+    }
     CloseKeepingTheFile();
     EXPECT_EQ(1, Run(taNone, "(Open Drawing)")) << "the next run opens on the page";
-    EXPECT_EQ(rotation, window.LEADViewer->Rotation());
 
-    ASSERT_EQ(2u, looks.size());
-    EXPECT_PRED1(ShowsThePage, looks[1]) << "in the next run";
+    ASSERT_EQ(1 + std::size(nextRun), looks.size());
+    for (size_t i = 0; i < std::size(nextRun); ++i) {
+        SCOPED_TRACE(nextRun[i].Name);
+        const TMenuLook& look = looks[1 + i];
+        EXPECT_PRED1(ShowsThePage, look);
+        EXPECT_EQ(nextRun[i].Rotation, look.Rotation);
+        EXPECT_EQ("Zoom: " + FormatFixed(look.Zoom, 2, 15, FormatSettings()), look.ZoomPanel);
+    }
+    EXPECT_GT(looks[2].Zoom, looks[1].Zoom) << "the wheel zoomed in";
     EXPECT_EQ(std::vector<std::string>{}, Told());
 }
 

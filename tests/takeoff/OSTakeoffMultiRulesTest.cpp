@@ -178,31 +178,6 @@ TEST(OSTakeoffMultiRules, EntityPointsAndRefusals)
     EXPECT_EQ(daArc3, EntityDrawAction(ept_Arc3, false, true, false));
 }
 
-// A file read again against its entry (resolution, width, height): a pixel of rounding is no
-// change, and a drawing turned a quarter holds its size turned.
-TEST(OSTakeoffMultiRules, DrawingFileChangedAgainstItsEntry)
-{
-    const struct {
-        TDrawingExtent Entry, Shown;
-        int Rotation;
-        bool Changed;
-    } cases[] = {
-        {{150, 6300, 4500}, {150, 6300, 4500}, 0, false},
-        {{150, 6300, 4500}, {150, 6301, 4499}, 0, false},
-        {{150, 6300, 4500}, {400, 6300, 4500}, 0, true},
-        {{576, 9792, 6336}, {576, 7920, 5184}, 0, true},
-        {{150, 4500, 6300}, {150, 6300, 4500}, -9000, false},
-        {{150, 4500, 6300}, {150, 6300, 4500}, 0, true},
-        {{150, 6300, 4500}, {150, 6300, 4500}, 18000, false},
-        // Turned by another angle, the entry holds the turned extents: only the resolution counts.
-        {{150, 7000, 5000}, {150, 6300, 4500}, 150, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.Changed, DrawingFileChanged(c.Entry, c.Shown, c.Rotation))
-            << c.Shown.Dpi << " " << c.Shown.Width << " x " << c.Shown.Height << " at "
-            << c.Rotation;
-}
-
 TEST(OSTakeoffMultiRules, EdgesMultipliersZoomAndToolbarWidths)
 {
     EXPECT_EQ(0, EdgeScrollMode(500, 400, 1000, 800));
@@ -216,14 +191,6 @@ TEST(OSTakeoffMultiRules, EdgesMultipliersZoomAndToolbarWidths)
     EXPECT_EQ(2.0, ReopenMultiplier(-1, true, 200, 100));
     EXPECT_EQ(1.0, ReopenMultiplier(-1, false, 200, 100));
     EXPECT_EQ(1.0, ReopenMultiplier(0, false, 200, 100));
-
-    // A scan read again: the file still gives the entry's resolution, or it was replaced by one
-    // of another resolution and is shown at the entry's.
-    EXPECT_EQ(std::nullopt, ReplacedRasterMultiplier(1, 150, 150));
-    EXPECT_EQ(std::nullopt, ReplacedRasterMultiplier(0.5, 200, 400));
-    EXPECT_EQ(std::nullopt, ReplacedRasterMultiplier(1, 150, 0));
-    EXPECT_EQ(0.375, ReplacedRasterMultiplier(1, 150, 400));
-    EXPECT_EQ(0.25, ReplacedRasterMultiplier(0.5, 100, 400));
 
     EXPECT_EQ(400, LargestZoom(600, 400));
     EXPECT_NEAR(262, LargestZoom(100000, 10), 1e-9); // RoundTo(2.62144, 2 decimals) × 100

@@ -51,8 +51,6 @@ protected:
 
     THostScript host_{*session_};
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // plan.pdf (864 pixels to the inch) opened and given the scale `factor`.
     void OpenPlan(const std::string& factor)
     {

@@ -114,11 +114,7 @@ protected:
 TEST_F(HostDrawingManagerPreviewTest, TheReplacedFileIsShownAtItsEntrysResolution)
 {
     session_->SelectCell("Sheet1!$B$2");
-    THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("plan.jpg"));
-    THostSession::QueueAnswer(2, "AutoScale", "");
-    session_->QueueTakeoff({}, {"Ctrl+F4"});
-    ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
-    Scale("48");
+    OpenScaled(folder_.File("plan.jpg"));
     session_->QueueTakeoff({{100, 100}, {700, 100}}, {"Enter", "Ctrl+F4"});
     ASSERT_EQ(1, session_->Takeoff("digitize_ContLen"));
     const std::string entry = Entry();

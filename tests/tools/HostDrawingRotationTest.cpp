@@ -51,8 +51,6 @@ protected:
         script_->Clear();
     }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // Opens `file` on the current cell as the host's Open Drawing button does; `steps` run in
     // the window that shows it, which then closes with OK (keeping the file as it is when the
     // steps turned it). The scale question that follows is cancelled.

@@ -285,8 +285,6 @@ class HostDrawingSwitchSessionTest : public THostSessionTest {
 protected:
     HostDrawingSwitchSessionTest() { WriteSwitchDrawings(folder_); }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // Opens the drawing on the cell and scales it to 1/4" = 1'-0".
     void Open(const std::string& cell, const std::string& file, int page)
     {

@@ -36,8 +36,6 @@ protected:
         script_->Clear();
     }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // A script statement run in the session; its printed value.
     std::string Run(const std::string& statement)
     {

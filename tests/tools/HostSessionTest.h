@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,6 +53,26 @@ protected:
         session_.reset();
         session_ = std::make_unique<THostSession>(folder_.File("install") + "/", "7.0.0.0");
         script_->Clear();
+    }
+
+    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
+
+    // `file` opened on the current cell, then scaled 1/4" = 1'-0" (200 pixels of a 200 dpi scan
+    // are 4 feet). The window that opens it first does `inWindow` (a turn, say) and then keeps
+    // the file as it is.
+    void OpenScaled(const std::string& file, const std::function<void()>& inWindow = {})
+    {
+        THostSession::QueueAnswer(1, "Open Drawing File", file);
+        if (inWindow) {
+            session_->QueueTakeoffStep(inWindow);
+            THostSession::QueueAnswer(2, "Save Drawing Changes", "");
+        }
+        THostSession::QueueAnswer(2, "AutoScale", "");
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        const THostCallResult call = session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {});
+        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
+        ASSERT_EQ(VARIANT_TRUE, call.Value.boolVal);
+        Scale("48");
     }
 
     // The Scale request on the current cell, its AutoScale note accepted and the scale dialog

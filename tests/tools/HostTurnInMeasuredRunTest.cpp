@@ -29,18 +29,6 @@ protected:
         script_->Clear();
     }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
-    // scan.tif opened on the current cell at 1/4" = 1'-0": 200 pixels are 4 feet.
-    void OpenScan()
-    {
-        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("scan.tif"));
-        session_->QueueTakeoff({}, {"Ctrl+F4"});
-        THostSession::QueueAnswer(2, "AutoScale", "");
-        ASSERT_TRUE(session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {}).Succeeded());
-        Scale("48");
-    }
-
     // A window step: "Other..." turns by `degrees`, typed into the rotation dialog.
     std::function<void()> TurnBy(const char* degrees)
     {
@@ -109,7 +97,7 @@ TEST_F(HostTurnInMeasuredRunTest, RunWhoseOnlyChangeIsATurnAnswersAndStoresTheCe
         {"Other... 10 degrees", TurnBy("10")},
     };
     session_->SelectCell(kinds[0].Ref);
-    OpenScan();
+    OpenScaled(folder_.File("scan.tif"));
     for (const TKind& kind : kinds) {
         session_->SelectCell(kind.Ref);
         std::vector<std::string> keys = kind.Keys;

@@ -40,8 +40,6 @@ protected:
         script_->Clear();
     }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // A window step: the drawing turned a quarter clockwise, and the window's look kept.
     std::function<void()> Clockwise()
     {
@@ -49,23 +47,6 @@ protected:
             Window().Action("actRotCW90")->trigger();
             test::SaveTestScreenshot(Window());
         };
-    }
-
-    // The scan opened on the current cell at 1/4" = 1'-0"; `turned`: turned a quarter
-    // clockwise in the window that opens it, which then keeps the file as it is.
-    void OpenScan(bool turned)
-    {
-        THostSession::QueueAnswer(1, "Open Drawing File", folder_.File("scan.tif"));
-        if (turned) {
-            session_->QueueTakeoffStep(Clockwise());
-            THostSession::QueueAnswer(2, "Save Drawing Changes", "");
-        }
-        THostSession::QueueAnswer(2, "AutoScale", "");
-        session_->QueueTakeoff({}, {"Ctrl+F4"});
-        const THostCallResult call = session_->Invoke("digitize_OpenDwgFile", DISPATCH_METHOD, {});
-        ASSERT_TRUE(call.Succeeded()) << call.FailureText();
-        ASSERT_EQ(VARIANT_TRUE, call.Value.boolVal);
-        Scale("48");
     }
 
     // A continuous length through `points` on cell `ref`, accepted.
@@ -138,7 +119,7 @@ protected:
 TEST_F(HostTurnedExtentsTest, ATurnedCellStoresTheExtentsItsPointsGetOnTheTurnedScan)
 {
     session_->SelectCell("Sheet1!$B$2");
-    OpenScan(false);
+    OpenScaled(folder_.File("scan.tif"));
     Length("Sheet1!$B$2", {{156.5, 100.25}, {516.5, 100.25}, {516.5, 480.75}});
 
     session_->SelectCell("Sheet1!$B$9");
@@ -177,7 +158,7 @@ TEST_F(HostTurnedExtentsTest, ATurnedCellStoresTheExtentsItsPointsGetOnTheTurned
     // gets are the ones the turn gave.
     Restart();
     session_->SelectCell("Sheet1!$B$2");
-    OpenScan(true);
+    OpenScaled(folder_.File("scan.tif"), Clockwise());
     Length("Sheet1!$B$2", points);
     const std::string drawn = TakeoffText("Sheet1!$B$2");
     EXPECT_EQ(points, Points(drawn));

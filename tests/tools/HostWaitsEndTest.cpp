@@ -67,8 +67,6 @@ protected:
         return ::testing::internal::GetCapturedStderr();
     }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // The plan opened and scaled on the current cell, as a person does it from the host.
     void OpenScaledPlan()
     {

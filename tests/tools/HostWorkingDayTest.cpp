@@ -320,8 +320,6 @@ protected:
             EXPECT_EQ(QuoteText(scale), *answer++) << "a new cell on drawing " << drawing;
     }
 
-    TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
-
     // A window step: the action `name` is chosen.
     void Trigger(const char* name)
     {
