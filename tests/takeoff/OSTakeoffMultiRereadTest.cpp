@@ -6,6 +6,7 @@
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
