@@ -372,6 +372,11 @@ protected:
     // another view's: the viewer shown again reports no change.
     void TakeSelectRadius();
     void HitTest(TTarnRealPoint drawingPoint) override;
+    // The zoom comments are drawn at on the selected viewer as it shows its drawing now: a
+    // raster or PDF page's at twice its scale as a fraction, a CAD drawing's at half its scale,
+    // both by the viewer's resolution over the screen's. Taken whenever comments are drawn or
+    // sized, for the same reason as the selection radius.
+    double AnnotationZoom() const;
     // Engine events.
     void TarnDrawListOS1ChangeCell();
     void TarnDrawListOS1TestDrawingLoaded(bool& loaded);
