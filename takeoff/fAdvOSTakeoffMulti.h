@@ -554,8 +554,9 @@ private:
     void ShowDrawingTools();
     void UpdateDrawingActions(bool menuOpening);
     void TakeViewerRotation();
-    // The points of the current drawing's takeoff and annotations follow the turn the
-    // selected viewer just made by `turn`, the drawing having been `before` in size.
+    // The points of the current drawing's takeoff and annotations, and the figure being drawn
+    // on them, follow the turn the selected viewer just made by `turn`, the drawing having
+    // been `before` in size.
     void CarryTakeoff(int turn, TTarnRealPoint before);
     bool RereadPage();
     void actRotOtherExecute();

@@ -198,6 +198,7 @@ void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
         drawing, {SelectedIsCAD() ? CADTurnMap(turn)
                                   : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()),
                   engine.ExtentControl()});
+    TakeOpenFigure();
 }
 
 // The shown raster page read again from its file, unturned.
