@@ -129,7 +129,8 @@ TEST_F(DrawingBufferTest, AFailedPageLoadForgetsThePageSoTheNextRequestReadsItAg
     EXPECT_FALSE(buffer.LoadLead(tif, 7));
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("Error Opening Drawing", messages[0].Caption);
-    EXPECT_EQ("The drawing file\r\n" + tif + "\r\nhas no page 7: it has 2 pages.", messages[0].Text);
+    EXPECT_EQ("The drawing file\r\n" + tif + "\r\nhas no page 7: it has 2 pages.",
+              messages[0].Text);
     EXPECT_EQ(-1, buffer.LoadedPageLEAD());
     EXPECT_EQ(tif, buffer.LoadedFileLEAD()) << "the file stays open";
     ASSERT_TRUE(buffer.LoadLead(tif, 1));
