@@ -15,6 +15,11 @@ std::optional<double> ReplacedRasterMultiplier(double multiplier, int entryDpi, 
     return static_cast<double>(entryDpi) / bitmapDpi;
 }
 
+bool EntryTakesFileExtent(bool firstOpening, int entryDpi)
+{
+    return firstOpening || entryDpi <= 0;
+}
+
 bool DrawingFileChanged(const TDrawingExtent& entry, const TDrawingExtent& shown, int rotation)
 {
     if (entry.Dpi > 0 && shown.Dpi > 0 && std::abs(entry.Dpi - shown.Dpi) > 1)

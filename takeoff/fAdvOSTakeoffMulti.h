@@ -182,6 +182,11 @@ public:
     // the estimator is told.
     void TellIfFileChanged(const std::string& fileName, const TDrawingExtent& read,
                            const TDrawingExtent& shown, bool resolutionChanged);
+    // The drawing is shown for the first time: new to the window, or its entry never shown.
+    bool FirstOpening() const;
+    // Whether the entry takes the resolution and size of the drawing about to be shown; asked
+    // before the load, which ends the entry's first opening.
+    bool EntryTakesFile() const;
     // One drawing chosen in the open dialog for a missing one; false when none was chosen.
     virtual bool BrowseDrawingFile(const std::string& name, int page, std::string& chosen,
                                    int& chosenPage);
@@ -468,8 +473,11 @@ protected:
     bool fUseAutoScale = false;
     bool fEnableAutoScroll = true;
     bool fHaveSaved = false;
-    // A drawing read afresh is turned by its stored rotation: its takeoff is already turned.
+    // A drawing read afresh is turned by its stored rotation: its takeoff is already turned,
+    // and its entry keeps the turned size it was measured on unless it takes its file's
+    // (EntryTakesFile).
     bool fShowingStoredTurn = false;
+    bool fStoredTurnTakesSize = false;
     bool fPaletteModified = false;
     bool FRestoreAfterShow = false;
     // A stored view (zoom origin, zoom) waiting for the viewer's first layout.
