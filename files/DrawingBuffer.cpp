@@ -191,7 +191,8 @@ bool TDrawingBuffer::LoadRasterPage(int APage)
         // The bitmap is gone: no page of the file is held any more, so the next request for
         // the page held before must read it again instead of taking the short cut.
         fLoadedPageLEAD = -1;
-        if (fImage.LastError() == RASTER_ERR_PAGE_NOT_FOUND)
+        // The image answers its error codes as positive numbers.
+        if (fImage.LastError() == -RASTER_ERR_PAGE_NOT_FOUND)
             ShowMissingPage(fLoadedFileLEAD, APage, pages);
         else
             ShowLoadError(fLoadedFileLEAD);

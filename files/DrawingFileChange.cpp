@@ -22,6 +22,11 @@ TDrawingExtent ImageExtent(const TTarnLEADImage& image)
     return {image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()};
 }
 
+bool EntryTakesFileExtent(bool firstOpening, int entryDpi)
+{
+    return firstOpening || entryDpi <= 0;
+}
+
 bool DrawingFileChanged(const TDrawingExtent& entry, const TDrawingExtent& shown, int rotation)
 {
     if (entry.Dpi > 0 && shown.Dpi > 0 && std::abs(entry.Dpi - shown.Dpi) > 1)

@@ -17,6 +17,11 @@ class TTarnLEADImage;
 // quantities; none while the file still fits, or when either resolution is unknown.
 std::optional<double> ReplacedRasterMultiplier(double multiplier, int entryDpi, int bitmapDpi);
 
+// Whether a drawing's entry takes the resolution and size of its file as now shown: on the
+// drawing's first opening, or while the entry has no resolution. After that the entry is what
+// its takeoff was measured on, and a file that no longer fits it is told, never written into it.
+bool EntryTakesFileExtent(bool firstOpening, int entryDpi);
+
 // A drawing as its entry has it or as its file now gives it: resolution and pixel size.
 struct TDrawingExtent {
     int Dpi = 0;

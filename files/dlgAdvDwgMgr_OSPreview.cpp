@@ -347,7 +347,7 @@ bool TdlgAdvDwgMgr_OS::LoadRaster(bool Reload)
         return false;
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);
     TTarnVectorImage& image = buffer.LeadImage();
-    if (fList->FirstOpen()) {
+    if (EntryTakesFileExtent(fList->FirstOpen(), fList->DpiX())) {
         // A drawing never shown takes what its file gives.
         LEADViewer->SetRotation(0);
         double m = -1.0;
@@ -386,10 +386,11 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
     TTarnVectorImage& image = buffer.LeadImage();
     const std::string file = fList->FileName();
     const int page = fList->Page();
-    // A drawing never shown takes what its file gives. Any other is shown at its entry's
-    // resolution, and its file is told when it no longer fits. (A vector page keeps the
-    // multiplier -1 whenever it is shown, so the multiplier tells nothing here.)
-    const bool unshown = fList->FirstOpen();
+    // A drawing never shown (or whose entry holds no resolution) takes what its file gives.
+    // Any other is shown at its entry's resolution, and its file is told when it no longer
+    // fits. (A vector page keeps the multiplier -1 whenever it is shown, so the multiplier
+    // tells nothing here.)
+    const bool unshown = EntryTakesFileExtent(fList->FirstOpen(), fList->DpiX());
     LEADViewer->SetDrawingLoaded(false);
     LEADViewer->SetDrawingLoadError(true);
     LEADViewer->SetRotation(Reload ? fList->Rotation() : 0);

@@ -182,6 +182,11 @@ public:
     // the estimator is told.
     void TellIfFileChanged(const std::string& fileName, const TDrawingExtent& read,
                            const TDrawingExtent& shown, bool resolutionChanged);
+    // The drawing is shown for the first time: new to the window, or its entry never shown.
+    bool FirstOpening() const;
+    // Whether the entry takes the resolution and size of the drawing about to be shown; asked
+    // before the load, which ends the entry's first opening.
+    bool EntryTakesFile() const;
     // One drawing chosen in the open dialog for a missing one; false when none was chosen.
     virtual bool BrowseDrawingFile(const std::string& name, int page, std::string& chosen,
                                    int& chosenPage);
@@ -372,6 +377,11 @@ protected:
     // another view's: the viewer shown again reports no change.
     void TakeSelectRadius();
     void HitTest(TTarnRealPoint drawingPoint) override;
+    // The zoom comments are drawn at on the selected viewer as it shows its drawing now: a
+    // raster or PDF page's at twice its scale as a fraction, a CAD drawing's at half its scale,
+    // both by the viewer's resolution over the screen's. Taken whenever comments are drawn or
+    // sized, for the same reason as the selection radius.
+    double AnnotationZoom() const;
     // Engine events.
     void TarnDrawListOS1ChangeCell();
     void TarnDrawListOS1TestDrawingLoaded(bool& loaded);
@@ -463,8 +473,11 @@ protected:
     bool fUseAutoScale = false;
     bool fEnableAutoScroll = true;
     bool fHaveSaved = false;
-    // A drawing read afresh is turned by its stored rotation: its takeoff is already turned.
+    // A drawing read afresh is turned by its stored rotation: its takeoff is already turned,
+    // and its entry keeps the turned size it was measured on unless it takes its file's
+    // (EntryTakesFile).
     bool fShowingStoredTurn = false;
+    bool fStoredTurnTakesSize = false;
     bool fPaletteModified = false;
     bool FRestoreAfterShow = false;
     // A stored view (zoom origin, zoom) waiting for the viewer's first layout.
@@ -549,8 +562,9 @@ private:
     void ShowDrawingTools();
     void UpdateDrawingActions(bool menuOpening);
     void TakeViewerRotation();
-    // The points of the current drawing's takeoff and annotations follow the turn the
-    // selected viewer just made by `turn`, the drawing having been `before` in size.
+    // The points of the current drawing's takeoff and annotations, and the figure being drawn
+    // on them, follow the turn the selected viewer just made by `turn`, the drawing having
+    // been `before` in size.
     void CarryTakeoff(int turn, TTarnRealPoint before);
     bool RereadPage();
     void actRotOtherExecute();

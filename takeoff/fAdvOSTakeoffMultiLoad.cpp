@@ -144,6 +144,7 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
                                                            fUseVector, GetUseAcrobat());
     if (known && engine.ViewerType() == tv_Default)
         engine.SetViewerType(DefaultViewerType(fFileType, fUseVector, GetUseAcrobat()));
+    const bool entryTakesFile = EntryTakesFile();
     bool result = false;
     switch (loader) {
     case TDwgLoader::Raster:
@@ -187,7 +188,8 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
 
     if (result) {
         const bool reloaded = fOpenDialog && fOpenDialog->Buffer().Reloaded();
-        if (!reloaded) {
+        // A CAD drawing's size is its layout's, in its own units, whatever the file.
+        if (!reloaded && (entryTakesFile || engine.ViewerType() == tv_CAD)) {
             engine.SetDpiX(fSelectedViewer->DpiX());
             engine.SetDpiY(fSelectedViewer->DpiY());
             engine.SetSizeX(fSelectedViewer->SizeX());
@@ -204,6 +206,7 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
         // rotation again; one the open dialog kept in memory is shown as it already is.
         if (reloaded && engine.Rotation() != 0) {
             const QScopedValueRollback stored(fShowingStoredTurn, true);
+            const QScopedValueRollback size(fStoredTurnTakesSize, entryTakesFile);
             RotateDrawing(engine.Rotation());
         }
         else
@@ -255,13 +258,14 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
     // The viewer reports how the load ends, also a first load that fails.
     LEADViewer->SetLEADImage(&image);
 
+    const bool firstOpening = FirstOpening();
+    const bool entryTakesFile = EntryTakesFile();
     // The page read through the raster library, resized as the entry says.
     const auto fit = [&](int page) {
         buffer.SetUsePDFEngine(bPDFEngine);
         if (!buffer.LoadLead(sLoadName, RasterPage(page)))
             return false;
         double multiplier = -1;
-        const bool firstOpening = fFirstTime || engine.DrawingListOS().FirstOpen();
         if (fLoadingBlank) {
             // A blank sheet is shown at its own size; the entry keeps its drawing's multiplier.
             buffer.ResizeTIF(multiplier, false);
@@ -317,10 +321,12 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
     LEADViewer->SetFullFileName(sDisplayName);
     LEADViewer->SetPageNo(RasterPage(iLoadPage));
     TTarnDrawingListOS& list = engine.DrawingListOS();
-    list.SetSizeX(LEADViewer->SizeX());
-    list.SetSizeY(LEADViewer->SizeY());
-    list.SetDpiX(LEADViewer->DpiX());
-    list.SetDpiY(LEADViewer->DpiY());
+    if (entryTakesFile) {
+        list.SetSizeX(LEADViewer->SizeX());
+        list.SetSizeY(LEADViewer->SizeY());
+        list.SetDpiX(LEADViewer->DpiX());
+        list.SetDpiY(LEADViewer->DpiY());
+    }
     list.SetFirstOpen(false);
     engine.GridStart = {0, 0};
     engine.GridEnd = {static_cast<double>(LEADViewer->SizeX()),
@@ -345,9 +351,10 @@ bool TfrmAdvOSTakeoffMulti::LoadVectorDrawing(const std::string& sDisplayName,
     TDrawingBuffer& buffer = fOpenDialog->Buffer();
     TTarnVectorImage& image = buffer.LeadImage();
     LEADViewer->SetLEADImage(&image);
+    const bool entryTakesFile = EntryTakesFile();
     try {
         int resolution = -1;
-        if (fFirstTime || engine.DrawingListOS().FirstOpen()) {
+        if (FirstOpening()) {
             buffer.SetAcrobatMultiplier(-1);
         } else {
             engine.SetAcrobat_Multiplier(buffer.AcrobatMultiplier());
@@ -362,10 +369,12 @@ bool TfrmAdvOSTakeoffMulti::LoadVectorDrawing(const std::string& sDisplayName,
         if (!fMultiOpen) {
             TTarnDrawingListOS& list = engine.DrawingListOS();
             list.SetAcrobat_Multiplier(buffer.AcrobatMultiplier());
-            list.SetSizeX(image.BitmapWidth());
-            list.SetSizeY(image.BitmapHeight());
-            list.SetDpiX(buffer.DPI());
-            list.SetDpiY(buffer.DPI());
+            if (entryTakesFile) {
+                list.SetSizeX(image.BitmapWidth());
+                list.SetSizeY(image.BitmapHeight());
+                list.SetDpiX(buffer.DPI());
+                list.SetDpiY(buffer.DPI());
+            }
             list.SetViewerType(tv_Vector);
             list.SetFirstOpen(false);
         }
@@ -405,6 +414,16 @@ void TfrmAdvOSTakeoffMulti::TellIfFileChanged(const std::string& fileName,
     if (const std::optional<std::string> text = DrawingChangedMessage(
             fileName, entry, engine.Rotation(), read, shown, resolutionChanged))
         ShowMessage(kDrawingChangedCaption, *text, mtWarning, {mbOK});
+}
+
+bool TfrmAdvOSTakeoffMulti::FirstOpening() const
+{
+    return fFirstTime || TarnDrawListOS1.DrawingListOS().FirstOpen();
+}
+
+bool TfrmAdvOSTakeoffMulti::EntryTakesFile() const
+{
+    return EntryTakesFileExtent(FirstOpening(), TarnDrawListOS1.DpiX());
 }
 
 bool TfrmAdvOSTakeoffMulti::IsDrawingResized() const

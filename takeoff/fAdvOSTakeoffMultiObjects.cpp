@@ -9,7 +9,6 @@
 #include "takeoff/fAdvOSTakeoffMulti.h"
 
 #include "display/cad/TarnAdvDXFViewer.h"
-#include "widgets/ScreenInfo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -178,9 +177,7 @@ void TfrmAdvOSTakeoffMulti::actCommentExecute()
     AnnotateDlg.Clear();
     AnnotateDlg.LineColor = engine.LineColor();
     AnnotateDlg.TakeoffCell = true;
-    const TTarnCustomViewer& viewer = *fSelectedViewer;
-    const double scale = SelectedIsCAD() ? viewer.Scale() * 0.5 : viewer.Scale() / 100 * 2;
-    AnnotateDlg.Zoom = scale * viewer.DpiX() / ScreenMetrics().PixelsPerInch;
+    AnnotateDlg.Zoom = AnnotationZoom();
     const bool ok = WhileBusy([this] { return int(AnnotateDlg.Execute()); });
     if (ok && AnnotateDlg.Count() > 0) {
         if (fTabletAction != taAnnotate)

@@ -172,14 +172,17 @@ void TfrmAdvOSTakeoffMulti::RotateDrawing(int angle)
     TakeViewerRotation();
 }
 
-// The engine takes the viewer's rotation and turned size, and the grid spans the drawing.
+// The engine takes the viewer's rotation and turned size (not while the stored turn is shown
+// again on an entry that keeps its size), and the grid spans the drawing.
 void TfrmAdvOSTakeoffMulti::TakeViewerRotation()
 {
     TTarnAdvDrawListN& engine = TarnDrawListOS1;
     engine.SetRotation(fSelectedViewer->Rotation());
-    const TTarnRealPoint extents = fSelectedViewer->DrawingExtents();
-    engine.SetSizeX(static_cast<int>(Round(extents.X)));
-    engine.SetSizeY(static_cast<int>(Round(extents.Y)));
+    if (!fShowingStoredTurn || fStoredTurnTakesSize) {
+        const TTarnRealPoint extents = fSelectedViewer->DrawingExtents();
+        engine.SetSizeX(static_cast<int>(Round(extents.X)));
+        engine.SetSizeY(static_cast<int>(Round(extents.Y)));
+    }
     SetGridFromViewer();
     // A copy the drawing cache keeps of this page shows it as it was before the turn.
     const std::string file = fSelectedViewer->FullFileName();
@@ -198,6 +201,7 @@ void TfrmAdvOSTakeoffMulti::CarryTakeoff(int turn, TTarnRealPoint before)
         drawing, {SelectedIsCAD() ? CADTurnMap(turn)
                                   : PageTurnMap(turn, before, fSelectedViewer->DrawingExtents()),
                   engine.ExtentControl()});
+    TakeOpenFigure();
 }
 
 // The shown raster page read again from its file, unturned.

@@ -538,6 +538,8 @@ void TfrmAdvOSTakeoffMulti::PaintOnViewer(const std::function<void()>& draw)
     QPaintDevice* device = fSelectedViewer->DrawCanvas();
     if (!device)
         return;
+    TarnDrawListOS1.Annotation().Zoom = AnnotationZoom();
+    DrawingComments.Zoom = TarnDrawListOS1.Annotation().Zoom;
     TPainterCanvas canvas(*device);
     TarnDrawListOS1.SetDrawCanvas(&canvas);
     RubberBand.SetCanvas(&canvas);
@@ -592,9 +594,6 @@ void TfrmAdvOSTakeoffMulti::ViewerStatusChange(TTarnCustomViewer* viewer)
     BandOff();
     ViewChanged();
     TakeSelectRadius();
-    const double scale = SelectedIsCAD() ? viewer->Scale() * 0.5 : viewer->Scale() / 100 * 2;
-    TarnDrawListOS1.Annotation().Zoom = scale * viewer->DpiX() / ScreenMetrics().PixelsPerInch;
-    DrawingComments.Zoom = TarnDrawListOS1.Annotation().Zoom;
     if (actZoomSelection->isChecked())
         actZoomSelection->trigger();
 }
@@ -602,6 +601,13 @@ void TfrmAdvOSTakeoffMulti::ViewerStatusChange(TTarnCustomViewer* viewer)
 void TfrmAdvOSTakeoffMulti::TakeSelectRadius()
 {
     TarnDrawListOS1.SelectRadius = SelectionRadius(*fSelectedViewer);
+}
+
+double TfrmAdvOSTakeoffMulti::AnnotationZoom() const
+{
+    const TTarnCustomViewer& viewer = *fSelectedViewer;
+    const double scale = SelectedIsCAD() ? viewer.Scale() * 0.5 : viewer.Scale() / 100 * 2;
+    return scale * viewer.DpiX() / ScreenMetrics().PixelsPerInch;
 }
 
 void TfrmAdvOSTakeoffMulti::HitTest(TTarnRealPoint p)

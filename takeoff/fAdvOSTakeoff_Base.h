@@ -36,6 +36,10 @@ public:
     // its cell and where its point input stood are kept meanwhile, as the deskew's two points
     // go to the drawing's entry without a cell.
     void KeepRunForDeskew();
+    // The figure being drawn, after its drawing turned, takes its first point (which closes an
+    // area) and the anchor of its next point (which snaps and bands it) from the cell's points
+    // as the turn left them; an interrupted run does so as it resumes.
+    void TakeOpenFigure();
     // Turns the drawing so that the line between the two points (drawing inches, or
     // centimetres for metric drawings) becomes horizontal; the level with the drawing does it.
     virtual void DeskewFromPoints(const RXYCoord& first, const RXYCoord& second)

@@ -240,6 +240,23 @@ void TfrmAdvOSTakeoff_Base::KeepRunForDeskew()
     fDeskewedRun = TDeskewedRun{fTabletAction, fDrawList->SRC(), GetFirstPoint(), LastDrawAction()};
 }
 
+void TfrmAdvOSTakeoff_Base::TakeOpenFigure()
+{
+    TTarnPointList* points = fDrawList ? fDrawList->CurrentList() : nullptr;
+    if (fDeskewedRun || !points || points->Count() == 0 || GetFirstPoint())
+        return;
+    fRubberBand = fDrawList->LastPoint();
+    for (int i = points->Count() - 1; i >= 0; --i) {
+        const TDrawAction action = points->ActionAt(i);
+        if (action == daMove || action == daNegMove || action == daHighlightStart) {
+            const TTarnRealPoint first = points->ParsePoint(points->Get(i));
+            fFirst_X = first.X;
+            fFirst_Y = first.Y;
+            return;
+        }
+    }
+}
+
 void TfrmAdvOSTakeoff_Base::ResumeDeskewedRun()
 {
     const TDeskewedRun run = *fDeskewedRun;
@@ -249,6 +266,7 @@ void TfrmAdvOSTakeoff_Base::ResumeDeskewedRun()
     mnuEdit->setEnabled(true);
     StartPointInput();
     SetFirstPoint(run.FirstPoint);
+    TakeOpenFigure();
     ResetMouseAction();
     UpdateStatusPanels();
     ShowDrawActionPrompt(run.LastAction);

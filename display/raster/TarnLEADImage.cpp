@@ -51,8 +51,13 @@ int TTarnLEADImage::WithProgress(const std::function<int()>& operation)
 
 bool TTarnLEADImage::ReportLoad(bool loaded)
 {
-    if (!loaded)
+    if (!loaded) {
+        // A load that let the page go leaves no page to show, and no picture of it either; one
+        // that failed before (the file gone) keeps the page it holds.
+        if (!fBitmapHdl.Allocated())
+            fDrawingBitmap = TRasterBitmap{};
         Q_EMIT LoadFailed();
+    }
     return loaded;
 }
 

@@ -494,6 +494,9 @@ void TTarnLEADViewer::SetLEADImage(TTarnLEADImage* Value)
         connect(Value, &TTarnLEADImage::LoadFailed, this, [this] {
             SetDrawingLoaded(false);
             SetDrawingLoadError(true);
+            // The page layer shows what the image holds after the failure.
+            fLayerValid = false;
+            fPaintBox->InvalidatePicture();
         });
     }
     fLEADImage = Value;

@@ -120,7 +120,8 @@ TEST_F(DrawingBufferTest, AnotherPageOfTheHeldFileIsLoadedWithoutOpeningTheFileA
 }
 
 // A failed page load used to keep the old page on record while the bitmap was already freed,
-// so asking for that page again "succeeded" with no picture.
+// so asking for that page again "succeeded" with no picture. A page the scan does not have is
+// told naming the file and the page, as for a PDF.
 TEST_F(DrawingBufferTest, AFailedPageLoadForgetsThePageSoTheNextRequestReadsItAgain)
 {
     const std::string tif = Tiff("plan.tif", 64, 48, 200, 200, 2);
@@ -128,6 +129,8 @@ TEST_F(DrawingBufferTest, AFailedPageLoadForgetsThePageSoTheNextRequestReadsItAg
     EXPECT_FALSE(buffer.LoadLead(tif, 7));
     ASSERT_EQ(1u, messages.size());
     EXPECT_EQ("Error Opening Drawing", messages[0].Caption);
+    EXPECT_EQ("The drawing file\r\n" + tif + "\r\nhas no page 7: it has 2 pages.",
+              messages[0].Text);
     EXPECT_EQ(-1, buffer.LoadedPageLEAD());
     EXPECT_EQ(tif, buffer.LoadedFileLEAD()) << "the file stays open";
     ASSERT_TRUE(buffer.LoadLead(tif, 1));

@@ -46,15 +46,16 @@ bool ShowsThePage(const TMenuLook& look)
 
 class OSTakeoffMultiRereadTest : public OSTakeoffMultiTest {
 protected:
-    // A 1000 × 600 scan at 200 dpi with a count of two points on it, shown in the window.
-    void ShowScan(const std::string& name = "plan.tif")
+    // A 1000 × 600 scan at 200 dpi with a count of two points on it, shown in the window: the
+    // last page of a file of `page` pages.
+    void ShowScan(const std::string& name = "plan.tif", int page = 1)
     {
-        file = Tiff(name, 1000, 600);
-        Drawing(file, 1);
+        file = Tiff(name, 1000, 600, page);
+        Drawing(file, page);
         Cell("B1", taCount);
         Engine().CurrentList()->AddPoint(daPoint, {100, 50});
         Engine().CurrentList()->AddPoint(daPoint, {900.5, 580});
-        ASSERT_TRUE(window.LoadDrawingFile(file, 1, false));
+        ASSERT_TRUE(window.LoadDrawingFile(file, page, false));
         // A drawing that never ends its load gives up at once, instead of a minute later.
         window.DrawingWaitSeconds = 1;
     }
@@ -151,6 +152,20 @@ protected:
         return told;
     }
 
+    // The dark pixels of the raster viewer as a person sees it now, without a run's takeoff:
+    // the page's ink.
+    int InkShown()
+    {
+        window.LEADViewer->grab();
+        QCoreApplication::processEvents();
+        const QImage picture = window.LEADViewer->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ink += qGray(picture.pixel(x, y)) < 128 ? 1 : 0;
+        return ink;
+    }
+
     std::string file;
 };
 
@@ -234,6 +249,44 @@ TEST_F(OSTakeoffMultiRereadTest, APageThatCannotBeReadAgainIsNotTurned)
         const std::vector<std::string> told = Told();
         ASSERT_EQ(1u, told.size());
         EXPECT_NE(std::string::npos, told[0].find(file)) << told[0];
+        script->Clear();
+    }
+}
+
+// The file replaced before the page is read again by one without the page (the drawing is the
+// second page of its scan, the new file has one): the read lets the page go and fails. The
+// read's error is told, nothing is turned, and the viewer no longer shows the page it let go.
+TEST_F(OSTakeoffMultiRereadTest, APageLetGoByAFailedReadIsNoLongerShown)
+{
+    for (const char* second : {"Deskew", "Reset"}) {
+        SCOPED_TRACE(second);
+        ShowScan(std::string("gone page ") + second + ".tif", 2);
+        Deskew(10);
+        int inkBefore = 0, inkAfter = 0;
+        int rotation = 0;
+        Step([&] {
+            inkBefore = InkShown();
+            rotation = window.LEADViewer->Rotation();
+            testing_support::WriteTestTiff(file, 1000, 600, 1);
+        });
+        if (std::string(second) == "Deskew") {
+            Deskew(20);
+        } else {
+            Trigger("actRotReset");
+        }
+        Step([&] {
+            inkAfter = InkShown();
+            test::SaveTestScreenshot(window);
+        });
+        Trigger("actCancel");
+        Run(taNone, "(Open Drawing)");
+        EXPECT_TRUE(window.LEADViewer->DrawingLoadError());
+        EXPECT_EQ(rotation, window.LEADViewer->Rotation());
+        EXPECT_GT(inkBefore, 100) << "the page's line";
+        EXPECT_EQ(0, inkAfter);
+        const std::vector<std::string> told = Told();
+        ASSERT_EQ(1u, told.size());
+        EXPECT_NE(std::string::npos, told[0].find("has no page 2")) << told[0];
         script->Clear();
     }
 }

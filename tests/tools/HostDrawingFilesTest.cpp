@@ -5,6 +5,7 @@
 #include "tests/tools/HostSwitchDrawings.h"
 
 #include <QFile>
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +148,61 @@ TEST_F(HostDrawingFilesTest, AFileReplacedUnderItsNameIsToldAndKeepsItsQuantitie
                             std::string(c.Name) + "\n"))
             << told;
         EXPECT_NE(std::string::npos, told.find(c.Told)) << told;
+    }
+}
+
+// The resolutions and size a "get DrawingInfo" value holds (its fields 2 to 5, after the drawing's
+// name and page): "864,864,7344,9504".
+std::string EntryExtent(const std::vector<std::string>& values)
+{
+    if (values.size() != 1 || values[0].find('=') == std::string::npos)
+        return "no entry";
+    std::string fields = values[0].substr(values[0].find('=') + 1);
+    fields = fields.substr(fields.find(',') + 1);
+    size_t end = 0;
+    for (int field = 0; field < 4 && end != std::string::npos; ++field)
+        end = fields.find(',', end + 1);
+    return fields.substr(0, end);
+}
+
+// The replaced drawings above, and plan.jpg replaced by a photo of a larger sheet at its own
+// resolution, as it was opened and turned a quarter: a workbook saved by the process that was
+// told keeps the entry measured on, so the next process that opens it is told the same, with
+// the same "was".
+TEST_F(HostDrawingFilesTest, AReplacedFileIsToldAgainFromTheWorkbookSavedAfterItWasTold)
+{
+    const auto largerSheet = [this] {
+        QImage larger(1900, 1100, QImage::Format_RGB32);
+        larger.fill(Qt::white);
+        larger.setDotsPerMeterX(3937);
+        larger.setDotsPerMeterY(3937);
+        EXPECT_TRUE(larger.save(QString::fromStdString(folder.File("plan.jpg"))));
+    };
+    std::vector<TReplacedDrawing> cases = ReplacedDrawings(folder);
+    cases.push_back({"plan.jpg", OpenScaled("plan.jpg", 1, 48), "100,100 700,100", "1 Length=24",
+                     largerSheet,
+                     "it is now 100 dpi, 1900 x 1100 pixels (it was 100 dpi, 1700 x 1100 pixels)"});
+    cases.push_back({"plan.jpg", kOpenPlanTurned, "1000,100 1000,700", "1 Length=24", largerSheet,
+                     "it is now 100 dpi, 1900 x 1100 pixels (it was 100 dpi, 1100 x 1700 pixels)"});
+    for (const TReplacedDrawing& c : cases) {
+        SCOPED_TRACE(c.Told);
+        WriteSwitchDrawings(folder);
+        const std::vector<std::string> measured =
+            Run("set SRC \"Sheet1!$B$2\"\n" + c.Open + Measure("B$2", 0, c.Edge) +
+                "get DrawingInfo 0\nsave \"book.json\"\n");
+        c.Replace();
+        const std::vector<std::string> told =
+            Run("open \"book.json\"\nanswer 1 \"Drawing Changed\"\n" + Measure("B$2") +
+                "get DrawingInfo 0\nsave \"again.json\"\n");
+        EXPECT_EQ(0u, UnansweredCount()) << last.Err;
+        EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
+        EXPECT_EQ(EntryExtent(Values(measured, "get DrawingInfo 0")),
+                  EntryExtent(Values(told, "get DrawingInfo 0")));
+
+        EXPECT_EQ(std::vector<std::string>({c.Length}),
+                  Values(Run("open \"again.json\"\n" + Measure("B$2")), "call digitize_ContLen 0"));
+        EXPECT_EQ(1u, UnansweredCount()) << last.Err;
+        EXPECT_NE(std::string::npos, ErrText().find(c.Told)) << last.Err;
     }
 }
 

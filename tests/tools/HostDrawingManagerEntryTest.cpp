@@ -51,16 +51,9 @@ TEST_F(HostDrawingManagerEntryTest, TheManagerKeepsTheEntryAndTellsAReplacedFile
 {
     // plan.jpg turned a quarter clockwise as it is opened, its file left as it is: its entry
     // keeps the turned size, and nothing is told.
-    const std::string turnedOpen = "answer 1 \"Open Drawing File\" \"plan.jpg\"\n"
-                                   "takeoff \"Clockwise 90\" Ctrl+F4\n"
-                                   "answer 2 \"Save Drawing Changes\"\n"
-                                   "answer 2 \"AutoScale\"\n"
-                                   "call digitize_OpenDwgFile\n"
-                                   "answer 1 \"AutoScale\"\n"
-                                   "answer 1 \"Scale\" 48\n"
-                                   "call digitize_Scale\n";
     std::vector<TReplacedDrawing> cases = ReplacedDrawings(folder);
-    cases.push_back({"plan.jpg turned", turnedOpen, "1000,100 1000,700", "1 Length=24", [] {}, ""});
+    cases.push_back(
+        {"plan.jpg turned", kOpenPlanTurned, "1000,100 1000,700", "1 Length=24", [] {}, ""});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteSwitchDrawings(folder);

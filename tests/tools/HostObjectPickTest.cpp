@@ -1,18 +1,23 @@
 // Select Object and the tools that act on the piece it picks, in a run on a scan after a count
 // there and a section length on a large CAD drawing: the pick takes the piece under the click,
 // within a few screen pixels, whatever drawing was shown before, and the tools act on that
-// piece; a later selection starts with nothing picked.
+// piece; a later selection starts with nothing picked. Comments on the scan are drawn as large
+// after the CAD drawing as before it.
 
 #include "tests/files/DrawingTestFiles.h"
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
 
+#include "model/Annotation.h"
+#include "model/DrawingListOS.h"
 #include "model/PointList.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostScript.h"
+#include "ui/dlgAdvAnnotate.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -48,6 +53,13 @@ protected:
     // The scan at 1/4" = 1'-0" (200 pixels are 4 feet) with a count on it, and the CAD sheet.
     void OpenDrawings()
     {
+        OpenScan();
+        OpenSheet();
+    }
+
+    // The scan at 1/4" = 1'-0" with a count on it.
+    void OpenScan()
+    {
         const std::vector<std::string> statements{
             "set SRC \"Sheet1!$B$2\"",
             "answer 1 \"Open Drawing File\" \"" + folder_.File("scan.tif") + "\"",
@@ -59,12 +71,21 @@ protected:
             "call digitize_Scale",
             "set SRC \"Sheet1!$B$3\"",
             "takeoff 1500,1000 Ctrl+F4",
-            "call digitize_Count 0",
+            "call digitize_Count 0"};
+        for (const std::string& statement : statements)
+            Run(statement);
+    }
+
+    // The CAD sheet opened on cell B4.
+    void OpenSheet()
+    {
+        const std::vector<std::string> statements{
             "set SRC \"Sheet1!$B$4\"",
             "answer 1 \"Open Drawing File\" \"" + folder_.File("sheet.dxf") + "\"",
             "takeoff Ctrl+F4",
             "answer 1 \"CAD Drawing Unit\" \"0.00328084\"",
-            "call digitize_OpenDwgFile"};
+            "call digitize_OpenDwgFile",
+        };
         for (const std::string& statement : statements)
             Run(statement);
     }
@@ -244,6 +265,52 @@ TEST_F(HostObjectPickTest, SelectionStartsWithNothingPicked)
         EXPECT_NEAR(30, Answered(Run("call digitize_ContLen 0")), 1e-9);
         EXPECT_EQ((std::vector<std::string>{"1,300,300", "3,300,900", "1,400,300", "3,1300,300"}),
                   after);
+    }
+}
+
+// A comment is drawn at the zoom of the view that shows it: on the scan shown again after the
+// CAD sheet, at the same view, a comment placed in a run and one of the drawing's own comments
+// are as large as they were on the scan before the CAD sheet was shown.
+TEST_F(HostObjectPickTest, CommentsOnTheScanKeepTheirSizeAfterACadDrawing)
+{
+    // The boxes, in screen pixels, of the comment placed in a length run on `cell` and of the
+    // drawing's comment, as the window draws them.
+    const auto commentBoxes = [this](const std::string& cell) {
+        std::vector<TRect> boxes;
+        Run("set SRC \"" + cell + "\"");
+        script_->Push({"Comment Properties", [](QDialog& dialog) {
+                           dynamic_cast<TdlgAdvAnnotate&>(dialog).memAnnotate->setPlainText(
+                               "Check the span");
+                           return static_cast<int>(mrOk);
+                       }});
+        Trigger("actAnnotate");
+        session_->QueueTakeoff({{800, 500}}, {});
+        session_->QueueTakeoffStep([this, &boxes] {
+            test::SaveTestScreenshot(Window());
+            for (const TAnnotation* comments :
+                 {&Window().DrawList()->Annotation(), &Window().DrawingComments})
+                if (comments->CommentCount() == 1)
+                    boxes.push_back(comments->getCommentInfo(0).Box);
+        });
+        session_->QueueTakeoff({}, {"Ctrl+F4"});
+        EXPECT_EQ(0, Answered(Run("call digitize_ContLen 0")));
+        return boxes;
+    };
+    OpenScan();
+    Window().DrawList()->DrawingListOS().setDrawingComments(
+        0, "20,300,800,2,0\r\n27,0,0,1,255,-13,Arial,0,0,10,1,0,0,0\r\n21,0,0,Door 3\r\n22\r\n");
+    const std::vector<TRect> before = commentBoxes("Sheet1!$B$5");
+    ASSERT_EQ(2u, before.size()) << "the cell's comment and the drawing's";
+    for (const TRect& box : before)
+        ASSERT_GT(box.Bottom - box.Top, 12) << "readable at the fitted view";
+    OpenSheet();
+    NewCellOnTheScanAfterTheCadSheet("Sheet1!$B$6");
+    const std::vector<TRect> after = commentBoxes("Sheet1!$B$6");
+    ASSERT_EQ(2u, after.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "the cell's comment" : "the drawing's comment");
+        EXPECT_EQ(before[i].Right - before[i].Left, after[i].Right - after[i].Left);
+        EXPECT_EQ(before[i].Bottom - before[i].Top, after[i].Bottom - after[i].Top);
     }
 }
 

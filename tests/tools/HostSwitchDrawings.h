@@ -122,6 +122,17 @@ inline std::string OpenScaled(const std::string& file, int page, int factor)
     return OpenScaledStatements(file, std::to_string(factor), std::to_string(page));
 }
 
+// plan.jpg opened on the current cell and turned a quarter clockwise in the window that opens
+// it (the turn kept, the file left as it is), then scaled at 48.
+inline const std::string kOpenPlanTurned = "answer 1 \"Open Drawing File\" \"plan.jpg\"\n"
+                                           "takeoff \"Clockwise 90\" Ctrl+F4\n"
+                                           "answer 2 \"Save Drawing Changes\"\n"
+                                           "answer 2 \"AutoScale\"\n"
+                                           "call digitize_OpenDwgFile\n"
+                                           "answer 1 \"AutoScale\"\n"
+                                           "answer 1 \"Scale\" 48\n"
+                                           "call digitize_Scale\n";
+
 // The statements that measure a continuous length on a cell: on the drawing given (a cell
 // without takeoff takes it), or again as the cell holds it (no drawing, no clicks).
 inline std::string Measure(const std::string& cell, int drawing = -1,
