@@ -245,7 +245,7 @@ TEST_F(HostTurnInMeasuredRunTest, FigureBegunBeforeATurnMeasuresAsDrawn)
          8},
     };
     session_->SelectCell("Sheet1!$B$2");
-    OpenScan();
+    OpenScaled(folder_.File("scan.tif"));
     int row = 10;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
