@@ -95,6 +95,7 @@ bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int 
     }
     Record(pdfNotVectorDocument);
     QuickPDF->RemoveDocument(fPDFDocument);
+    fPDFDocument = -1;
     return false;
 }
 
@@ -521,7 +522,8 @@ bool TTarnVectorImage::PageParsed() const
 
 int TTarnVectorImage::LayerCount() const
 {
-    return QuickPDF ? QuickPDF->GetOCGConfigOrderCount(1) : 0;
+    // A raster page has no layers, whichever document the library selects.
+    return QuickPDF && fPDFDocument >= 1 ? QuickPDF->GetOCGConfigOrderCount(1) : 0;
 }
 
 TPdfOCGConfigOrderItems TTarnVectorImage::OrderItems() const

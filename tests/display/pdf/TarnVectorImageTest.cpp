@@ -486,6 +486,7 @@ TEST_F(TarnVectorImageTest, ARasterPageAfterAPdfPageIsThatRasterPage)
         EXPECT_EQ(QColor(image.BitmapHdl().PixelRgb(5, 5)).red(), 90);
         EXPECT_EQ(image.PDFDocument(), -1);
         EXPECT_FALSE(image.IsVector());
+        EXPECT_EQ(0, image.LayerCount()) << "no layers to snap to or list";
         EXPECT_GT(lib.SelectedDocument(), 0) << "the library keeps the PDF";
     };
 
