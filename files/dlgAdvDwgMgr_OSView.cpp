@@ -11,7 +11,6 @@
 #include "model/AdvDrawListN.h"
 #include "platform/cad/CadTables.h"
 #include "widgets/FormStyler.h"
-#include "widgets/ScreenInfo.h"
 #include "widgets/TarnAdvToolbar.h"
 
 #include <QAction>
@@ -104,10 +103,8 @@ double TdlgAdvDwgMgr_OS::AnnotationZoom() const
 {
     if (!fSelectedViewer)
         return 1;
-    const double z = fSelectedViewer == static_cast<TTarnCustomViewer*>(LEADViewer)
-                         ? LEADViewer->Scale() / 100 * 2
-                         : DXFViewer->Scale() * 0.5;
-    return z * fSelectedViewer->DpiX() / ScreenMetrics().PixelsPerInch;
+    return tarn::AnnotationZoom(*fSelectedViewer,
+                                fSelectedViewer != static_cast<TTarnCustomViewer*>(LEADViewer));
 }
 
 void TdlgAdvDwgMgr_OS::TakeSelectRadius()

@@ -605,9 +605,7 @@ void TfrmAdvOSTakeoffMulti::TakeSelectRadius()
 
 double TfrmAdvOSTakeoffMulti::AnnotationZoom() const
 {
-    const TTarnCustomViewer& viewer = *fSelectedViewer;
-    const double scale = SelectedIsCAD() ? viewer.Scale() * 0.5 : viewer.Scale() / 100 * 2;
-    return scale * viewer.DpiX() / ScreenMetrics().PixelsPerInch;
+    return tarn::AnnotationZoom(*fSelectedViewer, SelectedIsCAD());
 }
 
 void TfrmAdvOSTakeoffMulti::HitTest(TTarnRealPoint p)
