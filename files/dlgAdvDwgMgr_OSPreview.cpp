@@ -417,7 +417,7 @@ bool TdlgAdvDwgMgr_OS::LoadPdf(bool Reload)
             return false;
         type = tv_Raster;
         read = ImageExtent(image);
-        if (fList->Acrobat_Multiplier() > 0 && !fList->FirstOpen() && image.BitmapXRes() > 0) {
+        if (fList->Acrobat_Multiplier() > 0 && !unshown && image.BitmapXRes() > 0) {
             double m = static_cast<double>(fList->DpiX()) / image.BitmapXRes() *
                        fList->Acrobat_Multiplier();
             buffer.ResizeTIF(m, false);

@@ -258,7 +258,6 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
     // The viewer reports how the load ends, also a first load that fails.
     LEADViewer->SetLEADImage(&image);
 
-    const bool firstOpening = FirstOpening();
     const bool entryTakesFile = EntryTakesFile();
     // The page read through the raster library, resized as the entry says.
     const auto fit = [&](int page) {
@@ -269,9 +268,8 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
         if (fLoadingBlank) {
             // A blank sheet is shown at its own size; the entry keeps its drawing's multiplier.
             buffer.ResizeTIF(multiplier, false);
-        } else if (!firstOpening) {
-            const TDrawingExtent read{image.BitmapXRes(), image.BitmapWidth(),
-                                      image.BitmapHeight()};
+        } else if (!entryTakesFile) {
+            const TDrawingExtent read = ImageExtent(image);
             multiplier =
                 ReopenMultiplier(engine.Acrobat_Multiplier(), isPDF, engine.DpiX(), read.Dpi);
             // Only a file read now is what lies under the name; one kept in memory is resized.
@@ -283,9 +281,7 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
                 multiplier = *kept;
             buffer.ResizeTIF(multiplier, false);
             if (fromFile)
-                TellIfFileChanged(sLoadName, read,
-                                  {image.BitmapXRes(), image.BitmapWidth(), image.BitmapHeight()},
-                                  kept.has_value());
+                TellIfFileChanged(sLoadName, read, ImageExtent(image), kept.has_value());
         } else {
             buffer.ResizeTIF(multiplier, false);
             engine.SetAcrobat_Multiplier(multiplier);

@@ -286,7 +286,7 @@ TEST_F(OSTakeoffMultiRereadTest, APageLetGoByAFailedReadIsNoLongerShown)
         EXPECT_EQ(0, inkAfter);
         const std::vector<std::string> told = Told();
         ASSERT_EQ(1u, told.size());
-        EXPECT_NE(std::string::npos, told[0].find("has no page 2")) << told[0];
+        EXPECT_NE(std::string::npos, told[0].find("has no page 2: it has 1 page.")) << told[0];
         script->Clear();
     }
 }
