@@ -51,13 +51,8 @@ int TTarnLEADImage::WithProgress(const std::function<int()>& operation)
 
 bool TTarnLEADImage::ReportLoad(bool loaded)
 {
-    if (!loaded) {
-        // A load that let the page go leaves no page to show, and no picture of it either; one
-        // that failed before (the file gone) keeps the page it holds.
-        if (!fBitmapHdl.Allocated())
-            fDrawingBitmap = TRasterBitmap{};
+    if (!loaded)
         Q_EMIT LoadFailed();
-    }
     return loaded;
 }
 
@@ -65,7 +60,12 @@ bool TTarnLEADImage::Load(const std::string& sFileName, int iBitsPerPixel, int i
                           int /*iPages*/)
 {
     Q_EMIT LoadStarted();
-    return ReportLoad(LoadPage(sFileName, iBitsPerPixel, iPage));
+    const bool loaded = LoadPage(sFileName, iBitsPerPixel, iPage);
+    // A page load lets the page held before go first: when it fails, no page is left to show,
+    // nor a picture of one.
+    if (!loaded)
+        fDrawingBitmap = TRasterBitmap{};
+    return ReportLoad(loaded);
 }
 
 bool TTarnLEADImage::LoadPage(const std::string& sFileName, int iBitsPerPixel, int iPage)

@@ -56,8 +56,8 @@ public:
     virtual bool LoadFile(const std::string& sFileName, int iPage);
     // Fills FileInfo without loading; iPage does not select a page.
     bool GetFileInfo(const std::string& sName, int iPage);
-    // Emits LoadFailed when `loaded` is false (also for a file its reader refuses), after
-    // dropping the picture of a page the load let go; answers `loaded`.
+    // Emits LoadFailed when `loaded` is false (also for a file its reader refuses); answers
+    // `loaded`.
     bool ReportLoad(bool loaded);
     // iFormat rffPng (75) or a TIFF format (platform/raster/RasterFile.h).
     virtual bool Save(const std::string& sFileName, int iFormat, int iBitsPerPixel, int iQuality,
