@@ -208,8 +208,7 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
             const QScopedValueRollback stored(fShowingStoredTurn, true);
             const QScopedValueRollback size(fStoredTurnTakesSize, entryTakesFile);
             RotateDrawing(engine.Rotation());
-        }
-        else
+        } else
             fSelectedViewer->SetRotation(engine.Rotation());
         BandOff();
         fSelectedViewer->ChangeBuffer();

@@ -124,9 +124,7 @@ TEST_F(HostDrawingFilesTest, AFileReplacedUnderItsNameIsToldAndKeepsItsQuantitie
         SCOPED_TRACE(c.Name);
         WriteSwitchDrawings(folder);
         const std::vector<std::string> measured =
-            Values(Run("set SRC \"Sheet1!$B$2\"\n" + c.Open + Measure("B$2", 0, c.Edge) +
-                       "save \"book.json\"\n"),
-                   "call digitize_ContLen 0");
+            Values(Run(c.MeasuredAndSaved()), "call digitize_ContLen 0");
         ASSERT_EQ(std::vector<std::string>({c.Length}), measured);
         c.Replace();
 
@@ -187,17 +185,16 @@ TEST_F(HostDrawingFilesTest, AReplacedFileIsToldAgainFromTheWorkbookSavedAfterIt
     for (const TReplacedDrawing& c : cases) {
         SCOPED_TRACE(c.Told);
         WriteSwitchDrawings(folder);
-        const std::vector<std::string> measured =
-            Run("set SRC \"Sheet1!$B$2\"\n" + c.Open + Measure("B$2", 0, c.Edge) +
-                "get DrawingInfo 0\nsave \"book.json\"\n");
+        const std::vector<std::string> measured = Run(c.MeasuredAndSaved());
         c.Replace();
         const std::vector<std::string> told =
             Run("open \"book.json\"\nanswer 1 \"Drawing Changed\"\n" + Measure("B$2") +
                 "get DrawingInfo 0\nsave \"again.json\"\n");
         EXPECT_EQ(0u, UnansweredCount()) << last.Err;
         EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
-        EXPECT_EQ(EntryExtent(Values(measured, "get DrawingInfo 0")),
-                  EntryExtent(Values(told, "get DrawingInfo 0")));
+        const std::string entry = EntryExtent(Values(measured, "get DrawingInfo 0"));
+        EXPECT_NE("no entry", entry);
+        EXPECT_EQ(entry, EntryExtent(Values(told, "get DrawingInfo 0")));
 
         EXPECT_EQ(std::vector<std::string>({c.Length}),
                   Values(Run("open \"again.json\"\n" + Measure("B$2")), "call digitize_ContLen 0"));

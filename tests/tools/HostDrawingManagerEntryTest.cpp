@@ -57,9 +57,7 @@ TEST_F(HostDrawingManagerEntryTest, TheManagerKeepsTheEntryAndTellsAReplacedFile
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteSwitchDrawings(folder);
-        const std::vector<std::string> measured =
-            Run("set SRC \"Sheet1!$B$2\"\n" + c.Open + Measure("B$2", 0, c.Edge) +
-                "get DrawingInfo 0\nsave \"book.json\"\n");
+        const std::vector<std::string> measured = Run(c.MeasuredAndSaved());
         ASSERT_EQ(std::vector<std::string>({c.Length}),
                   Values(measured, "call digitize_ContLen 0"));
         const std::vector<std::string> entry = Values(measured, "get DrawingInfo 0");

@@ -57,9 +57,9 @@ protected:
 
     TfrmAdvOSTakeoffMulti& Window() { return session_->Control().TakeoffWindow(); }
 
-    // `file` opened on the current cell, then scaled 1/4" = 1'-0" (200 pixels of a 200 dpi scan
-    // are 4 feet). The window that opens it first does `inWindow` (a turn, say) and then keeps
-    // the file as it is.
+    // `file` opened on the current cell, then scaled 1/4" = 1'-0" (an inch of the drawing is 4
+    // feet: 200 pixels of a 200 dpi scan, 100 of a 100 dpi photo). The window that opens it first
+    // does `inWindow` (a turn, say) and then keeps the file as it is.
     void OpenScaled(const std::string& file, const std::function<void()>& inWindow = {})
     {
         THostSession::QueueAnswer(1, "Open Drawing File", file);

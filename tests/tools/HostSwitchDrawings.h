@@ -155,6 +155,14 @@ struct TReplacedDrawing {
     const char* Length;
     std::function<void()> Replace;
     const char* Told;
+
+    // The statements that open it on B2, measure its edge, read its entry and save the
+    // workbook as book.json, before its file is replaced.
+    std::string MeasuredAndSaved() const
+    {
+        return "set SRC \"Sheet1!$B$2\"\n" + Open + Measure("B$2", 0, Edge) +
+               "get DrawingInfo 0\nsave \"book.json\"\n";
+    }
 };
 
 // plan.jpg replaced by the same photo at twice its resolution, and set.pdf by a one-page file
