@@ -8,6 +8,7 @@
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
+#include "tests/tools/HostTestSupport.h"
 
 #include "model/Annotation.h"
 #include "model/DrawingListOS.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,33 +62,30 @@ protected:
     // The scan at 1/4" = 1'-0" with a count on it.
     void OpenScan()
     {
-        const std::vector<std::string> statements{
-            "set SRC \"Sheet1!$B$2\"",
-            "answer 1 \"Open Drawing File\" \"" + folder_.File("scan.tif") + "\"",
-            "takeoff Ctrl+F4",
-            "answer 2 \"AutoScale\"",
-            "call digitize_OpenDwgFile",
-            "answer 1 \"AutoScale\"",
-            "answer 1 \"Scale\" 48",
-            "call digitize_Scale",
-            "set SRC \"Sheet1!$B$3\"",
-            "takeoff 1500,1000 Ctrl+F4",
-            "call digitize_Count 0"};
-        for (const std::string& statement : statements)
-            Run(statement);
+        RunLines("set SRC \"Sheet1!$B$2\"\n" +
+                 OpenScaledStatements(folder_.File("scan.tif"), "48") +
+                 "set SRC \"Sheet1!$B$3\"\n"
+                 "takeoff 1500,1000 Ctrl+F4\n"
+                 "call digitize_Count 0\n");
     }
 
     // The CAD sheet opened on cell B4.
     void OpenSheet()
     {
-        const std::vector<std::string> statements{
-            "set SRC \"Sheet1!$B$4\"",
-            "answer 1 \"Open Drawing File\" \"" + folder_.File("sheet.dxf") + "\"",
-            "takeoff Ctrl+F4",
-            "answer 1 \"CAD Drawing Unit\" \"0.00328084\"",
-            "call digitize_OpenDwgFile",
-        };
-        for (const std::string& statement : statements)
+        RunLines("set SRC \"Sheet1!$B$4\"\n"
+                 "answer 1 \"Open Drawing File\" \"" +
+                 folder_.File("sheet.dxf") +
+                 "\"\n"
+                 "takeoff Ctrl+F4\n"
+                 "answer 1 \"CAD Drawing Unit\" \"0.00328084\"\n"
+                 "call digitize_OpenDwgFile\n");
+    }
+
+    // Script statements, one a line, run in the session in turn.
+    void RunLines(const std::string& text)
+    {
+        std::istringstream lines(text);
+        for (std::string statement; std::getline(lines, statement);)
             Run(statement);
     }
 
