@@ -65,12 +65,23 @@ function(tarn_header_check name)
   set_property(TARGET ${name}_header_check PROPERTY COMPILE_OPTIONS ${options} -O0 -g0)
 endfunction()
 
-# tarn_test(<target> [QT] [SHARDS <n>] SOURCES ... DEPS ...)
+# The day every test runs on, whatever the calendar says (TARN_TODAY stands for the machine's
+# date in the program under test and in every program it starts): 2026-12-15 is day 46371, an
+# odd day, on which the control's automatic update check runs.
+set(TARN_TEST_DAYS 2026-12-15)
+
+# tarn_test(<target> [QT] [SHARDS <n>] [DAYS <day>...] SOURCES ... DEPS ...)
 # Tests run from the build tree with no install step. QT tests get a QApplication on the
 # offscreen platform before any test runs. SHARDS sets how many processes share the target's
-# tests when TARN_TEST_SHARDS is on (default: one per eight test files).
+# tests when TARN_TEST_SHARDS is on (default: one per eight test files). DAYS (YYYY-MM-DD) runs
+# every test once on each day given instead of TARN_TEST_DAYS; with more than one day, each
+# day's runs are named <target>.<day>.shard<n> (<target>.<day> without shards).
 function(tarn_test name)
-  cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;DEPS;DAYS" ${ARGN})
+  if(NOT ARG_DAYS)
+    set(ARG_DAYS ${TARN_TEST_DAYS})
+  endif()
+  list(LENGTH ARG_DAYS day_count)
   add_executable(${name} ${ARG_SOURCES})
   # Test files compile in batches of sixteen when TARN_UNITY_TESTS is on (the CI build), one by
   # one otherwise. Batched files share a translation unit, so helpers in their anonymous
@@ -106,16 +117,29 @@ function(tarn_test name)
       math(EXPR shards "(${files} + 7) / 8")
     endif()
     math(EXPR last "${shards} - 1")
-    foreach(index RANGE ${last})
-      add_test(NAME ${name}.shard${index} COMMAND ${name})
-      set_tests_properties(${name}.shard${index} PROPERTIES ENVIRONMENT
-        "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    foreach(day IN LISTS ARG_DAYS)
+      set(prefix ${name})
+      if(day_count GREATER 1)
+        set(prefix ${name}.${day})
+      endif()
+      foreach(index RANGE ${last})
+        add_test(NAME ${prefix}.shard${index} COMMAND ${name})
+        set_tests_properties(${prefix}.shard${index} PROPERTIES ENVIRONMENT
+          "${environment};TARN_TODAY=${day};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      endforeach()
     endforeach()
   else()
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
-      DISCOVERY_TIMEOUT 120
-      PROPERTIES ENVIRONMENT "${environment}")
+    foreach(day IN LISTS ARG_DAYS)
+      set(prefix "")
+      if(day_count GREATER 1)
+        set(prefix "${day}.")
+      endif()
+      gtest_discover_tests(${name}
+        TEST_PREFIX "${prefix}"
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
+        PROPERTIES ENVIRONMENT "${environment};TARN_TODAY=${day}")
+    endforeach()
   endif()
   if(TARN_TEST_SOURCE_CHECK AND TARN_UNITY_TESTS)
     # At the end of the folder, when the definitions, libraries and source properties given

@@ -48,6 +48,9 @@ public:
     // The whole drawing (drawing units); the page box takes it as its source.
     void SetDrawingRect(const TFRect& rect);
     TViewKind ViewKind() const { return ViewKindOf(fFileType); }
+    // Prepares the page at once instead of after the page box's first paint ("Preparing
+    // page..."), so that what is painted next is the page itself.
+    Q_INVOKABLE void WaitUntilRendered();
 
     // --- Virtual operations, continuing the order ---------------------------------------------
 

@@ -108,13 +108,16 @@ void TfrmAdvPrintPrvwOSM::PaintPreparingPage(QPainter& painter)
     painter.setPen(Qt::black);
     painter.setFont(ToQFont(fPrintFont));
     painter.drawText(box, Qt::AlignCenter, QStringLiteral("Preparing page..."));
-    QTimer::singleShot(0, pbCAD, [this] {
-        if (fPageReady)
-            return;
-        Guarded([this] { LoadDueCADImage(); });
-        fPageReady = true;
-        pbCAD->update();
-    });
+    QTimer::singleShot(0, pbCAD, [this] { WaitUntilRendered(); });
+}
+
+void TfrmAdvPrintPrvwOSM::WaitUntilRendered()
+{
+    if (fPageReady)
+        return;
+    Guarded([this] { LoadDueCADImage(); });
+    fPageReady = true;
+    pbCAD->update();
 }
 
 // --- Printing ---------------------------------------------------------------------------------

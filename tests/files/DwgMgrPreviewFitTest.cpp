@@ -39,10 +39,12 @@ protected:
     }
 };
 
-// Where the drawing lies in the selected viewer's drawing area as the window shows it: the box
-// of its dark or coloured pixels (the frames of the scan and the page, the DXF's coloured lines).
+// Where the drawing lies in the selected viewer's drawing area as the window shows it, once
+// the pixels its page asked of the render thread have arrived: the box of its dark or coloured
+// pixels (the frames of the scan and the page, the DXF's coloured lines).
 QRect DrawingShown(TTarnCustomViewer& viewer, const QRect& area)
 {
+    test::FinishRenderedViews(viewer);
     const QImage shown = viewer.grab().toImage();
     QRect drawing;
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -53,6 +53,7 @@ TEST(HostScriptWaitTest, DrawingBesideTheSettingsFoldersIsOpenedAtOnceEveryRun)
         }
         std::filesystem::permissions(folder.File("settings/runtime"),
                                      std::filesystem::perms::owner_all);
+        WriteQuietUpdateSettings(folder.File("settings/appdata"));
         std::filesystem::create_directories(folder.File("drawings"));
         std::filesystem::create_directories(folder.File("out"));
         WriteHostTestPlan(folder.File("drawings/plan.pdf"));

@@ -3,6 +3,7 @@
 // registry store and the install folder; the host run as a child process in that folder with
 // the update server on loopback; and a small vector PDF plan written by the test.
 
+#include "control/update/TarnUpdate.h"
 #include "model/LineList.h"
 #include "platform/folders/SpecialFolders.h"
 #include "tests/control/TestSpecialFolders.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +34,19 @@ struct THostRun {
     std::string Err;
 };
 
+// The settings a host's start-up relies on in a test about something else, written into the
+// local application data folder `appData`: no automatic update check (it runs on odd day
+// numbers) and the last check made today (so the question after 30 days without one is not
+// asked either). A test about the update check writes its own.
+inline void WriteQuietUpdateSettings(const std::string& appData)
+{
+    const std::filesystem::path folder = std::filesystem::path(appData) / "Quorvan/Sirvella XL";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "SirvellaXL.ini", std::ios::binary)
+        << "[Main]\r\nLast Update Check=" << TTarnWebUpdate_V3::TodayNumber()
+        << "\r\nAuto Update Check=0\r\n";
+}
+
 class THostFolder {
 public:
     static constexpr const auto& kFolders = test::kControlTestFolders;
@@ -41,6 +56,7 @@ public:
         for (const auto& [folder, name] : kFolders)
             std::filesystem::create_directories(dir.File(name));
         std::filesystem::create_directories(dir.File("registry"));
+        WriteQuietUpdateSettings(dir.File("appdata"));
     }
 
     const std::string& Path() const { return dir.Path(); }

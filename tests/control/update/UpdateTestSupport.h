@@ -12,6 +12,7 @@
 #include "platform/version/VersionBlock.h"
 
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 #include <vector>
 
 namespace tarn::testing_update {
+
+using testing_support::ScopedEnvironment;
 
 // Answers the question dialog with OK on item `item` (0 Now, 1 When Workbook Closes, 2 Next
 // Time).
@@ -45,29 +48,6 @@ struct TShownMessage {
     TMsgDlgButtons Buttons;
     int HelpContext;
     TMsgDlgBtn DefaultButton;
-};
-
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            saved_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (saved_)
-            setenv(name_, saved_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
 };
 
 // A File element of a reply's list.
