@@ -313,7 +313,13 @@ void TSirvella_IF_Adv::SetDefaultHeader(const std::string& Value)
 void TSirvella_IF_Adv::ForgetProjectDrawings()
 {
     fOpenedDrawing = -1;
-    fCurrentCell_Info->DrawingIndex = -1;
+    // The current cell was measured in the last project: only its units stay, which the
+    // control's Units answer until a cell of this project is chosen.
+    TTarnCellInfoOS& cell = *fCurrentCell_Info;
+    const std::string cellRef = cell.CellRef;
+    cell.Initialize(cell.Units);
+    cell.CellRef = cellRef;
+    cell.DrawingIndex = -1;
 }
 
 std::string TSirvella_IF_Adv::GetDefaultData()

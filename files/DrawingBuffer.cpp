@@ -102,7 +102,7 @@ TDrawingBuffer::~TDrawingBuffer()
         fImage.QuickPDF = nullptr;
 }
 
-void TDrawingBuffer::Initialize()
+void TDrawingBuffer::EmptySlots()
 {
     fLoadedFileLEAD.clear();
     fLoadedPageLEAD = -1;
@@ -114,6 +114,19 @@ void TDrawingBuffer::Initialize()
     fLoadedPageVector = -1;
     fLastOpen = fo_None;
     fLEADBufferContents = fo_None;
+}
+
+void TDrawingBuffer::Forget()
+{
+    EmptySlots();
+    fAcrobatMultiplier = -1;
+    fResizeMult = 1;
+    FReloaded = false;
+}
+
+void TDrawingBuffer::Initialize()
+{
+    EmptySlots();
     fXRefSearchPath.clear();
     // The image must not keep a library that is about to go.
     fImage.QuickPDF = nullptr;

@@ -61,6 +61,10 @@ public:
 
     // Empties every slot and makes a new PDF library for the image.
     void Initialize();
+    // Empties every slot, as a buffer that never loaded a file: the next load of any file
+    // reads it again. A project replaced takes nothing of the last one's drawings (the same
+    // file may be another drawing of it, shown at another resolution or turn).
+    void Forget();
 
     // ---- Public load operations ---------------------------------------------------------
     bool LoadLead(const std::string& NewFileName, int NewPage);
@@ -209,6 +213,8 @@ private:
     // The resize itself; false when it was cancelled or failed.
     bool ResizeWork(bool busy);
     void ExplodeProxy(TsgDXFProxy& proxy);
+    // Every slot empty and the raster image holding no kind.
+    void EmptySlots();
     // The image's message event with an OK button.
     void Message(const std::string& caption, const std::string& text);
     void RecordVector(const std::string& AFileName);

@@ -180,6 +180,11 @@ bool TTarnAdvDigitizer_InterfaceOSM::IsSameDrawingType(int& OldType)
     return fWindow->IsSameDrawingType(OldType);
 }
 
+void TTarnAdvDigitizer_InterfaceOSM::InitDrawingData()
+{
+    fWindow->InitDrawingData();
+}
+
 void TTarnAdvDigitizer_InterfaceOSM::PurgeCache()
 {
     fWindow->PurgeCache();

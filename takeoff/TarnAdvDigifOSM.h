@@ -59,6 +59,8 @@ public:
     // Whether the current drawing is of file kind OldType (-1 takes its kind and answers true).
     bool IsSameDrawingType(int& OldType);
     void PurgeCache();
+    // The window's: a project replaced keeps nothing of the last one's drawings.
+    void InitDrawingData() override;
     int VisibleToAbsolute(int iDrawing) const;
     int AbsoluteToVisible(int iDrawing) const;
     std::string getDrawingDescription(int iDwg) const;

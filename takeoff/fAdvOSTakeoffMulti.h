@@ -161,6 +161,11 @@ public:
     int DrawingWaitSeconds = 60;
     void ZoomAt(int X, int Y, double Zoom);
     void PurgeCache() { DrawingCache.Clear(); }
+    // A project replaced: its drawing list is emptied, and nothing the window holds of the
+    // last project's drawings is taken for this one's (a drawing index or a file name means
+    // nothing in the next project). The drawing cache is emptied, the viewers show no drawing
+    // of the project until one is shown, and the open dialog reads every file again.
+    void InitDrawingData();
     void ShowDrawingInformation();
     virtual std::string GetDrawingInformation();
     int GetDPI() const;

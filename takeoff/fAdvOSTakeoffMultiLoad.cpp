@@ -32,6 +32,23 @@ int RasterPage(int page)
 
 } // namespace
 
+void TfrmAdvOSTakeoffMulti::InitDrawingData()
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    engine.DrawingListOS().Empty();
+    engine.UsingBlank_or_NameChanged = false;
+    // The CAD viewer's graphic may stand in the cache too: it is the viewer's to release.
+    if (DrawingCache.IsInCache(CADFileName(), CADPage()) >= 0)
+        DrawingCache.RemoveEntry(CADFileName(), CADPage());
+    DrawingCache.Clear();
+    for (TTarnCustomViewer* viewer : {static_cast<TTarnCustomViewer*>(LEADViewer), CADViewer()}) {
+        viewer->SetDrawingLoaded(false);
+        viewer->SetDrawingIndex(-1);
+    }
+    if (fOpenDialog)
+        fOpenDialog->Buffer().Forget();
+}
+
 bool TfrmAdvOSTakeoffMulti::LoadDrawingFile(const std::string& sFileName, int iPage, bool)
 {
     fFirstTime = true;
