@@ -447,6 +447,11 @@ void TfrmAdvDigCtrl_VB::SetUnits(int value)
 {
     if (fDrawList)
         fDrawList->SetUnits(value);
+    ShowUnits(value);
+}
+
+void TfrmAdvDigCtrl_VB::ShowUnits(int value)
+{
     cmbRounding->LoadList(value);
     RelabelRoundingMenu();
 }
@@ -744,7 +749,7 @@ void TfrmAdvDigCtrl_VB::RefreshRounding()
         return;
     const bool inhibit = fInhibitChanges;
     fInhibitChanges = true;
-    SetUnits(fDrawList->Units());
+    ShowUnits(fDrawList->Units());
     cmbRounding->SetRounding(fDrawList->Rounding());
     cbRoundUp->setChecked(fDrawList->RoundUp());
     fInhibitChanges = inhibit;

@@ -97,7 +97,11 @@ public:
     TTabletAction TabletAction() const { return fTabletAction; }
     virtual void SetTabletAction(TTabletAction value);
     int Units() const;
+    // The engine's units, as a request sets them, then shown.
     virtual void SetUnits(int value);
+    // Shows the units in the controls that follow them (the rounding list and menu); a
+    // refresh of what the window shows writes nothing.
+    virtual void ShowUnits(int value);
     // Real length of one drawing inch (feet, or metres for metric drawings); the vertical
     // factor follows it unless the drawing has a dual scale.
     void SetAdjFactor(double value);

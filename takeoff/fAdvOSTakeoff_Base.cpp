@@ -195,9 +195,9 @@ void TfrmAdvOSTakeoff_Base::ReloadSnapGrid()
     RelabelSnapGridMenu();
 }
 
-void TfrmAdvOSTakeoff_Base::SetUnits(int value)
+void TfrmAdvOSTakeoff_Base::ShowUnits(int value)
 {
-    TfrmAdvDigCtrl_VB::SetUnits(value);
+    TfrmAdvDigCtrl_VB::ShowUnits(value);
     ReloadSnapGrid();
 }
 

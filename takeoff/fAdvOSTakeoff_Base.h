@@ -81,7 +81,7 @@ public:
     void ShowCurrentDistance(TTarnRealPoint drawingPoint);
     void AddTakeoffPoint(double x, double y, bool closing) override;
     // The grid sizes and the grid menu follow the units.
-    void SetUnits(int value) override;
+    void ShowUnits(int value) override;
     void SetPrompt(const std::string& text) override;
     void UpdateActions() override;
     virtual void UpdateStatusPanels();

@@ -1,0 +1,79 @@
+// A drawing's entry is written only by an accepted request on the drawing or by its first
+// opening: a run opened and cancelled on a cell of other units, a page turned and turned back,
+// a page read again, leave the scale, units, resolution and size the drawing's takeoffs were
+// measured on. Each case runs through the host and is read back by a new process.
+
+#include "tests/tools/HostScriptTest.h"
+
+#include <string>
+#include <vector>
+
+namespace tarn::testing_support {
+namespace {
+
+// plan.pdf is a letter page shown at 864 pixels per inch: its wall from (864, 864) to
+// (3024, 864) is 2.5" of sheet, 20' at 1/8" and 6.35 m at 1:100.
+class HostDrawingEntryOwnerTest : public THostScriptTest {
+protected:
+    HostDrawingEntryOwnerTest() { WriteHostTestPlan(folder.File("plan.pdf")); }
+};
+
+const char* const kPlanWall = "takeoff 864,864 3024,864 Enter Ctrl+F4\ncall digitize_ContLen 0\n";
+
+// B2 and B3 measure the wall at the project's scale; B3's scale is changed, which is the
+// drawing's; B2's run is opened and cancelled (after a quarter turn, kept, in some cases); a new
+// cell B4 measures the wall at the drawing's scale, in its units, in this process and the next.
+TEST_F(HostDrawingEntryOwnerTest, ARunCancelledOnACellOfOtherUnitsLeavesTheDrawingsScale)
+{
+    struct Case {
+        const char* name;
+        const char* project;
+        const char* factor;
+        const char* changeScale;
+        const char* cancelled;
+        const char* wall;
+    };
+    const Case cases[] = {
+        {"architectural project, the drawing made 1:100", "", "96",
+         "call digitize_ChangeScale 2 \"1:100\" \"\" 100 100\n", "takeoff Alt+F4\n",
+         "1 Length=6.35"},
+        {"metric project, the drawing made 1/8\", a quarter turn in the cancelled run",
+         "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=2\\r\\n\"\n", "100",
+         "call digitize_ChangeScale 1 \"1/8\\\"\" \"\" 96 96\n",
+         "takeoff \"Clockwise 90\" Alt+F4\nanswer 2 \"Save Drawing Changes\"\n", "1 Length=20"},
+        {"engineering project, the drawing made 1:100",
+         "set DefaultHeader \"//Drawing Data//\\r\\nVersion=3\\r\\nProjectUnits=3\\r\\n\"\n", "120",
+         "call digitize_ChangeScale 2 \"1:100\" \"\" 100 100\n", "takeoff Alt+F4\n",
+         "1 Length=6.35"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> first = Run(
+            "first.script",
+            std::string(c.project) + "set SRC \"Sheet1!$B$2\"\n" +
+                OpenScaledStatements("plan.pdf", c.factor) + kPlanWall + "set SRC \"Sheet1!$B$3\"\n" +
+                kPlanWall + c.changeScale + "set SRC \"Sheet1!$B$2\"\n" + c.cancelled +
+                "call digitize_ContLen 0\nset SRC \"Sheet1!$B$4\"\n" + kPlanWall +
+                "save \"book.json\"\n");
+        ASSERT_EQ(4u, Values(first, "call digitize_ContLen 0").size()) << last.Out;
+        EXPECT_EQ(0u, Value(first, "call digitize_ContLen 0", 2).rfind("2 ", 0))
+            << "B2's run is cancelled";
+        EXPECT_EQ(c.wall, Value(first, "call digitize_ContLen 0", 3)) << "the new cell B4";
+        EXPECT_EQ(c.wall, "1 Length=" + QString::number(SavedCell("book.json", "Sheet1!$B$4")
+                                                            .value("quantity")
+                                                            .toDouble(),
+                                                        'g', 15)
+                                            .toStdString());
+
+        const std::vector<std::string> next =
+            Run("next.script", "open \"book.json\"\nset SRC \"Sheet1!$B$4\"\ntakeoff Ctrl+F4\n"
+                               "call digitize_ContLen 0\nset SRC \"Sheet1!$B$5\"\n"
+                               "set VisibleDrawingIndex 0\n" +
+                                   std::string(kPlanWall));
+        EXPECT_EQ((std::vector<std::string>{c.wall, c.wall}), Values(next, "call digitize_ContLen 0"))
+            << "B4 opened again and a new cell B5, in a new process";
+    }
+}
+
+} // namespace
+} // namespace tarn::testing_support
