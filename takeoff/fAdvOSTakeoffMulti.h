@@ -187,6 +187,12 @@ public:
     // the estimator is told.
     void TellIfFileChanged(const std::string& fileName, const TDrawingExtent& read,
                            const TDrawingExtent& shown, bool resolutionChanged);
+    // The raster page the open dialog's buffer just read for the current drawing, resized as
+    // its entry has it: at the entry's resolution (a file that no longer fits it is told when
+    // `tellChange`), or, when `entryTakesFile` (EntryTakesFile asked before the read), at its
+    // own, whose multiplier the entry takes. Every read of a page, first or again, fits it so.
+    void FitPageToEntry(const std::string& fileName, bool isPDF, bool entryTakesFile,
+                        bool tellChange);
     // The drawing is shown for the first time: new to the window, or its entry never shown.
     bool FirstOpening() const;
     // Whether the entry takes the resolution and size of the drawing about to be shown; asked

@@ -280,27 +280,12 @@ bool TfrmAdvOSTakeoffMulti::LoadRasterDrawing(const std::string& sDisplayName,
         buffer.SetUsePDFEngine(bPDFEngine);
         if (!buffer.LoadLead(sLoadName, RasterPage(page)))
             return false;
-        double multiplier = -1;
         if (fLoadingBlank) {
             // A blank sheet is shown at its own size; the entry keeps its drawing's multiplier.
+            double multiplier = -1;
             buffer.ResizeTIF(multiplier, false);
-        } else if (!entryTakesFile) {
-            const TDrawingExtent read = ImageExtent(image);
-            multiplier =
-                ReopenMultiplier(engine.Acrobat_Multiplier(), isPDF, engine.DpiX(), read.Dpi);
-            // Only a file read now is what lies under the name; one kept in memory is resized.
-            const bool fromFile = buffer.Reloaded();
-            const std::optional<double> kept =
-                !isPDF && fromFile ? ReplacedRasterMultiplier(multiplier, engine.DpiX(), read.Dpi)
-                                   : std::nullopt;
-            if (kept)
-                multiplier = *kept;
-            buffer.ResizeTIF(multiplier, false);
-            if (fromFile)
-                TellIfFileChanged(sLoadName, read, ImageExtent(image), kept.has_value());
         } else {
-            buffer.ResizeTIF(multiplier, false);
-            engine.SetAcrobat_Multiplier(multiplier);
+            FitPageToEntry(sLoadName, isPDF, entryTakesFile, true);
         }
         return true;
     };
@@ -415,6 +400,31 @@ bool TfrmAdvOSTakeoffMulti::LoadVectorDrawing(const std::string& sDisplayName,
         LEADViewer->SetEnableResizeTimer(true);
         return false;
     }
+}
+
+void TfrmAdvOSTakeoffMulti::FitPageToEntry(const std::string& fileName, bool isPDF,
+                                           bool entryTakesFile, bool tellChange)
+{
+    TTarnAdvDrawListN& engine = TarnDrawListOS1;
+    TDrawingBuffer& buffer = fOpenDialog->Buffer();
+    double multiplier = -1;
+    if (entryTakesFile) {
+        buffer.ResizeTIF(multiplier, false);
+        engine.SetAcrobat_Multiplier(multiplier);
+        return;
+    }
+    const TDrawingExtent read = ImageExtent(buffer.LeadImage());
+    multiplier = ReopenMultiplier(engine.Acrobat_Multiplier(), isPDF, engine.DpiX(), read.Dpi);
+    // Only a file read now is what lies under the name; one kept in memory is resized.
+    const bool fromFile = buffer.Reloaded();
+    const std::optional<double> kept =
+        !isPDF && fromFile ? ReplacedRasterMultiplier(multiplier, engine.DpiX(), read.Dpi)
+                           : std::nullopt;
+    if (kept)
+        multiplier = *kept;
+    buffer.ResizeTIF(multiplier, false);
+    if (fromFile && tellChange)
+        TellIfFileChanged(fileName, read, ImageExtent(buffer.LeadImage()), kept.has_value());
 }
 
 void TfrmAdvOSTakeoffMulti::TellIfFileChanged(const std::string& fileName,

@@ -270,17 +270,19 @@ void TfrmAdvOSTakeoffMulti::LEADViewerResetDrawing(bool& result)
     case fo_LEAD: {
         const std::string name = other ? shown : buffer.LoadedFileLEAD();
         const int page = other ? std::max(engine.Page(), 1) : buffer.LoadedPageLEAD();
+        const bool entryTakesFile = EntryTakesFile();
         buffer.SetLoadedFileLEAD("");
         result = buffer.LoadLead(name, page);
-        double multiplier = TarnDrawListOS1.Acrobat_Multiplier();
-        if (result && multiplier > 0 && multiplier != 1)
-            buffer.ResizeTIF(multiplier, false);
+        // Read again as on its opening: at the entry's resolution, which its takeoff was
+        // measured on, whatever the file now holds (the opening told that already).
+        if (result)
+            FitPageToEntry(name, DrawingFileType(name) == bsft_PDF, entryTakesFile, false);
         break;
     }
     case fo_Vector: {
         const std::string name = other ? shown : buffer.LoadedFileVector();
         const int page = other ? engine.Page() : buffer.LoadedPageVector();
-        const int dpi = other ? engine.DpiX() : buffer.DPI();
+        const int dpi = other || !EntryTakesFile() ? engine.DpiX() : buffer.DPI();
         buffer.SetLoadedFileVector("");
         result = buffer.LoadVector(name, page, dpi) == 1;
         break;

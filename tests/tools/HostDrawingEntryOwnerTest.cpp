@@ -3,7 +3,7 @@
 // a page read again, leave the scale, units, resolution and size the drawing's takeoffs were
 // measured on. Each case runs through the host and is read back by a new process.
 
-#include "tests/tools/HostScriptTest.h"
+#include "tests/tools/HostSwitchDrawings.h"
 
 #include <string>
 #include <vector>
@@ -73,6 +73,47 @@ TEST_F(HostDrawingEntryOwnerTest, ARunCancelledOnACellOfOtherUnitsLeavesTheDrawi
         EXPECT_EQ((std::vector<std::string>{c.wall, c.wall}), Values(next, "call digitize_ContLen 0"))
             << "B4 opened again and a new cell B5, in a new process";
     }
+}
+
+// A 1500 x 1000 scan at 150 px/in, its width measured by B2 (1499 pixels: 79.95' at 1/8"),
+// is replaced under its name by a 4000 x 2667 scan at 400 px/in of the same sheet. The next
+// day's run turns it a quarter and back (Reset), which reads the page again: at the entry's
+// resolution, as on its opening, so a new cell measures the width as B2 did and the entry is
+// not rewritten; the process after that still tells the change.
+TEST_F(HostDrawingEntryOwnerTest, APageReadAgainIsFittedToItsEntryAsOnItsOpening)
+{
+    WriteScan(folder.File("scan.tif"), 1500, 1000, 150);
+    const char* const width = "0,500 1499,500";
+    const std::string entry = "=0,150,150,1500,1000,0,";
+    const std::vector<std::string> measured =
+        Run("measure.script", "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements("scan.tif", "96") +
+                                  "takeoff " + width +
+                                  " Enter Ctrl+F4\ncall digitize_ContLen 0\nget DrawingInfo 0\n"
+                                  "save \"book.json\"\n");
+    const std::string sheet = "1 Length=79.9466666666667";
+    ASSERT_EQ(sheet, Value(measured, "call digitize_ContLen 0"));
+    ASSERT_NE(std::string::npos, Value(measured, "get DrawingInfo 0").find(entry));
+
+    WriteScan(folder.File("scan.tif"), 4000, 2667, 400);
+    const std::vector<std::string> turned = Run(
+        "turned.script", "open \"book.json\"\nset SRC \"Sheet1!$C$2\"\nset VisibleDrawingIndex 0\n"
+                         "answer 1 \"Drawing Changed\"\ntakeoff \"Clockwise 90\" \"actRotReset\" " +
+                             std::string(width) +
+                             " Enter Ctrl+F4\ncall digitize_ContLen 0\nget DrawingInfo 0\n"
+                             "save \"book2.json\"\n");
+    EXPECT_EQ(sheet, Value(turned, "call digitize_ContLen 0")) << "the new cell after the reset";
+    EXPECT_NE(std::string::npos, Value(turned, "get DrawingInfo 0").find(entry))
+        << Value(turned, "get DrawingInfo 0");
+    EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
+
+    const std::vector<std::string> next =
+        Run("next.script", "open \"book2.json\"\nanswer 1 \"Drawing Changed\"\n"
+                           "set SRC \"Sheet1!$B$2\"\ntakeoff Ctrl+F4\ncall digitize_ContLen 0\n"
+                           "set SRC \"Sheet1!$C$2\"\ntakeoff Ctrl+F4\ncall digitize_ContLen 0\n"
+                           "get DrawingInfo 0\n");
+    EXPECT_EQ((std::vector<std::string>{sheet, sheet}), Values(next, "call digitize_ContLen 0"));
+    EXPECT_NE(std::string::npos, Value(next, "get DrawingInfo 0").find(entry));
+    EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << "the change is told again";
 }
 
 } // namespace

@@ -2,8 +2,11 @@
 // Drawings the host tests switch between and reopen, written by the test into its folder, and
 // the script statements that open and measure them.
 
+#include "platform/raster/RasterCodes.h"
+#include "platform/raster/RasterFile.h"
 #include "tests/platform/cad/DxfTestFile.h"
 #include "tests/platform/pdf/PdfTestFile.h"
+#include "tests/platform/raster/RasterTestImages.h"
 #include "tests/tools/HostScriptTest.h"
 
 #include <QFile>
@@ -72,6 +75,18 @@ inline void WritePlanJpeg(const std::string& file, int times)
         painter.drawRect(100 * times, 100 * times, 600 * times, 400 * times);
     }
     EXPECT_TRUE(photo.save(QString::fromStdString(file), "JPG", 90));
+}
+
+// A bilevel scan of w x h pixels at `dpi`, `pages` pages, each with a row of ink across the
+// middle.
+inline void WriteScan(const std::string& file, int w, int h, int dpi, int pages = 1)
+{
+    for (int page = 1; page <= pages; ++page) {
+        TRasterBitmap b = test::MonoBitmap(w, h, [h](int, int y) { return y == h / 2; });
+        b.XResolution = b.YResolution = dpi;
+        ASSERT_EQ(RASTER_SUCCESS,
+                  RasterSaveFile(file, b, rffTiffG4, 0, 0, page > 1 ? RASTER_SAVE_APPEND : 0));
+    }
 }
 
 inline void WriteSwitchDrawings(const THostFolder& folder)

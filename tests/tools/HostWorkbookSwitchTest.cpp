@@ -5,11 +5,7 @@
 // alone in a new host, and after another workbook's script in one host: every answer and the
 // workbook saved after must agree.
 
-#include "tests/platform/raster/RasterTestImages.h"
 #include "tests/tools/HostSwitchDrawings.h"
-
-#include "platform/raster/RasterCodes.h"
-#include "platform/raster/RasterFile.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -23,18 +19,6 @@
 
 namespace tarn::testing_support {
 namespace {
-
-// A bilevel scan of w x h pixels at `dpi`, `pages` pages, each with a row of ink across the
-// middle.
-void WriteScan(const std::string& file, int w, int h, int dpi, int pages = 1)
-{
-    for (int page = 1; page <= pages; ++page) {
-        TRasterBitmap b = test::MonoBitmap(w, h, [h](int, int y) { return y == h / 2; });
-        b.XResolution = b.YResolution = dpi;
-        ASSERT_EQ(RASTER_SUCCESS,
-                  RasterSaveFile(file, b, rffTiffG4, 0, 0, page > 1 ? RASTER_SAVE_APPEND : 0));
-    }
-}
 
 // Statements that measure a line on a new cell `cell` of the drawing the cell takes.
 std::string MeasureNew(const std::string& cell, const std::string& clicks)
