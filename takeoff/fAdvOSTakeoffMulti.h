@@ -193,6 +193,12 @@ public:
     // own, whose multiplier the entry takes. Every read of a page, first or again, fits it so.
     void FitPageToEntry(const std::string& fileName, bool isPDF, bool entryTakesFile,
                         bool tellChange);
+    // The raster viewer's page was turned since it was read or drawn afresh.
+    bool PageTurned() const;
+    // The drawing shown takes its stored turn: a picture still `unturned` is turned by it as
+    // the stored turn shown again (its size written only when `entryTakesFile`); one already
+    // turned only has the viewer told.
+    void ShowStoredTurn(bool unturned, bool entryTakesFile);
     // The drawing is shown for the first time: new to the window, or its entry never shown.
     bool FirstOpening() const;
     // Whether the entry takes the resolution and size of the drawing about to be shown; asked

@@ -219,14 +219,10 @@ bool TfrmAdvOSTakeoffMulti::LoadDwg(const std::string& sDisplayName, const std::
             else
                 FreezeCADLayers(list.LayersFrozen());
         }
-        // A drawing read afresh from its file comes unturned and is turned by its stored
-        // rotation again; one the open dialog kept in memory is shown as it already is.
-        if (reloaded && engine.Rotation() != 0) {
-            const QScopedValueRollback stored(fShowingStoredTurn, true);
-            const QScopedValueRollback size(fStoredTurnTakesSize, entryTakesFile);
-            RotateDrawing(engine.Rotation());
-        } else
-            fSelectedViewer->SetRotation(engine.Rotation());
+        // A drawing read afresh from its file comes unturned; one the open dialog kept in
+        // memory is as it was last shown, unless that page is unturned (the dialog's preview
+        // read it again).
+        ShowStoredTurn(SelectedIsCAD() ? reloaded : reloaded || !PageTurned(), entryTakesFile);
         BandOff();
         fSelectedViewer->ChangeBuffer();
         fIgnoreViewChanges = false;
@@ -466,6 +462,24 @@ void TfrmAdvOSTakeoffMulti::SetGridFromViewer()
 
 // --- Drawing cache events --------------------------------------------------------------------
 
+bool TfrmAdvOSTakeoffMulti::PageTurned() const
+{
+    return fOpenDialog && fOpenDialog->Buffer().LeadImage().TurnSinceRead() != 0;
+}
+
+void TfrmAdvOSTakeoffMulti::ShowStoredTurn(bool unturned, bool entryTakesFile)
+{
+    const int stored = TarnDrawListOS1.Rotation();
+    if (!unturned || stored == 0) {
+        fSelectedViewer->SetRotation(stored);
+        return;
+    }
+    fSelectedViewer->SetRotation(0);
+    const QScopedValueRollback storedTurn(fShowingStoredTurn, true);
+    const QScopedValueRollback size(fStoredTurnTakesSize, entryTakesFile);
+    RotateDrawing(stored);
+}
+
 void TfrmAdvOSTakeoffMulti::DrawingCacheStartLoad(TTarnViewerType viewerType)
 {
     // A raster or PDF page comes back by being copied over the open dialog's image, which the
@@ -488,9 +502,10 @@ void TfrmAdvOSTakeoffMulti::DrawingCacheFinishLoad(int drawingIndex)
     SetGridFromViewer();
     fSelectedViewer->SetDrawingIndex(drawingIndex);
     TarnDrawListOS1.SetDrawingIndex(drawingIndex);
-    // The cache kept the picture as it was shown, turned by the drawing's rotation; the viewer
-    // still holds the turn of the drawing it showed before, which closing the run would store.
-    fSelectedViewer->SetRotation(TarnDrawListOS1.Rotation());
+    // The cache kept the picture as it was shown, turned by the drawing's rotation, but a
+    // vector page comes back drawn afresh, unturned; the viewer still holds the turn of the
+    // drawing it showed before, which closing the run would store.
+    ShowStoredTurn(!SelectedIsCAD() && !PageTurned(), false);
     fSelectedViewer->SetFullFileName(TarnDrawListOS1.FullDrawingFileName());
     if (TarnDrawListOS1.Zoom() == -1)
         doRestoretoFullSize();

@@ -60,6 +60,7 @@ bool TTarnLEADImage::Load(const std::string& sFileName, int iBitsPerPixel, int i
                           int /*iPages*/)
 {
     Q_EMIT LoadStarted();
+    fTurnSinceRead = 0;
     const bool loaded = LoadPage(sFileName, iBitsPerPixel, iPage);
     // A page load lets the page held before go first: when it fails, no page is left to show,
     // nor a picture of one.
@@ -102,6 +103,7 @@ bool TTarnLEADImage::LoadPage(const std::string& sFileName, int iBitsPerPixel, i
 bool TTarnLEADImage::LoadFile(const std::string& sFileName, int iPage)
 {
     Q_EMIT LoadStarted();
+    fTurnSinceRead = 0;
     FreeBitmap();
     if (!Record(RasterGetDefaultLoadFileOption(fLoadOptions)) ||
         !Record(RasterFileInfo(sFileName, fFileInfo, RASTER_INFO_TOTALPAGES, &fLoadOptions)))
@@ -151,8 +153,11 @@ bool TTarnLEADImage::Grayscale(int nValue)
 // before it is turned, resized or sharpened.
 bool TTarnLEADImage::RotateBitmap(int theAngle, TColor FillColor)
 {
-    return Record(WithProgress(
-        [&] { return RasterRotate(BitmapHdl(), theAngle, RASTER_ROTATE_RESIZE, FillColor); }));
+    if (!Record(WithProgress(
+            [&] { return RasterRotate(BitmapHdl(), theAngle, RASTER_ROTATE_RESIZE, FillColor); })))
+        return false;
+    fTurnSinceRead = (fTurnSinceRead + theAngle) % 36000;
+    return true;
 }
 
 bool TTarnLEADImage::Size(int X, int Y, int Resample)
@@ -497,6 +502,7 @@ void TTarnLEADImage::Assign(const TTarnLEADImage& Value)
         // A page source whose pixels are still to come (a PDF page due for rendering) has its
         // resolution all the same; the one this image held before is another drawing's.
         UpdateDPI(Value.fBitmapHdl.XResolution, Value.fBitmapHdl.YResolution);
+    fTurnSinceRead = Value.fTurnSinceRead;
     AutoRepaint = Value.AutoRepaint;
     AutoSetRects = Value.AutoSetRects;
     fDisplayMode = Value.fDisplayMode;

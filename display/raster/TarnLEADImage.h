@@ -70,6 +70,9 @@ public:
     // theAngle in hundredths of a degree, positive clockwise as shown; the bitmap grows to
     // hold the whole picture and uncovered corners take FillColor.
     bool RotateBitmap(int theAngle, TColor FillColor);
+    // The turn RotateBitmap gave the page since it was read or drawn afresh (hundredths of a
+    // degree, within one whole turn): 0 for a page as its file holds it.
+    int TurnSinceRead() const { return fTurnSinceRead; }
     bool Size(int X, int Y, int Resample);
     bool Sharpen(int iChange);
 
@@ -249,6 +252,7 @@ protected:
     TRasterFileInfo fFileInfo;
     TRasterLoadOptions fLoadOptions;
     int fLastError = 0;
+    int fTurnSinceRead = 0;
     bool fPaintErrorShown = false;
     std::string fFullFileName;
     int fDisplayMode = 0;

@@ -116,5 +116,39 @@ TEST_F(HostDrawingEntryOwnerTest, APageReadAgainIsFittedToItsEntryAsOnItsOpening
     EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << "the change is told again";
 }
 
+// The page is turned a quarter in B2's run, chosen again in the open dialog for B3 (whose
+// preview reads the page afresh, unturned) and turned back in B4's run: the entry ends as the
+// page was first opened, 7344 x 9504 unturned, and the next process finds the file as its entry
+// has it.
+TEST_F(HostDrawingEntryOwnerTest, APageTurnedAndTurnedBackAcrossAlreadyLoadedKeepsItsSize)
+{
+    const std::string wall = "takeoff 864,864 3024,864 Enter Ctrl+F4\ncall digitize_ContLen 0\n";
+    const std::vector<std::string> first = Run(
+        "first.script",
+        "set SRC \"Sheet1!$B$2\"\n" + OpenScaledStatements("plan.pdf", "96") +
+            "takeoff \"Clockwise 90\" 864,864 3024,864 Enter Ctrl+F4\ncall digitize_ContLen 0\n"
+            "get DrawingInfo 0\nset SRC \"Sheet1!$B$3\"\n"
+            "answer 1 \"Open Drawing File\" \"plan.pdf\" 1\nanswer 1 \"Already Loaded\"\n"
+            "call digitize_OpenDwgFile\n" +
+            wall +
+            "get DrawingInfo 0\nset SRC \"Sheet1!$B$4\"\nset VisibleDrawingIndex 0\n"
+            "takeoff \"Counterclockwise 90\" 864,864 3024,864 Enter Ctrl+F4\n"
+            "call digitize_ContLen 0\nget DrawingInfo 0\nsave \"book.json\"\n");
+    EXPECT_EQ(std::string::npos, last.Err.find("unused answer")) << last.Err;
+    EXPECT_EQ((std::vector<std::string>(3, "1 Length=20")), Values(first, "call digitize_ContLen 0"));
+    const std::vector<std::string> entries = Values(first, "get DrawingInfo 0");
+    ASSERT_EQ(3u, entries.size());
+    EXPECT_NE(std::string::npos, entries[0].find("=0,864,864,9504,7344,-9000,")) << entries[0];
+    EXPECT_NE(std::string::npos, entries[1].find("=0,864,864,9504,7344,-9000,")) << entries[1];
+    EXPECT_NE(std::string::npos, entries[2].find("=0,864,864,7344,9504,0,")) << entries[2];
+
+    const std::vector<std::string> next =
+        Run("next.script", "open \"book.json\"\nset SRC \"Sheet1!$B$4\"\ntakeoff Ctrl+F4\n"
+                           "call digitize_ContLen 0\nget DrawingInfo 0\n");
+    EXPECT_EQ("1 Length=20", Value(next, "call digitize_ContLen 0"));
+    EXPECT_NE(std::string::npos, Value(next, "get DrawingInfo 0").find("=0,864,864,7344,9504,0,"));
+    EXPECT_EQ(std::string::npos, last.Err.find("Drawing Changed")) << last.Err;
+}
+
 } // namespace
 } // namespace tarn::testing_support
