@@ -20,6 +20,7 @@
 #include "takeoff/TarnAdvScaleDlg_CAD.h"
 #include "takeoff/TarnAdvScaleDlg_v2.h"
 #include "takeoff/dlgAdvScale_base.h"
+#include "takeoff/dlgAdvScale_cad.h"
 #include "ui/AdvTitleDlg.h"
 #include "widgets/FormStyler.h"
 
@@ -386,11 +387,21 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         moved = SendCellToTakeoff();
         IF_Takeoff->Engine()->SetTabletAction(kind);
         IF_Takeoff->SetUnits(iUnits);
-        // A factor given without its scale's name is named as the scale dialog names a typed
-        // factor: a cell stored with no name would be refused by every request after this one.
-        IF_Takeoff->SetScale(sScale.empty() ? LookupScaleName(iUnits, fFactor).Name : sScale);
-        IF_Takeoff->SetScaleY(
-            sScaleY.empty() && cell.DualScale ? LookupScaleName(iUnits, fFactorY).Name : sScaleY);
+        // A factor given without its scale's name is named as the drawing's own scale dialog
+        // names a typed factor (a CAD drawing's unit dialog by its unit): a cell stored with no
+        // name would be refused by every request after this one.
+        const TTarnDrawingListOS* drawings = DrawingList();
+        const TbsFileType drawingKind =
+            drawings != nullptr
+                ? DrawingFileType(drawings->getDrawingFilePathName(cell.DrawingIndex))
+                : bsft_Unknown;
+        const bool cad = drawingKind == bsft_CAD || drawingKind == bsft_CAD2;
+        const auto named = [iUnits, cad](double factor) {
+            return cad ? TdlgAdvScale_cad::FactorName(iUnits, factor)
+                       : LookupScaleName(iUnits, factor).Name;
+        };
+        IF_Takeoff->SetScale(sScale.empty() ? named(fFactor) : sScale);
+        IF_Takeoff->SetScaleY(sScaleY.empty() && cell.DualScale ? named(fFactorY) : sScaleY);
         IF_Takeoff->SetFactor(fFactor);
         IF_Takeoff->SetFactorY(fFactorY);
         VerticalScaleFollows(*IF_Takeoff);

@@ -34,6 +34,12 @@ std::string CadUnitNamed(int units, double f)
 
 } // namespace
 
+std::string TdlgAdvScale_cad::FactorName(int units, double takeoffFactor)
+{
+    const double factor = units == 2 ? takeoffFactor / FeetPerMetre : takeoffFactor;
+    return CadUnitNamed(units, factor / kCadTakeoffPerInternal);
+}
+
 TdlgAdvScale_cad::TdlgAdvScale_cad(QWidget* parent) : TdlgAdvScale_base(parent)
 {
     setObjectName("dlgAdvScale_cad");

@@ -24,6 +24,11 @@ public:
 
     explicit TdlgAdvScale_cad(QWidget* parent = nullptr);
 
+    // The name this dialog gives a takeoff factor (a drawing inch: 1200 is a foot per drawing
+    // unit, 100 an inch, 3936.9996 a metre in metric units): "inch", "foot", "millimeter",
+    // "meter", else "unknown".
+    static std::string FactorName(int units, double takeoffFactor);
+
     TTarnAdvOfficeCheckBox* cbDisplayFeet;
     TTarnAdvOfficeRadioGroup* rgElevation;
 

@@ -5,8 +5,10 @@
 // its drawing agree in the session, in the saved workbook and in a new process that reads it.
 
 #include "tests/files/DrawingTestFiles.h"
+#include "tests/platform/cad/DxfTestFile.h"
 #include "tests/tools/HostScriptTest.h"
 
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +139,46 @@ TEST_F(HostDrawingScaleTest, AFactorChangedWithoutANameIsNamedAndMeasuresAgain)
                                                    "takeoff Ctrl+F4\n"
                                                    "call digitize_ContLen 0\n");
     EXPECT_EQ("1 Length=40", Value(next, "call digitize_ContLen 0"));
+}
+
+// On a CAD drawing a factor given without a name is named as the CAD unit dialog names it: by
+// the drawing unit it makes the takeoff count in, "unknown" for none of them. The quantity is
+// measured at the factor, in this process and the next.
+TEST_F(HostDrawingScaleTest, ACadFactorChangedWithoutANameIsNamedByItsUnit)
+{
+    test::TDxfTestFile sheet;
+    sheet.Begin("ENTITIES").Line("SHEET", 0, 2440, 1220, 2440).End().Eof();
+    std::ofstream(folder.File("sheet.dxf")) << sheet.Ascii();
+    const struct {
+        const char* factor;
+        const char* name;
+        const char* edge;
+    } cases[] = {
+        {"1200", "foot", "1220"},
+        {"100", "inch", "101.666666666667"},
+        {"600", "unknown", "610"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factor);
+        const std::string change = std::string("call digitize_ChangeScale 1 \"\" \"\" ") +
+                                   c.factor + " " + c.factor;
+        const std::vector<std::string> day =
+            Run("day.script", "set SRC \"Sheet1!$B$2\"\n"
+                              "answer 1 \"Open Drawing File\" \"sheet.dxf\"\ntakeoff Ctrl+F4\n"
+                              "answer 1 \"CAD Drawing Unit\" \"inch\"\n"
+                              "call digitize_OpenDwgFile\n"
+                              "takeoff 0,2440 1220,2440 Enter Ctrl+F4\ncall digitize_ContLen 0\n" +
+                                  change + "\nget CellScale\nsave \"book.json\"\n");
+        EXPECT_EQ(c.edge, Value(day, change));
+        EXPECT_EQ(std::string("\"") + c.name + "\"", Value(day, "get CellScale"));
+        EXPECT_EQ(c.name, Stored("book.json", "Sheet1!$B$2").second);
+
+        const std::vector<std::string> next =
+            ReadBack("set SRC \"Sheet1!$B$2\"\ntakeoff Ctrl+F4\ncall digitize_ContLen 0\n"
+                     "get CellScale\n");
+        EXPECT_EQ(std::string("1 Length=") + c.edge, Value(next, "call digitize_ContLen 0"));
+        EXPECT_EQ(std::string("\"") + c.name + "\"", Value(next, "get CellScale"));
+    }
 }
 
 // Units no scale table knows are refused, as a factor the scale dialog refuses is: the cell
