@@ -264,7 +264,8 @@ bool TTarnAdvCustomDigitizer_InterfaceOnScreen::Digitize_OpenDrawingFile(
     const std::string& sFileName, int iPage, bool ARotateDeskew)
 {
     TfrmAdvOSTakeoff_Base* window = Window();
-    if (window == nullptr || !window->LoadDrawingFile(sFileName, iPage, true))
+    // The rotation of a drawing the project holds is no first opening of it.
+    if (window == nullptr || !window->LoadDrawingFile(sFileName, iPage, !ARotateDeskew))
         return false;
     RestoreFullSize();
     if (window->SuppressAcceptDrawing)

@@ -49,9 +49,12 @@ void TfrmAdvOSTakeoffMulti::InitDrawingData()
         fOpenDialog->Buffer().Forget();
 }
 
-bool TfrmAdvOSTakeoffMulti::LoadDrawingFile(const std::string& sFileName, int iPage, bool)
+bool TfrmAdvOSTakeoffMulti::LoadDrawingFile(const std::string& sFileName, int iPage, bool bPreview)
 {
-    fFirstTime = true;
+    // Only a drawing the open dialog just chose (previewed) is opened for the first time; a
+    // run's start that shows its drawing again, or the manager's rotation of one, shows a known
+    // drawing, whose entry its takeoffs were measured on.
+    fFirstTime = bPreview;
     const TScopeExit firstDone([this] { fFirstTime = false; });
     return ShowDrawing(sFileName, iPage);
 }

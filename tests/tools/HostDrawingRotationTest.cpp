@@ -8,6 +8,7 @@
 #include "tests/takeoff/OSTakeoffMultiTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/tools/HostSessionTest.h"
+#include "tests/tools/HostSwitchDrawings.h"
 #include "tests/tools/TakeoffWindowSteps.h"
 
 #include "control/ControlFolders.h"
@@ -15,6 +16,7 @@
 #include "display/raster/TarnLEADImage.h"
 #include "display/takeoff/TarnAdvVectorViewer.h"
 #include "files/dlgAdvDwgMgr_OS.h"
+#include "files/dlgShellOpenAdv.h"
 #include "takeoff/fAdvOSTakeoffMulti.h"
 #include "tools/host/HostWorkbook.h"
 #include "ui/ShortCutKeys.h"
@@ -91,17 +93,21 @@ protected:
     // The host's Manage Drawings button: the scale of drawing `scaled` is asked for and
     // cancelled, then drawing `turned` is turned with the Rotate button, whose window runs
     // `steps` and then closes with OK, keeping the file as it is; the manager closes with OK.
-    void RotateInManager(int scaled, int turned, const std::vector<std::function<void()>>& steps)
+    // `beforeRotate` runs as the drawing to turn is chosen, before the button.
+    void RotateInManager(int scaled, int turned, const std::vector<std::function<void()>>& steps,
+                         std::function<void()> beforeRotate = {})
     {
         for (const std::function<void()>& step : steps)
             session_->QueueTakeoffStep(step);
         TScriptedAnswers::Instance().Push(
-            {"Sirvella XL Project/Drawing Manager", [scaled, turned](QDialog& d) {
+            {"Sirvella XL Project/Drawing Manager", [scaled, turned, beforeRotate](QDialog& d) {
                  auto& manager = dynamic_cast<TdlgAdvDwgMgr_OS&>(d);
                  manager.SetDrawingIndex(scaled);
                  THostSession::QueueAnswer(2, "AutoScale", "");
                  manager.Action("actScaleDrawing")->trigger();
                  manager.SetDrawingIndex(turned);
+                 if (beforeRotate)
+                     beforeRotate();
                  manager.Action("actRotateDrawing")->trigger();
                  test::SaveTestScreenshot(manager);
                  return static_cast<int>(mrOk);
@@ -892,6 +898,40 @@ TEST_F(HostDrawingRotationTest, ManagerRotationAndDeskewGoToTheDrawingTurned)
         EXPECT_EQ(std::vector<std::string>(), Listed(script_->Unanswered()));
         EXPECT_EQ(0u, script_->Pending());
     }
+}
+
+// A drawing the project holds is opened for the first time only once, when its entry is made:
+// turned by the manager's Rotate after its file was replaced by a scan of twice the resolution
+// and size, and read afresh (the open dialog keeps no copy of it), it is read at its entry's
+// resolution and size and the change is told ("Drawing Changed"), never written into the entry.
+TEST_F(HostDrawingRotationTest, TheManagersRotateOfAKnownDrawingIsNoFirstOpening)
+{
+    WriteTestTiff(folder_.File("plan.tif"), 1700, 1100, 1);
+    WriteTestTiff(folder_.File("scan.tif"), 1000, 600, 1);
+    session_->SelectCell("Sheet1!$B$2");
+    Open("plan.tif");
+    Scale();
+    Count({200, 200});
+    session_->SelectCell("Sheet1!$B$3");
+    Open("scan.tif");
+    session_->SelectCell("Sheet1!$B$2");
+    WriteScan(folder_.File("scan.tif"), 2000, 1200, 400);
+    script_->Clear();
+    RotateInManager(0, 1, {Choose("actRotCW90"), CloseKeepingTheFile(1)},
+                    [this] { Window().OpenDialog()->Buffer().Forget(); });
+    EXPECT_EQ(TEntryTurn(-9000, 600, 1000), Entry(1));
+    const std::string info =
+        FromBSTR(session_->Control().Get("DrawingInfo", {TVariant::I4(1)}).Deref().bstrVal);
+    EXPECT_NE(std::string::npos, info.find("=1,200,200,")) << info;
+    // Told as the manager's preview and then the window read the file, inside the manager's
+    // answer: nobody answers them.
+    std::vector<std::string> told;
+    for (const TDialogRequest& asked : script_->Unanswered())
+        if (asked.Caption == "Drawing Changed")
+            told.push_back(asked.Text);
+    ASSERT_EQ(2u, told.size());
+    for (const std::string& text : told)
+        EXPECT_NE(std::string::npos, text.find("it is now 400 dpi, 2000 x 1200 pixels")) << text;
 }
 
 // What the drawing manager can do over a project whose first drawing holds an area (the cell
