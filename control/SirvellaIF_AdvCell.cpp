@@ -213,7 +213,7 @@ bool TSirvella_IF_Adv::CheckStoredTakeoffRead()
     const std::string& cellRef = fCurrentCell_Info->CellRef;
     if (!fUnreadCells.contains(cellRef))
         return true;
-    ShowMessage("",
+    ShowMessage("Invalid Cell",
                 "The takeoff stored in cell " + cellRef +
                     " could not be read. It is kept as it is and cannot be measured again until "
                     "the cell's takeoff text is corrected or cleared and loaded again.",

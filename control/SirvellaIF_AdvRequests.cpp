@@ -42,6 +42,8 @@ const char* const kAutoScaleText =
     "This drawing format does not provide enough information to guarantee that the scales "
     "shown on the drawing are correct.\n\nPlease use autoscaling to set the scale from a known "
     "dimension.";
+// The scale change's own refusals carry the caption of the scale gate it also passes.
+const char* const kScaleRefusalCaption = "Set Scale";
 const char* const kUnitsCodeMessage =
     "Units must be 1 (architectural), 2 (metric) or 3 (engineering).";
 const char* const kMultipleScalesText =
@@ -368,14 +370,14 @@ double TSirvella_IF_Adv::digitize_ChangeScale(int iUnits, const std::string& sSc
         // A factor the scale run would refuse leaves the cell as it is; the vertical one counts
         // only where the cell has one.
         if (!IsScaleFactor(fFactor) || (cell.DualScale && !IsScaleFactor(fFactorY))) {
-            ShowMessage("", kScaleNumberMessage, mtWarning);
+            ShowMessage(kScaleRefusalCaption, kScaleNumberMessage, mtWarning);
             result = 2.0;
             return;
         }
         // Nor do units no scale table knows: every request after this one would refuse the
         // cell, and every new cell on its drawing, as having no scale.
         if (iUnits < 1 || iUnits > 3) {
-            ShowMessage("", kUnitsCodeMessage, mtWarning);
+            ShowMessage(kScaleRefusalCaption, kUnitsCodeMessage, mtWarning);
             result = 2.0;
             return;
         }

@@ -349,40 +349,55 @@ TEST_F(RequestsTakeoffTest, ChangeScaleMeasuresTheCellAgainOrRefusesWithTwo)
 }
 
 // A factor that cannot be a scale (not above 0, not finite, or beyond any drawing's scale) is
-// refused with the scale run's own warning, before any question, and the cell stays as it was;
-// the vertical factor counts where the cell has one.
-TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
+// refused with the scale run's own warning, and units no scale table knows with theirs, before
+// any question, and the cell stays as it was; the vertical factor counts where the cell has one.
+// Each refusal is captioned as the scale gate beside it is.
+TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScaleOrUnknownUnits)
 {
     ScaledDrawingAndCell("Sheet1!B2");
     double length = 0;
     ASSERT_EQ(1, TakeOffTwoInches(length));
     const std::string text = form->GetDrawingData();
     const double inf = std::numeric_limits<double>::infinity();
+    const std::string factorRefused = "Number can only contain digits and decimal.";
+    const std::string unitsRefused =
+        "Units must be 1 (architectural), 2 (metric) or 3 (engineering).";
     const struct {
+        int units;
         double factor;
         double factorY;
         bool dual;
-    } cases[] = {{-1, 48, false},
-                 {0, 48, false},
-                 {1e308, 48, false},
-                 {inf, inf, false},
-                 {std::numeric_limits<double>::quiet_NaN(), 48, false},
-                 {48, -1, true},
-                 {48, 2e15, true}};
+        const std::string& message;
+    } cases[] = {{1, -1, 48, false, factorRefused},
+                 {1, 0, 48, false, factorRefused},
+                 {1, 1e308, 48, false, factorRefused},
+                 {1, inf, inf, false, factorRefused},
+                 {1, std::numeric_limits<double>::quiet_NaN(), 48, false, factorRefused},
+                 {1, 48, -1, true, factorRefused},
+                 {1, 48, 2e15, true, factorRefused},
+                 {0, 48, 48, false, unitsRefused},
+                 {4, 48, 48, false, unitsRefused},
+                 {7, 48, 48, true, unitsRefused}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.factor) + " " + std::to_string(c.factorY));
+        SCOPED_TRACE(testing::Message() << c.units << " " << c.factor << " " << c.factorY);
         form->CurrentCell().DualScale = c.dual;
         answers_->Clear();
-        answers_->Push({"", [](QDialog& dialog) {
-                            SaveScreenshot(dialog, "requests_change_scale_refused");
+        std::string title;
+        const bool units = &c.message == &unitsRefused;
+        answers_->Push({"", [&title, units](QDialog& dialog) {
+                            title = dialog.windowTitle().toStdString();
+                            SaveScreenshot(dialog, units ? "requests_change_scale_units_refused"
+                                                         : "requests_change_scale_refused");
                             return static_cast<int>(mrOk);
                         }});
-        EXPECT_EQ(2.0, form->digitize_ChangeScale(1, "1/4\"", "1/4\"", c.factor, c.factorY));
+        EXPECT_EQ(2.0, form->digitize_ChangeScale(c.units, "1/4\"", "1/4\"", c.factor, c.factorY));
         ASSERT_EQ(1u, answers_->Asked().size()) << Dialogs();
-        EXPECT_EQ("Number can only contain digits and decimal.", answers_->Asked()[0].Text);
+        EXPECT_EQ(c.message, answers_->Asked()[0].Text);
+        EXPECT_EQ("Set Scale", title);
         form->CurrentCell().DualScale = false;
         EXPECT_EQ("1/8\"", form->GetCellScale());
         EXPECT_EQ(96, form->GetFactor());
+        EXPECT_EQ(1, form->GetUnits());
         EXPECT_EQ(text, form->GetDrawingData());
         EXPECT_EQ(96, controller().Factor());
     }
@@ -394,8 +409,8 @@ TEST_F(RequestsTakeoffTest, ChangeScaleRefusesAFactorThatIsNoScale)
 
 // A takeoff or a scale change on a cell whose stored text could not be read (a damaged line,
 // or a drawing the reader did not find) is refused before any window opens: it would replace
-// the takeoff the workbook keeps with one measured from nothing. The cell read again whole is
-// measured as any other.
+// the takeoff the workbook keeps with one measured from nothing; the refusal is captioned
+// "Invalid Cell". The cell read again whole is measured as any other.
 TEST_F(RequestsTakeoffTest, CellWhoseStoredTextWasNotReadIsRefused)
 {
     ScaledDrawingAndCell("Sheet1!B2");
@@ -451,7 +466,8 @@ TEST_F(RequestsTakeoffTest, CellWhoseStoredTextWasNotReadIsRefused)
         const std::string refusal = "The takeoff stored in cell B2 could not be read. It is kept "
                                     "as it is and cannot be measured again until the cell's "
                                     "takeoff text is corrected or cleared and loaded again.";
-        EXPECT_EQ((std::vector<std::string>{"", ""}), AskedCaptions()) << Dialogs();
+        EXPECT_EQ((std::vector<std::string>{"Invalid Cell", "Invalid Cell"}), AskedCaptions())
+            << Dialogs();
         for (const TDialogRequest& asked : answers_->Asked())
             EXPECT_EQ(refusal, asked.Text);
         EXPECT_TRUE(steps.Pending());

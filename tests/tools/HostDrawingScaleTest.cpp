@@ -181,8 +181,9 @@ TEST_F(HostDrawingScaleTest, ACadFactorChangedWithoutANameIsNamedByItsUnit)
     }
 }
 
-// Units no scale table knows are refused, as a factor the scale dialog refuses is: the cell
-// keeps its scale and measures as before, and so does a new cell on its drawing.
+// Units no scale table knows are refused, as a factor the scale dialog refuses is, in a box
+// captioned "Set Scale": the cell keeps its scale and measures as before, and so does a new cell
+// on its drawing.
 TEST_F(HostDrawingScaleTest, AScaleChangeInUnknownUnitsIsRefused)
 {
     for (const char* units : {"0", "4", "7"}) {
@@ -199,8 +200,9 @@ TEST_F(HostDrawingScaleTest, AScaleChangeInUnknownUnitsIsRefused)
                                   "set SRC \"Sheet1!$C$2\"\n" +
                                   kWall);
         EXPECT_EQ("2", Value(day, change));
-        EXPECT_NE(std::string::npos, last.Err.find("Units must be 1 (architectural), 2 (metric) "
-                                                   "or 3 (engineering)."))
+        EXPECT_NE(std::string::npos,
+                  last.Err.find("unanswered: Set Scale: Units must be 1 (architectural), 2 "
+                                "(metric) or 3 (engineering)."))
             << last.Err;
         EXPECT_EQ("1", Value(day, "get Units"));
         EXPECT_EQ("\"1/8\\\"\"", Value(day, "get CellScale"));

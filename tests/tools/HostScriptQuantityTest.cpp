@@ -388,7 +388,7 @@ TEST_F(HostScriptQuantityTest, ATakeoffOnACellWhoseTextWasNotReadIsRefusedAndThe
         EXPECT_EQ(c.Answer, Value(lines, c.Request));
         const std::string cellPart = c.Ref.substr(8, 1) + c.Ref.substr(10);
         EXPECT_NE(std::string::npos,
-                  last.Err.find("unanswered: : The takeoff stored in cell " + cellPart +
+                  last.Err.find("unanswered: Invalid Cell: The takeoff stored in cell " + cellPart +
                                 " could not be read. It is kept as it is"))
             << last.Err;
         const QJsonObject kept = SavedCell("kept.json", c.Ref);
@@ -525,8 +525,8 @@ TEST_F(HostScriptQuantityTest, AChangedScaleWithAFactorThatIsNoScaleIsRefused)
                                                  "get DrawingData\n" +
                                       change + "\nget CellScale\nget DrawingData\n");
         EXPECT_EQ("2", Value(lines, change));
-        EXPECT_NE(std::string::npos,
-                  last.Err.find("unanswered: : Number can only contain digits and decimal."))
+        EXPECT_NE(std::string::npos, last.Err.find("unanswered: Set Scale: Number can only contain "
+                                                   "digits and decimal."))
             << last.Err;
         EXPECT_EQ("\"1/32\\\"\"", Value(lines, "get CellScale"));
         EXPECT_EQ(Value(lines, "get DrawingData"), Value(lines, "get DrawingData", 1));
