@@ -1,11 +1,14 @@
 // The multi-drawing window draws the takeoff and the drawing's comments inside its viewer's
 // paint. One that cannot be drawn stays inside the window: the error is shown once, after the
-// paint, however often the viewer paints again in the run.
+// paint, however often the viewer paints again in the run, and the status bar goes on showing
+// the run's rounding and prompt.
 
 #include "tests/takeoff/OSTakeoffMultiCADTestSupport.h"
 
 #include "model/Annotation.h"
 #include "tests/support/Screenshot.h"
+
+#include <QLabel>
 
 namespace tarn {
 namespace {
@@ -37,6 +40,7 @@ TEST_F(OSTakeoffMultiPaintErrorsTest, UndrawableDrawingCommentsAreShownOnceAfter
         for (int k = 0; k < 3; ++k)
             script->Push(mrOk);
         bool askedWhilePainting = false;
+        std::string rounding, prompt;
         Drawing(d.File, d.Page);
         Cell("A1", taCount);
         Engine().DrawingListOS().setDrawingComments(Engine().DrawingIndex(), UndrawableCircle());
@@ -51,10 +55,14 @@ TEST_F(OSTakeoffMultiPaintErrorsTest, UndrawableDrawingCommentsAreShownOnceAfter
             }
             test::SaveScreenshot(window, d.CAD ? "multi_undrawable_comments_dxf"
                                                : "multi_undrawable_comments_tif");
+            rounding = window.sbDigitizerPanels[2]->text().toStdString();
+            prompt = window.sbDigitizerPanels[3]->text().toStdString();
         });
         Trigger("actCancel");
         EXPECT_EQ(2, Run(taCount));
         EXPECT_FALSE(askedWhilePainting);
+        EXPECT_EQ("Round: None", rounding);
+        EXPECT_EQ("Select next point.", prompt);
         EXPECT_EQ(std::vector<TDialogRequest>({{"", "Invalid floating point operation"}}),
                   script->Asked());
         EXPECT_TRUE(script->Unanswered().empty());

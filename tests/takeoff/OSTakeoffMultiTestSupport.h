@@ -50,10 +50,26 @@ protected:
     }
 
     // The drawing (file, page) becomes the engine's current drawing with cell `ref` of `kind`.
+    // A cell's takeoff lies on one drawing: as the control does for a cell given another
+    // drawing, its lines on other drawings go, else its run would find the cell on the first
+    // drawing that held it, not on the drawing the window shows.
     void Drawing(const std::string& file, int page) { Engine().setFileInfo(file, page, false); }
     void Cell(const std::string& ref, TTabletAction kind, int units = 1)
     {
+        TTarnDrawingListOS& list = Engine().DrawingListOS();
+        bool moved = false;
+        for (int drawing = 0; drawing < list.Count(); ++drawing)
+            if (TTarnCustomCellList* other = list.getCells(drawing);
+                other != nullptr && drawing != list.DrawingNo())
+                for (int line = other->IndexOfName(ref); line >= 0;
+                     line = other->IndexOfName(ref)) {
+                    other->Delete(line);
+                    moved = true;
+                }
         Engine().SetSRC(ref);
+        // The engine passes over the reference it holds: the moved cell's line is made here.
+        if (moved)
+            Engine().ChangeSRC(ref);
         auto& cells = dynamic_cast<TTarnCellListOS&>(*Engine().DrawingListOS().celllist());
         cells.SetDrawingIndex(Engine().DrawingIndex());
         cells.SetTabletAction(kind);

@@ -107,7 +107,8 @@ protected:
             std::string File;
             int Page;
             TTabletAction Action;
-            // A cell of the drawing: a cell's takeoff lies on one drawing.
+            // A cell of the drawing: a cell's takeoff lies on one drawing, which a cell given
+            // another drawing leaves.
             const char* Cell;
             // The viewer type the status bar names for the drawing.
             const char* Kind;
@@ -121,10 +122,14 @@ protected:
         std::filesystem::create_directories(dir.File(deep));
         const std::string scan = Tiff(deep + "/A-201 Floor plan level 2.tif", 1000, 800);
         const char* const area = "Select first point on perimeter of area.";
+        const std::string cad = Dxf("plan.dxf", test::LayeredDrawing());
+        // Every run follows a cancelled one on another kind of drawing, the second one's on
+        // the same cell.
         const std::vector<Run> runs{
             {"tif", scan, 1, taArea, "A1", "Raster", area, false},
+            {"dxf_after_scan", cad, 0, taArea, "A1", "CAD", area, false},
             {"pdf", WallsPdf(dir.File("plan.pdf")), 1, taArea, "A2", "Vector PDF", area, true},
-            {"dxf", Dxf("plan.dxf", test::LayeredDrawing()), 0, taArea, "A3", "CAD", area, false},
+            {"dxf", cad, 0, taArea, "A3", "CAD", area, false},
             {"turn", scan, 1, taRotateDeskew, "A1", "Raster", "", false},
         };
         for (const Run& r : runs) {
