@@ -103,7 +103,7 @@ public:
     // false keeps the window open.
     bool ConfirmCloseWithChanges();
     // Sizes the panels of the two status bars (at creation, and as the window's status bar
-    // changes width or the style name panel its text).
+    // changes width or the style name or scale panel its text).
     void LayoutStatusPanels();
     void ShowStyleName() override;
 

@@ -16,6 +16,8 @@
 #include <QResizeEvent>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace tarn {
 
 void TfrmAdvOSTakeoff_Base::CreateOnScreenMenus()
@@ -92,8 +94,9 @@ void TfrmAdvOSTakeoff_Base::MainMenuPopup()
 // scale and factor text, panel 2 a viewer type name, panel 1 twice that, panel 0 the rest.
 // In a bar too narrow for these to leave the drawing name as much room as panel 1 has (a
 // window a few hundred pixels wide) an empty panel 1 (no style name shown) gives the name its
-// room; a style name keeps it. Sizes follow the bars' widths and panel 1's text without ever
-// widening the window.
+// room; a style name keeps it, and panel 3 then gives the name what its own text leaves unused,
+// never less than that text. Sizes follow the bars' widths and the texts of panels 1 and 3
+// without ever widening the window.
 void TfrmAdvOSTakeoff_Base::LayoutStatusPanels()
 {
     const int n = static_cast<int>(sbDigitizerPanels.size());
@@ -103,13 +106,17 @@ void TfrmAdvOSTakeoff_Base::LayoutStatusPanels()
         panel->setMinimumWidth(0);
     }
     const QFontMetrics metrics(sbInfo[3]->font());
-    const int scale = metrics.horizontalAdvance("Scale: millimeter (Metric) Factor: 125.0000WWW");
+    const int longest = metrics.horizontalAdvance("Scale: millimeter (Metric) Factor: 125.0000WWW");
     const int type = metrics.horizontalAdvance("Raster (PDF)W");
-    sbInfo[3]->setFixedWidth(scale);
+    const int bar = statusBar()->width();
+    const bool nameNarrow = bar - longest - type < 4 * type;
+    const bool styleShown = !(nameNarrow && sbInfo[1]->text().isEmpty());
+    const int scaleText = metrics.horizontalAdvance(sbInfo[3]->text() + "W");
+    const int scaleRoom = bar - type - (styleShown ? 2 * type : 0) - 2 * type;
+    sbInfo[3]->setFixedWidth(std::max(scaleText, std::min(longest, scaleRoom)));
     sbInfo[2]->setFixedWidth(type);
     sbInfo[1]->setFixedWidth(2 * type);
-    const bool nameNarrow = statusBar()->width() - scale - type < 4 * type;
-    sbInfo[1]->setVisible(!(nameNarrow && sbInfo[1]->text().isEmpty()));
+    sbInfo[1]->setVisible(styleShown);
     sbInfo[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sbInfo[0]->setMinimumWidth(0);
 }
@@ -122,7 +129,9 @@ void TfrmAdvOSTakeoff_Base::ShowStyleName()
 
 bool TfrmAdvOSTakeoff_Base::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == statusBar() && event->type() == QEvent::Resize)
+    // A panel's new text asks the bar for a new layout: the scale panel's width follows it.
+    if (watched == statusBar() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
         LayoutStatusPanels();
     return TfrmAdvDigCtrl_VB::eventFilter(watched, event);
 }

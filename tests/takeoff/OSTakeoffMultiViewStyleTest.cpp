@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTest>
 
 #include <fstream>
 
@@ -213,9 +214,15 @@ TEST_F(OSTakeoffMultiStyleSetTest, PaletteClickUnderTheHelpCursorShowsHelpOnly)
 // In a window 640 pixels wide the style name panel keeps its room while it shows a style's
 // name, which is read whole; with styles not in use it is empty and gives its room to the
 // drawing name, which then reaches the viewer type panel as that panel reaches the scale's.
+// Either way the drawing is named by the end of its file name, and the scale is read whole, also
+// that of the next run in the window still that wide.
 TEST_F(OSTakeoffMultiStyleSetTest, AtSixHundredFortyPixelsOnlyAnEmptyStylePanelGivesItsRoomToTheName)
 {
     const std::string scan = Tiff("A-201 Floor plan level 2 architectural.tif", 600, 400);
+    const std::string metricScan = Tiff("A-202 Floor plan level 3 architectural.tif", 600, 400);
+    const auto whole = [](const QLabel& panel) {
+        return panel.fontMetrics().horizontalAdvance(panel.text()) <= panel.contentsRect().width();
+    };
     for (const bool useStyles : {true, false}) {
         SCOPED_TRACE(useStyles ? "styles in use" : "styles not in use");
         window.SetUseStyles(useStyles);
@@ -226,6 +233,19 @@ TEST_F(OSTakeoffMultiStyleSetTest, AtSixHundredFortyPixelsOnlyAnEmptyStylePanelG
         int styleWidth = 0, styleText = 0, styleRoom = 0, typeWidth = 0;
         // The gaps between the name and the type panel and between the type and scale panel.
         int nameGap = 0, typeGap = 0;
+        // The window's width and what the name and the scale panel show, each with whether it
+        // is read whole, in this run and the next.
+        std::vector<int> widths;
+        std::vector<std::string> names, scales;
+        std::vector<bool> namesWhole, scalesWhole;
+        std::vector<std::string> stylesShown;
+        const auto read = [&] {
+            widths.push_back(window.width());
+            names.push_back(window.sbInfo[0]->text().toStdString());
+            namesWhole.push_back(whole(*window.sbInfo[0]));
+            scales.push_back(window.sbInfo[3]->text().toStdString());
+            scalesWhole.push_back(whole(*window.sbInfo[3]));
+        };
         Step([&] {
             if (useStyles)
                 window.SetStyle(4);
@@ -244,6 +264,24 @@ TEST_F(OSTakeoffMultiStyleSetTest, AtSixHundredFortyPixelsOnlyAnEmptyStylePanelG
             typeWidth = type.width();
             nameGap = type.left() - name.right();
             typeGap = window.sbInfo[3]->geometry().left() - type.right();
+            read();
+        });
+        Trigger("actCancel");
+        Run(taArea);
+        // The next run measures a drawing at a metric scale, of a longer text.
+        Drawing(metricScan, 1);
+        Cell("A2", taArea, 2);
+        Engine().SetUnits(2);
+        Engine().SetScale("1:1000");
+        Engine().SetFactor(3.937);
+        if (useStyles)
+            Engine().SetStyle(4);
+        Step([&] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return whole(*window.sbInfo[3]); }, 2000));
+            tarn::test::SaveScreenshot(window, useStyles ? "status_bar_640_styles_metric"
+                                                         : "status_bar_640_no_styles_metric");
+            read();
+            stylesShown.push_back(window.sbInfo[1]->text().toStdString());
         });
         Trigger("actCancel");
         Run(taArea);
@@ -255,6 +293,19 @@ TEST_F(OSTakeoffMultiStyleSetTest, AtSixHundredFortyPixelsOnlyAnEmptyStylePanelG
         } else {
             EXPECT_EQ(typeGap, nameGap) << "no empty panel between the name and the type";
         }
+        EXPECT_EQ((std::vector<int>{640, 640}), widths);
+        EXPECT_EQ(std::vector<std::string>{useStyles ? "Interior" : ""}, stylesShown);
+        ASSERT_EQ(2u, names.size());
+        // "Dwg: ..." and the name's last characters: a dozen of them at least, and still the
+        // end of its last word beside the long metric scale.
+        const char* const tails[] = {"tectural.tif", "ural.tif"};
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_TRUE(names[i].starts_with("Dwg: ...") && names[i].ends_with(tails[i]))
+                << names[i];
+        EXPECT_EQ((std::vector<bool>{true, true}), namesWhole) << names[0] << " / " << names[1];
+        EXPECT_EQ("Scale:   Factor: 0.0000", scales[0]);
+        EXPECT_EQ("Scale: 1:1000(Metric)  Factor: 3.9370", scales[1]);
+        EXPECT_EQ((std::vector<bool>{true, true}), scalesWhole) << scales[0] << " / " << scales[1];
     }
 }
 
