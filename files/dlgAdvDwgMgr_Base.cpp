@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -639,6 +640,8 @@ void TdlgAdvDwgMgr_Base::PlaceToolbar(QWidget* bar, QWidget* panel, QPoint& pos)
     bar->show();
     pos.setX(pos.x() + bar->width() + 1);
     panel->setMinimumHeight(pos.y() + rowHeight);
+    // A toolbar alone on its row still fits: the window narrows no further than that row.
+    panel->setMinimumWidth(std::max(panel->minimumWidth(), bar->width() + 2));
 }
 
 void TdlgAdvDwgMgr_Base::ArrangeProjectToolbars()

@@ -1,5 +1,5 @@
 // The manager's view tools: mouse tool codes, fit, zoom to selection, the mouse wheel, the
-// layer panel, layouts and hatches.
+// layer panel, layouts and hatches, and their toolbars in a narrow window.
 
 #include "tests/display/layers/LayerNameRows.h"
 #include "tests/files/DwgMgrTestSupport.h"
@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -227,6 +229,39 @@ TEST_F(DwgMgrViewTest, LayoutAndHatchesChosenForACadDrawingAreStoredInItsEntry)
     Show(2);
     EXPECT_FALSE(A("actCADShowHatches")->isChecked());
     EXPECT_FALSE(mgr.DXFViewer->EnableHatches());
+}
+
+// Made as narrow as it goes (asked for 640 pixels), the manager still shows every button of the
+// Drawings page's toolbars whole, for a scan and for a CAD drawing with its own toolbar.
+TEST_F(DwgMgrViewTest, AtItsNarrowestEveryToolbarButtonIsWhole)
+{
+    for (const int drawing : {0, 2}) {
+        SCOPED_TRACE(drawing == 2 ? "CAD drawing" : "scan");
+        Show(drawing);
+        mgr.resize(640, mgr.height());
+        QApplication::processEvents();
+        Screenshot(drawing == 2 ? "DwgMgrNarrowestDxf" : "DwgMgrNarrowestTif");
+        const QRect panel = mgr.pnlDrawingsToolbars->rect();
+        std::vector<std::string> faults;
+        for (QToolBar* bar : mgr.pnlDrawingsToolbars->findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            const std::string name = bar->objectName().toStdString();
+            if (!panel.contains(bar->geometry()))
+                faults.push_back(name + ": past the panel's edge");
+            if (auto* chevron = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+                chevron && chevron->isVisible())
+                faults.push_back(name + ": behind a chevron");
+            for (QAction* action : bar->actions())
+                if (QWidget* w = bar->widgetForAction(action);
+                    action->isVisible() && w != nullptr &&
+                    (!w->isVisible() || w->width() < w->sizeHint().width() ||
+                     !bar->rect().contains(w->geometry())))
+                    faults.push_back(name + " \"" + action->text().toStdString() + "\": cut off");
+        }
+        EXPECT_EQ(std::vector<std::string>(), faults) << mgr.width();
+        EXPECT_LE(mgr.width(), 760);
+    }
 }
 
 } // namespace
