@@ -123,8 +123,8 @@ protected:
         const std::string scan = Tiff(deep + "/A-201 Floor plan level 2.tif", 1000, 800);
         const char* const area = "Select first point on perimeter of area.";
         const std::string cad = Dxf("plan.dxf", test::LayeredDrawing());
-        // Every run follows a cancelled one on another kind of drawing, the second one's on
-        // the same cell.
+        // Each run after the first follows a cancelled one on another kind of drawing, the
+        // second one on the same cell as the first.
         const std::vector<Run> runs{
             {"tif", scan, 1, taArea, "A1", "Raster", area, false},
             {"dxf_after_scan", cad, 0, taArea, "A1", "CAD", area, false},
