@@ -1,18 +1,51 @@
 #include "platform/shell/ScriptedAnswers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <exception>
+#include <functional>
 #include <iostream>
+#include <utility>
 
 namespace tarn {
 
 namespace {
 
 constexpr int kScriptCancelResult = 2;
+
+// Gives the answer from the event loop once the dialog is the modal window on top, where a
+// person would act on it. A dialog may show a message of its own while it is being shown (the
+// print preview's "Nothing to print."): the answer would otherwise run in that message's loop
+// and end the dialog before its own modal loop starts, which then waits for ever on a hidden
+// dialog. An answer is a handler run from the event loop: what it throws ends here, and the
+// dialog still ends, so that its modal loop does not wait for ever.
+void AnswerOnTop(QPointer<QDialog> guard, TDialogRequest request, std::function<int(QDialog&)> act)
+{
+    QTimer::singleShot(
+        0, guard, [guard, request = std::move(request), act = std::move(act)]() mutable {
+            if (guard.isNull())
+                return;
+            if (guard->isVisible() && QApplication::activeModalWidget() != guard) {
+                AnswerOnTop(guard, std::move(request), std::move(act));
+                return;
+            }
+            int result = kScriptCancelResult;
+            try {
+                if (act)
+                    result = act(*guard);
+            } catch (const std::exception& e) {
+                TScriptedAnswers::Instance().AnswerFailed(request, e.what());
+            } catch (...) {
+                TScriptedAnswers::Instance().AnswerFailed(request, "Unknown exception");
+            }
+            if (!guard.isNull() && guard->isVisible())
+                guard->done(result);
+        });
+}
 
 } // namespace
 
@@ -92,24 +125,7 @@ int ExecModal(QDialog& dialog)
     TScriptedAnswer answer;
     if (!script.Take(request, answer))
         return kScriptCancelResult;
-    QPointer<QDialog> guard(&dialog);
-    QTimer::singleShot(0, &dialog, [guard, request, act = std::move(answer.Act)] {
-        if (guard.isNull())
-            return;
-        // An answer is a handler run from the event loop: what it throws ends here, and the
-        // dialog still ends, so that its modal loop does not wait for ever.
-        int result = kScriptCancelResult;
-        try {
-            if (act)
-                result = act(*guard);
-        } catch (const std::exception& e) {
-            TScriptedAnswers::Instance().AnswerFailed(request, e.what());
-        } catch (...) {
-            TScriptedAnswers::Instance().AnswerFailed(request, "Unknown exception");
-        }
-        if (!guard.isNull() && guard->isVisible())
-            guard->done(result);
-    });
+    AnswerOnTop(&dialog, request, std::move(answer.Act));
     return dialog.exec();
 }
 

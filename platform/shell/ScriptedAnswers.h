@@ -2,8 +2,9 @@
 // Answers for modal dialogs and message boxes, so that tests and scripted runs go through
 // without a person. Every message box and modal dialog of the system runs through ExecModal,
 // which consults the script first:
-// - while a script is active, the next answer is taken: it runs once the dialog is shown (it
-//   may fill the dialog's fields) and the dialog ends with the result it returns;
+// - while a script is active, the next answer is taken: it runs once the dialog is shown and
+//   is the modal window on top, after any message the dialog showed on its way up (it may fill
+//   the dialog's fields), and the dialog ends with the result it returns;
 // - an active script with no answer left, or whose next answer names another caption, ends
 //   the dialog at once with 2 (the system's Cancel result) and records it as unanswered;
 // - without an active script the dialog runs for the user;
