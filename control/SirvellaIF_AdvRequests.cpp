@@ -195,8 +195,17 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff(bool OwnL
     return moved;
 }
 
+void TSirvella_IF_Adv::HandCellRefToController()
+{
+    if (fCurrentCell_Info->DrawingIndex >= 0)
+        IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+}
+
 void TSirvella_IF_Adv::PointTakeoffAtCurrentCell()
 {
+    // A cell on no drawing has no line to stand on, and is not handed over.
+    if (fCurrentCell_Info->DrawingIndex < 0)
+        return;
     const std::string& cellRef = fCurrentCell_Info->CellRef;
     IF_Takeoff->SetSRC(cellRef);
     // The controller skips the reference it was given last, though its list may stand on
@@ -610,6 +619,9 @@ int TSirvella_IF_Adv::digitize_Print()
     TTarnAdvDigitizer_InterfaceOSM& controller = *fController;
     const TTarnCellInfoOS& cell = *fCurrentCell_Info;
     int result = 2;
+    // A cell on no drawing has nothing to print, and is not handed over.
+    if (cell.DrawingIndex < 0)
+        return 2;
     std::unique_ptr<TTarnCellSnapshot> moved;
     try {
         moved = SendCellToTakeoff();
@@ -677,13 +689,13 @@ int TSirvella_IF_Adv::digitize_Print()
 void TSirvella_IF_Adv::Print_Initiate()
 {
     IF_Takeoff->SetShowHint(fShowHints);
-    IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    HandCellRefToController();
     fController->PrintInitiate();
 }
 
 void TSirvella_IF_Adv::Print_Setup()
 {
-    IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    HandCellRefToController();
     IF_Takeoff->PrintSetup();
 }
 

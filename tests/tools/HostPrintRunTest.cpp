@@ -15,6 +15,21 @@ namespace {
 
 class HostPrintRunTest : public THostDrawingsTest {
 protected:
+    // The project text of a saved workbook.
+    std::string Project(const std::string& book) const
+    {
+        return ReadBook(book).value("project").toString().toStdString();
+    }
+
+    // The line of a project text that starts with `key`.
+    static std::string ProjectLine(const std::string& project, const std::string& key)
+    {
+        const size_t at = project.find("\r\n" + key);
+        return at == std::string::npos
+                   ? "<no " + key + ">"
+                   : project.substr(at + 2, project.find('\r', at + 2) - at - 2);
+    }
+
     // How many lines of the last run's standard error start with `start`.
     size_t ErrLinesStarting(const std::string& start) const
     {
@@ -54,6 +69,40 @@ TEST_F(HostPrintRunTest, APrintEndsWhateverItsAnswers)
                                    "printed.pdf"))
         << last.Err;
     EXPECT_EQ(0u, ErrLinesStarting("unused answer")) << last.Err;
+}
+
+// On an empty workbook every request is refused ("Load Drawing" is not answered) and the print
+// has nothing to print: none of them leaves a drawing in the project, in the process or in the
+// workbook saved after them, and the print looks for no drawing file.
+TEST_F(HostPrintRunTest, ARefusedRequestLeavesNoDrawingBehind)
+{
+    const char* const requests[] = {
+        "call digitize_ChangeScale 1 \"1/4\\\"\" \"\" 48 48",
+        "call digitize_ChangeStyle 3",
+        "call digitize_Count 0",
+        "call digitize_ContLen 0",
+        "call digitize_SecLen 0",
+        "call digitize_Area 0",
+        "call digitize_Scale",
+        "print",
+        "print",
+    };
+    std::string script = "set SRC \"Sheet1!$B$2\"\n";
+    for (const char* request : requests)
+        script += std::string(request) + "\nget DrawingCount\n";
+    const std::vector<std::string> lines = Run(script + "save \"empty.json\"\n");
+    EXPECT_EQ(std::vector<std::string>(std::size(requests), "0"), Values(lines, "get DrawingCount"))
+        << last.Out;
+    EXPECT_EQ(std::vector<std::string>({"2", "2"}), Values(lines, "print"));
+    EXPECT_EQ(0u, ErrLinesStarting("unanswered: File Does Not Exist")) << last.Err;
+
+    const std::string project = Project("empty.json");
+    EXPECT_EQ("DrawingCount=0", ProjectLine(project, "DrawingCount")) << project;
+    EXPECT_EQ("PathCount=0", ProjectLine(project, "PathCount")) << project;
+    const std::vector<std::string> read =
+        Run("open \"empty.json\"\nget DrawingCount\nset SRC \"Sheet1!$B$2\"\nprint\n"
+            "get DrawingCount\n");
+    EXPECT_EQ(std::vector<std::string>({"0", "0"}), Values(read, "get DrawingCount")) << last.Err;
 }
 
 } // namespace
