@@ -6,6 +6,8 @@
 
 #include "tests/tools/HostSwitchDrawings.h"
 
+#include <QImage>
+#include <QProcess>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -15,6 +17,20 @@ namespace {
 
 class HostPrintRunTest : public THostDrawingsTest {
 protected:
+    // The first page of a printed PDF file as the picture it holds, extracted by pdfimages.
+    QImage PrintedPage(const std::string& pdf) const
+    {
+        const std::string prefix = folder.File(pdf + "-page");
+        QProcess tool;
+        tool.start("pdfimages",
+                   {"-png", "-f", "1", "-l", "1", QString::fromStdString(folder.File(pdf)),
+                    QString::fromStdString(prefix)});
+        EXPECT_TRUE(tool.waitForFinished(60000)) << pdf;
+        const QImage page(QString::fromStdString(prefix + "-000.png"));
+        EXPECT_FALSE(page.isNull()) << pdf;
+        return page;
+    }
+
     // The project text of a saved workbook.
     std::string Project(const std::string& book) const
     {
@@ -69,6 +85,37 @@ TEST_F(HostPrintRunTest, APrintEndsWhateverItsAnswers)
                                    "printed.pdf"))
         << last.Err;
     EXPECT_EQ(0u, ErrLinesStarting("unused answer")) << last.Err;
+}
+
+// B2 measured on plan.jpg at 1/8"; then C2, with no takeoff, opens page 1 of set.pdf at 1/4".
+// Printed with C2 current, with B2 current, and from the saved workbook in a new process, the
+// sheet is the same: plan.jpg under B2's takeoff, and in its footer the print scale of that
+// takeoff, not of C2's page. C2 stays on its page at its scale after the print.
+TEST_F(HostPrintRunTest, ThePrintedSheetIsTheSameInTheProcessAndAfterTheWorkbookIsRead)
+{
+    const std::string printTo = "answer 1\nanswer 1 \"Sirvella XL Print Preview\" ";
+    const std::vector<std::string> made =
+        Run("set SRC \"Sheet1!$B$2\"\n" + OpenScaled("plan.jpg", 1, 96) +
+            Measure("B$2", -1, "100,100 700,100") + "set SRC \"Sheet1!$C$2\"\n" +
+            OpenScaled("set.pdf", 1, 48) +
+            "get CellScale\nget VisibleDrawingIndex\nsave \"book.json\"\n" + printTo +
+            "\"current.pdf\"\nprint\nget CellScale\nget VisibleDrawingIndex\n"
+            "set SRC \"Sheet1!$B$2\"\n" +
+            printTo + "\"measured.pdf\"\nprint\n");
+    ASSERT_EQ("1 Length=48", Value(made, "call digitize_ContLen 0")) << last.Err;
+    EXPECT_EQ(std::vector<std::string>({"\"1/4\\\"\"", "\"1/4\\\"\""}),
+              Values(made, "get CellScale"));
+    EXPECT_EQ(std::vector<std::string>({"1", "1"}), Values(made, "get VisibleDrawingIndex"));
+    EXPECT_EQ(std::vector<std::string>({"1", "1"}), Values(made, "print")) << last.Err;
+
+    const std::vector<std::string> read =
+        Run("open \"book.json\"\n" + printTo + "\"reopened.pdf\"\nprint\n");
+    EXPECT_EQ("1", Value(read, "print")) << last.Err;
+
+    const QImage measured = PrintedPage("measured.pdf");
+    EXPECT_TRUE(PrintedPage("current.pdf") == measured)
+        << "printed with the new cell on another drawing current";
+    EXPECT_TRUE(PrintedPage("reopened.pdf") == measured) << "printed in a new process";
 }
 
 // On an empty workbook every request is refused ("Load Drawing" is not answered) and the print

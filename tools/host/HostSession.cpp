@@ -733,19 +733,60 @@ THostCellDisplay THostSession::Display(const THostCell& cell)
 int THostSession::Print()
 {
     const uint64_t stepsRunBefore = stepsRun_;
-    const std::string ref = currentRef_;
-    control_.Call("Print_Initiate");
-    control_.Call("Print_Setup");
+    const THostSelection before = Selection();
+    // The print is made from a cell it prints, as the add-in prints the takeoff cells chosen:
+    // the drawing printed and the scale its sheet names are that cell's, never those of a cell
+    // without takeoff that lies on another drawing.
+    std::string printed;
     for (const THostCell& cell : workbook_.Cells)
-        if (!cell.Takeoff.empty()) {
-            SelectCell(cell.Ref);
-            control_.Call("Print_Append", {TVariant::Str(cell.Takeoff)});
+        if (!cell.Takeoff.empty() && (printed.empty() || cell.Ref == before.Ref))
+            printed = cell.Ref;
+    int result = 0;
+    try {
+        if (!printed.empty())
+            SelectCell(printed);
+        control_.Call("Print_Initiate");
+        control_.Call("Print_Setup");
+        for (const THostCell& cell : workbook_.Cells)
+            if (!cell.Takeoff.empty()) {
+                SelectCell(cell.Ref);
+                control_.Call("Print_Append", {TVariant::Str(cell.Takeoff)});
+            }
+        if (!printed.empty())
+            SelectCell(printed);
+        result = control_.Call("digitize_Print").lVal;
+    } catch (...) {
+        // What the print failed with is what the caller hears of.
+        try {
+            Reselect(before);
+        } catch (...) {
         }
-    if (!ref.empty())
-        SelectCell(ref);
-    const int result = control_.Call("digitize_Print").lVal;
+        throw;
+    }
+    Reselect(before);
     NoteStepsLeft("print", stepsRunBefore);
     return result;
+}
+
+THostSession::THostSelection THostSession::Selection()
+{
+    return {currentRef_, control_.Get("VisibleDrawingIndex").lVal};
+}
+
+void THostSession::Reselect(const THostSelection& selection)
+{
+    if (selection.Ref.empty()) {
+        // No cell chosen, as after a workbook is read: the control's current cell is none of
+        // the workbook's.
+        control_.Set("SRC", {TVariant::Str(std::string())});
+        currentRef_.clear();
+    } else {
+        SelectCell(selection.Ref);
+    }
+    // A cell without takeoff, or one shown on another drawing, lies on the drawing chosen for
+    // it, which no stored text records: selected again, it took the drawing shown last.
+    if (selection.Drawing >= 0 && control_.Get("VisibleDrawingIndex").lVal != selection.Drawing)
+        control_.Set("VisibleDrawingIndex", {TVariant::I4(selection.Drawing)});
 }
 
 void THostSession::QueueTakeoff(const std::vector<TTarnRealPoint>& points,

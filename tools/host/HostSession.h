@@ -83,9 +83,12 @@ public:
 
     THostCellDisplay Display(const THostCell& cell);
 
-    // The add-in's print run: Print_Initiate, Print_Setup, Print_Append for every takeoff cell
-    // of the workbook (each made the current cell first), then digitize_Print on the current
-    // cell. Returns digitize_Print's result; throws when a member fails.
+    // The add-in's print run, made from a cell it prints (the current cell when it holds a
+    // takeoff, else the first takeoff cell of the workbook): Print_Initiate and Print_Setup on
+    // that cell, Print_Append for every takeoff cell of the workbook (each made the current cell
+    // first), then digitize_Print on that cell. The current cell is then the one before, on the
+    // drawing it lay on, or none when none was chosen. Returns digitize_Print's result; throws
+    // when a member fails.
     int Print();
 
     // Queues clicks at drawing points and the keys (shortcut texts such as "Enter" or
@@ -144,6 +147,14 @@ private:
     void RereadTakeoffs();
     // SelectCell with `shown` as the drawing the project shows.
     void SelectCellShowing(const std::string& ref, int32_t shown);
+    // The cell the host selected (empty for none) and the drawing it lies on (visible index).
+    struct THostSelection {
+        std::string Ref;
+        int32_t Drawing = -1;
+    };
+    THostSelection Selection();
+    // Makes `selection` current again, on its drawing.
+    void Reselect(const THostSelection& selection);
     void MarkSaved(std::string project);
     // Queues a step of the script for the next takeoff window and starts the steps.
     void AddTakeoffStep(std::string label, std::function<void()> act);
