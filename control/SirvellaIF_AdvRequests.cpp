@@ -622,6 +622,14 @@ int TSirvella_IF_Adv::digitize_Print()
     // A cell on no drawing has nothing to print, and is not handed over.
     if (cell.DrawingIndex < 0)
         return 2;
+    // A print of cells on several drawings is refused before a drawing is shown for it: showing
+    // one writes the view it is shown at into its entry, and a refused print changes nothing.
+    if (controller.MultiDrawingPrint()) {
+        ShowMessage("Print Error", "Sirvella XL is unable to print takeoffs from multiple drawings.",
+                    mtError);
+        controller.PrintTerminate();
+        return 2;
+    }
     std::unique_ptr<TTarnCellSnapshot> moved;
     try {
         moved = SendCellToTakeoff();
@@ -650,32 +658,26 @@ int TSirvella_IF_Adv::digitize_Print()
         controller.ReportTitle2 = fPrintCaption2;
         controller.ReportTitle3 = fPrintCaption3;
         try {
-            if (controller.MultiDrawingPrint()) {
-                ShowMessage("Print Error",
-                            "Sirvella XL is unable to print takeoffs from multiple drawings.",
-                            mtError);
-            } else {
-                int answer = 0;
-                ExecuteTitleDialog(answer);
-                if (answer == mrOk) {
-                    // The setters write the current drawing's entry: however the print ends,
-                    // the drawing keeps its own scale. Putting it back can fail as well; after
-                    // a failed print that failure is shown on its own, and the print's error
-                    // is the one this request reports.
-                    const TControllerScale scale(controller);
-                    std::exception_ptr printError;
-                    try {
-                        controller.SetSRC(cell.CellRef);
-                        result = controller.Digitize_Print(nullptr);
-                    } catch (...) {
-                        printError = std::current_exception();
-                    }
-                    if (printError) {
-                        Guarded([&] { scale.PutBack(controller); });
-                        std::rethrow_exception(printError);
-                    }
-                    scale.PutBack(controller);
+            int answer = 0;
+            ExecuteTitleDialog(answer);
+            if (answer == mrOk) {
+                // The setters write the current drawing's entry: however the print ends,
+                // the drawing keeps its own scale. Putting it back can fail as well; after
+                // a failed print that failure is shown on its own, and the print's error
+                // is the one this request reports.
+                const TControllerScale scale(controller);
+                std::exception_ptr printError;
+                try {
+                    controller.SetSRC(cell.CellRef);
+                    result = controller.Digitize_Print(nullptr);
+                } catch (...) {
+                    printError = std::current_exception();
                 }
+                if (printError) {
+                    Guarded([&] { scale.PutBack(controller); });
+                    std::rethrow_exception(printError);
+                }
+                scale.PutBack(controller);
             }
         } catch (const std::exception& e) {
             ShowMessage("", e.what(), mtError);

@@ -152,5 +152,37 @@ TEST_F(HostPrintRunTest, ARefusedRequestLeavesNoDrawingBehind)
     EXPECT_EQ(std::vector<std::string>({"0", "0"}), Values(read, "get DrawingCount")) << last.Err;
 }
 
+// A workbook of four drawings, sheet.dxf first, saved with B2 (on sheet.dxf) current, so its
+// last drawing is 0. Read in a new process and printed, the print is refused (its cells lie on
+// several drawings); saved then, the workbook is written as it was read: its last drawing, and
+// the view stored with sheet.dxf, which showing the drawing for the print would have rewritten.
+TEST_F(HostPrintRunTest, AWorkbookOnlyPrintedIsSavedAsItWasRead)
+{
+    const std::vector<std::string> made =
+        Run("set SRC \"Sheet1!$B$2\"\n"
+            "answer 1 \"Open Drawing File\" \"sheet.dxf\"\ntakeoff Ctrl+F4\n"
+            "answer 1 \"CAD Drawing Unit\" \"foot\"\ncall digitize_OpenDwgFile\n" +
+            Measure("B$2", 0, "0,2440 1220,2440") + "set SRC \"Sheet1!$C$2\"\n" +
+            OpenScaled("set.pdf", 1, 48) + Measure("C$2", 1, "864,864 3024,864") +
+            "set SRC \"Sheet1!$D$2\"\n" + OpenScaled("plan.jpg", 1, 48) +
+            Measure("D$2", 2, "100,100 700,100") + "set SRC \"Sheet1!$E$2\"\n" +
+            OpenScaled("set.pdf", 2, 48) + Measure("E$2", 3, "432,432 2592,432") +
+            "set SRC \"Sheet1!$B$2\"\nsave \"book.json\"\n");
+    ASSERT_EQ(
+        std::vector<std::string>({"1 Length=1220", "1 Length=10", "1 Length=24", "1 Length=40"}),
+        Values(made, "call digitize_ContLen 0"))
+        << last.Err;
+    const std::string project = Project("book.json");
+    ASSERT_EQ("LastDrawing=0", ProjectLine(project, "LastDrawing"));
+
+    const std::vector<std::string> printed =
+        Run("open \"book.json\"\nanswer 1 \"Print Error\"\nprint\nsave \"again.json\"\n");
+    EXPECT_EQ("2", Value(printed, "print"));
+    EXPECT_EQ(0u, ErrLinesStarting("unanswered")) << last.Err;
+    EXPECT_EQ(0u, ErrLinesStarting("unused answer")) << last.Err;
+    EXPECT_EQ(project, Project("again.json"));
+    EXPECT_EQ(SavedCells("book.json"), SavedCells("again.json"));
+}
+
 } // namespace
 } // namespace tarn::testing_support
