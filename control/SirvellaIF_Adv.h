@@ -183,11 +183,12 @@ protected:
     std::unique_ptr<TTarnCellSnapshot> SendCellToTakeoff(bool OwnLine = false);
     // The controller's reference becomes the current cell's, and its cell list stands on that
     // cell's own line, or on none when the cell has no line there; what is then set in the
-    // controller reaches no other cell. Nothing for a cell on no drawing.
+    // controller reaches no other cell. Nothing in a project without drawings.
     void PointTakeoffAtCurrentCell();
-    // The controller's reference becomes the current cell's, for a cell on a drawing only: the
-    // controller makes a drawing entry, with no file, for a cell of a project without drawings.
-    void HandCellRefToController();
+    // The controller's reference becomes the current cell's; false, and nothing done, in a
+    // project without drawings, where the controller would make a drawing entry with no file for
+    // the cell.
+    bool HandCellRefToController();
     void PutMovedCellBack(const TTarnCellSnapshot* Moved);
     // After an accepted takeoff (Result 1) the current cell is read back from that line.
     void ReadTakeoffResult(int Result, TTabletAction Kind);

@@ -195,19 +195,19 @@ std::unique_ptr<TTarnCellSnapshot> TSirvella_IF_Adv::SendCellToTakeoff(bool OwnL
     return moved;
 }
 
-void TSirvella_IF_Adv::HandCellRefToController()
+bool TSirvella_IF_Adv::HandCellRefToController()
 {
-    if (fCurrentCell_Info->DrawingIndex >= 0)
-        IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    if (IF_Takeoff->DrawingCount() == 0)
+        return false;
+    IF_Takeoff->SetSRC(fCurrentCell_Info->CellRef);
+    return true;
 }
 
 void TSirvella_IF_Adv::PointTakeoffAtCurrentCell()
 {
-    // A cell on no drawing has no line to stand on, and is not handed over.
-    if (fCurrentCell_Info->DrawingIndex < 0)
+    if (!HandCellRefToController())
         return;
     const std::string& cellRef = fCurrentCell_Info->CellRef;
-    IF_Takeoff->SetSRC(cellRef);
     // The controller skips the reference it was given last, though its list may stand on
     // another cell's line since: the cell's own line purged as a phantom after a scale run left
     // the list on the line before it.
@@ -619,8 +619,8 @@ int TSirvella_IF_Adv::digitize_Print()
     TTarnAdvDigitizer_InterfaceOSM& controller = *fController;
     const TTarnCellInfoOS& cell = *fCurrentCell_Info;
     int result = 2;
-    // A cell on no drawing has nothing to print, and is not handed over.
-    if (cell.DrawingIndex < 0)
+    // A project without drawings has nothing to print, and its cell is not handed over.
+    if (IF_Takeoff->DrawingCount() == 0)
         return 2;
     // A print of cells on several drawings is refused before a drawing is shown for it: showing
     // one writes the view it is shown at into its entry, and a refused print changes nothing.
