@@ -16,6 +16,9 @@ namespace tarn {
 namespace {
 
 constexpr int kScriptCancelResult = 2;
+// While another modal window is above its dialog (a message, a busy window running its work),
+// an answer looks again this often rather than keeping the event loop spinning.
+constexpr int kAnswerRecheckMilliseconds = 10;
 
 // Gives the answer from the event loop once the dialog is the modal window on top, where a
 // person would act on it. A dialog may show a message of its own while it is being shown (the
@@ -23,14 +26,16 @@ constexpr int kScriptCancelResult = 2;
 // and end the dialog before its own modal loop starts, which then waits for ever on a hidden
 // dialog. An answer is a handler run from the event loop: what it throws ends here, and the
 // dialog still ends, so that its modal loop does not wait for ever.
-void AnswerOnTop(QPointer<QDialog> guard, TDialogRequest request, std::function<int(QDialog&)> act)
+void AnswerOnTop(QPointer<QDialog> guard, TDialogRequest request, std::function<int(QDialog&)> act,
+                 int delayMilliseconds = 0)
 {
     QTimer::singleShot(
-        0, guard, [guard, request = std::move(request), act = std::move(act)]() mutable {
+        delayMilliseconds, guard,
+        [guard, request = std::move(request), act = std::move(act)]() mutable {
             if (guard.isNull())
                 return;
             if (guard->isVisible() && QApplication::activeModalWidget() != guard) {
-                AnswerOnTop(guard, std::move(request), std::move(act));
+                AnswerOnTop(guard, std::move(request), std::move(act), kAnswerRecheckMilliseconds);
                 return;
             }
             int result = kScriptCancelResult;
