@@ -9,6 +9,7 @@
 #include "control/SirvellaIF_Adv.h"
 #include "control/TakeoffTexts.h"
 #include "model/AdvDrawListOS.h"
+#include "model/CellListOS.h"
 #include "model/CellSnapshot.h"
 #include "model/DrawingListOS.h"
 #include "model/PointList.h"
@@ -105,6 +106,10 @@ void HandOverCellKeepingItsPoints(const TTarnCellInfoOS& cell, TTarnCustomCellLi
     const TTabletAction kind = cells.TabletAction();
     const bool measured = stored && cells.pointlist() != nullptr && cells.pointlist()->Count() > 0;
     cells.SetCellString(cell.MakeCellInfoString(4));
+    // The text holds the view's zoom to four figures; the line keeps the cell's own, which a
+    // new cell took from its drawing, so that showing the cell does not round the drawing's view.
+    if (auto* os = dynamic_cast<TTarnCellListOS*>(&cells))
+        os->SetZoom(cell.Zoom);
     if (!stored)
         return;
     cells.SetMinX(minX);

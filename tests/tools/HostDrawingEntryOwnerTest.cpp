@@ -5,6 +5,9 @@
 
 #include "tests/tools/HostSwitchDrawings.h"
 
+#include "tests/platform/cad/DxfTestFile.h"
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,53 @@ TEST_F(HostDrawingEntryOwnerTest, APageTurnedAndTurnedBackAcrossAlreadyLoadedKee
     EXPECT_EQ("1 Length=20", Value(next, "call digitize_ContLen 0"));
     EXPECT_NE(std::string::npos, Value(next, "get DrawingInfo 0").find("=0,864,864,7344,9504,0,"));
     EXPECT_EQ(std::string::npos, last.Err.find("Drawing Changed")) << last.Err;
+}
+
+// The zoom field of `file`'s drawing entry in a saved workbook's project text, as written.
+std::string SavedEntryZoom(const QJsonObject& book, const std::string& file)
+{
+    for (const QString& line : book.value("project").toString().split("\r\n"))
+        if (line.startsWith(QString::fromStdString(file) + ",")) {
+            const QStringList fields = line.mid(line.indexOf('=') + 1).split(',');
+            return fields.size() > 22 ? fields[22].toStdString() : "<short entry>";
+        }
+    return "<no entry for " + file + ">";
+}
+
+// A cell's takeoff text keeps its view's zoom to four figures. A workbook read in a new process
+// and given a new cell on its drawing, whose run ends at once, is saved with the drawing's view
+// as it was read, to the last digit: the new cell shows the drawing as its entry holds it.
+TEST_F(HostDrawingEntryOwnerTest, ANewCellShowsItsDrawingAtTheZoomItsEntryHolds)
+{
+    test::TDxfTestFile sheet;
+    sheet.Begin("ENTITIES").Line("SHEET", 0, 2440, 1220, 2440).End().Eof();
+    std::ofstream(folder.File("sheet.dxf")) << sheet.Ascii();
+    const struct {
+        const char* file;
+        std::string open;
+        const char* edge;
+    } cases[] = {
+        {"sheet.dxf",
+         "answer 1 \"Open Drawing File\" \"sheet.dxf\"\ntakeoff Ctrl+F4\n"
+         "answer 1 \"CAD Drawing Unit\" \"foot\"\ncall digitize_OpenDwgFile\n",
+         "takeoff 0,2440 1220,2440 Enter Ctrl+F4\ncall digitize_ContLen 0\n"},
+        {"plan.pdf", OpenScaledStatements("plan.pdf", "96"), kPlanWall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<std::string> day = Run(
+            "day.script", "set SRC \"Sheet1!$B$2\"\n" + c.open + c.edge + "save \"book.json\"\n");
+        ASSERT_EQ(0u, Value(day, "call digitize_ContLen 0").rfind("1 ", 0)) << last.Err;
+        const std::string zoom = SavedEntryZoom(ReadBook("book.json"), c.file);
+        ASSERT_GT(zoom.size(), 6u) << "a fitted view's zoom has more than four figures: " << zoom;
+
+        const std::vector<std::string> next =
+            Run("next.script", "open \"book.json\"\nset SRC \"Sheet1!$C$2\"\n"
+                               "set VisibleDrawingIndex 0\ntakeoff Ctrl+F4\n"
+                               "call digitize_ContLen 0\nsave \"again.json\"\n");
+        EXPECT_EQ("1 Length=0", Value(next, "call digitize_ContLen 0")) << last.Err;
+        EXPECT_EQ(zoom, SavedEntryZoom(ReadBook("again.json"), c.file));
+    }
 }
 
 } // namespace
