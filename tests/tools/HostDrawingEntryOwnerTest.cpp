@@ -1,13 +1,14 @@
 // A drawing's entry is written only by an accepted request on the drawing or by its first
 // opening: a run opened and cancelled on a cell of other units, a page turned and turned back,
-// a page read again, leave the scale, units, resolution and size the drawing's takeoffs were
-// measured on. Each case runs through the host and is read back by a new process.
+// a page read again, a new cell shown on it, leave the scale, units, resolution, size and view
+// the drawing's takeoffs were measured on. Each case runs through the host and is read back by
+// a new process.
 
 #include "tests/tools/HostSwitchDrawings.h"
 
-#include "tests/platform/cad/DxfTestFile.h"
-
-#include <fstream>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -169,9 +170,7 @@ std::string SavedEntryZoom(const QJsonObject& book, const std::string& file)
 // as it was read, to the last digit: the new cell shows the drawing as its entry holds it.
 TEST_F(HostDrawingEntryOwnerTest, ANewCellShowsItsDrawingAtTheZoomItsEntryHolds)
 {
-    test::TDxfTestFile sheet;
-    sheet.Begin("ENTITIES").Line("SHEET", 0, 2440, 1220, 2440).End().Eof();
-    std::ofstream(folder.File("sheet.dxf")) << sheet.Ascii();
+    WriteSheetEdgeDxf(folder.File("sheet.dxf"));
     const struct {
         const char* file;
         std::string open;

@@ -5,10 +5,8 @@
 // its drawing agree in the session, in the saved workbook and in a new process that reads it.
 
 #include "tests/files/DrawingTestFiles.h"
-#include "tests/platform/cad/DxfTestFile.h"
 #include "tests/tools/HostScriptTest.h"
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,9 +144,7 @@ TEST_F(HostDrawingScaleTest, AFactorChangedWithoutANameIsNamedAndMeasuresAgain)
 // measured at the factor, in this process and the next.
 TEST_F(HostDrawingScaleTest, ACadFactorChangedWithoutANameIsNamedByItsUnit)
 {
-    test::TDxfTestFile sheet;
-    sheet.Begin("ENTITIES").Line("SHEET", 0, 2440, 1220, 2440).End().Eof();
-    std::ofstream(folder.File("sheet.dxf")) << sheet.Ascii();
+    WriteSheetEdgeDxf(folder.File("sheet.dxf"));
     const struct {
         const char* factor;
         const char* name;

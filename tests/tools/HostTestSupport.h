@@ -7,6 +7,7 @@
 #include "model/LineList.h"
 #include "platform/folders/SpecialFolders.h"
 #include "tests/control/TestSpecialFolders.h"
+#include "tests/platform/cad/DxfTestFile.h"
 
 #include "tests/platform/settings/TempFolder.h"
 
@@ -139,6 +140,14 @@ inline void WriteHostTestPlan(const std::string& file)
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(QRectF(72, 72, 180, 135));
     painter.drawText(QPointF(72, 240), QStringLiteral("SCALE: 1/8\" = 1'-0\""));
+}
+
+// A DXF drawing of one line: a sheet's top edge, from (0, 2440) to (1220, 2440).
+inline void WriteSheetEdgeDxf(const std::string& file)
+{
+    test::TDxfTestFile sheet;
+    sheet.Begin("ENTITIES").Line("SHEET", 0, 2440, 1220, 2440).End().Eof();
+    std::ofstream(file) << sheet.Ascii();
 }
 
 // Script statements that open `file` on the current cell (its page `page` when that is not
