@@ -70,14 +70,17 @@ endfunction()
 # odd day, on which the control's automatic update check runs.
 set(TARN_TEST_DAYS 2026-12-15)
 
-# tarn_test(<target> [QT] [SHARDS <n>] [DAYS <day>...] SOURCES ... DEPS ...)
+# tarn_test(<target> [QT] [SHARDS <n>] [DAYS <day>...] [ALONE <test>...] SOURCES ... DEPS ...)
 # Tests run from the build tree with no install step. QT tests get a QApplication on the
 # offscreen platform before any test runs. SHARDS sets how many processes share the target's
 # tests when TARN_TEST_SHARDS is on (default: one per eight test files). DAYS (YYYY-MM-DD) runs
 # every test once on each day given instead of TARN_TEST_DAYS; with more than one day, each
-# day's runs are named <target>.<day>.shard<n> (<target>.<day> without shards).
+# day's runs are named <target>.<day>.shard<n> (<target>.<day> without shards). With shards,
+# each test named in ALONE (Suite.Name, or Suite.* for a whole suite) runs in a process of its
+# own, named after it, and the shards leave it out: a test that takes minutes would else stretch
+# whichever shard it falls in past its limit on a busy machine.
 function(tarn_test name)
-  cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;DEPS;DAYS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "SHARDS" "SOURCES;DEPS;DAYS;ALONE" ${ARGN})
   if(NOT ARG_DAYS)
     set(ARG_DAYS ${TARN_TEST_DAYS})
   endif()
@@ -117,6 +120,11 @@ function(tarn_test name)
       math(EXPR shards "(${files} + 7) / 8")
     endif()
     math(EXPR last "${shards} - 1")
+    set(rest "")
+    if(ARG_ALONE)
+      list(JOIN ARG_ALONE ":" alone)
+      set(rest ";GTEST_FILTER=-${alone}")
+    endif()
     foreach(day IN LISTS ARG_DAYS)
       set(prefix ${name})
       if(day_count GREATER 1)
@@ -125,7 +133,13 @@ function(tarn_test name)
       foreach(index RANGE ${last})
         add_test(NAME ${prefix}.shard${index} COMMAND ${name})
         set_tests_properties(${prefix}.shard${index} PROPERTIES ENVIRONMENT
-          "${environment};TARN_TODAY=${day};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+          "${environment};TARN_TODAY=${day};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}${rest}")
+      endforeach()
+      foreach(test IN LISTS ARG_ALONE)
+        string(REGEX REPLACE "\\.\\*$" "" label "${test}")
+        add_test(NAME ${prefix}.${label} COMMAND ${name})
+        set_tests_properties(${prefix}.${label} PROPERTIES ENVIRONMENT
+          "${environment};TARN_TODAY=${day};GTEST_FILTER=${test}")
       endforeach()
     endforeach()
   else()
