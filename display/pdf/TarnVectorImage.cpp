@@ -73,7 +73,6 @@ bool TTarnVectorImage::Load(const std::string& sFileName, int iBitsPerPixel, int
 bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int ADocument)
 {
     Q_EMIT LoadStarted();
-    fTurnSinceRead = 0;
     FreeBitmap();
     fDrawingBitmap = TRasterBitmap{};
     ForgetPDFPage();
@@ -103,7 +102,6 @@ bool TTarnVectorImage::LoadPDFFile(const std::string& AFileName, int APage, int 
 bool TTarnVectorImage::LoadPDFStream(QIODevice& AStream, int iPage)
 {
     Q_EMIT LoadStarted();
-    fTurnSinceRead = 0;
     FreeBitmap();
     fDrawingBitmap = TRasterBitmap{};
     ForgetPDFPage();
@@ -175,7 +173,6 @@ bool TTarnVectorImage::QuickPDFToBitmap(bool ADraw)
         }
         // The bitmap of the new page is rendered when its pixels are first read.
         FreeBitmap();
-        fTurnSinceRead = 0;
         fDrawingBitmap = TRasterBitmap{};
         fPageSize = size;
         fPendingPage = page;
@@ -193,7 +190,6 @@ void TTarnVectorImage::DropStalePixels()
     if (!fPagePending && QuickPDF && fPendingPage > 0 && fBitmapHdl.Allocated() &&
         fBitmapVisibility != QuickPDF->VisibilityChanges()) {
         FreeBitmap();
-        fTurnSinceRead = 0;
         fDrawingBitmap = TRasterBitmap{};
         fPagePending = true;
     }

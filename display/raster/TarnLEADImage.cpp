@@ -103,7 +103,6 @@ bool TTarnLEADImage::LoadPage(const std::string& sFileName, int iBitsPerPixel, i
 bool TTarnLEADImage::LoadFile(const std::string& sFileName, int iPage)
 {
     Q_EMIT LoadStarted();
-    fTurnSinceRead = 0;
     FreeBitmap();
     if (!Record(RasterGetDefaultLoadFileOption(fLoadOptions)) ||
         !Record(RasterFileInfo(sFileName, fFileInfo, RASTER_INFO_TOTALPAGES, &fLoadOptions)))
@@ -270,6 +269,8 @@ void TTarnLEADImage::FreeBitmap()
 {
     if (fBitmapHdl.Allocated())
         fBitmapHdl.Free();
+    // The next picture is read or drawn afresh: no turn given to this one holds for it.
+    fTurnSinceRead = 0;
 }
 
 void TTarnLEADImage::SetDisplayMode(int Value)
