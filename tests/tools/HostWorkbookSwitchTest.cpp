@@ -20,13 +20,6 @@
 namespace tarn::testing_support {
 namespace {
 
-// Statements that measure a line on a new cell `cell` of the drawing the cell takes.
-std::string MeasureNew(const std::string& cell, const std::string& clicks)
-{
-    return "set SRC \"Sheet1!$" + cell + "\"\ntakeoff " + clicks +
-           " Enter Ctrl+F4\ncall digitize_ContLen 0\n";
-}
-
 // Statements that open `file` (its page `page`) on a new cell `cell`, scale it at `factor` and
 // measure the line `clicks` on it.
 std::string OpenAndMeasure(const std::string& cell, const std::string& file, int page, int factor,
@@ -117,36 +110,42 @@ std::vector<TWorkbookPair> Pairs(const std::string& drawings)
          "call digitize_ChangeScale 2 \"1:200\" \"\" 200 200",
          0,
          "12.7"},
-        {"the same file name in another folder",
-         {OpenAndMeasure("B$2", sheetB, 2, 48, scanLine) + "save \"other.json\"\n",
-          OpenAndMeasure("B$2", sheetB, 1, 48, scanLine) +
+        {"the same file name in another folder, its page kept by the other workbook at the "
+         "index of this one's",
+         {OpenAndMeasure("B$2", sheetB, 2, 48, scanLine) +
+              OpenAndMeasure("B$3", plan, 1, 48, planLine) +
+              OpenAndMeasure("B$4", set, 1, 48, setEdge) +
+              OpenAndMeasure("B$5", sheetB, 1, 48, scanLine) + "save \"other.json\"\n",
+          OpenAndMeasure("B$2", sheetB, 2, 48, scanLine) +
               OpenAndMeasure("B$3", plan, 1, 48, planLine) +
               OpenAndMeasure("B$4", set, 1, 48, setEdge) +
               OpenAndMeasure("B$5", sheetA, 1, 48, wideLine) + "save \"book.json\"\n"},
-         "open \"other.json\"\n" + Measure("B$2"),
-         "open \"book.json\"\n" + ChooseAgain("B$6", sheetB, 1, scanLine) + Measure("B$5") +
-             "save \"after.json\"\n",
+         "open \"other.json\"\n" + Measure("B$5"),
+         "open \"book.json\"\n" + OpenAndMeasure("B$6", sheetB, 1, 48, scanLine) +
+             Measure("B$5") + "save \"after.json\"\n",
          "call digitize_ContLen 0",
          0,
          "1 Length=10"},
-        {"a CAD drawing, and a request before any cell is chosen",
+        {"a CAD drawing reopened by the other workbook, and a request before any cell is chosen",
          {"set SRC \"Sheet1!$B$2\"\nanswer 1 \"Open Drawing File\" \"" + drawings +
               "/sheet.dxf\"\ntakeoff Ctrl+F4\nanswer 1 \"CAD Drawing Unit\" \"foot\"\n"
               "call digitize_OpenDwgFile\n" +
               Measure("B$2", 0, "0,2440 1220,2440") + OpenAndMeasure("B$3", plan, 1, 48, planLine) +
               "save \"book.json\"\n"},
-         "open \"book.json\"\n" + Measure("B$2") + Measure("B$3"),
-         "open \"book.json\"\ncall digitize_ContLen 0\n" + Measure("B$2") + Measure("B$3") +
-             Measure("B$4", 0, "0,0 1220,0") + "save \"after.json\"\n",
+         "open \"book.json\"\n" + Measure("B$3") + Measure("B$2"),
+         // Alone, the request asks for a scale and opens no window: its step is left to the
+         // next window, and every window after it takes only Ctrl+F4.
+         "open \"book.json\"\ntakeoff Ctrl+F4\ncall digitize_ContLen 0\n" + Measure("B$2") +
+             Measure("B$3") + "save \"after.json\"\n",
          "call digitize_ContLen 0",
-         1,
-         "1 Length=1220"},
-        {"a scan deskewed in this workbook and measured unturned in the other",
+         0,
+         "2 Length=0"},
+        {"a scan deskewed in this workbook and measured unturned in the other, shown last",
          {OpenAndMeasure("B$2", sheetA, 1, 48, wideLine) +
               "answer 1 \"Align Drawing\"\ntakeoff \"Deskew\" 300,300 1000,340 Ctrl+F4\n"
               "answer 2 \"Save Drawing Changes\"\ncall digitize_ContLen 0\nsave \"book.json\"\n",
           OpenAndMeasure("B$2", sheetA, 1, 48, wideLine) + "save \"other.json\"\n"},
-         "open \"book.json\"\n" + Measure("B$2") + "open \"other.json\"\n" + Measure("B$2"),
+         "open \"other.json\"\n" + Measure("B$2"),
          "open \"book.json\"\n" + Measure("B$2") + Measure("B$3", 0, scanLine) +
              "save \"after.json\"\n",
          "call digitize_ContLen 0",
