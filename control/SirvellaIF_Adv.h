@@ -196,8 +196,10 @@ protected:
 private:
     // The engine's drawing list; nullptr without a takeoff window.
     TTarnDrawingListOS* DrawingList() const;
-    // The project's drawings were emptied for another project's: no drawing number the form
-    // kept (the current cell's drawing, the drawing opened last) means anything any more.
+    // The project's drawings go for another project's (one read, a new one, or one cleared):
+    // the controller forgets them, with all its takeoff window holds of them, and no drawing
+    // number the form kept (the current cell's drawing, the drawing opened last) means
+    // anything any more.
     void ForgetProjectDrawings();
     void CreateSettingsFile();
     void CreateOpenDialog();

@@ -140,6 +140,7 @@ void TSirvella_IF_Adv::Load(const std::string& DwgData)
 {
     Guarded([&] {
         IF_Takeoff->Clear();
+        ForgetProjectDrawings();
         IF_Takeoff->Load(DrawingDataBody(DwgData));
     });
 }
@@ -272,7 +273,6 @@ void TSirvella_IF_Adv::SetDefaultHeader(const std::string& Value)
         fCreationVersion = GetVersionInfo1.FileVerNum();
         IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
         fUpdateVersion = fCreationVersion;
-        IF_Takeoff->InitDrawingData();
         ForgetProjectDrawings();
         return;
     }
@@ -306,12 +306,12 @@ void TSirvella_IF_Adv::SetDefaultHeader(const std::string& Value)
     fPrintCaption3 =
         keys.Has("PrintCaption3") ? keys.Value("PrintCaption3") : IF_Takeoff->ReportTitle3;
     fShowPrintTitleDialog = keys.Value("ShowPrintTitleDialog") == "1";
-    IF_Takeoff->InitDrawingData();
     ForgetProjectDrawings();
 }
 
 void TSirvella_IF_Adv::ForgetProjectDrawings()
 {
+    IF_Takeoff->InitDrawingData();
     fOpenedDrawing = -1;
     // The current cell was measured in the last project: only its units stay, which the
     // control's Units answer until a cell of this project is chosen.
@@ -386,7 +386,6 @@ void TSirvella_IF_Adv::SetDefaultData(const std::string& Value)
     fCreationVersion = keys.Value("Created With Version");
     IF_Takeoff->SetCreationVersion(CreationVersionNumber(fCreationVersion));
     fUpdateVersion = keys.Value("Updated With Version");
-    IF_Takeoff->InitDrawingData();
     ForgetProjectDrawings();
     fUpdateRequired = IF_Takeoff->Version() < 3;
     // Data of version 2 and above without its second part carries no paths or drawings.
@@ -417,9 +416,9 @@ void TSirvella_IF_Adv::NewProject()
 void TSirvella_IF_Adv::Clear(bool ARestore)
 {
     TBrenn_IF_Adv::Clear(ARestore);
-    fOpenedDrawing = -1;
     fUnreadCells.clear();
     IF_Takeoff->Clear();
+    ForgetProjectDrawings();
     IF_Takeoff->SetJob("");
     IF_Takeoff->SetLocation("");
     IF_Takeoff->SetMeasurement("");

@@ -29,6 +29,14 @@ std::string OpenAndMeasure(const std::string& cell, const std::string& file, int
            "takeoff " + clicks + " Enter Ctrl+F4\ncall digitize_ContLen 0\n";
 }
 
+// Statements that open `file`'s first page on a new cell `cell`, leaving the cell without a
+// takeoff.
+std::string OpenOnly(const std::string& cell, const std::string& file)
+{
+    return "set SRC \"Sheet1!$" + cell + "\"\nanswer 1 \"Open Drawing File\" \"" + file +
+           "\" 1\ntakeoff Ctrl+F4\nanswer 2 \"AutoScale\"\ncall digitize_OpenDwgFile\n";
+}
+
 // Statements that open `file` (page `page`) for a new cell `cell` when the project holds it
 // already, and measure the line `clicks` on it.
 std::string ChooseAgain(const std::string& cell, const std::string& file, int page,
@@ -51,10 +59,11 @@ struct TWorkbookPair {
     // The workbook's own script: it opens the workbook, works on it and saves "after.json".
     std::string Own;
     // An answer of the script alone that shows the case is what it says: (statement, n-th
-    // answer from 0, value).
+    // answer from 0, value, or only its beginning).
     std::string Statement;
     int Nth;
     std::string Alone;
+    bool AloneBegins = false;
 };
 
 // The drawings of the cases, in the folder `drawings`:
@@ -147,10 +156,12 @@ std::vector<TWorkbookPair> Pairs(const std::string& drawings)
           OpenAndMeasure("B$2", sheetA, 1, 48, wideLine) + "save \"other.json\"\n"},
          "open \"other.json\"\n" + Measure("B$2"),
          "open \"book.json\"\n" + Measure("B$2") + Measure("B$3", 0, scanLine) +
-             "save \"after.json\"\n",
-         "call digitize_ContLen 0",
-         1,
-         "1 Length=26.6666666666667"},
+             "get DrawingInfo 0\nsave \"after.json\"\n",
+         "get DrawingInfo 0",
+         0,
+         // Turned 327 hundredths of a degree, and as large as the turned page.
+         "\"sheet.tif,1,0=0,150,150,1555,1084,327,",
+         true},
         {"a workbook printed after the other workbook's print",
          {OpenAndMeasure("B$2", plan, 1, 48, planLine) +
               OpenAndMeasure("B$3", set, 1, 48, setEdge) + "save \"other.json\"\n",
@@ -160,6 +171,16 @@ std::vector<TWorkbookPair> Pairs(const std::string& drawings)
          "call digitize_ContLen 0",
          0,
          "1 Length=10"},
+        {"a new project started after the last one's drawings were shown",
+         {},
+         OpenOnly("B$2", plan) + OpenOnly("B$3", sheetA) + "set SRC \"Sheet1!$B$4\"\n" +
+             "answer 1 \"Open Drawing File\" \"" + plan + "\" 1\nanswer 1 \"Already Loaded\"\n" +
+             "call digitize_OpenDwgFile\nset VisibleDrawingIndex 0\n",
+         "call NewProject\n" + OpenAndMeasure("B$5", sheetA, 1, 48, wideLine) +
+             "save \"after.json\"\n",
+         "call digitize_ContLen 0",
+         0,
+         "1 Length=39.9733333333333"},
     };
 }
 
@@ -256,7 +277,9 @@ TEST_P(HostWorkbookSwitchTest, AnswersAndSavesAsInAProcessOfItsOwn)
     ASSERT_GE(after.size(), alone.size());
     after.erase(after.begin(), after.end() - static_cast<std::ptrdiff_t>(alone.size()));
 
-    EXPECT_EQ(pair.Alone, Answer(alone, pair.Statement, pair.Nth)) << "the case is what it says";
+    const std::string answer = Answer(alone, pair.Statement, pair.Nth);
+    EXPECT_EQ(pair.Alone, pair.AloneBegins ? answer.substr(0, pair.Alone.size()) : answer)
+        << "the case is what it says";
     ExpectSameLines(alone, after, "answer");
     ExpectSameLines(Saved(alone_), Saved(after_), "saved line");
 }
