@@ -84,6 +84,15 @@ std::vector<TWorkbookPair> Pairs(const std::string& drawings)
     const std::string scanLine = "100,100 1100,100";
     const std::string wideLine = "0,500 1499,500";
     const std::string setEdge = "864,864 3024,864";
+    // A project whose drawings were shown but hold no takeoff, which a host may replace: plan.jpg
+    // (0) shown again after a/sheet.tif (1).
+    const std::string shownWithoutTakeoffs =
+        OpenOnly("B$2", plan) + OpenOnly("B$3", sheetA) + "set SRC \"Sheet1!$B$4\"\n" +
+        "answer 1 \"Open Drawing File\" \"" + plan + "\" 1\nanswer 1 \"Already Loaded\"\n" +
+        "call digitize_OpenDwgFile\nset VisibleDrawingIndex 0\n";
+    // a/sheet.tif as the first drawing of the project that replaced it.
+    const std::string scanOnNewProject =
+        OpenAndMeasure("B$5", sheetA, 1, 48, wideLine) + "save \"after.json\"\n";
     return {
         {"a scan at another index than in the other workbook keeps its own resolution",
          {OpenAndMeasure("B$2", scan, 1, 48, scanLine) + "save \"other.json\"\n",
@@ -173,11 +182,15 @@ std::vector<TWorkbookPair> Pairs(const std::string& drawings)
          "1 Length=10"},
         {"a new project started after the last one's drawings were shown",
          {},
-         OpenOnly("B$2", plan) + OpenOnly("B$3", sheetA) + "set SRC \"Sheet1!$B$4\"\n" +
-             "answer 1 \"Open Drawing File\" \"" + plan + "\" 1\nanswer 1 \"Already Loaded\"\n" +
-             "call digitize_OpenDwgFile\nset VisibleDrawingIndex 0\n",
-         "call NewProject\n" + OpenAndMeasure("B$5", sheetA, 1, 48, wideLine) +
-             "save \"after.json\"\n",
+         shownWithoutTakeoffs,
+         "call NewProject\n" + scanOnNewProject,
+         "call digitize_ContLen 0",
+         0,
+         "1 Length=39.9733333333333"},
+        {"an empty takeoff text loaded after the last project's drawings were shown",
+         {},
+         shownWithoutTakeoffs,
+         "call Load \"//Drawing Data//\\r\\n\"\n" + scanOnNewProject,
          "call digitize_ContLen 0",
          0,
          "1 Length=39.9733333333333"},
